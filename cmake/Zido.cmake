@@ -1,0 +1,28 @@
+# zido_library(NAME SOURCES... LIBS ...): a static library of the project.
+function(zido_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# zido_test(NAME SOURCES... LIBS ...): a GoogleTest program run by ctest, with the
+# shared main that starts an offscreen QApplication.
+function(zido_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE zido_test_support ${ARG_LIBS})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZIDO_STAGE_DIR=${ZIDO_STAGE_DIR};ZIDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zido_bench(AREA SOURCES... LIBS ...): a benchmark program bench_<area>, never run by ctest.
+function(zido_bench area)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${area} ${ARG_SOURCES})
+  set_target_properties(bench_${area} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(bench_${area} PRIVATE ${ARG_LIBS})
+endfunction()

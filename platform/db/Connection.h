@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Errors.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zdb {
+
+// What callers test instead of a message text.
+enum class TDbErrorKind {
+    Other,
+    Duplicate,    // a unique index or key is broken: message holds "risque de doublon"
+    FileInUse,    // the file is held by another connection or program: "fichier en cours"
+    NotADatabase, // the file is not one of ours
+};
+
+class EDatabaseError : public EZidoError {
+public:
+    EDatabaseError(TDbErrorKind kind, const QString& message, const QString& statement = QString());
+    TDbErrorKind Kind() const noexcept { return fKind; }
+    const QString& Statement() const noexcept { return fStatement; }
+
+private:
+    TDbErrorKind fKind;
+    QString fStatement;
+};
+
+// A column as declared in Jet SQL: `Type` reads back as written ("VARCHAR(50)", "INTEGER",
+// "COUNTER", "BIT", "MEMO", "DATETIME", "Currency", "BINARY", "LongBinary").
+struct TColumnInfo {
+    QString Name;
+    QString Type;
+    int Size = 0; // VARCHAR(n): n; else 0
+    bool NotNull = false;
+    bool AutoIncrement = false;
+    bool PrimaryKey = false;
+};
+
+// A prepared statement (Jet SQL, translated once and cached by the connection).
+// Parameters are bound by name without the colon.
+class TStatement {
+public:
+    TStatement(TStatement&&) noexcept;
+    TStatement& operator=(TStatement&&) noexcept;
+    ~TStatement();
+
+    void Bind(const QString& name, const QVariant& value);
+    void BindAll(const QVariantMap& params);
+    bool Next(); // steps; true while a row is there; throws EDatabaseError
+    int Execute(); // runs to the end; rows changed
+    void Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int i) const;
+    QVariant Value(int i) const;
+    QVariant Value(const QString& column) const; // without regard to case
+
+private:
+    friend class TConnection;
+    struct Impl;
+    explicit TStatement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// A connection to one database file ("Data Source").
+class TConnection {
+public:
+    TConnection();
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    void SetDataSource(const QString& fileName);
+    const QString& DataSource() const;
+    void SetExclusive(bool exclusive); // the designer's design file; others share
+
+    // Called around the physical open and close (header restore and hide).
+    std::function<void(TConnection&)> BeforeConnect;
+    std::function<void(TConnection&)> AfterDisconnect;
+
+    void Open();
+    void Close();
+    bool Connected() const;
+
+    int Execute(const QString& sql, const QVariantMap& params = {});
+    QVariant Scalar(const QString& sql, const QVariantMap& params = {}); // first column of first row
+    TStatement Prepare(const QString& sql);
+    qint64 LastInsertId() const;
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
+    QStringList GetTableNames() const; // no system tables, sorted without regard to case
+    QList<TColumnInfo> GetColumns(const QString& table) const;
+
+    sqlite3* Handle() const; // for the other classes of this layer
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Rolls back unless committed.
+class TTransactionGuard {
+public:
+    explicit TTransactionGuard(TConnection& connection);
+    ~TTransactionGuard();
+    void Commit();
+
+private:
+    TConnection& fConnection;
+    bool fDone = false;
+};
+
+} // namespace zdb
