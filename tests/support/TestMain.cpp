@@ -1,12 +1,18 @@
 // One main for every test program: an offscreen QApplication, so widget tests can
-// click, type and grab, then GoogleTest.
+// click, type and grab, then GoogleTest. The registry stand-in is pointed at a private
+// folder, so no test reads or writes the user's real settings.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir registry;
+    if (!registry.isValid())
+        return 1;
+    qputenv("ZIDO_REGISTRY_DIR", registry.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
