@@ -65,6 +65,7 @@ void TEditorTabs::CurrentChanged()
     fActive = qobject_cast<TEditor*>(fPages.currentWidget());
     if (fActive)
         fActive->Activate();
+    emit PagesChanged();
 }
 
 bool TEditorTabs::CanCloseEditors()
@@ -85,6 +86,7 @@ void TEditorTabs::RemovePage(int index)
         fActive = nullptr;
     fPages.removeTab(index);
     delete editor;
+    emit PagesChanged();
 }
 
 void TEditorTabs::CloseRequested(int index)

@@ -33,6 +33,9 @@ public:
     // Captions again from the current language.
     void UpdateCaptions();
 
+signals:
+    void PagesChanged(); // a page came, went or became the active one
+
 private:
     struct TPage {
         QPointer<TEditor> Editor;

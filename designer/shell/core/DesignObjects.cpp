@@ -66,6 +66,23 @@ TGroupedListModel BuildObjectList(const QList<TDesignObject>& objects)
     return model;
 }
 
+TObjectKey SelectionAfterDelete(const TGroupedListModel& list, TEntryRef deleted)
+{
+    const TEntryRef before = list.Before(deleted);
+    if (!before.IsValid())
+        return {list.Entry(deleted).Kind, -1};
+    return {list.Entry(before).Kind, list.Entry(before).Id};
+}
+
+QList<TDesignObject> CategoryObjects(const QList<TDesignObject>& objects, const QString& category)
+{
+    QList<TDesignObject> found;
+    for (const TDesignObject& o : objects)
+        if (o.Category.compare(category, Qt::CaseInsensitive) == 0)
+            found.append(o);
+    return found;
+}
+
 TObjectCounts CountObjects(const QList<TDesignObject>& objects)
 {
     TObjectCounts counts;

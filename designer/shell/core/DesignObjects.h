@@ -35,6 +35,18 @@ QString ObjectAlreadyExistText(int kind);
 // whose category differs from the previous row's (without regard to case) starts a group.
 TGroupedListModel BuildObjectList(const QList<TDesignObject>& objects);
 
+// The object to select once the entry is deleted: the one that stood before it, of its own
+// kind; id -1 (the first entry) when the deleted one was first.
+struct TObjectKey {
+    int Kind = -1;
+    int Id = -1;
+    friend bool operator==(const TObjectKey&, const TObjectKey&) = default;
+};
+TObjectKey SelectionAfterDelete(const TGroupedListModel& list, TEntryRef deleted);
+
+// The objects of one category, in list order.
+QList<TDesignObject> CategoryObjects(const QList<TDesignObject>& objects, const QString& category);
+
 struct TObjectCounts {
     int Forms = 0;
     int Views = 0;

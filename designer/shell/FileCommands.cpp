@@ -1,0 +1,276 @@
+#include "FileCommands.h"
+
+#include "Connection.h"
+#include "DTools.h"
+#include "DesignFile.h"
+#include "EditorTabs.h"
+#include "ErrorDisplay.h"
+#include "MessageBox.h"
+#include "ObjectListController.h"
+#include "ProgramFolders.h"
+#include "UApplication.h"
+#include "ULang.h"
+#include "USelectTemplate.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
+
+TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TConnection& connection,
+                             TEditorTabs& tabs, TObjectListController& objects, const TErrorDisplay& errors)
+    : QObject(&window), fWindow(window), fHost(host), fConnection(connection), fTabs(tabs), fObjects(objects),
+      fErrors(errors)
+{
+    actOpen = NewAction("actOpen");
+    actNewEmpty = NewAction("actNewEmpty");
+    actNewFromTemplate = NewAction("actNewFromTemplate");
+    actNewFromCopy = NewAction("actNewFromCopy");
+    actSaveAs = NewAction("actSaveAs");
+    actClose = NewAction("actClose");
+    actDBClean = NewAction("actDBClean");
+    actOpen->setIcon(window.style()->standardIcon(QStyle::SP_DialogOpenButton));
+    actNewEmpty->setIcon(window.style()->standardIcon(QStyle::SP_FileIcon));
+    actSaveAs->setIcon(window.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actClose->setIcon(window.style()->standardIcon(QStyle::SP_DialogCloseButton));
+    actClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    fWindow.addAction(actClose);
+
+    const auto guarded = [this](QAction* action, std::function<void()> command) {
+        connect(action, &QAction::triggered, this, [this, command] { fErrors.Guard(command); });
+    };
+    guarded(actOpen, [this] { OpenWithDialog(ProjectFileName); });
+    guarded(actNewEmpty, [this] { NewEmpty(); });
+    guarded(actNewFromTemplate, [this] { NewFromTemplate(); });
+    guarded(actNewFromCopy, [this] { NewFromCopy(); });
+    guarded(actSaveAs, [this] { SaveAs(); });
+    guarded(actClose, [this] { CloseDesign(); });
+    guarded(actDBClean, [this] { Compact(); });
+
+    for (QTimer* timer : {&TimerOpenProject, &TimerSaveAs}) {
+        timer->setSingleShot(true);
+        timer->setInterval(500);
+    }
+    TimerOpenProject.setObjectName(QStringLiteral("TimerOpenProject"));
+    TimerSaveAs.setObjectName(QStringLiteral("TimerSaveAs"));
+    connect(&TimerOpenProject, &QTimer::timeout, this, [this] { fErrors.Guard([this] { OpenTask(); }); });
+    connect(&TimerSaveAs, &QTimer::timeout, this, [this] { fErrors.Guard([this] { SaveAsTask(); }); });
+
+    AskOpenFile = [this](const QString& initial) { return QFileDialog::getOpenFileName(&fWindow, QString(), initial); };
+    AskSaveFile = [this](const QString& initial) {
+        QFileDialog dialog(&fWindow, QString(), initial);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("rivo"));
+        dialog.setObjectName(QStringLiteral("sdProject"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    ChooseTemplate = [this] {
+        TfrmSelectTemplate gallery(ProgramDataPath(QStringLiteral("Templates")), &fWindow);
+        return gallery.exec() == QDialog::Accepted ? gallery.ChosenTemplate() : QString();
+    };
+    Confirm = [this](const QString& question, bool warning) {
+        return MessageDlg(&fWindow, question, warning ? TMsgDlgType::Warning : TMsgDlgType::Confirmation,
+                          QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    Inform = [this](const QString& text) { MessageDlg(&fWindow, text, TMsgDlgType::Information); };
+    UpdateActions();
+}
+
+QAction* TFileCommands::NewAction(const char* name)
+{
+    auto* action = new QAction(QString::fromLatin1(name), &fWindow);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QString TFileCommands::NewProjectText() const
+{
+    return Language.SectionText("frmMain", "newProject");
+}
+
+QString TFileCommands::TemplateCatalogueFile()
+{
+    return GetTempDirectory() + QStringLiteral("Templates.rivo");
+}
+
+void TFileCommands::UpdateActions()
+{
+    const bool open = fConnection.Connected();
+    for (QAction* a : {actSaveAs, actClose, actDBClean})
+        a->setEnabled(open);
+}
+
+void TFileCommands::OpenProject()
+{
+    TimerOpenProject.start();
+}
+
+void TFileCommands::CloseProject()
+{
+    fTabs.CloseEditors();
+    ProjectFileName.clear();
+    fConnection.Close();
+    fHost.ShowFilePages();
+    fHost.UpdateCaption();
+    UpdateActions();
+}
+
+bool TFileCommands::CloseDesign()
+{
+    if (!fTabs.CanCloseEditors())
+        return false;
+    CloseProject();
+    fObjects.Clear();
+    return true;
+}
+
+void TFileCommands::OpenWithDialog(const QString& place)
+{
+    if (!CloseDesign())
+        return;
+    const QString file = AskOpenFile(place);
+    if (file.isEmpty())
+        return;
+    ProjectFileName = file;
+    OpenProject();
+}
+
+void TFileCommands::NewEmpty()
+{
+    if (!CloseDesign())
+        return;
+    fConnection.SetDataSource(ProgramDataPath(QStringLiteral("Templates/Empty.rivo")));
+    ProjectFileName = NewProjectText();
+    SaveAs();
+}
+
+void TFileCommands::NewFromTemplate()
+{
+    if (!CloseDesign())
+        return;
+    const QString chosen = ChooseTemplate();
+    if (chosen.isEmpty())
+        return;
+    fLastTemplate = chosen;
+    fConnection.SetDataSource(chosen);
+    ProjectFileName = GetSpecialFolderPath(CSIDL_PERSONAL) + QLatin1Char('/') + QFileInfo(chosen).fileName();
+    fCopySample = true;
+    SaveAs();
+}
+
+void TFileCommands::NewFromCopy()
+{
+    const QString remembered = ProjectFileName;
+    if (!CloseDesign())
+        return;
+    const QString source = AskOpenFile(remembered);
+    if (source.isEmpty())
+        return;
+    fConnection.SetDataSource(source);
+    ProjectFileName = NewProjectText();
+    fCopySample = true;
+    SaveAs();
+}
+
+void TFileCommands::SaveAs()
+{
+    TimerSaveAs.start();
+}
+
+void TFileCommands::SaveAsTask()
+{
+    TimerSaveAs.stop();
+    const bool copySample = std::exchange(fCopySample, false);
+    const QString initial = ProjectFileName != NewProjectText()
+        ? ProjectFileName
+        : GetSpecialFolderPath(CSIDL_PERSONAL) + QLatin1Char('/') + fLastSaveName;
+    const QString target = AskSaveFile(initial);
+    if (target.isEmpty())
+        return;
+    fLastSaveName = QFileInfo(target).fileName();
+    const QString source = fConnection.DataSource();
+    if (IsSameFile(source, target)) {
+        ProjectFileName = target;
+        return;
+    }
+    // The editors save or drop their changes before the file is copied.
+    if (fConnection.Connected() && !CloseDesign())
+        return;
+    fHost.SetBusy(Language.SectionText("frmMain", "msgReportSaving"));
+    fConnection.Close();
+    try {
+        CopyDesignFile(source, target);
+    } catch (const EZidoError& e) {
+        fHost.ShowError(e.Message());
+        return;
+    }
+    ProjectFileName = target;
+    fOfferSample = copySample;
+    OpenProject();
+    fHost.SetBusy(QString());
+}
+
+void TFileCommands::OpenTask()
+{
+    TimerOpenProject.stop();
+    const bool offerSample = std::exchange(fOfferSample, false);
+    fHost.SetBusy(Language.SectionText("frmMain", "msgProjectLoading"));
+    try {
+        fHost.AddToRecentFiles(ProjectFileName);
+        OpenDesign(fConnection, ProjectFileName);
+        fHost.ShowDesignPages();
+        fObjects.LoadObjects(-1, -1);
+        fHost.UpdateCaption();
+        UpdateActions();
+    } catch (const std::exception& e) {
+        // No half-open design: whatever failed, the design is closed and the error shown once.
+        CloseProject();
+        fObjects.Clear();
+        if (!dynamic_cast<const EAbort*>(&e))
+            fHost.ShowError(ExceptionMessage(e));
+        else
+            fHost.SetBusy(QString());
+        return;
+    }
+    fHost.SetBusy(QString());
+    if (offerSample)
+        CopySampleDatabase();
+    if (fObjects.IsEmpty() && fObjects.actCreateForm->isEnabled()) {
+        fHost.ShowCreateTab();
+        fObjects.actCreateForm->trigger();
+    }
+}
+
+void TFileCommands::CopySampleDatabase()
+{
+    const TdmApplication application(fConnection);
+    const TSampleDataCopy copy = PlanSampleDataCopy(fLastTemplate, ProjectFileName, application);
+    if (copy.IsEmpty() || !Confirm(Language.SectionText("frmMain", "msgConfirmCopyDBSample"), false))
+        return;
+    CopyFileTo(copy.Source, copy.Target);
+    Inform(QFileInfo::exists(copy.Target) ? Language.SectionText("frmMain", "msgDBSampleIsCopied")
+                                          : Language.SectionText("frmMain", "msgDBSampleNotCopied"));
+}
+
+void TFileCommands::Compact()
+{
+    if (!Confirm(Language.SectionText("frmMain", "msgDBCleanWarning"), true))
+        return;
+    Delay(true, 250);
+    const QString file = fConnection.DataSource();
+    if (!CloseDesign())
+        return;
+    const qint64 gain = CompactDesign(file);
+    Inform(gain > 99 ? Language.SectionText("frmMain", "msgDBCleanEndGain").arg(gain)
+                     : Language.SectionText("frmMain", "msgDBCleanEnd"));
+    ProjectFileName = file;
+    OpenProject();
+}
+
+void TFileCommands::PrepareTemplates()
+{
+    PrepareTemplateCatalogue(ProgramDataPath(QStringLiteral("Templates")),
+                             QFileInfo(Language.GetFileName()).completeBaseName(), TemplateCatalogueFile());
+    fObjects.CollapseAll();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QWidget;
+class TEditorTabs;
+class TErrorDisplay;
+class TObjectListController;
+
+namespace zdb {
+class TConnection;
+}
+
+// What the file commands need of the main window.
+class TFileCommandsHost {
+public:
+    virtual ~TFileCommandsHost() = default;
+    virtual void SetBusy(const QString& text) = 0;
+    virtual void ShowError(const QString& text) = 0;
+    virtual void AddToRecentFiles(const QString& fileName) = 0;
+    virtual void ShowDesignPages() = 0; // the main page and the Home ribbon tab
+    virtual void ShowFilePages() = 0;   // the file page and the File ribbon tab
+    virtual void ShowCreateTab() = 0;
+    virtual void UpdateCaption() = 0;
+};
+
+// The design file commands: open, new (empty, from a template, from a copy), save as, close and
+// compaction, with the deferred open and save-as tasks behind them.
+class TFileCommands : public QObject {
+    Q_OBJECT
+public:
+    TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TConnection& connection, TEditorTabs& tabs,
+                  TObjectListController& objects, const TErrorDisplay& errors);
+
+    // Path of the open design; the text "newProject" while a new design waits for its name.
+    QString ProjectFileName;
+
+    // Opens ProjectFileName 500 ms later.
+    void OpenProject();
+    // Asks every editor, then closes the design; true when no design is open afterwards.
+    bool CloseDesign();
+    // The open command with its dialog starting in `place` (a file or a folder).
+    void OpenWithDialog(const QString& place);
+    // Copies the form catalogue of the current language to TemplateCatalogueFile().
+    void PrepareTemplates();
+    // The process's own copy of the form catalogue.
+    static QString TemplateCatalogueFile();
+    // Enables the commands that need an open design.
+    void UpdateActions();
+
+    // Dialogs, replaceable: an open or save file name (empty: cancelled), the gallery's choice
+    // (empty: cancelled), a yes-or-no question, a message.
+    std::function<QString(const QString& initial)> AskOpenFile;
+    std::function<QString(const QString& initial)> AskSaveFile;
+    std::function<QString()> ChooseTemplate;
+    std::function<bool(const QString& question, bool warning)> Confirm;
+    std::function<void(const QString& text)> Inform;
+
+    QAction* actOpen;
+    QAction* actNewEmpty;
+    QAction* actNewFromTemplate;
+    QAction* actNewFromCopy;
+    QAction* actSaveAs;
+    QAction* actClose;
+    QAction* actDBClean;
+    QTimer TimerOpenProject;
+    QTimer TimerSaveAs;
+
+private:
+    QAction* NewAction(const char* name);
+    void CloseProject();
+    void NewEmpty();
+    void NewFromTemplate();
+    void NewFromCopy();
+    void SaveAs();
+    void OpenTask();
+    void SaveAsTask();
+    void Compact();
+    void CopySampleDatabase();
+    QString NewProjectText() const;
+
+    QWidget& fWindow;
+    TFileCommandsHost& fHost;
+    zdb::TConnection& fConnection;
+    TEditorTabs& fTabs;
+    TObjectListController& fObjects;
+    const TErrorDisplay& fErrors;
+    bool fCopySample = false;  // set by the new commands from a template or a copy
+    bool fOfferSample = false; // the next open offers the sample data of the template
+    QString fLastTemplate;     // the template last chosen in the gallery
+    QString fLastSaveName;     // the save dialog's file name of its previous use
+};

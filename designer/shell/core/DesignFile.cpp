@@ -1,0 +1,103 @@
+#include "DesignFile.h"
+
+#include "Connection.h"
+#include "DTools.h"
+#include "ProgramFolders.h"
+#include "TemplateGallery.h"
+#include "UApplication.h"
+#include "UApplicationUpdate.h"
+#include "UFieldTypes.h"
+#include "ULang.h"
+#include "UMSAccess.h"
+#include "USimpleBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
+                                       error)
+        && !error;
+}
+
+void OpenDesign(zdb::TConnection& connection, const QString& fileName)
+{
+    connection.Close();
+    connection.SetExclusive(true);
+    connection.SetDataSource(fileName);
+    try {
+        connection.Open();
+        TdmApplication application(connection);
+        if (application.GetParamInt(TParamGroup::Windows, QStringLiteral("RUNTIME"), 0) != 0)
+            throw EZidoError(Language.SectionText("frmMain", "msgInvalidDatabase"));
+        TdmApplicationUpdate(connection, application).UpgradeSchema();
+    } catch (...) {
+        connection.Close();
+        throw;
+    }
+}
+
+bool CopyDesignFile(const QString& source, const QString& target)
+{
+    if (IsSameFile(source, target))
+        return false;
+    const auto refuse = [] { return EZidoError(Language.SectionText("frmMain", "msgCanSaveNewProject")); };
+    QFile in(source);
+    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.~saveas-XXXXXX"));
+    if (!in.open(QIODevice::ReadOnly) || !out.open())
+        throw refuse();
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() || out.write(block) != block.size())
+            throw refuse();
+    }
+    if (in.error() != QFileDevice::NoError || !out.flush())
+        throw refuse();
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                       | QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(out.fileName().toStdString(), QFileInfo(target).absoluteFilePath().toStdString(), error);
+    if (error)
+        throw refuse();
+    out.setAutoRemove(false);
+    return true;
+}
+
+qint64 CompactDesign(const QString& fileName)
+{
+    const qint64 before = QFileInfo(fileName).size();
+    RestoreJetDatabase(fileName);
+    CompactMSAccessDatabase(fileName, QString(), true);
+    return before - QFileInfo(fileName).size();
+}
+
+void PrepareTemplateCatalogue(const QString& templatesFolder, const QString& language, const QString& copyName)
+{
+    const QString catalogue = FindCaseBlind(TemplateBaseFolder(templatesFolder, language), QStringLiteral("Templates.rivo"));
+    QFile::remove(copyName);
+    if (QFileInfo(catalogue).isFile())
+        QFile::copy(catalogue, copyName);
+}
+
+TSampleDataCopy PlanSampleDataCopy(const QString& templateFile, const QString& designFile,
+                                   const TdmApplication& application)
+{
+    const QFileInfo templateInfo(templateFile);
+    const QString sample = templateInfo.path() + QLatin1Char('/') + templateInfo.completeBaseName() + QStringLiteral(".db");
+    if (templateFile.isEmpty() || !QFileInfo(sample).isFile())
+        return {};
+    if (!application.GetParam(TParamGroup::Windows, QStringLiteral("Path"), QString()).isEmpty()
+        || !application.GetParam(TParamGroup::Common, QStringLiteral("Path"), QString()).isEmpty())
+        return {};
+    const QFileInfo design(designFile);
+    const QString folder = NormalizePath(design.path() + QLatin1Char('/') + design.completeBaseName() + QStringLiteral("/Windows"));
+    if (!QDir().mkpath(folder))
+        return {};
+    return {sample, folder + NormalizeFieldName(design.completeBaseName()).toLower() + QStringLiteral(".db")};
+}

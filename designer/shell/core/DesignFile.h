@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class TdmApplication;
+
+namespace zdb {
+class TConnection;
+}
+
+// Both names lead to one existing file (another spelling, a link, a hard link).
+bool IsSameFile(const QString& a, const QString& b);
+
+// Opens the design exclusively and brings its schema to the current level. A built application
+// database (parameter RUNTIME not 0) is refused with "msgInvalidDatabase". On any failure the
+// connection is closed again before the error goes on.
+void OpenDesign(zdb::TConnection& connection, const QString& fileName);
+
+// Puts a copy of `source` at `target` through a temporary file beside the target that is then
+// renamed over it, so a failed copy leaves the target as it was. Returns false, copying nothing,
+// when both are one file. A copy that cannot be made raises "msgCanSaveNewProject".
+bool CopyDesignFile(const QString& source, const QString& target);
+
+// Compacts a closed design in place, keeping its former content as the ".bak" beside it;
+// returns the bytes gained (negative when it grew).
+qint64 CompactDesign(const QString& fileName);
+
+// Copies "Templates.rivo" of the language's templates folder (English when the language has
+// none) to `copyName`; without a catalogue the old copy is removed.
+void PrepareTemplateCatalogue(const QString& templatesFolder, const QString& language, const QString& copyName);
+
+// Where a template's sample data go beside a new design: the design's default Windows output
+// folder, under the name the built program gives its data file. Empty when there is nothing to
+// offer: no sample file, a Path parameter set, or a folder that cannot be created.
+struct TSampleDataCopy {
+    QString Source;
+    QString Target;
+    bool IsEmpty() const { return Target.isEmpty(); }
+};
+TSampleDataCopy PlanSampleDataCopy(const QString& templateFile, const QString& designFile, const TdmApplication& application);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Writes the template gallery of every language below the templates folder
+// (<language>/<category>/<name>.rivo with its .png picture and .txt description), and the
+// form catalogue <language>/Templates.rivo that the form-creation dialog offers as models.
+void WriteGallery(const QString& templatesFolder);
+
+// Writes the sample design that the run command opens.
+void WriteSampleDesign(const QString& fileName);
