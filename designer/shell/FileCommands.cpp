@@ -15,37 +15,25 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStyle>
 
 TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TConnection& connection,
-                             TEditorTabs& tabs, TObjectListController& objects, const TErrorDisplay& errors)
-    : QObject(&window), fWindow(window), fHost(host), fConnection(connection), fTabs(tabs), fObjects(objects),
-      fErrors(errors)
+                             QString& projectFileName, TEditorTabs& tabs, TObjectListController& objects,
+                             const TErrorDisplay& errors, const TFileActions& actions)
+    : QObject(&window), fWindow(window), fHost(host), fConnection(connection), ProjectFileName(projectFileName),
+      fTabs(tabs), fObjects(objects), fErrors(errors)
 {
-    actOpen = NewAction("actOpen");
-    actNewEmpty = NewAction("actNewEmpty");
-    actNewFromTemplate = NewAction("actNewFromTemplate");
-    actNewFromCopy = NewAction("actNewFromCopy");
-    actSaveAs = NewAction("actSaveAs");
-    actClose = NewAction("actClose");
-    actDBClean = NewAction("actDBClean");
-    actOpen->setIcon(window.style()->standardIcon(QStyle::SP_DialogOpenButton));
-    actNewEmpty->setIcon(window.style()->standardIcon(QStyle::SP_FileIcon));
-    actSaveAs->setIcon(window.style()->standardIcon(QStyle::SP_DialogSaveButton));
-    actClose->setIcon(window.style()->standardIcon(QStyle::SP_DialogCloseButton));
-    actClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    fWindow.addAction(actClose);
-
+    actions.Close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    fWindow.addAction(actions.Close);
     const auto guarded = [this](QAction* action, std::function<void()> command) {
         connect(action, &QAction::triggered, this, [this, command] { fErrors.Guard(command); });
     };
-    guarded(actOpen, [this] { OpenWithDialog(ProjectFileName); });
-    guarded(actNewEmpty, [this] { NewEmpty(); });
-    guarded(actNewFromTemplate, [this] { NewFromTemplate(); });
-    guarded(actNewFromCopy, [this] { NewFromCopy(); });
-    guarded(actSaveAs, [this] { SaveAs(); });
-    guarded(actClose, [this] { CloseDesign(); });
-    guarded(actDBClean, [this] { Compact(); });
+    guarded(actions.Open, [this] { OpenWithDialog(ProjectFileName); });
+    guarded(actions.NewEmpty, [this] { NewEmpty(); });
+    guarded(actions.NewFromTemplate, [this] { NewFromTemplate(); });
+    guarded(actions.NewFromCopy, [this] { NewFromCopy(); });
+    guarded(actions.SaveAs, [this] { SaveAs(); });
+    guarded(actions.Close, [this] { CloseDesign(); });
+    guarded(actions.DBClean, [this] { Compact(); });
 
     for (QTimer* timer : {&TimerOpenProject, &TimerSaveAs}) {
         timer->setSingleShot(true);
@@ -74,14 +62,6 @@ TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TCon
             == QMessageBox::Yes;
     };
     Inform = [this](const QString& text) { MessageDlg(&fWindow, text, TMsgDlgType::Information); };
-    UpdateActions();
-}
-
-QAction* TFileCommands::NewAction(const char* name)
-{
-    auto* action = new QAction(QString::fromLatin1(name), &fWindow);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 
 QString TFileCommands::NewProjectText() const
@@ -92,13 +72,6 @@ QString TFileCommands::NewProjectText() const
 QString TFileCommands::TemplateCatalogueFile()
 {
     return GetTempDirectory() + QStringLiteral("Templates.rivo");
-}
-
-void TFileCommands::UpdateActions()
-{
-    const bool open = fConnection.Connected();
-    for (QAction* a : {actSaveAs, actClose, actDBClean})
-        a->setEnabled(open);
 }
 
 void TFileCommands::OpenProject()
@@ -113,7 +86,6 @@ void TFileCommands::CloseProject()
     fConnection.Close();
     fHost.ShowFilePages();
     fHost.UpdateCaption();
-    UpdateActions();
 }
 
 bool TFileCommands::CloseDesign()
@@ -191,7 +163,8 @@ void TFileCommands::SaveAsTask()
     fLastSaveName = QFileInfo(target).fileName();
     const QString source = fConnection.DataSource();
     if (IsSameFile(source, target)) {
-        ProjectFileName = target;
+        // Nothing to copy: an open design stays open; a template is never opened in place.
+        ProjectFileName = fConnection.Connected() ? target : QString();
         return;
     }
     // The editors save or drop their changes before the file is copied.
@@ -222,7 +195,6 @@ void TFileCommands::OpenTask()
         fHost.ShowDesignPages();
         fObjects.LoadObjects(-1, -1);
         fHost.UpdateCaption();
-        UpdateActions();
     } catch (const std::exception& e) {
         // No half-open design: whatever failed, the design is closed and the error shown once.
         CloseProject();
@@ -236,9 +208,9 @@ void TFileCommands::OpenTask()
     fHost.SetBusy(QString());
     if (offerSample)
         CopySampleDatabase();
-    if (fObjects.IsEmpty() && fObjects.actCreateForm->isEnabled()) {
+    if (fObjects.IsEmpty() && fObjects.Actions.CreateForm->isEnabled()) {
         fHost.ShowCreateTab();
-        fObjects.actCreateForm->trigger();
+        fObjects.Actions.CreateForm->trigger();
     }
 }
 

@@ -28,16 +28,21 @@ public:
     virtual void UpdateCaption() = 0;
 };
 
+// The main window's actions that the file commands run.
+struct TFileActions {
+    QAction *Open, *NewEmpty, *NewFromTemplate, *NewFromCopy, *SaveAs, *Close, *DBClean;
+};
+
 // The design file commands: open, new (empty, from a template, from a copy), save as, close and
 // compaction, with the deferred open and save-as tasks behind them.
 class TFileCommands : public QObject {
     Q_OBJECT
 public:
-    TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TConnection& connection, TEditorTabs& tabs,
-                  TObjectListController& objects, const TErrorDisplay& errors);
-
-    // Path of the open design; the text "newProject" while a new design waits for its name.
-    QString ProjectFileName;
+    // `projectFileName`: the main window's path of the open design, which holds the text
+    // "newProject" while a new design waits for its name.
+    TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TConnection& connection, QString& projectFileName,
+                  TEditorTabs& tabs, TObjectListController& objects, const TErrorDisplay& errors,
+                  const TFileActions& actions);
 
     // Opens ProjectFileName 500 ms later.
     void OpenProject();
@@ -49,8 +54,6 @@ public:
     void PrepareTemplates();
     // The process's own copy of the form catalogue.
     static QString TemplateCatalogueFile();
-    // Enables the commands that need an open design.
-    void UpdateActions();
 
     // Dialogs, replaceable: an open or save file name (empty: cancelled), the gallery's choice
     // (empty: cancelled), a yes-or-no question, a message.
@@ -60,18 +63,10 @@ public:
     std::function<bool(const QString& question, bool warning)> Confirm;
     std::function<void(const QString& text)> Inform;
 
-    QAction* actOpen;
-    QAction* actNewEmpty;
-    QAction* actNewFromTemplate;
-    QAction* actNewFromCopy;
-    QAction* actSaveAs;
-    QAction* actClose;
-    QAction* actDBClean;
     QTimer TimerOpenProject;
     QTimer TimerSaveAs;
 
 private:
-    QAction* NewAction(const char* name);
     void CloseProject();
     void NewEmpty();
     void NewFromTemplate();
@@ -86,6 +81,7 @@ private:
     QWidget& fWindow;
     TFileCommandsHost& fHost;
     zdb::TConnection& fConnection;
+    QString& ProjectFileName;
     TEditorTabs& fTabs;
     TObjectListController& fObjects;
     const TErrorDisplay& fErrors;

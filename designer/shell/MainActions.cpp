@@ -58,10 +58,18 @@ const TActionDef kDesignActions[] = {
     { &TfrmMain::actApplicationRun, "actApplicationRun", QStyle::SP_MediaPlay, false },
 };
 
-// Enabled by the editors that bind them.
+// Enabled by the editors that bind them, or by the object list.
 const TActionDef kOtherActions[] = {
     { &TfrmMain::actSave, "actSave", QStyle::SP_DialogSaveButton, false },
     { &TfrmMain::actDelOfRecentList, "actDelOfRecentList", kNoIcon, false },
+    { &TfrmMain::actEdit, "actEdit", QStyle::SP_FileDialogInfoView, false },
+    { &TfrmMain::actCreateView, "actCreateView", kNoIcon, false },
+    { &TfrmMain::actCreateReport, "actCreateReport", kNoIcon, false },
+    { &TfrmMain::actCreateQStat, "actCreateQStat", kNoIcon, false },
+    { &TfrmMain::actRename, "actRename", QStyle::SP_FileDialogDetailedView, false },
+    { &TfrmMain::actDelete, "actDelete", QStyle::SP_TrashIcon, false },
+    { &TfrmMain::actUp, "actUp", QStyle::SP_ArrowUp, false },
+    { &TfrmMain::actDown, "actDown", QStyle::SP_ArrowDown, false },
 };
 
 } // namespace
@@ -102,4 +110,6 @@ void TfrmMain::UpdateActions()
 {
     for (const auto& [action, rule] : fRules)
         action->setEnabled(rule());
+    if (Hooks.UpdateActions)
+        Hooks.UpdateActions();
 }

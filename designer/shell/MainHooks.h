@@ -11,4 +11,5 @@ struct TMainHooks {
     std::function<void()> CheckForUpdate;   // the daily version check
     std::function<void()> ShowHistory;      // the about box on its history page
     std::function<void()> OpenProject;      // opens ProjectFileName
+    std::function<void()> UpdateActions;    // the rules of other controllers, after the main ones
 };

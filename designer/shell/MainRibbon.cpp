@@ -72,10 +72,11 @@ void TfrmMain::CreateRibbon()
     pcMenubar->setFixedHeight(120);
     tsFile = RibbonPage("tsFile", {});
     tsHome = RibbonPage("tsHome",
-        { RibbonGroup("lbDisplay", { actViewIcon, actViewList, actViewReport, actExpandAll, actCollapseAll }),
-            RibbonGroup("lbEdit", { actRefresh }),
+        { RibbonGroup("lbDisplay", { actView, actViewIcon, actViewList, actViewReport, actExpandAll, actCollapseAll }),
+            RibbonGroup("lbEdit", { actEdit, actRename, actDelete, actUp, actDown, actRefresh }),
             RibbonGroup("lbShow", { actShowStatusBar, actShowTools, actShowAdvancedMode, actShowMagnifier }) });
-    tsCreate = RibbonPage("tsCreate", { RibbonGroup("lbObjects", { actCreateForm, actView }) });
+    tsCreate = RibbonPage("tsCreate",
+        { RibbonGroup("lbObjects", { actCreateForm, actCreateView, actCreateReport, actCreateQStat }) });
     tsTools = RibbonPage("tsTools",
         { RibbonGroup("lbTools",
               { actApplicationSetup, actApplicationSecurity, actApplicationBuild, actApplicationRun, actAutoRun,
@@ -211,5 +212,6 @@ void TfrmMain::actNewExecute()
 void TfrmMain::actRecentFilesExecute()
 {
     btnRecentFiles->setChecked(true);
+    BuildRecentLists();
     pcFile->setCurrentWidget(tsRecentFiles);
 }

@@ -14,26 +14,6 @@ namespace {
 
 const QString kSettingsKey = QStringLiteral("Software\\Zidoruvi");
 
-// The list as a stream of texts: each path followed by CR LF.
-QStringList RecentFilesOf(const QByteArray& stream)
-{
-    QStringList files;
-    for (const QByteArray& line : stream.split('\n')) {
-        const QString path = QString::fromUtf8(line).trimmed();
-        if (!path.isEmpty())
-            files << path;
-    }
-    return files;
-}
-
-QByteArray StreamOf(const QStringList& files)
-{
-    QByteArray stream;
-    for (const QString& path : files)
-        stream += path.toUtf8() + "\r\n";
-    return stream;
-}
-
 } // namespace
 
 void TfrmMain::LoadSettings()
@@ -42,7 +22,7 @@ void TfrmMain::LoadSettings()
     const QString version = ini.ReadString("", "Version", QString());
     VersionChanged = version != QLatin1String(kProgramVersion);
     SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
-    RecentFiles = RecentFilesOf(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
 }
 
@@ -53,7 +33,7 @@ void TfrmMain::SaveSettings() const
     const Qt::WindowStates state = windowState();
     ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
     ini.WriteString("Settings", "Lang", LanguageName());
-    ini.WriteBinaryStream("Settings", "RecentFiles", StreamOf(RecentFiles));
+    ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
 }
 
 QString TfrmMain::LanguageName() const

@@ -20,7 +20,7 @@ void TfrmMain::TimerInitTimer()
         ProjectFileName = fDesignArgument;
         if (Hooks.OpenProject)
             Hooks.OpenProject();
-    } else if (RecentFiles.isEmpty()) {
+    } else if (RecentFiles.Files().isEmpty()) {
         actNewFromTemplate->trigger();
     } else {
         actRecentFiles->trigger();

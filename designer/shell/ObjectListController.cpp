@@ -11,97 +11,69 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QActionGroup>
 #include <QInputDialog>
 #include <QMenu>
-#include <QStyle>
 
 TObjectListController::TObjectListController(QWidget& window, TGroupedListView& list, zdb::TConnection& connection,
-                                             TEditorTabs& tabs, int& currentObjectId, const TErrorDisplay& errors)
-    : QObject(&window), fWindow(window), fList(list), fConnection(connection), fTabs(tabs),
+                                             TEditorTabs& tabs, int& currentObjectId, const TErrorDisplay& errors,
+                                             const TObjectListActions& actions)
+    : QObject(&window), Actions(actions), fWindow(window), fList(list), fConnection(connection), fTabs(tabs),
       fCurrentObjectId(currentObjectId), fErrors(errors)
 {
+    const TObjectListActions& a = Actions;
     fList.setObjectName(QStringLiteral("lvObjects"));
-    fList.SetImages(ObjectKindIcons());
-    QStyle* style = fWindow.style();
-    actEdit = NewAction("actEdit");
-    actCreateForm = NewAction("actCreateForm", otForm);
-    actCreateView = NewAction("actCreateView", otView);
-    actCreateReport = NewAction("actCreateReport", otReport);
-    actCreateQStat = NewAction("actCreateQStat", otQStat);
-    actRename = NewAction("actRename");
-    actDelete = NewAction("actDelete");
-    actUp = NewAction("actUp");
-    actDown = NewAction("actDown");
-    actRefresh = NewAction("actRefresh");
-    actExpandAll = NewAction("actExpandAll");
-    actCollapseAll = NewAction("actCollapseAll");
-    actViewIcon = NewAction("actViewIcon");
-    actViewList = NewAction("actViewList");
-    actViewReport = NewAction("actViewReport");
-    actView = NewAction("actView");
-    actEdit->setIcon(style->standardIcon(QStyle::SP_FileDialogInfoView));
-    actDelete->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
-    actUp->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
-    actDown->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
-    actRefresh->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
-    actViewIcon->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
-    actViewList->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
-    actViewReport->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actView->setIcon(actViewIcon->icon());
+    const QList<QIcon> kinds = ObjectKindIcons();
+    fList.SetImages(kinds);
+    a.CreateForm->setIcon(kinds[otForm]);
+    a.CreateView->setIcon(kinds[otView]);
+    a.CreateReport->setIcon(kinds[otReport]);
+    a.CreateQStat->setIcon(kinds[otQStat]);
 
     // Rename and delete keys act only in the list, so editors keep F2 and Delete.
-    for (auto [action, key] : {std::pair{actRename, Qt::Key_F2}, std::pair{actDelete, Qt::Key_Delete}}) {
+    for (auto [action, key] : {std::pair{a.Rename, Qt::Key_F2}, std::pair{a.Delete, Qt::Key_Delete}}) {
         action->setShortcut(QKeySequence(key));
         action->setShortcutContext(Qt::WidgetShortcut);
         fList.addAction(action);
     }
-    actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    actRefresh->setShortcutContext(Qt::WindowShortcut);
-    fWindow.addAction(actRefresh);
-
-    auto* viewGroup = new QActionGroup(this);
-    for (QAction* a : {actViewIcon, actViewList, actViewReport}) {
-        a->setCheckable(true);
-        viewGroup->addAction(a);
-    }
-    actViewIcon->setChecked(true);
+    a.Refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    fWindow.addAction(a.Refresh);
 
     const auto guarded = [this](QAction* action, std::function<void()> command) {
         connect(action, &QAction::triggered, this, [this, command] { fErrors.Guard(command); });
     };
-    guarded(actEdit, [this] { Edit(); });
-    guarded(actCreateForm, [this] { Create(otForm); });
-    guarded(actCreateView, [this] { Create(otView); });
-    guarded(actCreateReport, [this] { Create(otReport); });
-    guarded(actCreateQStat, [this] { Create(otQStat); });
-    guarded(actRename, [this] { Rename(); });
-    guarded(actDelete, [this] { Delete(); });
-    guarded(actUp, [this] { Move(-1); });
-    guarded(actDown, [this] { Move(1); });
-    guarded(actRefresh, [this] { LoadObjects(-1, -1); });
-    guarded(actExpandAll, [this] { fList.SetAllExpanded(true); });
-    guarded(actCollapseAll, [this] { CollapseAll(); });
-    guarded(actViewIcon, [this] { SetStyle(TListStyle::Tile); });
-    guarded(actViewList, [this] { SetStyle(TListStyle::SmallIcon); });
-    guarded(actViewReport, [this] { SetStyle(TListStyle::Report); });
-    guarded(actView, [this] {
+    guarded(a.Edit, [this] { Edit(); });
+    guarded(a.CreateForm, [this] { Create(otForm); });
+    guarded(a.CreateView, [this] { Create(otView); });
+    guarded(a.CreateReport, [this] { Create(otReport); });
+    guarded(a.CreateQStat, [this] { Create(otQStat); });
+    guarded(a.Rename, [this] { Rename(); });
+    guarded(a.Delete, [this] { Delete(); });
+    guarded(a.Up, [this] { Move(-1); });
+    guarded(a.Down, [this] { Move(1); });
+    guarded(a.Refresh, [this] { LoadObjects(-1, -1); });
+    guarded(a.ExpandAll, [this] { fList.SetAllExpanded(true); });
+    guarded(a.CollapseAll, [this] { CollapseAll(); });
+    guarded(a.ViewIcon, [this] { SetStyle(TListStyle::Tile); });
+    guarded(a.ViewList, [this] { SetStyle(TListStyle::SmallIcon); });
+    guarded(a.ViewReport, [this] { SetStyle(TListStyle::Report); });
+    guarded(a.View, [this] {
         switch (fList.ViewStyle()) {
-        case TListStyle::Tile: actViewReport->trigger(); break;
-        case TListStyle::Report: actViewList->trigger(); break;
-        case TListStyle::SmallIcon: actViewIcon->trigger(); break;
+        case TListStyle::Tile: Actions.ViewReport->trigger(); break;
+        case TListStyle::Report: Actions.ViewList->trigger(); break;
+        case TListStyle::SmallIcon: Actions.ViewIcon->trigger(); break;
         }
     });
     connect(&fList, &TGroupedListView::EntryActivated, this, [this] {
-        if (actEdit->isEnabled())
-            actEdit->trigger();
+        UpdateActions();
+        if (Actions.Edit->isEnabled())
+            Actions.Edit->trigger();
     });
     connect(&fList, &TGroupedListView::SelectionChanged, this, &TObjectListController::UpdateActions);
     connect(&fTabs, &TEditorTabs::PagesChanged, this, &TObjectListController::UpdateActions);
 
     pplvObjects = new QMenu(&fWindow);
     pplvObjects->setObjectName(QStringLiteral("pplvObjects"));
-    pplvObjects->addActions({actEdit, actDelete, actRename, actDown, actUp, actCollapseAll, actExpandAll});
+    pplvObjects->addActions({a.Edit, a.Delete, a.Rename, a.Save, a.Down, a.Up, a.CollapseAll, a.ExpandAll});
     fList.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&fList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         UpdateActions();
@@ -124,32 +96,19 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
     UpdateActions();
 }
 
-QAction* TObjectListController::NewAction(const char* name, int kindIcon)
-{
-    auto* action = new QAction(QString::fromLatin1(name), &fWindow);
-    action->setObjectName(QString::fromLatin1(name));
-    if (kindIcon >= 0)
-        action->setIcon(ObjectKindIcons().at(kindIcon));
-    return action;
-}
-
 void TObjectListController::SetKindHandlers(int kind, TObjectKindHandlers handlers)
 {
     fKinds.at(kind) = std::move(handlers);
     UpdateActions();
 }
 
-void TObjectListController::SetSaveAction(QAction* actSave)
-{
-    pplvObjects->insertAction(actDown, actSave);
-}
-
 void TObjectListController::SetViewButton(QAbstractButton* button)
 {
     fViewButton = button;
-    button->setIcon(fList.ViewStyle() == TListStyle::Tile ? actViewIcon->icon()
-                        : fList.ViewStyle() == TListStyle::Report ? actViewReport->icon()
-                                                                  : actViewList->icon());
+    const TListStyle style = fList.ViewStyle();
+    button->setIcon((style == TListStyle::Tile ? Actions.ViewIcon : style == TListStyle::Report ? Actions.ViewReport
+                                                                                                : Actions.ViewList)
+                        ->icon());
 }
 
 void TObjectListController::Translate()
@@ -173,22 +132,21 @@ const TListEntry* TObjectListController::Selected() const
 
 void TObjectListController::UpdateActions()
 {
+    const TObjectListActions& a = Actions;
     const bool open = IsOpen();
     const TListEntry* item = open ? Selected() : nullptr;
     const TEntryRef ref = fList.Selected();
     const TGroupedListModel& model = fList.Model();
-    actEdit->setEnabled(item && fKinds[item->Kind].CreateEditor);
-    actCreateForm->setEnabled(open && fKinds[otForm].Create);
-    actCreateView->setEnabled(open && fCounts.Forms > 0 && fKinds[otView].Create);
-    actCreateReport->setEnabled(open && fCounts.Views > 0 && fKinds[otReport].Create);
-    actCreateQStat->setEnabled(open && fCounts.Forms > 0 && fKinds[otQStat].Create);
+    a.Edit->setEnabled(item && fKinds[item->Kind].CreateEditor);
+    a.CreateForm->setEnabled(open && fKinds[otForm].Create);
+    a.CreateView->setEnabled(open && fCounts.Forms > 0 && fKinds[otView].Create);
+    a.CreateReport->setEnabled(open && fCounts.Views > 0 && fKinds[otReport].Create);
+    a.CreateQStat->setEnabled(open && fCounts.Forms > 0 && fKinds[otQStat].Create);
     const bool free = item && !fTabs.FindEditor(item->Kind, item->Id);
-    actRename->setEnabled(free);
-    actDelete->setEnabled(free);
-    actUp->setEnabled(item && model.BeforeInGroup(ref).IsValid());
-    actDown->setEnabled(item && model.AfterInGroup(ref).IsValid());
-    for (QAction* a : {actRefresh, actExpandAll, actCollapseAll, actView})
-        a->setEnabled(open);
+    a.Rename->setEnabled(free);
+    a.Delete->setEnabled(free);
+    a.Up->setEnabled(item && model.BeforeInGroup(ref).IsValid());
+    a.Down->setEnabled(item && model.AfterInGroup(ref).IsValid());
 }
 
 void TObjectListController::LoadObjects(int kind, int id)
@@ -279,8 +237,10 @@ void TObjectListController::Move(int step)
 void TObjectListController::SetStyle(TListStyle style)
 {
     fList.SetViewStyle(style);
-    QAction* source = style == TListStyle::Tile ? actViewIcon : style == TListStyle::Report ? actViewReport : actViewList;
-    actView->setIcon(source->icon());
+    QAction* source = style == TListStyle::Tile ? Actions.ViewIcon
+        : style == TListStyle::Report           ? Actions.ViewReport
+                                                : Actions.ViewList;
+    Actions.View->setIcon(source->icon());
     if (fViewButton)
         fViewButton->setIcon(source->icon());
 }

@@ -28,13 +28,19 @@ struct TObjectKindHandlers {
     std::function<bool(QString& caption)> Create;
 };
 
+// The main window's actions that the object list runs.
+struct TObjectListActions {
+    QAction *Edit, *CreateForm, *CreateView, *CreateReport, *CreateQStat, *Rename, *Delete, *Up, *Down, *Refresh,
+        *ExpandAll, *CollapseAll, *ViewIcon, *ViewList, *ViewReport, *View, *Save;
+};
+
 // The object list of the main window and its commands: edit, create, rename, delete, up, down,
 // refresh, expand and collapse, and the three view styles.
 class TObjectListController : public QObject {
     Q_OBJECT
 public:
     TObjectListController(QWidget& window, TGroupedListView& list, zdb::TConnection& connection, TEditorTabs& tabs,
-                          int& currentObjectId, const TErrorDisplay& errors);
+                          int& currentObjectId, const TErrorDisplay& errors, const TObjectListActions& actions);
 
     void SetKindHandlers(int kind, TObjectKindHandlers handlers);
 
@@ -47,11 +53,10 @@ public:
 
     // Captions of the report columns from the current language.
     void Translate();
-    // Enables each command for the present state (design open, selection, open editors).
+    // Enables the commands on objects for the present state (design open, selection, open
+    // editors, creation dialogs that exist).
     void UpdateActions();
 
-    // The context menu gets the Save command of the main window between rename and down.
-    void SetSaveAction(QAction* actSave);
     // The ribbon button that shows the current view style.
     void SetViewButton(QAbstractButton* button);
 
@@ -59,26 +64,10 @@ public:
     std::function<bool(const QString& question)> Confirm;
     std::function<bool(QString& caption)> AskCaption;
 
-    QAction* actEdit;
-    QAction* actCreateForm;
-    QAction* actCreateView;
-    QAction* actCreateReport;
-    QAction* actCreateQStat;
-    QAction* actRename;
-    QAction* actDelete;
-    QAction* actUp;
-    QAction* actDown;
-    QAction* actRefresh;
-    QAction* actExpandAll;
-    QAction* actCollapseAll;
-    QAction* actViewIcon;
-    QAction* actViewList;
-    QAction* actViewReport;
-    QAction* actView;
+    const TObjectListActions Actions;
     QMenu* pplvObjects;
 
 private:
-    QAction* NewAction(const char* name, int kindIcon = -1);
     bool IsOpen() const;
     const TListEntry* Selected() const;
     void Edit();

@@ -1,10 +1,13 @@
 #include "UMain.h"
 
 #include "DTools.h"
+#include "EditorTabs.h"
 #include "ErrorDisplay.h"
+#include "MainFileHost.h"
 #include "MainStatusBar.h"
 #include "MessageBox.h"
 #include "ProgramFolders.h"
+#include "ToolPanels.h"
 #include "ULang.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
     CreateActions();
     CreateRibbon();
     CreatePages();
+    CreateDesignControllers();
     StatusBar = new TMainStatusBar(this);
     setStatusBar(StatusBar);
 
@@ -44,8 +48,6 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
 
     FormCreate();
 }
-
-TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {

@@ -1,22 +1,32 @@
 #pragma once
 
+#include "Connection.h"
 #include "MainHooks.h"
+#include "RecentFiles.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QComboBox;
+class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class TEditorTabs;
 class TErrorDisplay;
+class TFileCommands;
+class TGroupedListView;
 class TMainStatusBar;
+class TObjectListController;
+class TToolPanels;
 
 // The designer's main window: ribbon, file page, main page with the editor tabs, status bar.
 // Its parts live in files of their own: actions and their rules (MainActions.cpp), the ribbon
@@ -52,7 +62,7 @@ public:
 
     QString ProjectFileName;
     int CurrentObjectId = -1;
-    QStringList RecentFiles; // most recent first
+    TRecentFiles RecentFiles;
     bool VersionChanged = false;
     int SavedWindowState = 0; // 0 normal, 1 minimised, 2 maximised
 
@@ -85,7 +95,29 @@ public:
     QAction *actClose, *actSaveAs, *actCreateForm, *actApplicationBuild, *actApplicationSetup, *actView,
         *actRefresh, *actApplicationSecurity, *actExpandAll, *actCollapseAll, *actDBClean, *actApplicationRun;
     QAction *actSave, *actDelOfRecentList;
+    QAction *actEdit, *actCreateView, *actCreateReport, *actCreateQStat, *actRename, *actDelete, *actUp, *actDown;
     QActionGroup* ViewModes;
+
+    // The design: its connection, the object list, the editor pages and the file commands
+    // (MainDesign.cpp, with the controllers in files of their own).
+    zdb::TConnection ADOConnection;
+    TGroupedListView* lvObjects;
+    QWidget* pnZac; // parks the editors' tool panels that are not shown
+    QToolButton *btnTitleSave, *btnTitleEditor;
+    QMenu* ppRecentFiles;
+    std::unique_ptr<TToolPanels> ToolPanels;
+    std::unique_ptr<TEditorTabs> EditorTabs;
+    TObjectListController* ObjectList;
+    TFileCommands* FileCommands;
+
+    // Lends an editor's tool panels to the two editor tabs of the ribbon and binds Save to it.
+    void ShowAdditionalTools(QWidget* first, QWidget* second, std::function<void()> save,
+        const QString& secondTitle, const QString& firstTitle, const QString& caption);
+    void HideAdditionalToolsDelayed();
+    void LoadObjects(int kind, int id);
+    void OpenProject(); // opens ProjectFileName 500 ms later
+    void AddToRecentFiles(const QString& fileName);
+    void BuildRecentLists();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +136,7 @@ private:
     void ApplySavedWindowState();
     void FitToScreen();
     void FillLanguageBox();
+    void CreateDesignControllers();
 
     QPointer<QWidget> fSplash;
     QString fDesignArgument;
@@ -113,4 +146,6 @@ private:
     int fBusyCount = 0;
     bool fClosing = false;
     bool fShown = false;
+    std::unique_ptr<class TMainFileHost> fFileHost;
+    int fRecentMenuIndex = -1;
 };

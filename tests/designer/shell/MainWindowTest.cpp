@@ -173,7 +173,7 @@ TEST_F(MainWindow, RecentFilesPageWhenThereAreRecentFiles)
     Start(*main);
     EXPECT_TRUE(WaitUntil([&] { return main->pcFile->currentWidget() == main->tsRecentFiles; }));
     EXPECT_EQ(main->pcFile->currentWidget(), main->tsRecentFiles);
-    EXPECT_EQ(main->RecentFiles, QStringList({ "/a.rivo", "/b.rivo" }));
+    EXPECT_EQ(main->RecentFiles.Files(), QStringList({ "/a.rivo", "/b.rivo" }));
     EXPECT_EQ(gallery.count(), 0);
 }
 
