@@ -63,7 +63,6 @@ void TfrmMain::CreateDesignControllers()
         TObjectListActions { actEdit, actCreateForm, actCreateView, actCreateReport, actCreateQStat, actRename,
             actDelete, actUp, actDown, actRefresh, actExpandAll, actCollapseAll, actViewIcon, actViewList,
             actViewReport, actView, actSave });
-    ObjectList->Translate();
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
@@ -74,6 +73,10 @@ void TfrmMain::CreateDesignControllers()
     Hooks.PrepareTemplates = [this] { FileCommands->PrepareTemplates(); };
     Hooks.OpenProject = [this] { FileCommands->OpenProject(); };
     Hooks.UpdateActions = [this] { ObjectList->UpdateActions(); };
+    Hooks.Translated = [this] {
+        ObjectList->Translate();
+        EditorTabs->UpdateCaptions();
+    };
 
     ppRecentFiles = new QMenu(this);
     ppRecentFiles->setObjectName("ppRecentFiles");
