@@ -1,0 +1,286 @@
+#include "Connection.h"
+#include "DesignFile.h"
+#include "DesignFiles.h"
+#include "EditorTabs.h"
+#include "ErrorDisplay.h"
+#include "FileCommands.h"
+#include "GroupedListView.h"
+#include "ObjectListController.h"
+#include "TestSupport.h"
+#include "ToolPanels.h"
+#include "UApplication.h"
+#include "ULang.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The main window as the file commands see it.
+class TFakeHost : public TFileCommandsHost {
+public:
+    void SetBusy(const QString& text) override { Busy = text.isEmpty() ? std::max(Busy - 1, 0) : Busy + 1; }
+    void ShowError(const QString& text) override
+    {
+        Errors << text;
+        Busy = 0;
+    }
+    void AddToRecentFiles(const QString& fileName) override { Recent.prepend(fileName); }
+    void ShowDesignPages() override { Page = "design"; }
+    void ShowFilePages() override { Page = "file"; }
+    void ShowCreateTab() override { Page = "create"; }
+    void UpdateCaption() override {}
+
+    int Busy = 0;
+    QStringList Errors;
+    QStringList Recent;
+    QString Page;
+};
+
+class TRefusingEditor : public TEditor {
+public:
+    bool CloseQuery() override { return false; }
+    void Activate() override {}
+    void Save() override {}
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Language.SetFileName(StagePath("Langs/English.lng"));
+        errors.Silent = [] { return true; };
+        for (QAction*& a : actions)
+            a = new QAction(&window);
+        for (QWidget* page : {home, tools1, tools2})
+            ribbon->addTab(page, QString());
+        tools = std::make_unique<TToolPanels>(
+            TToolPanels::TParts{ribbon, tools1, tools2, home, park, actions[0], nullptr, nullptr});
+        tabs = std::make_unique<TEditorTabs>(*pages, *tools);
+        objects = new TObjectListController(window, *list, connection, *tabs, currentId, errors,
+                                            TObjectListActions{actions[1], actions[2], actions[3], actions[4],
+                                                               actions[5], actions[6], actions[7], actions[8],
+                                                               actions[9], actions[10], actions[11], actions[12],
+                                                               actions[13], actions[14], actions[15], actions[16],
+                                                               actions[0]});
+        commands = new TFileCommands(window, host, connection, projectFileName, *tabs, *objects, errors,
+                                     TFileActions{actions[17], actions[18], actions[19], actions[20], actions[21],
+                                                  actions[22], actions[23]});
+        commands->TimerOpenProject.setInterval(0);
+        commands->TimerSaveAs.setInterval(0);
+        commands->AskSaveFile = [this](const QString& initial) {
+            savePrompts << initial;
+            return saveAnswer;
+        };
+        commands->AskOpenFile = [this](const QString&) { return openAnswer; };
+        commands->ChooseTemplate = [this] { return templateAnswer; };
+        commands->Confirm = [this](const QString& question, bool) {
+            questions << question;
+            return true;
+        };
+        commands->Inform = [this](const QString& text) { messages << text; };
+        design = dir.Path("Shop.rivo");
+        WriteNewDesign(design);
+    }
+
+    // Opens a design through the deferred open task.
+    void Open(const QString& fileName)
+    {
+        projectFileName = fileName;
+        commands->OpenProject();
+        QTRY_VERIFY(!commands->TimerOpenProject.isActive());
+    }
+
+    void RunSaveAs(QAction* command)
+    {
+        command->trigger();
+        QTRY_VERIFY(!commands->TimerSaveAs.isActive());
+        QTRY_VERIFY(!commands->TimerOpenProject.isActive());
+    }
+
+    QAction* SaveAs() { return actions[21]; }
+    QAction* NewFromTemplate() { return actions[19]; }
+    QAction* Compact() { return actions[23]; }
+
+    TTestDir dir;
+    QMainWindow window;
+    QTabWidget* ribbon = new QTabWidget(&window);
+    QWidget* home = new QWidget;
+    QWidget* tools1 = new QWidget;
+    QWidget* tools2 = new QWidget;
+    QWidget* park = new QWidget(&window);
+    QTabWidget* pages = new QTabWidget(&window);
+    TGroupedListView* list = new TGroupedListView(&window);
+    QAction* actions[24];
+    TErrorDisplay errors;
+    zdb::TConnection connection;
+    QString projectFileName;
+    int currentId = -1;
+    TFakeHost host;
+    std::unique_ptr<TToolPanels> tools;
+    std::unique_ptr<TEditorTabs> tabs;
+    TObjectListController* objects;
+    TFileCommands* commands;
+    QString design;
+    QString saveAnswer, openAnswer, templateAnswer;
+    QStringList savePrompts, questions, messages;
+};
+
+} // namespace
+
+TEST_F(FileCommands, OpenLoadsTheObjectsAndCloseLeavesTheFileAsItWas)
+{
+    {
+        zdb::TConnection c;
+        OpenForTest(c, design);
+        AddTestForm(c, "Clients", "Sales", 1);
+        AddTestForm(c, "Items", "Stock", 1);
+    }
+    const QByteArray before = Bytes(design);
+    Open(design);
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(host.Recent, QStringList({design}));
+    EXPECT_EQ(host.Page, "design");
+    EXPECT_EQ(host.Busy, 0);
+    EXPECT_EQ(list->Model().GroupCount(), 2);
+    EXPECT_EQ(list->Selected(), (TEntryRef{0, 0}));
+
+    EXPECT_TRUE(commands->CloseDesign());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(list->Model().EntryCount(), 0);
+    EXPECT_EQ(projectFileName, "");
+    EXPECT_EQ(host.Page, "file");
+    EXPECT_EQ(Bytes(design), before);
+    Open(design);
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(FileCommands, AFailedOpenLeavesNoDesignAndNoBusyState)
+{
+    dir.WriteFile("text.rivo", "no design");
+    {
+        zdb::TConnection c;
+        OpenForTest(c, design);
+        TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
+    }
+    for (const QString& file : {dir.Path("text.rivo"), dir.Path("missing.rivo"), design}) {
+        host.Errors.clear();
+        Open(file);
+        EXPECT_FALSE(connection.Connected()) << file.toStdString();
+        EXPECT_EQ(host.Errors.size(), 1) << file.toStdString();
+        EXPECT_EQ(host.Busy, 0);
+        EXPECT_EQ(host.Recent.first(), file);
+        EXPECT_EQ(projectFileName, "");
+    }
+    EXPECT_EQ(host.Errors.last(), Language.SectionText("frmMain", "msgInvalidDatabase"));
+}
+
+TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
+{
+    QProcess other;
+    other.setProgram(StagePath("Zidoruvi"));
+    other.setArguments({design});
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(zdb::TConnection::IsFileInUse(design), 20000);
+
+    Open(design);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_FALSE(connection.Connected());
+    ASSERT_EQ(host.Errors.size(), 1);
+    EXPECT_TRUE(host.Errors[0].contains("fichier en cours")) << host.Errors[0].toStdString();
+    EXPECT_EQ(host.Recent, QStringList({design}));
+}
+
+TEST_F(FileCommands, SaveAsOntoItselfThroughALinkKeepsTheDesign)
+{
+    Open(design);
+    ASSERT_TRUE(QFile::link(design, dir.Path("link.rivo")));
+    saveAnswer = dir.Path("link.rivo");
+    RunSaveAs(SaveAs());
+    EXPECT_EQ(savePrompts, QStringList({design}));
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_TRUE(QFileInfo(dir.Path("link.rivo")).isSymLink());
+    commands->CloseDesign();
+    Open(design);
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(FileCommands, SaveAsAsksTheEditorsFirstThenOpensTheCopy)
+{
+    Open(design);
+    tabs->OpenEditor(0, 1, "Clients", [] { return std::make_unique<TRefusingEditor>(); });
+    saveAnswer = dir.Path("Copy.rivo");
+    RunSaveAs(SaveAs());
+    EXPECT_FALSE(QFile::exists(saveAnswer)); // the editor refused: nothing copied
+    EXPECT_EQ(connection.DataSource(), design);
+
+    tabs->CloseEditors();
+    RunSaveAs(SaveAs());
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(projectFileName, saveAnswer);
+    EXPECT_EQ(connection.DataSource(), saveAnswer);
+    commands->CloseDesign();
+    Open(design); // the source is still a valid design
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_TRUE(questions.isEmpty()); // no template chosen: no sample offer
+}
+
+TEST_F(FileCommands, NewFromATemplateOffersItsSampleDataOnce)
+{
+    const QString stock = dir.Path("Templates/Stock.rivo");
+    QDir().mkpath(dir.Path("Templates"));
+    WriteNewDesign(stock);
+    dir.WriteFile("Templates/Stock.db", "sample data");
+    templateAnswer = stock;
+    const QByteArray templateBytes = Bytes(stock);
+
+    saveAnswer.clear(); // cancelled: nothing is made, and the offer is forgotten
+    RunSaveAs(NewFromTemplate());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(QFileInfo(savePrompts.last()).fileName(), "Stock.rivo");
+    Open(design);
+    saveAnswer = dir.Path("Other.rivo");
+    RunSaveAs(SaveAs());
+    EXPECT_TRUE(questions.isEmpty());
+
+    saveAnswer = dir.Path("My Shop.rivo");
+    RunSaveAs(NewFromTemplate());
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(projectFileName, saveAnswer);
+    EXPECT_EQ(questions, QStringList({Language.SectionText("frmMain", "msgConfirmCopyDBSample")}));
+    EXPECT_EQ(Bytes(dir.Path("My Shop/Windows/my_shop.db")), "sample data");
+    EXPECT_EQ(messages, QStringList({Language.SectionText("frmMain", "msgDBSampleIsCopied")}));
+    EXPECT_EQ(Bytes(stock), templateBytes); // the template itself is never opened
+}
+
+TEST_F(FileCommands, CompactionReportsTheGainAndReopens)
+{
+    {
+        zdb::TConnection c;
+        OpenForTest(c, design);
+        for (int i = 0; i < 300; ++i)
+            AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);
+        c.Execute("DELETE FROM T_FORM");
+    }
+    Open(design);
+    Compact()->trigger();
+    QTRY_VERIFY(!commands->TimerOpenProject.isActive());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The application has been compacted: ")) << messages[0].toStdString();
+    EXPECT_TRUE(QFile::exists(dir.Path("Shop.bak")));
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(projectFileName, design);
+}

@@ -1,0 +1,167 @@
+#include "Connection.h"
+#include "DesignFile.h"
+#include "DesignFiles.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+#include "ULang.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DesignFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Language.SetFileName(StagePath("Langs/English.lng"));
+        design = dir.Path("Shop.rivo");
+        WriteNewDesign(design);
+    }
+
+    int FormCount(const QString& fileName)
+    {
+        zdb::TConnection c;
+        OpenDesign(c, fileName);
+        return c.Scalar("SELECT count(*) FROM T_FORM").toInt();
+    }
+
+    TTestDir dir;
+    QString design;
+};
+
+} // namespace
+
+TEST_F(DesignFile, OpenCloseAndReopenKeepTheFileAsItWas)
+{
+    const QByteArray before = Bytes(design);
+    ASSERT_EQ(before.mid(4, 15), "CJUVPW_LNPXMLJT");
+    zdb::TConnection c;
+    for (int i = 0; i < 2; ++i) {
+        OpenDesign(c, design);
+        EXPECT_TRUE(c.Connected());
+        c.Close();
+        EXPECT_EQ(Bytes(design), before);
+    }
+}
+
+TEST_F(DesignFile, ABuiltApplicationDatabaseIsRefusedAndLeftClosed)
+{
+    {
+        zdb::TConnection c;
+        OpenDesign(c, design);
+        TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
+    }
+    zdb::TConnection c;
+    try {
+        OpenDesign(c, design);
+        FAIL() << "opened";
+    } catch (const EZidoError& e) {
+        EXPECT_EQ(e.Message(), Language.SectionText("frmMain", "msgInvalidDatabase"));
+    }
+    EXPECT_FALSE(c.Connected());
+    EXPECT_EQ(Bytes(design).mid(4, 15), "CJUVPW_LNPXMLJT");
+
+    dir.WriteFile("text.rivo", "not a design at all");
+    EXPECT_THROW(OpenDesign(c, dir.Path("text.rivo")), zdb::EDatabaseError);
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST_F(DesignFile, SaveAsToANewNameLeavesBothValid)
+{
+    {
+        zdb::TConnection c;
+        OpenDesign(c, design);
+        AddTestForm(c, "Items", "Stock", 1);
+    }
+    const QString copy = dir.Path("Copy of shop.rivo");
+    EXPECT_TRUE(CopyDesignFile(design, copy));
+    EXPECT_EQ(Bytes(copy), Bytes(design));
+    EXPECT_EQ(FormCount(design), 1);
+    EXPECT_EQ(FormCount(copy), 1);
+    EXPECT_EQ(QDir(dir.Path()).entryList({".~saveas-*"}, QDir::Hidden | QDir::Files), QStringList());
+
+    // Over an older file of that name: replaced whole.
+    WriteNewDesign(dir.Path("Old.rivo"));
+    EXPECT_TRUE(CopyDesignFile(design, dir.Path("Old.rivo")));
+    EXPECT_EQ(FormCount(dir.Path("Old.rivo")), 1);
+}
+
+TEST_F(DesignFile, SaveAsOntoItselfCopiesNothing)
+{
+    ASSERT_TRUE(QFile::link(design, dir.Path("link.rivo")));
+    const QByteArray before = Bytes(design);
+    EXPECT_FALSE(CopyDesignFile(design, dir.Path("link.rivo")));
+    EXPECT_FALSE(CopyDesignFile(design, dir.Path("./Shop.rivo")));
+    EXPECT_FALSE(CopyDesignFile(dir.Path("link.rivo"), design));
+    EXPECT_EQ(Bytes(design), before);
+    EXPECT_EQ(FormCount(design), 0);
+}
+
+TEST_F(DesignFile, ACopyThatCannotBeMadeLeavesTheTargetAlone)
+{
+    const QString target = dir.Path("Target.rivo");
+    dir.WriteFile("Target.rivo", "older content");
+    for (const QString& source : {dir.Path("missing.rivo"), dir.Path("")})
+        EXPECT_THROW(CopyDesignFile(source, target), EZidoError);
+    EXPECT_EQ(Bytes(target), "older content");
+    EXPECT_THROW(CopyDesignFile(design, dir.Path("no folder/x.rivo")), EZidoError);
+}
+
+TEST_F(DesignFile, CompactionAfterDeletingRowsGainsAndKeepsTheBackup)
+{
+    {
+        zdb::TConnection c;
+        OpenDesign(c, design);
+        for (int i = 0; i < 300; ++i)
+            AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);
+        c.Execute("DELETE FROM T_FORM");
+    }
+    const qint64 gain = CompactDesign(design);
+    EXPECT_GT(gain, 99);
+    EXPECT_TRUE(QFile::exists(dir.Path("Shop.bak")));
+    EXPECT_EQ(FormCount(design), 0);
+    EXPECT_EQ(FormCount(dir.Path("Shop.bak")), 0);
+}
+
+TEST_F(DesignFile, CatalogueOfTheLanguageOrEnglish)
+{
+    const QString copy = dir.Path("tmp/Templates.rivo");
+    QDir().mkpath(dir.Path("tmp"));
+    dir.WriteFile("T/English/Templates.rivo", "english");
+    dir.WriteFile(QString::fromUtf8("T/Français/templates.RIVO"), "french");
+    PrepareTemplateCatalogue(dir.Path("T"), QString::fromUtf8("Français"), copy);
+    EXPECT_EQ(Bytes(copy), "french");
+    PrepareTemplateCatalogue(dir.Path("T"), "Polski", copy);
+    EXPECT_EQ(Bytes(copy), "english");
+    QFile::remove(dir.Path("T/English/Templates.rivo"));
+    PrepareTemplateCatalogue(dir.Path("T"), "Polski", copy);
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(DesignFile, SampleDataGoBesideTheNewDesignUnlessAPathIsSet)
+{
+    dir.WriteFile("Templates/Stock.rivo", "t");
+    dir.WriteFile("Templates/Stock.db", "sample");
+    const QString newDesign = dir.Path("My Shop.rivo");
+    ASSERT_TRUE(CopyDesignFile(design, newDesign));
+    zdb::TConnection c;
+    OpenDesign(c, newDesign);
+    TdmApplication application(c);
+
+    EXPECT_TRUE(PlanSampleDataCopy(dir.Path("Templates/Empty.rivo"), newDesign, application).IsEmpty());
+    const TSampleDataCopy copy = PlanSampleDataCopy(dir.Path("Templates/Stock.rivo"), newDesign, application);
+    EXPECT_EQ(copy.Source, dir.Path("Templates/Stock.db"));
+    EXPECT_EQ(copy.Target, dir.Path("My Shop/Windows/my_shop.db"));
+    EXPECT_TRUE(QFileInfo(dir.Path("My Shop/Windows")).isDir());
+
+    application.SetParam(TParamGroup::Common, "Path", "/somewhere");
+    EXPECT_TRUE(PlanSampleDataCopy(dir.Path("Templates/Stock.rivo"), newDesign, application).IsEmpty());
+}

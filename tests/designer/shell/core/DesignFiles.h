@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace zdb {
+class TConnection;
+}
+
+// A new design file at the current level, closed (and so disguised) like every design at rest.
+void WriteNewDesign(const QString& fileName);
+
+// Opens a design file exclusively with the header handlers of every design connection.
+void OpenForTest(zdb::TConnection& connection, const QString& fileName);
+
+// A form row; returns its key.
+int AddTestForm(zdb::TConnection& connection, const QString& caption, const QString& category, int order);
