@@ -51,7 +51,10 @@ public:
         layout->addLayout(Tools());
 
         fSurface = new TDesignSurface(this);
-        fSurface->setMinimumSize(560, 470);
+        fSurface->setMinimumSize(540, 440);
+        QFont font = fSurface->font();
+        font.setPixelSize(11); // a caption line of about 13 pixels, as the editors' skins give
+        fSurface->setFont(font);
         if (report) {
             QPalette page = fSurface->palette();
             page.setColor(QPalette::Window, Qt::white);
