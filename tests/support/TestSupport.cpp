@@ -61,3 +61,18 @@ void TModalWatcher::Check()
         dialog->reject();
     }
 }
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}

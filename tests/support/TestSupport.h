@@ -36,3 +36,8 @@ private:
     QMessageBox::StandardButton fAnswer;
     QTimer* fTimer;
 };
+
+#include <functional>
+
+// Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);

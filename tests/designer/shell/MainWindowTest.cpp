@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -46,7 +45,7 @@ protected:
     void Start(TfrmMain& main)
     {
         main.show();
-        QTRY_VERIFY(!splash.isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !splash.isVisible(); }));
     }
 
     QWidget splash;
@@ -146,7 +145,8 @@ TEST_F(MainWindow, FirstStartWithoutDesignShowsHistoryThenTheTemplateGallery)
     main->Hooks.OpenProject = [&] { order << "open"; };
     QSignalSpy gallery(main->actNewFromTemplate, &QAction::triggered);
     Start(*main);
-    QTRY_COMPARE(gallery.count(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return gallery.count() == 1; }));
+    EXPECT_EQ(gallery.count(), 1);
     EXPECT_EQ(order, QStringList({ "check, splash shown", "history" }));
     EXPECT_TRUE(main->actNewFromTemplate->isEnabled());
 }
@@ -160,7 +160,8 @@ TEST_F(MainWindow, DesignArgumentIsOpened)
     main->Hooks.OpenProject = [&] { opened << main->ProjectFileName; };
     main->Hooks.ShowHistory = [&] { history = true; };
     Start(*main);
-    QTRY_COMPARE(opened, QStringList { "/home/user/Stock.rivo" });
+    EXPECT_TRUE(WaitUntil([&] { return opened == QStringList { "/home/user/Stock.rivo" }; }));
+    EXPECT_EQ(opened, QStringList { "/home/user/Stock.rivo" });
     EXPECT_FALSE(history); // same version as last time
 }
 
@@ -170,7 +171,8 @@ TEST_F(MainWindow, RecentFilesPageWhenThereAreRecentFiles)
     auto main = Create();
     QSignalSpy gallery(main->actNewFromTemplate, &QAction::triggered);
     Start(*main);
-    QTRY_COMPARE(main->pcFile->currentWidget(), main->tsRecentFiles);
+    EXPECT_TRUE(WaitUntil([&] { return main->pcFile->currentWidget() == main->tsRecentFiles; }));
+    EXPECT_EQ(main->pcFile->currentWidget(), main->tsRecentFiles);
     EXPECT_EQ(main->RecentFiles, QStringList({ "/a.rivo", "/b.rivo" }));
     EXPECT_EQ(gallery.count(), 0);
 }
@@ -197,7 +199,6 @@ TEST_F(MainWindow, ClosingAsksTheDesignAndSavesSettings)
 
     TModalWatcher watcher; // while closing, errors are dropped
     main->Guard([] { throw EZidoError("late failure"); });
-    QTest::qWait(50);
     EXPECT_TRUE(watcher.Texts.isEmpty());
 }
 

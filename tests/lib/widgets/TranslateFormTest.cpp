@@ -1,9 +1,12 @@
 #include "Cp1252.h"
 #include "TestSupport.h"
 #include "ULang.h"
+#include "ULangTranslator.h"
 #include "ULangWidgets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -137,6 +140,21 @@ TEST(LanguageSection, ClassNameWithoutItsFirstLetterOrNamespace)
 {
     TfrmAbout form;
     EXPECT_EQ(TLanguage::SectionOf(&form), "frmAbout");
+}
+
+TEST(LanguageTranslator, StandardButtonsTakeTheLanguageTexts)
+{
+    TTestDir dir;
+    dir.WriteFile("Test.lng", "[Buttons]\nYes=Oui\nCancel=Annuler\n");
+    Language.SetFileName(dir.Path("Test.lng"));
+    TLanguageTranslator translator;
+    QApplication::installTranslator(&translator);
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "Oui");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Annuler");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "No"); // not in the file: Qt's own
+    QApplication::removeTranslator(&translator);
+    Language.SetFileName(QString());
 }
 
 #include "TranslateFormTest.moc"
