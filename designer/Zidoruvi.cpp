@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     splash.repaint();
     app.processEvents();
 
-    const QString design = arguments.isEmpty() ? QString() : QFileInfo(arguments[0]).absoluteFilePath();
+    const QString design = DesignArgument(arguments);
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     errors.SetParent(&frmMain);

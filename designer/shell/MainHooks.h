@@ -7,6 +7,7 @@
 struct TMainHooks {
     std::function<bool()> IsDesignOpen;     // the design connection is connected
     std::function<void()> CloseDesign;      // actCloseExecute: asks the editors, closes the design
+    std::function<void()> Translated;       // after each translation of the window (object list columns)
     std::function<void()> PrepareTemplates; // copies the template catalogue into the temporary folder
     std::function<void()> CheckForUpdate;   // the daily version check
     std::function<void()> ShowHistory;      // the about box on its history page

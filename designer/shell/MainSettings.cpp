@@ -80,6 +80,6 @@ void TfrmMain::UpdateCaption()
 {
     const QString name = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).completeBaseName();
     setWindowTitle(Language.FormText(this, "caption") + ' ' + QLatin1String(kProgramVersion) + " [" + name + ']');
-    StatusBar->Panel(1)->setText(QString::fromLatin1(kProgramVersion));
+    StatusBar->SetFixedText(1, QString::fromLatin1(kProgramVersion));
     StatusBar->Panel(3)->setText(ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).fileName());
 }

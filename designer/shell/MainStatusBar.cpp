@@ -10,9 +10,18 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent)
     for (int i = 0; i < kPanelCount; ++i) {
         fPanels[i] = new QLabel(this);
         fPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        fPanels[i]->setMinimumWidth(widths[i]); // wider when its text needs it
+        fPanels[i]->setMinimumWidth(widths[i]);
+        fWidths[i] = widths[i];
         fPanels[i]->setFrameShape(QFrame::StyledPanel);
         fPanels[i]->setFrameShadow(QFrame::Sunken);
         addPermanentWidget(fPanels[i], i == kPanelCount - 1 ? 1 : 0);
     }
+}
+
+void TMainStatusBar::SetFixedText(int index, const QString& text)
+{
+    QLabel* panel = fPanels[index];
+    panel->setText(text);
+    panel->setMinimumWidth(fWidths[index]);
+    panel->setMinimumWidth(std::max(fWidths[index], panel->sizeHint().width()));
 }

@@ -12,7 +12,10 @@ public:
     static constexpr int kPanelCount = 8;
     explicit TMainStatusBar(QWidget* parent = nullptr);
     QLabel* Panel(int index) const { return fPanels[index]; }
+    void SetFixedText(int index, const QString& text); // a text the panel never cuts
+
 
 private:
     QLabel* fPanels[kPanelCount];
+    int fWidths[kPanelCount];
 };

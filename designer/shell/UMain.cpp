@@ -78,6 +78,10 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     Language.TranslateForm(this);
+    if (Hooks.Translated)
+        Hooks.Translated();
+    if (Hooks.CloseDesign)
+        Hooks.CloseDesign(); // nothing is open yet: brings the file page
     FitToScreen();
     if (Hooks.PrepareTemplates)
         Hooks.PrepareTemplates();

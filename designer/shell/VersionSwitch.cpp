@@ -3,6 +3,7 @@
 #include "Version.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -20,4 +21,9 @@ int HandleVersionSwitch(const QStringList& arguments, const QString& programFold
         return 1;
     }
     return 0;
+}
+
+QString DesignArgument(const QStringList& arguments)
+{
+    return arguments.isEmpty() || arguments[0].isEmpty() ? QString() : QFileInfo(arguments[0]).absoluteFilePath();
 }

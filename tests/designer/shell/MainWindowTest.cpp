@@ -185,13 +185,14 @@ TEST_F(MainWindow, ClosingAsksTheDesignAndSavesSettings)
     main->Hooks.IsDesignOpen = [&] { return designOpen; };
     main->Hooks.CloseDesign = [&] { ++closeAsked; };
     Start(*main);
+    EXPECT_EQ(closeAsked, 1); // when shown: brings the file page
     EXPECT_FALSE(main->close()); // an editor refused: the design stays open
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->Closing());
 
     main->Hooks.CloseDesign = [&] { ++closeAsked, designOpen = false; };
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(closeAsked, 2);
+    EXPECT_EQ(closeAsked, 3);
     EXPECT_TRUE(main->Closing());
     const TRegistryIniFile ini("Software\\Zidoruvi");
     EXPECT_EQ(ini.ReadString("", "Version", ""), "V2.3.0.a");

@@ -45,6 +45,14 @@ TEST(VersionSwitch, ProgramWritesTheVersionBesideItselfWithoutAWindow)
     EXPECT_TRUE(QDir(registry.Path()).isEmpty()); // no setting read or written
 }
 
+TEST(CommandLine, DesignArgumentIsMadeAbsolute)
+{
+    EXPECT_EQ(DesignArgument({ "Stock.rivo" }), QDir::current().absoluteFilePath("Stock.rivo"));
+    EXPECT_EQ(DesignArgument({ "/data/Stock.rivo", "more" }), "/data/Stock.rivo");
+    EXPECT_EQ(DesignArgument({ "/V" }), "/V"); // opened as a design, and refused by the open
+    EXPECT_TRUE(DesignArgument({}).isEmpty());
+}
+
 TEST(VersionSwitch, UnwritableFileFails)
 {
     TTestDir dir;
