@@ -42,11 +42,6 @@ TMultisel::TMultisel(QWidget* form, TObjectSizer* sizer)
     qApp->installEventFilter(this);
 }
 
-TMultisel::~TMultisel()
-{
-    qApp->removeEventFilter(this);
-}
-
 void TMultisel::SetContainer(QWidget* container)
 {
     fContainer = container;

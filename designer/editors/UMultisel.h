@@ -21,7 +21,6 @@ class TMultisel : public QObject {
 
 public:
     TMultisel(QWidget* form, TObjectSizer* sizer);
-    ~TMultisel() override;
 
     QWidget* Container() const { return fContainer; }
     void SetContainer(QWidget* container);

@@ -63,6 +63,9 @@ TObjectSizer::TObjectSizer(QWidget* owner)
     setEnabled(false);
     hide();
     fOverlay->hide();
+    // While the owner goes, the sizer goes with whatever panel holds it.
+    if (owner)
+        connect(owner, &QObject::destroyed, this, [this] { disconnect(fParentWatch); });
 }
 
 TObjectSizer::~TObjectSizer()
