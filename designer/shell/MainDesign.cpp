@@ -9,7 +9,8 @@
 #include "GroupedListView.h"
 #include "ObjectListController.h"
 #include "ToolPanels.h"
-#include "USimpleBase.h"
+#include "UJetConnection.h"
+#include "UserName.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::CreateDesignControllers()
 {
-    UseJetFileHandlers(ADOConnection);
+    InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
 
     lvObjects = new TGroupedListView;
     pnNavigation->layout()->addWidget(lvObjects);

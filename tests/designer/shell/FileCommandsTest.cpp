@@ -124,7 +124,7 @@ protected:
     TGroupedListView* list = new TGroupedListView(&window);
     QAction* actions[24];
     TErrorDisplay errors;
-    zdb::TConnection connection;
+    TDesignConnection connection;
     QString projectFileName;
     int currentId = -1;
     TFakeHost host;
@@ -142,7 +142,7 @@ protected:
 TEST_F(FileCommands, OpenLoadsTheObjectsAndCloseLeavesTheFileAsItWas)
 {
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenForTest(c, design);
         AddTestForm(c, "Clients", "Sales", 1);
         AddTestForm(c, "Items", "Stock", 1);
@@ -170,7 +170,7 @@ TEST_F(FileCommands, AFailedOpenLeavesNoDesignAndNoBusyState)
 {
     dir.WriteFile("text.rivo", "no design");
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenForTest(c, design);
         TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
     }
@@ -269,7 +269,7 @@ TEST_F(FileCommands, NewFromATemplateOffersItsSampleDataOnce)
 TEST_F(FileCommands, CompactionReportsTheGainAndReopens)
 {
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenForTest(c, design);
         for (int i = 0; i < 300; ++i)
             AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);

@@ -28,7 +28,7 @@ protected:
 
     int FormCount(const QString& fileName)
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenDesign(c, fileName);
         return c.Scalar("SELECT count(*) FROM T_FORM").toInt();
     }
@@ -43,7 +43,7 @@ TEST_F(DesignFile, OpenCloseAndReopenKeepTheFileAsItWas)
 {
     const QByteArray before = Bytes(design);
     ASSERT_EQ(before.mid(4, 15), "CJUVPW_LNPXMLJT");
-    zdb::TConnection c;
+    TDesignConnection c;
     for (int i = 0; i < 2; ++i) {
         OpenDesign(c, design);
         EXPECT_TRUE(c.Connected());
@@ -55,11 +55,11 @@ TEST_F(DesignFile, OpenCloseAndReopenKeepTheFileAsItWas)
 TEST_F(DesignFile, ABuiltApplicationDatabaseIsRefusedAndLeftClosed)
 {
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenDesign(c, design);
         TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
     }
-    zdb::TConnection c;
+    TDesignConnection c;
     try {
         OpenDesign(c, design);
         FAIL() << "opened";
@@ -77,7 +77,7 @@ TEST_F(DesignFile, ABuiltApplicationDatabaseIsRefusedAndLeftClosed)
 TEST_F(DesignFile, SaveAsToANewNameLeavesBothValid)
 {
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenDesign(c, design);
         AddTestForm(c, "Items", "Stock", 1);
     }
@@ -118,7 +118,7 @@ TEST_F(DesignFile, ACopyThatCannotBeMadeLeavesTheTargetAlone)
 TEST_F(DesignFile, CompactionAfterDeletingRowsGainsAndKeepsTheBackup)
 {
     {
-        zdb::TConnection c;
+        TDesignConnection c;
         OpenDesign(c, design);
         for (int i = 0; i < 300; ++i)
             AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);
@@ -152,7 +152,7 @@ TEST_F(DesignFile, SampleDataGoBesideTheNewDesignUnlessAPathIsSet)
     dir.WriteFile("Templates/Stock.db", "sample");
     const QString newDesign = dir.Path("My Shop.rivo");
     ASSERT_TRUE(CopyDesignFile(design, newDesign));
-    zdb::TConnection c;
+    TDesignConnection c;
     OpenDesign(c, newDesign);
     TdmApplication application(c);
 

@@ -4,11 +4,16 @@
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
 #include "UDesignSchema.h"
-#include "USimpleBase.h"
+#include "UJetConnection.h"
+
+TDesignConnection::TDesignConnection()
+{
+    InstallJetFileHandlers(*this, {});
+}
 
 void OpenForTest(zdb::TConnection& connection, const QString& fileName)
 {
-    UseJetFileHandlers(connection);
+    InstallJetFileHandlers(connection, {});
     connection.SetDataSource(fileName);
     connection.SetExclusive(true);
     connection.Open();
@@ -16,7 +21,7 @@ void OpenForTest(zdb::TConnection& connection, const QString& fileName)
 
 void WriteNewDesign(const QString& fileName)
 {
-    zdb::TConnection c;
+    TDesignConnection c;
     OpenForTest(c, fileName);
     CreateBaseTables(c);
     TdmApplication application(c);

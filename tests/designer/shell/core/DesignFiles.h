@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Connection.h"
+
 #include <QString>
 
-namespace zdb {
-class TConnection;
-}
+// A connection with the header handlers of every design connection.
+struct TDesignConnection : zdb::TConnection {
+    TDesignConnection();
+};
 
 // A new design file at the current level, closed (and so disguised) like every design at rest.
 void WriteNewDesign(const QString& fileName);

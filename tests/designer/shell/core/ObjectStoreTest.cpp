@@ -42,7 +42,7 @@ protected:
     }
 
     TTestDir dir;
-    zdb::TConnection c;
+    TDesignConnection c;
     int clients, stock, view, report, qstat;
 };
 
