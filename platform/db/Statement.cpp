@@ -44,7 +44,12 @@ void TStatement::Bind(const QString& name, const QVariant& value)
             continue;
         if (!d->Stmt) {
             d->ActionParams.insert(d->Params[i], value);
+            d->Finished = false;
             return;
+        }
+        if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
+            sqlite3_reset(d->Stmt);
+            d->Finished = false;
         }
         const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value);
         if (rc != SQLITE_OK)
