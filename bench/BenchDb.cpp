@@ -26,9 +26,10 @@ double EngineInsert(const QString& file)
     timer.start();
     db.BeginTrans();
     zdb::TStatement insert = db.Prepare("INSERT INTO T (NAME, N) VALUES (:name, :n)");
+    const QString name = "name", n = "n";
     for (int i = 0; i < Rows; ++i) {
-        insert.Bind("name", NameOf(i));
-        insert.Bind("n", i);
+        insert.Bind(name, NameOf(i));
+        insert.Bind(n, i);
         insert.Execute();
     }
     db.CommitTrans();
