@@ -64,6 +64,10 @@ public:
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
     QString ColumnType(int i) const; // Jet type of the table column behind a result column, or empty
+    // Typed reads without a QVariant, for row keys and bulk reads.
+    bool IsNull(int i) const;
+    qint64 Int64(int i) const;
+    QString Text(int i) const;
 
 private:
     friend class TConnection;
