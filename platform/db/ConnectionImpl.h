@@ -34,6 +34,7 @@ struct TStatement::Impl {
     QString Sql;                                     // as given, for messages
     QStringList Params;
     std::vector<TValueKind> Kinds;
+    std::vector<QByteArray> Texts; // bound text by parameter, read by SQLite in place
     QVariantMap ActionParams; // DDL and SELECT INTO run by the engine on Execute
     bool Finished = false;
 
