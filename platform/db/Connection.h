@@ -61,6 +61,7 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int i) const;
+    QString ColumnType(int i) const; // declared type of a table column; empty for an expression
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
 
