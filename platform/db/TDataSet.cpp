@@ -834,8 +834,10 @@ TRecord TDataSet::RowRecord(int row) const
         if (row > fInsertPos)
             --row;
     }
-    if (row == fPos)
-        return CurrentRecord();
+    if (row == fPos && fState == TDataSetState::Edit)
+        return TRecord(this, fBuffer.data());
+    if (row == fPos && !fCurrent.empty())
+        return TRecord(this, fCurrent.data());
     return TRecord(this, fSource->Row(row));
 }
 

@@ -161,7 +161,7 @@ bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value
 bool TDataSetTableModel::submit()
 {
     TDataSet* dataSet = fLink->DataSet();
-    if (!dataSet || (dataSet->State() != TDataSetState::Edit && dataSet->State() != TDataSetState::Insert))
+    if (!dataSet || !dataSet->Active() || !dataSet->Modified())
         return true;
     return fSource.Guard([dataSet] { dataSet->Post(); });
 }

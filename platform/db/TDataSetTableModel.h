@@ -9,8 +9,8 @@ namespace zdb {
 
 // A grid's view of a data set: one column per field, one row per record (and one for the
 // record being inserted). Rows are read only when the view asks for them. An edit puts the
-// data set into edit state through its events; submit() posts, revert() cancels. Errors of
-// these operations go to the data source's OnError.
+// data set into edit state through its events; submit() posts a changed record, revert()
+// cancels. Errors of these operations go to the data source's OnError.
 class TDataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
