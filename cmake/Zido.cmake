@@ -7,7 +7,8 @@ function(zido_library name)
 endfunction()
 
 # zido_test(NAME SOURCES... LIBS ...): a GoogleTest program run by ctest, with the
-# shared main that starts an offscreen QApplication.
+# shared main that starts an offscreen QApplication (and sets ZIDO_STAGE_DIR and ZIDO_SOURCE_DIR:
+# a list of variables in ENVIRONMENT does not survive test discovery).
 function(zido_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -15,7 +16,7 @@ function(zido_test name)
   target_link_libraries(${name} PRIVATE zido_test_support ${ARG_LIBS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZIDO_STAGE_DIR=${ZIDO_STAGE_DIR};ZIDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

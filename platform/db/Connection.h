@@ -61,9 +61,9 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int i) const;
-    QString ColumnType(int i) const; // declared type of a table column; empty for an expression
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
+    QString ColumnType(int i) const; // Jet type of the table column behind a result column, or empty
 
 private:
     friend class TConnection;
@@ -95,6 +95,7 @@ public:
     int Execute(const QString& sql, const QVariantMap& params = {});
     QVariant Scalar(const QString& sql, const QVariantMap& params = {}); // first column of first row
     TStatement Prepare(const QString& sql);
+    TStatement PrepareNative(const QString& sql); // SQLite SQL of this layer, :name parameters, no translation
     qint64 LastInsertId() const;
 
     void BeginTrans();
@@ -107,7 +108,17 @@ public:
 
     sqlite3* Handle() const; // for the other classes of this layer
 
+    // A new empty database in Jet form; fails when the file exists or its folder is missing.
+    static void CreateDatabase(const QString& fileName);
+    // Writes a compacted copy of a closed database into a new file.
+    static void CompactDatabase(const QString& source, const QString& target);
+    // Connections of this process open on the file.
+    static int OpenCount(const QString& fileName);
+    // True when a connection of this process or another program has the file open.
+    static bool IsFileInUse(const QString& fileName);
+
 private:
+    friend class TStatement;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,12 +1,23 @@
 // One main for every test program: an offscreen QApplication, so widget tests can
-// click, type and grab, then GoogleTest.
+// click, type and grab, then GoogleTest. It knows the staged run tree and the source tree
+// of the build (ZIDO_STAGE_DIR, ZIDO_SOURCE_DIR). The registry stand-in is pointed at a private
+// folder, so no test reads or writes the user's real settings.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ZIDO_STAGE_DIR"))
+        qputenv("ZIDO_STAGE_DIR", ZIDO_BUILD_STAGE_DIR);
+    if (qEnvironmentVariableIsEmpty("ZIDO_SOURCE_DIR"))
+        qputenv("ZIDO_SOURCE_DIR", ZIDO_BUILD_SOURCE_DIR);
+    QTemporaryDir registry;
+    if (!registry.isValid())
+        return 1;
+    qputenv("ZIDO_REGISTRY_DIR", registry.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

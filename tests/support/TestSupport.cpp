@@ -34,3 +34,45 @@ QString StagePath(const QString& relative)
 {
     return QDir(qEnvironmentVariable("ZIDO_STAGE_DIR")).filePath(relative);
 }
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+TModalWatcher::TModalWatcher(QMessageBox::StandardButton answer) : fAnswer(answer), fTimer(new QTimer(this))
+{
+    connect(fTimer, &QTimer::timeout, this, &TModalWatcher::Check);
+    fTimer->start(10);
+}
+
+void TModalWatcher::Check()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto box = qobject_cast<QMessageBox*>(modal)) {
+        Texts << box->text();
+        if (QAbstractButton* b = box->button(fAnswer))
+            b->click();
+        else
+            box->reject();
+    } else if (auto dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    }
+}
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}

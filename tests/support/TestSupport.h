@@ -17,3 +17,27 @@ private:
 // The source tree and the staged run tree of the build under test.
 QString SourcePath(const QString& relative);
 QString StagePath(const QString& relative);
+
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+
+class QTimer;
+
+// While it lives, answers every modal window that opens: a message box with `answer`, any
+// other dialog by rejecting it. The texts of the message boxes are kept in Texts.
+class TModalWatcher : public QObject {
+public:
+    explicit TModalWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    QStringList Texts;
+
+private:
+    void Check();
+    QMessageBox::StandardButton fAnswer;
+    QTimer* fTimer;
+};
+
+#include <functional>
+
+// Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -1,0 +1,58 @@
+// The designer program.
+#include "Application.h"
+#include "ErrorDisplay.h"
+#include "ProgramFolders.h"
+#include "StartupLanguage.h"
+#include "ULang.h"
+#include "ULangTranslator.h"
+#include "ULangWidgets.h"
+#include "UMain.h"
+#include "USplash.h"
+#include "VersionSwitch.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    if (IsVersionSwitch(arguments)) {
+        QCoreApplication app(argc, argv);
+        return HandleVersionSwitch(arguments, ProgramFolder());
+    }
+
+    TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Zidoruvi"));
+    InstallWidgetTranslation(Language);
+    TLanguageTranslator buttons;
+    app.installTranslator(&buttons);
+    Language.SetFileName(LanguageFileName(SelectStartupLanguage(QFileInfo(app.applicationFilePath()).baseName())));
+
+    TfrmSplash splash;
+    splash.show();
+    splash.repaint();
+    app.processEvents();
+
+    const QString design = DesignArgument(arguments);
+    TErrorDisplay errors;
+    TfrmMain frmMain(&splash, design, errors);
+    errors.SetParent(&frmMain);
+    errors.Silent = [&frmMain] { return frmMain.Closing(); };
+    app.SetErrorDisplay(&errors);
+    frmMain.show();
+    const int code = app.exec();
+    app.SetErrorDisplay(nullptr);
+    return code;
+}

@@ -1,0 +1,215 @@
+// The ribbon frame, the file page and the main page of the main window.
+#include "UMain.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* Named(QWidget* w, const char* name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QToolButton* ActionButton(QAction* action, Qt::ToolButtonStyle style, const QSize& icon)
+{
+    auto button = new QToolButton;
+    button->setObjectName("btn" + action->objectName().mid(3));
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(style);
+    button->setIconSize(icon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// A ribbon group: its buttons in a row above its label.
+QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
+{
+    auto group = new QFrame;
+    group->setObjectName(QString("pn") + (labelName + 2));
+    group->setFrameShape(QFrame::StyledPanel);
+    auto layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    auto row = new QHBoxLayout;
+    for (QAction* action : actions)
+        row->addWidget(ActionButton(action, Qt::ToolButtonTextUnderIcon, QSize(32, 32)));
+    layout->addLayout(row, 1);
+    auto label = new QLabel(QString::fromLatin1(labelName));
+    label->setObjectName(labelName);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return group;
+}
+
+QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
+{
+    auto page = Named(new QWidget, name);
+    auto layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* group : groups)
+        layout->addWidget(group);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+void TfrmMain::CreateRibbon()
+{
+    pcMenubar = new QTabWidget;
+    pcMenubar->setObjectName("pcMenubar");
+    pcMenubar->setFixedHeight(120);
+    tsFile = RibbonPage("tsFile", {});
+    tsHome = RibbonPage("tsHome",
+        { RibbonGroup("lbDisplay", { actViewIcon, actViewList, actViewReport, actExpandAll, actCollapseAll }),
+            RibbonGroup("lbEdit", { actRefresh }),
+            RibbonGroup("lbShow", { actShowStatusBar, actShowTools, actShowAdvancedMode, actShowMagnifier }) });
+    tsCreate = RibbonPage("tsCreate", { RibbonGroup("lbObjects", { actCreateForm, actView }) });
+    tsTools = RibbonPage("tsTools",
+        { RibbonGroup("lbTools",
+              { actApplicationSetup, actApplicationSecurity, actApplicationBuild, actApplicationRun, actAutoRun,
+                  actDBClean }),
+            RibbonGroup("lbSkin", { actChangeSkin }),
+            RibbonGroup("lbHelp", { actHelp, actTuto, actWebSite, actUpdateProg, actAbout }) });
+    tsAdditionalTools1 = RibbonPage("tsAdditionalTools1", {});
+    tsAdditionalTools2 = RibbonPage("tsAdditionalTools2", {});
+    for (QWidget* page : { tsFile, tsHome, tsCreate, tsTools, tsAdditionalTools1, tsAdditionalTools2 })
+        pcMenubar->addTab(page, page->objectName().mid(2));
+    pcMenubar->setTabVisible(pcMenubar->indexOf(tsAdditionalTools1), false);
+    pcMenubar->setTabVisible(pcMenubar->indexOf(tsAdditionalTools2), false);
+
+    pnMinMaxMenu = Named(new QWidget, "pnMinMaxMenu");
+    auto corner = new QHBoxLayout(pnMinMaxMenu);
+    corner->setContentsMargins(0, 0, 5, 0);
+    btnMRibbon = new QToolButton;
+    btnMRibbon->setObjectName("btnMRibbon");
+    btnMRibbon->setArrowType(Qt::UpArrow);
+    btnMRibbon->setAutoRaise(true);
+    corner->addWidget(btnMRibbon);
+    pcMenubar->setCornerWidget(pnMinMaxMenu, Qt::TopRightCorner);
+    connect(pcMenubar, &QTabWidget::currentChanged, this, &TfrmMain::pcMenubarChange);
+}
+
+// The File tab brings the file page, the others the main page; the File tab needs no height.
+void TfrmMain::pcMenubarChange()
+{
+    const bool file = pcMenubar->currentWidget() == tsFile;
+    pcMaster->setCurrentWidget(file ? tsMasterFile : tsMasterMain);
+    pcMenubar->setFixedHeight(file ? 30 : 120);
+}
+
+void TfrmMain::CreatePages()
+{
+    // File page: the file panel on the left, its pages on the right.
+    tsMasterFile = Named(new QWidget, "tsMasterFile");
+    auto fileLayout = new QHBoxLayout(tsMasterFile);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    pnFile = Named(new QFrame, "pnFile");
+    pnFile->setFixedWidth(200);
+    auto panel = new QVBoxLayout(pnFile);
+    FileButtons = new QButtonGroup(this);
+    FileButtons->setExclusive(true);
+    auto fileButton = [&](QAction* action) {
+        QToolButton* b = ActionButton(action, Qt::ToolButtonTextBesideIcon, QSize(24, 24));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        panel->addWidget(b);
+        return b;
+    };
+    btnNew = fileButton(actNew);
+    btnOpen = fileButton(actOpen);
+    btnRecentFiles = fileButton(actRecentFiles);
+    btnSaveAs = fileButton(actSaveAs);
+    btnClose = fileButton(actClose);
+    for (QToolButton* b : { btnNew, btnRecentFiles }) {
+        b->setCheckable(true);
+        FileButtons->addButton(b, 1);
+    }
+    panel->addStretch(1);
+    auto lbLang = new QLabel("lbLang");
+    lbLang->setObjectName("lbLang");
+    panel->addWidget(lbLang);
+    cbxLang = new QComboBox;
+    cbxLang->setObjectName("cbxLang");
+    panel->addWidget(cbxLang);
+    btnQuit = fileButton(actQuit);
+    fileLayout->addWidget(pnFile);
+
+    pcFile = new QStackedWidget;
+    pcFile->setObjectName("pcFile");
+    tsNewFile = Named(new QWidget, "tsNewFile");
+    auto newLayout = new QVBoxLayout(tsNewFile);
+    auto lbNewFile = new QLabel("lbNewFile");
+    lbNewFile->setObjectName("lbNewFile");
+    newLayout->addWidget(lbNewFile);
+    for (QAction* action : { actNewEmpty, actNewFromTemplate, actNewFromCopy }) {
+        QToolButton* b = ActionButton(action, Qt::ToolButtonTextBesideIcon, QSize(48, 48));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        newLayout->addWidget(b);
+    }
+    newLayout->addStretch(1);
+    tsRecentFiles = Named(new QWidget, "tsRecentFiles");
+    auto recentLayout = new QHBoxLayout(tsRecentFiles);
+    sbRecentFiles = new QScrollArea;
+    sbRecentFiles->setObjectName("sbRecentFiles");
+    sbRecentFolders = new QScrollArea;
+    sbRecentFolders->setObjectName("sbRecentFolders");
+    for (QScrollArea* area : { sbRecentFiles, sbRecentFolders }) {
+        area->setWidgetResizable(true);
+        recentLayout->addWidget(area, 1);
+    }
+    pcFile->addWidget(tsNewFile);
+    pcFile->addWidget(tsRecentFiles);
+    fileLayout->addWidget(pcFile, 1);
+
+    // Main page: the navigation panel and the editor tabs.
+    tsMasterMain = Named(new QWidget, "tsMasterMain");
+    auto mainLayout = new QHBoxLayout(tsMasterMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    auto splitter = new QSplitter;
+    splitter->setObjectName("Splitter1");
+    pnNavigation = Named(new QWidget, "pnNavigation");
+    new QVBoxLayout(pnNavigation);
+    pcMain = new QTabWidget;
+    pcMain->setObjectName("pcMain");
+    splitter->addWidget(pnNavigation);
+    splitter->addWidget(pcMain);
+    splitter->setStretchFactor(1, 1);
+    mainLayout->addWidget(splitter);
+
+    pcMaster = new QStackedWidget;
+    pcMaster->setObjectName("pcMaster");
+    pcMaster->addWidget(tsMasterFile);
+    pcMaster->addWidget(tsMasterMain);
+    pcMenubarChange();
+
+    auto central = Named(new QWidget, "pnClient");
+    auto layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pcMenubar);
+    layout->addWidget(pcMaster, 1);
+    setCentralWidget(central);
+}
+
+void TfrmMain::actNewExecute()
+{
+    btnNew->setChecked(true);
+    pcFile->setCurrentWidget(tsNewFile);
+}
+
+void TfrmMain::actRecentFilesExecute()
+{
+    btnRecentFiles->setChecked(true);
+    pcFile->setCurrentWidget(tsRecentFiles);
+}

@@ -1,0 +1,85 @@
+// The main window's settings in the registry and its caption.
+#include "UMain.h"
+
+#include "MainStatusBar.h"
+#include "Registry.h"
+#include "ULang.h"
+#include "Version.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("Software\\Zidoruvi");
+
+// The list as a stream of texts: each path followed by CR LF.
+QStringList RecentFilesOf(const QByteArray& stream)
+{
+    QStringList files;
+    for (const QByteArray& line : stream.split('\n')) {
+        const QString path = QString::fromUtf8(line).trimmed();
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
+QByteArray StreamOf(const QStringList& files)
+{
+    QByteArray stream;
+    for (const QString& path : files)
+        stream += path.toUtf8() + "\r\n";
+    return stream;
+}
+
+} // namespace
+
+void TfrmMain::LoadSettings()
+{
+    const TRegistryIniFile ini(kSettingsKey);
+    const QString version = ini.ReadString("", "Version", QString());
+    VersionChanged = version != QLatin1String(kProgramVersion);
+    SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
+    RecentFiles = RecentFilesOf(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
+}
+
+void TfrmMain::SaveSettings() const
+{
+    TRegistryIniFile ini(kSettingsKey);
+    ini.WriteString("", "Version", QString::fromLatin1(kProgramVersion));
+    const Qt::WindowStates state = windowState();
+    ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
+    ini.WriteString("Settings", "Lang", LanguageName());
+    ini.WriteBinaryStream("Settings", "RecentFiles", StreamOf(RecentFiles));
+}
+
+QString TfrmMain::LanguageName() const
+{
+    const QString file = Language.GetFileName();
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
+}
+
+void TfrmMain::ApplySavedWindowState()
+{
+    switch (SavedWindowState) {
+    case 1:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+    }
+}
+
+void TfrmMain::UpdateCaption()
+{
+    const QString name = ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).completeBaseName();
+    setWindowTitle(Language.FormText(this, "caption") + ' ' + QLatin1String(kProgramVersion) + " [" + name + ']');
+    StatusBar->SetFixedText(1, QString::fromLatin1(kProgramVersion));
+    StatusBar->Panel(3)->setText(ProjectFileName.isEmpty() ? QString() : QFileInfo(ProjectFileName).fileName());
+}

@@ -1,0 +1,171 @@
+#include "UMain.h"
+
+#include "DTools.h"
+#include "ErrorDisplay.h"
+#include "MainStatusBar.h"
+#include "MessageBox.h"
+#include "ProgramFolders.h"
+#include "ULang.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay& errors, QWidget* parent)
+    : QMainWindow(parent), fSplash(splash), fDesignArgument(designArgument), fErrors(errors)
+{
+    setObjectName("frmMain");
+    resize(1280, 800);
+    CreateActions();
+    CreateRibbon();
+    CreatePages();
+    StatusBar = new TMainStatusBar(this);
+    setStatusBar(StatusBar);
+
+    TimerInit = new QTimer(this);
+    TimerInit->setObjectName("TimerInit");
+    TimerInit->setSingleShot(true);
+    TimerInit->setInterval(1500);
+    connect(TimerInit, &QTimer::timeout, this, [this] { Guard([this] { TimerInitTimer(); }); });
+
+    // Stands in for the idle-time update of the actions.
+    fActionUpdate = new QTimer(this);
+    fActionUpdate->setInterval(100);
+    connect(fActionUpdate, &QTimer::timeout, this, &TfrmMain::UpdateActions);
+    fActionUpdate->start();
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate()
+{
+    fClosing = false;
+    actNewExecute();
+    FillLanguageBox();
+    LoadSettings();
+}
+
+void TfrmMain::FillLanguageBox()
+{
+    QDir langs(ProgramDataPath("Langs"));
+    QStringList names;
+    for (const QFileInfo& file : langs.entryInfoList({ "*.lng" }, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        names << file.completeBaseName();
+    cbxLang->clear();
+    cbxLang->addItems(names);
+    cbxLang->setCurrentIndex(-1);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fShown)
+        return;
+    fShown = true;
+    Guard([this] { FormShow(); });
+}
+
+void TfrmMain::FormShow()
+{
+    Language.TranslateForm(this);
+    if (Hooks.Translated)
+        Hooks.Translated();
+    if (Hooks.CloseDesign)
+        Hooks.CloseDesign(); // nothing is open yet: brings the file page
+    FitToScreen();
+    if (Hooks.PrepareTemplates)
+        Hooks.PrepareTemplates();
+    TimerInit->start();
+}
+
+void TfrmMain::FitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    QRect frame = geometry();
+    if (area.width() < frame.width()) {
+        frame.setWidth(area.width() - 4);
+        frame.moveLeft(2);
+    }
+    if (area.height() < frame.height()) {
+        frame.setHeight(area.height() - 20);
+        frame.moveTop(0);
+    }
+    setGeometry(frame);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    Guard([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    FormDestroy();
+    event->accept();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (Hooks.CloseDesign)
+        Hooks.CloseDesign();
+    fClosing = !IsDesignOpen();
+    return fClosing;
+}
+
+void TfrmMain::FormDestroy()
+{
+    SaveSettings();
+    QFile::remove(GetTempDirectory() + "Templates.rivo");
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        StatusBar->Panel(0)->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::SetBusy(const QString& text)
+{
+    if (!text.isEmpty()) {
+        if (fBusyCount == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++fBusyCount;
+    } else if (fBusyCount > 0) {
+        if (--fBusyCount == 0)
+            QApplication::restoreOverrideCursor();
+    }
+    StatusBar->Panel(0)->setText(text);
+    StatusBar->repaint();
+}
+
+void TfrmMain::ShowError(const QString& text)
+{
+    StatusBar->Panel(0)->setText(text);
+    StatusBar->repaint();
+    if (fBusyCount > 0)
+        QApplication::restoreOverrideCursor();
+    fBusyCount = 0;
+    ErrorBox(this, text);
+}
+
+void TfrmMain::Guard(const std::function<void()>& command)
+{
+    fErrors.Guard(command);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "MainHooks.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QComboBox;
+class QScrollArea;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TErrorDisplay;
+class TMainStatusBar;
+
+// The designer's main window: ribbon, file page, main page with the editor tabs, status bar.
+// Its parts live in files of their own: actions and their rules (MainActions.cpp), the ribbon
+// and pages (MainRibbon.cpp), settings and caption (MainSettings.cpp), the start-up tasks
+// (MainStartup.cpp). Other controllers plug their work in through Hooks.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `splash`: the splash window, closed by the start-up tasks; `designArgument`: the first
+    // command-line argument (the design to open), already absolute.
+    TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay& errors, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    TMainHooks Hooks;
+
+    // The status line: a text makes the window busy (nested), an empty one ends one level.
+    void SetBusy(const QString& text);
+    // Shows the text in the status line and in an error box, and ends every busy level.
+    void ShowError(const QString& text);
+    int BusyCount() const { return fBusyCount; }
+
+    // Runs a command; an error it raises is shown by the program's error display.
+    void Guard(const std::function<void()>& command);
+
+    bool IsDesignOpen() const { return Hooks.IsDesignOpen && Hooks.IsDesignOpen(); }
+    bool IsSplashVisible() const { return fSplash && fSplash->isVisible(); }
+    bool Closing() const { return fClosing; }
+    void UpdateActions(); // the action rules, as on every update cycle
+    void UpdateCaption();
+    void actNewExecute();         // the file page with the three new commands
+    void actRecentFilesExecute(); // the file page with the recent files
+    void pcMenubarChange();
+
+    QString ProjectFileName;
+    int CurrentObjectId = -1;
+    QStringList RecentFiles; // most recent first
+    bool VersionChanged = false;
+    int SavedWindowState = 0; // 0 normal, 1 minimised, 2 maximised
+
+    void LoadSettings();
+    void SaveSettings() const;
+    QString LanguageName() const; // the loaded language file's name without extension
+
+    TMainStatusBar* StatusBar;
+    QTabWidget* pcMenubar;
+    QWidget *tsFile, *tsHome, *tsCreate, *tsTools, *tsAdditionalTools1, *tsAdditionalTools2;
+    QWidget* pnMinMaxMenu;
+    QToolButton* btnMRibbon;
+    QStackedWidget* pcMaster;
+    QWidget *tsMasterFile, *tsMasterMain;
+    QWidget* pnFile;
+    QButtonGroup* FileButtons; // group 1 of the file panel: one pressed at a time
+    QToolButton *btnNew, *btnOpen, *btnRecentFiles, *btnSaveAs, *btnClose, *btnQuit;
+    QComboBox* cbxLang;
+    QStackedWidget* pcFile;
+    QWidget *tsNewFile, *tsRecentFiles;
+    QScrollArea *sbRecentFiles, *sbRecentFolders;
+    QWidget* pnNavigation; // the object list goes here
+    QTabWidget* pcMain;    // one tab per open editor
+    QTimer* TimerInit;
+
+    QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
+        *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,
+        *actViewReport, *actShowAdvancedMode, *actShowMagnifier, *actRecentFiles, *actHelp, *actTuto,
+        *actWebSite, *actAutoRun;
+    QAction *actClose, *actSaveAs, *actCreateForm, *actApplicationBuild, *actApplicationSetup, *actView,
+        *actRefresh, *actApplicationSecurity, *actExpandAll, *actCollapseAll, *actDBClean, *actApplicationRun;
+    QAction *actSave, *actDelOfRecentList;
+    QActionGroup* ViewModes;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreatePages();
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void TimerInitTimer();
+    void ApplySavedWindowState();
+    void FitToScreen();
+    void FillLanguageBox();
+
+    QPointer<QWidget> fSplash;
+    QString fDesignArgument;
+    TErrorDisplay& fErrors;
+    QList<std::pair<QAction*, std::function<bool()>>> fRules;
+    QTimer* fActionUpdate;
+    int fBusyCount = 0;
+    bool fClosing = false;
+    bool fShown = false;
+};

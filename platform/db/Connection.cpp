@@ -1,0 +1,350 @@
+#include "Connection.h"
+
+#include "ConnectionImpl.h"
+#include "DbError.h"
+#include "DbFileHeader.h"
+#include "DbMessages.h"
+#include "HeaderVfs.h"
+#include "JetFunctions.h"
+#include "JetSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace zdb {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+constexpr qsizetype CacheLimit = 500;
+
+QHash<QString, int>& OpenFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+QString CanonicalPath(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Opens a file through the header shim with the engine's settings; raises on failure.
+sqlite3* OpenHandle(const QString& fileName, bool exclusive)
+{
+    HeaderVfs::Name();
+    sqlite3* db = nullptr;
+    const QByteArray uri = HeaderVfs::Uri(fileName, exclusive);
+    const int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        if ((code & 0xFF) == SQLITE_CANTOPEN)
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(fileName));
+        RaiseSqlite(nullptr, code, QString(), fileName);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    JetFunctions::Register(db);
+    try {
+        sqlite3_busy_timeout(db, exclusive ? 0 : BusyTimeoutMs);
+        ExecNative(db, exclusive ? "PRAGMA locking_mode=EXCLUSIVE" : "PRAGMA locking_mode=NORMAL");
+        ExecNative(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master");
+    } catch (const EDatabaseError& e) {
+        sqlite3_close(db);
+        if (e.Kind() == TDbErrorKind::Other)
+            throw;
+        RaiseSqlite(nullptr, e.Kind() == TDbErrorKind::FileInUse ? SQLITE_BUSY : SQLITE_NOTADB, QString(), fileName);
+    }
+    return db;
+}
+
+} // namespace
+
+// ---- Impl ---------------------------------------------------------------------------------
+
+sqlite3* TConnection::Impl::Require() const
+{
+    if (!Db)
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected());
+    return Db;
+}
+
+std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QString& sql)
+{
+    if (auto it = Cache.constFind(sql); it != Cache.constEnd())
+        return *it;
+    std::shared_ptr<const TTranslation> translation;
+    try {
+        translation = Translate(sql);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
+    }
+    if (Cache.size() >= CacheLimit)
+        Cache.clear();
+    Cache.insert(sql, translation);
+    return translation;
+}
+
+void TConnection::Impl::Raise(int rc, const QString& statement)
+{
+    AfterFailure();
+    RaiseSqlite(Db, rc, statement, DataSource);
+}
+
+void TConnection::Impl::AfterFailure()
+{
+    if (!Db)
+        return;
+    if (sqlite3_get_autocommit(Db))
+        TransDepth = 0; // SQLite has rolled the transaction back
+    else if (TransDepth == 0)
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---- TConnection --------------------------------------------------------------------------
+
+TConnection::TConnection() : d(std::make_unique<Impl>()) {}
+
+TConnection::~TConnection()
+{
+    try {
+        Close();
+    } catch (...) {
+        // a handler's failure cannot leave a destructor
+    }
+}
+
+void TConnection::SetDataSource(const QString& fileName)
+{
+    if (d->Db)
+        Close();
+    d->DataSource = fileName;
+}
+
+const QString& TConnection::DataSource() const { return d->DataSource; }
+
+void TConnection::SetExclusive(bool exclusive) { d->Exclusive = exclusive; }
+
+void TConnection::Open()
+{
+    if (d->Db)
+        return;
+    if (BeforeConnect)
+        BeforeConnect(*this);
+    if (!QFileInfo(d->DataSource).isFile())
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(d->DataSource));
+    d->Db = OpenHandle(d->DataSource, d->Exclusive);
+    d->OpenPath = CanonicalPath(d->DataSource);
+    d->TransDepth = 0;
+    OpenFiles()[d->OpenPath]++;
+}
+
+void TConnection::Close()
+{
+    if (!d->Db)
+        return;
+    for (TStatement::Impl* s : d->Statements)
+        s->Detach();
+    d->Statements.clear();
+    d->Cache.clear();
+    sqlite3_close(d->Db);
+    d->Db = nullptr;
+    d->TransDepth = 0;
+    auto it = OpenFiles().find(d->OpenPath);
+    if (it != OpenFiles().end() && --*it <= 0)
+        OpenFiles().erase(it);
+    if (AfterDisconnect)
+        AfterDisconnect(*this);
+}
+
+bool TConnection::Connected() const { return d->Db != nullptr; }
+
+int TConnection::Execute(const QString& sql, const QVariantMap& params)
+{
+    TStatement statement = Prepare(sql);
+    statement.BindAll(params);
+    return statement.Execute();
+}
+
+QVariant TConnection::Scalar(const QString& sql, const QVariantMap& params)
+{
+    TStatement statement = Prepare(sql);
+    statement.BindAll(params);
+    return statement.Next() ? statement.Value(0) : QVariant();
+}
+
+TStatement TConnection::Prepare(const QString& sql)
+{
+    sqlite3* db = d->Require();
+    auto impl = std::make_unique<TStatement::Impl>();
+    impl->Connection = this;
+    impl->Sql = sql;
+    impl->Translation = d->TranslationOf(sql);
+    if (impl->Translation->Kind == TTranslation::Plain) {
+        const QByteArray& text = impl->Translation->Sql;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &impl->Stmt, nullptr);
+        if (rc != SQLITE_OK)
+            d->Raise(rc, sql);
+    }
+    impl->Params = impl->Translation->Params;
+    d->Statements.insert(impl.get());
+    return TStatement(std::move(impl));
+}
+
+TStatement TConnection::PrepareNative(const QString& sql)
+{
+    sqlite3* db = d->Require();
+    auto impl = std::make_unique<TStatement::Impl>();
+    impl->Connection = this;
+    impl->Sql = sql;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &impl->Stmt, nullptr);
+    if (rc != SQLITE_OK)
+        d->Raise(rc, sql);
+    const int count = sqlite3_bind_parameter_count(impl->Stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(impl->Stmt, i);
+        impl->Params.append(name ? QString::fromUtf8(name + 1) : QString());
+    }
+    d->Statements.insert(impl.get());
+    return TStatement(std::move(impl));
+}
+
+qint64 TConnection::LastInsertId() const { return sqlite3_last_insert_rowid(d->Require()); }
+
+void TConnection::BeginTrans()
+{
+    sqlite3* db = d->Require();
+    if (d->TransDepth > 0 && sqlite3_get_autocommit(db))
+        d->TransDepth = 0;
+    const QString sql = d->TransDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                           : QStringLiteral("SAVEPOINT zdb_t%1").arg(d->TransDepth);
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        d->Raise(rc, sql);
+    d->TransDepth++;
+}
+
+void TConnection::CommitTrans()
+{
+    sqlite3* db = d->Require();
+    if (d->TransDepth == 0 || sqlite3_get_autocommit(db)) {
+        d->TransDepth = 0;
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
+    }
+    const QString sql = d->TransDepth == 1 ? QStringLiteral("COMMIT")
+                                           : QStringLiteral("RELEASE zdb_t%1").arg(d->TransDepth - 1);
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (d->TransDepth == 1)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->TransDepth = sqlite3_get_autocommit(db) ? 0 : d->TransDepth;
+        RaiseSqlite(db, rc, sql, d->DataSource);
+    }
+    d->TransDepth--;
+}
+
+void TConnection::RollbackTrans()
+{
+    sqlite3* db = d->Require();
+    if (d->TransDepth == 0 || sqlite3_get_autocommit(db)) {
+        d->TransDepth = 0;
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
+    }
+    if (d->TransDepth == 1) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray name = QStringLiteral("zdb_t%1").arg(d->TransDepth - 1).toUtf8();
+        sqlite3_exec(db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+    }
+    d->TransDepth--;
+}
+
+bool TConnection::InTransaction() const { return d->Db && !sqlite3_get_autocommit(d->Db); }
+
+QStringList TConnection::GetTableNames() const { return JetSchema::TableNames(d->Require()); }
+
+QList<TColumnInfo> TConnection::GetColumns(const QString& table) const
+{
+    return JetSchema::Columns(d->Require(), table);
+}
+
+sqlite3* TConnection::Handle() const { return d->Db; }
+
+void TConnection::CreateDatabase(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName))
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
+    DbFileHeader::WriteNewFile(fileName);
+    try {
+        sqlite3* db = OpenHandle(fileName, true);
+        try {
+            JetSchema::EnsureCatalog(db, "main");
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+        sqlite3_close(db);
+    } catch (...) {
+        QFile::remove(fileName);
+        throw;
+    }
+}
+
+void TConnection::CompactDatabase(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(target));
+    sqlite3* db = OpenHandle(source, true);
+    try {
+        DbFileHeader::WriteNewFile(target);
+        const QString sql = QStringLiteral("VACUUM INTO ") + QString::fromUtf8(HeaderVfs::Uri(target, true)).prepend(u'\'') + u'\'';
+        ExecNative(db, sql);
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(target);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+int TConnection::OpenCount(const QString& fileName) { return OpenFiles().value(CanonicalPath(fileName)); }
+
+bool TConnection::IsFileInUse(const QString& fileName)
+{
+    return OpenCount(fileName) > 0 || HeaderVfs::IsFileInUse(fileName);
+}
+
+// ---- TTransactionGuard --------------------------------------------------------------------
+
+TTransactionGuard::TTransactionGuard(TConnection& connection) : fConnection(connection)
+{
+    fConnection.BeginTrans();
+}
+
+TTransactionGuard::~TTransactionGuard()
+{
+    if (fDone)
+        return;
+    try {
+        if (fConnection.InTransaction())
+            fConnection.RollbackTrans();
+    } catch (...) {
+        // the connection is gone or rolled back already
+    }
+}
+
+void TTransactionGuard::Commit()
+{
+    fConnection.CommitTrans();
+    fDone = true;
+}
+
+} // namespace zdb

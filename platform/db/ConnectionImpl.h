@@ -1,0 +1,45 @@
+#pragma once
+
+// Private to the engine: the state behind TConnection and TStatement.
+
+#include "Connection.h"
+#include "JetTranslator.h"
+#include "JetTypes.h"
+
+#include <QHash>
+#include <set>
+#include <vector>
+
+namespace zdb {
+
+struct TConnection::Impl {
+    sqlite3* Db = nullptr;
+    QString DataSource;
+    QString OpenPath; // canonical path while open
+    bool Exclusive = false;
+    int TransDepth = 0;
+    QHash<QString, std::shared_ptr<const TTranslation>> Cache;
+    std::set<TStatement::Impl*> Statements; // finalized by Close
+
+    sqlite3* Require() const; // the handle, or NotConnected
+    std::shared_ptr<const TTranslation> TranslationOf(const QString& sql);
+    [[noreturn]] void Raise(int rc, const QString& statement);
+    void AfterFailure(); // a failed statement never leaves a transaction open
+};
+
+struct TStatement::Impl {
+    TConnection* Connection = nullptr;
+    sqlite3_stmt* Stmt = nullptr;
+    std::shared_ptr<const TTranslation> Translation; // null for native statements
+    QString Sql;                                     // as given, for messages
+    QStringList Params;
+    std::vector<TValueKind> Kinds;
+    QVariantMap ActionParams; // DDL and SELECT INTO run by the engine on Execute
+    bool Finished = false;
+
+    ~Impl();
+    void Detach(); // the connection closes
+    sqlite3_stmt* Require() const;
+};
+
+} // namespace zdb

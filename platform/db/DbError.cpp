@@ -1,0 +1,62 @@
+#include "DbError.h"
+
+#include "DbMessages.h"
+
+#include <sqlite3.h>
+
+namespace zdb {
+
+EDatabaseError::EDatabaseError(TDbErrorKind kind, const QString& message, const QString& statement)
+    : EZidoError(message), fKind(kind), fStatement(statement)
+{
+}
+
+namespace {
+
+// Our own constraint and function errors carry a tag and the column name.
+const char LengthTag[] = "CHECK constraint failed: zdb$len$";
+const char ConvertTag[] = "zdb$convert:";
+
+} // namespace
+
+void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        throw EDatabaseError(TDbErrorKind::Duplicate, DbMessages::Duplicate(), statement);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), statement);
+    case SQLITE_CONSTRAINT_CHECK:
+        if (message.startsWith(QLatin1String(LengthTag)))
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::ValueTooLong(message.mid(int(sizeof LengthTag) - 1)),
+                                 statement);
+        break;
+    default: break;
+    }
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw EDatabaseError(TDbErrorKind::FileInUse, DbMessages::FileInUse(fileName), statement);
+    case SQLITE_NOTADB:
+        throw EDatabaseError(TDbErrorKind::NotADatabase, DbMessages::NotADatabase(fileName), statement);
+    default: break;
+    }
+    if (message.startsWith(QLatin1String(ConvertTag))) {
+        const QStringList parts = message.mid(int(sizeof ConvertTag) - 1).split(u':');
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotConvert(parts.value(0), parts.value(1)), statement);
+    }
+    throw EDatabaseError(TDbErrorKind::Other, statement.isEmpty() ? message : message + u'\n' + statement, statement);
+}
+
+void ExecNative(sqlite3* db, const QString& sql, const QString& statement)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseSqlite(db, rc, statement.isEmpty() ? sql : statement);
+}
+
+} // namespace zdb

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Connection.h"
+
+struct sqlite3;
+
+namespace zdb {
+
+// Raises the error of a failed SQLite call as the engine reports it: a broken unique key is
+// Duplicate, a held file FileInUse, a foreign file NotADatabase; other errors carry SQLite's
+// message and the statement.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName = QString());
+
+// Runs SQLite text (no parameters, no rows); raises on failure.
+void ExecNative(sqlite3* db, const QString& sql, const QString& statement = QString());
+
+} // namespace zdb

@@ -1,0 +1,111 @@
+#include "DbMessages.h"
+
+namespace zdb::DbMessages {
+
+QString Duplicate()
+{
+    return QStringLiteral("Les modifications demandées n'ont pas été effectuées : risque de doublon "
+                          "dans un index, une clé primaire ou une relation.");
+}
+
+QString FileInUse(const QString& fileName)
+{
+    return QStringLiteral("Impossible d'ouvrir « %1 » : fichier en cours d'utilisation par un autre "
+                          "utilisateur ou un autre programme.")
+        .arg(fileName);
+}
+
+QString NotADatabase(const QString& fileName)
+{
+    return QStringLiteral("« %1 » n'est pas une base de données reconnue.").arg(fileName);
+}
+
+QString NotFound(const QString& fileName)
+{
+    return QStringLiteral("Fichier introuvable : « %1 ».").arg(fileName);
+}
+
+QString CannotCreate(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Impossible de créer « %1 » : %2").arg(fileName, reason);
+}
+
+QString AlreadyExists(const QString& fileName)
+{
+    return QStringLiteral("Le fichier « %1 » existe déjà.").arg(fileName);
+}
+
+QString ValueTooLong(const QString& column)
+{
+    return QStringLiteral("La valeur est trop longue pour le champ « %1 ».").arg(column);
+}
+
+QString NotConnected() { return QStringLiteral("La connexion n'est pas ouverte."); }
+
+QString NoTransaction() { return QStringLiteral("Aucune transaction n'est en cours."); }
+
+QString UnknownParameter(const QString& name)
+{
+    return QStringLiteral("Paramètre inconnu : « %1 ».").arg(name);
+}
+
+QString TableReferenced(const QString& table, const QString& by)
+{
+    return QStringLiteral("La table « %1 » fait partie d'une relation avec la table « %2 » : "
+                          "supprimez d'abord la relation.")
+        .arg(table, by);
+}
+
+QString NoSuchTable(const QString& table)
+{
+    return QStringLiteral("La table « %1 » n'existe pas.").arg(table);
+}
+
+QString NoSuchColumn(const QString& table, const QString& column)
+{
+    return QStringLiteral("Le champ « %2 » n'existe pas dans la table « %1 ».").arg(table, column);
+}
+
+QString NoSuchConstraint(const QString& table, const QString& name)
+{
+    return QStringLiteral("La contrainte « %2 » n'existe pas sur la table « %1 ».").arg(table, name);
+}
+
+QString ColumnInUse(const QString& column, const QString& use)
+{
+    return QStringLiteral("Le champ « %1 » est utilisé par « %2 ».").arg(column, use);
+}
+
+QString CannotConvert(const QString& column, const QString& type)
+{
+    return QStringLiteral("Les valeurs du champ « %1 » ne peuvent pas être converties en %2.")
+        .arg(column, type);
+}
+
+QString NotInTransaction(const QString& what)
+{
+    return QStringLiteral("« %1 » ne peut pas s'exécuter pendant une transaction.").arg(what);
+}
+
+QString NoUniqueIndex(const QString& table)
+{
+    return QStringLiteral("Aucun index unique trouvé pour le champ référencé de la table « %1 ».")
+        .arg(table);
+}
+
+QString ForeignKeyViolation()
+{
+    return QStringLiteral("L'opération viole les règles d'intégrité référentielle d'une relation.");
+}
+
+QString Syntax(const QString& detail)
+{
+    return QStringLiteral("Erreur de syntaxe : %1").arg(detail);
+}
+
+QString BadDate(const QString& text)
+{
+    return QStringLiteral("Date incorrecte : %1").arg(text);
+}
+
+} // namespace zdb::DbMessages

@@ -1,0 +1,500 @@
+#include "JetFunctions.h"
+
+#include "JetFormat.h"
+#include "JetValues.h"
+
+#include <QHash>
+#include <QLocale>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace zdb::JetFunctions {
+
+namespace {
+
+// ---- text helpers -------------------------------------------------------------------------
+
+QChar BaseLetter(QChar c)
+{
+    if (c.unicode() >= 0x80 && c.decompositionTag() == QChar::Canonical) {
+        const QString d = c.decomposition();
+        if (!d.isEmpty())
+            c = d[0];
+    }
+    return c.toCaseFolded();
+}
+
+int CompareSlow(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = BaseLetter(a[i]), y = BaseLetter(b[i]);
+        if (x != y)
+            return x.unicode() < y.unicode() ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = a[i].toCaseFolded(), y = b[i].toCaseFolded();
+        if (x != y)
+            return x.unicode() < y.unicode() ? -1 : 1;
+    }
+    return 0;
+}
+
+int CollateJet(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            return CompareSlow(QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i),
+                               QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i));
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// ---- argument and result helpers ----------------------------------------------------------
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+QString Text(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void ResultNumber(sqlite3_context* ctx, double d)
+{
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+QDateTime DateArg(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT ? JetValues::ParseDate(Text(v)) : QDateTime();
+}
+
+void ResultDate(sqlite3_context* ctx, const QDateTime& d)
+{
+    if (d.isValid())
+        ResultText(ctx, JetValues::DateText(d));
+    else
+        sqlite3_result_null(ctx);
+}
+
+// Val: the number at the start of the text, blanks ignored; 0 when there is none.
+double Val(const QString& text)
+{
+    QString digits;
+    bool dot = false, exp = false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if (c.isDigit() || ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'E'))))
+            digits += c;
+        else if (c == u'.' && !dot && !exp)
+            dot = true, digits += c;
+        else if ((c == u'e' || c == u'E') && !exp && !digits.isEmpty())
+            exp = true, digits += u'E';
+        else
+            break;
+    }
+    while (!digits.isEmpty() && !digits.back().isDigit())
+        digits.chop(1);
+    return digits.isEmpty() ? 0 : digits.toDouble();
+}
+
+// ---- LIKE ---------------------------------------------------------------------------------
+
+bool LikeMatch(const QString& p, qsizetype pi, const QString& s, qsizetype si, QChar escape)
+{
+    while (pi < p.size()) {
+        const QChar c = p[pi];
+        if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
+            if (si >= s.size() || s[si] != p[pi + 1])
+                return false;
+            pi += 2, ++si;
+        } else if (c == u'%') {
+            while (pi < p.size() && p[pi] == u'%')
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (qsizetype k = si; k <= s.size(); ++k)
+                if (LikeMatch(p, pi, s, k, escape))
+                    return true;
+            return false;
+        } else if (c == u'_') {
+            if (si >= s.size())
+                return false;
+            ++pi, ++si;
+        } else if (c == u'[' && p.indexOf(u']', pi + 1) > pi + 1) {
+            if (si >= s.size())
+                return false;
+            const qsizetype close = p.indexOf(u']', pi + 1);
+            qsizetype k = pi + 1;
+            const bool negate = p[k] == u'!' || p[k] == u'^';
+            if (negate)
+                ++k;
+            bool found = false;
+            for (; k < close; ++k) {
+                if (k + 2 < close && p[k + 1] == u'-') {
+                    found = found || (s[si] >= p[k] && s[si] <= p[k + 2]);
+                    k += 2;
+                } else {
+                    found = found || s[si] == p[k];
+                }
+            }
+            if (found == negate)
+                return false;
+            pi = close + 1, ++si;
+        } else {
+            if (si >= s.size() || s[si] != c)
+                return false;
+            ++pi, ++si;
+        }
+    }
+    return si == s.size();
+}
+
+void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString pattern = Text(argv[0]).toCaseFolded();
+    const QString value = Text(argv[1]).toCaseFolded();
+    const QString escapeText = argc > 2 ? Text(argv[2]).toCaseFolded() : QString();
+    const QChar escape = escapeText.isEmpty() ? QChar() : escapeText[0];
+    sqlite3_result_int(ctx, LikeMatch(pattern, 0, value, 0, escape) ? 1 : 0);
+}
+
+// ---- the Jet functions --------------------------------------------------------------------
+
+using TFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+#define ZFN(name) void name(sqlite3_context* ctx, [[maybe_unused]] int argc, [[maybe_unused]] sqlite3_value** argv)
+#define NULL_IN_NULL_OUT \
+    if (AnyNull(argc, argv)) \
+        return sqlite3_result_null(ctx);
+
+ZFN(UCase) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).toUpper()); }
+ZFN(LCase) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).toLower()); }
+ZFN(Len) { NULL_IN_NULL_OUT sqlite3_result_int64(ctx, Text(argv[0]).size()); }
+ZFN(Left) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).left(std::max(0, sqlite3_value_int(argv[1])))); }
+ZFN(Right) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).right(std::max(0, sqlite3_value_int(argv[1])))); }
+ZFN(Mid)
+{
+    NULL_IN_NULL_OUT
+    const QString s = Text(argv[0]);
+    const int start = std::max(1, sqlite3_value_int(argv[1])) - 1;
+    ResultText(ctx, argc > 2 ? s.mid(start, std::max(0, sqlite3_value_int(argv[2]))) : s.mid(start));
+}
+ZFN(InStr)
+{
+    NULL_IN_NULL_OUT
+    const bool numberFirst = argc >= 3;
+    const int start = numberFirst ? std::max(1, sqlite3_value_int(argv[0])) : 1;
+    const QString haystack = Text(argv[numberFirst ? 1 : 0]);
+    const QString needle = Text(argv[numberFirst ? 2 : 1]);
+    const bool binary = argc == 4 && sqlite3_value_int(argv[3]) == 0;
+    const qsizetype at = haystack.indexOf(needle, start - 1, binary ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+ZFN(ValFn) { NULL_IN_NULL_OUT ResultNumber(ctx, Val(Text(argv[0]))); }
+ZFN(Nz)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1)
+        return sqlite3_result_value(ctx, argv[1]);
+    ResultText(ctx, QString());
+}
+ZFN(IsNull) { sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0); }
+ZFN(Now) { ResultDate(ctx, QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec())); }
+ZFN(DateFn) { ResultDate(ctx, QDateTime(QDate::currentDate(), QTime(0, 0))); }
+ZFN(TimeFn) { ResultDate(ctx, QDateTime(QDate(1899, 12, 30), QTime::fromString(QTime::currentTime().toString("HH:mm:ss"), "HH:mm:ss"))); }
+
+template <int Part>
+ZFN(DatePartOf)
+{
+    NULL_IN_NULL_OUT
+    const QDateTime d = DateArg(argv[0]);
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    const int values[] = {d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
+                          d.time().second(), d.date().dayOfWeek() % 7 + 1};
+    sqlite3_result_int(ctx, values[Part]);
+}
+
+// Interval codes of DateAdd, DateDiff and DatePart.
+QDateTime AddInterval(const QDateTime& d, const QString& interval, qint64 n)
+{
+    const QString i = interval.toLower();
+    if (i == "yyyy")
+        return d.addYears(int(n));
+    if (i == "q")
+        return d.addMonths(int(3 * n));
+    if (i == "m")
+        return d.addMonths(int(n));
+    if (i == "y" || i == "d" || i == "w")
+        return d.addDays(n);
+    if (i == "ww")
+        return d.addDays(7 * n);
+    if (i == "h")
+        return d.addSecs(3600 * n);
+    if (i == "n")
+        return d.addSecs(60 * n);
+    if (i == "s")
+        return d.addSecs(n);
+    return {};
+}
+
+ZFN(DateAdd)
+{
+    NULL_IN_NULL_OUT
+    ResultDate(ctx, AddInterval(DateArg(argv[2]), Text(argv[0]), sqlite3_value_int64(argv[1])));
+}
+
+ZFN(DateDiff)
+{
+    NULL_IN_NULL_OUT
+    const QString i = Text(argv[0]).toLower();
+    const QDateTime a = DateArg(argv[1]), b = DateArg(argv[2]);
+    if (!a.isValid() || !b.isValid())
+        return sqlite3_result_null(ctx);
+    qint64 r = 0;
+    if (i == "yyyy")
+        r = b.date().year() - a.date().year();
+    else if (i == "q")
+        r = (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
+    else if (i == "m")
+        r = (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
+    else if (i == "y" || i == "d" || i == "w")
+        r = a.date().daysTo(b.date()) / (i == "w" ? 7 : 1);
+    else if (i == "ww")
+        r = a.date().addDays(-(a.date().dayOfWeek() % 7)).daysTo(b.date().addDays(-(b.date().dayOfWeek() % 7))) / 7;
+    else if (i == "h")
+        r = QDateTime(a.date(), QTime(a.time().hour(), 0)).secsTo(QDateTime(b.date(), QTime(b.time().hour(), 0))) / 3600;
+    else if (i == "n")
+        r = QDateTime(a.date(), QTime(a.time().hour(), a.time().minute()))
+                .secsTo(QDateTime(b.date(), QTime(b.time().hour(), b.time().minute()))) / 60;
+    else if (i == "s")
+        r = a.secsTo(b);
+    else
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, r);
+}
+
+ZFN(DatePart)
+{
+    NULL_IN_NULL_OUT
+    const QString i = Text(argv[0]).toLower();
+    const QDateTime d = DateArg(argv[1]);
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    const QDate date = d.date();
+    const QHash<QString, int> parts = {
+        {"yyyy", date.year()}, {"q", (date.month() - 1) / 3 + 1}, {"m", date.month()}, {"y", date.dayOfYear()},
+        {"d", date.day()}, {"w", date.dayOfWeek() % 7 + 1}, {"ww", (date.dayOfYear() + QDate(date.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1},
+        {"h", d.time().hour()}, {"n", d.time().minute()}, {"s", d.time().second()}};
+    if (!parts.contains(i))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, parts.value(i));
+}
+
+ZFN(DateSerial)
+{
+    NULL_IN_NULL_OUT
+    const QDate base(sqlite3_value_int(argv[0]), 1, 1);
+    ResultDate(ctx, QDateTime(base.addMonths(sqlite3_value_int(argv[1]) - 1).addDays(sqlite3_value_int(argv[2]) - 1),
+                              QTime(0, 0)));
+}
+
+ZFN(Format)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QVariant value = JetValues::FromValue(argv[0]);
+    ResultText(ctx, JetFormat::Format(value, argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? Text(argv[1]) : QString()));
+}
+
+ZFN(CStr) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0])); }
+ZFN(CDbl) { NULL_IN_NULL_OUT sqlite3_result_double(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT ? Val(Text(argv[0])) : sqlite3_value_double(argv[0])); }
+ZFN(CLng)
+{
+    NULL_IN_NULL_OUT
+    const double d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? Val(Text(argv[0])) : sqlite3_value_double(argv[0]);
+    sqlite3_result_int64(ctx, sqlite3_int64(std::nearbyint(d))); // halves to even, as Jet rounds
+}
+ZFN(CBool) { NULL_IN_NULL_OUT sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0); }
+ZFN(CDate)
+{
+    NULL_IN_NULL_OUT
+    QDateTime d = DateArg(argv[0]);
+    if (!d.isValid() && sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        d = JetValues::ParseDateLiteral(Text(argv[0]));
+    ResultDate(ctx, d);
+}
+ZFN(Int) { NULL_IN_NULL_OUT ResultNumber(ctx, std::floor(sqlite3_value_double(argv[0]))); }
+ZFN(Fix) { NULL_IN_NULL_OUT ResultNumber(ctx, std::trunc(sqlite3_value_double(argv[0]))); }
+ZFN(Sgn)
+{
+    NULL_IN_NULL_OUT
+    const double d = sqlite3_value_double(argv[0]);
+    sqlite3_result_int(ctx, d > 0 ? 1 : (d < 0 ? -1 : 0));
+}
+ZFN(Str)
+{
+    NULL_IN_NULL_OUT
+    const QString s = Text(argv[0]);
+    ResultText(ctx, sqlite3_value_double(argv[0]) >= 0 ? u' ' + s : s);
+}
+ZFN(Space) { NULL_IN_NULL_OUT ResultText(ctx, QString(std::max(0, sqlite3_value_int(argv[0])), u' ')); }
+
+// zdb_convert(value, kind, "column:type"): a stored value in the column type that an ALTER
+// COLUMN gives; an error when the value cannot take it, as Jet refuses such a change.
+ZFN(Convert)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString kind = Text(argv[1]);
+    const int type = sqlite3_value_type(argv[0]);
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    const auto refuse = [&] {
+        const QByteArray message = "zdb$convert:" + Text(argv[2]).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+    };
+    const auto numberOf = [&](double& d) {
+        if (number) {
+            d = sqlite3_value_double(argv[0]);
+            return true;
+        }
+        if (type != SQLITE_TEXT)
+            return false;
+        bool ok = false;
+        d = Text(argv[0]).trimmed().replace(u',', u'.').toDouble(&ok);
+        return ok;
+    };
+    double d = 0;
+    if (kind == "text") {
+        if (type == SQLITE_BLOB)
+            return refuse();
+        return sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), -1, SQLITE_TRANSIENT);
+    }
+    if (kind == "int") {
+        if (!numberOf(d) || std::fabs(d) > 9e18)
+            return refuse();
+        return sqlite3_result_int64(ctx, sqlite3_int64(std::nearbyint(d)));
+    }
+    if (kind == "real") {
+        if (!numberOf(d))
+            return refuse();
+        return sqlite3_result_double(ctx, d);
+    }
+    if (kind == "bool") {
+        if (!numberOf(d)) {
+            const QString t = Text(argv[0]).trimmed().toLower();
+            if (t == "true" || t == "vrai" || t == "yes" || t == "oui")
+                d = -1;
+            else if (t == "false" || t == "faux" || t == "no" || t == "non")
+                d = 0;
+            else
+                return refuse();
+        }
+        return sqlite3_result_int(ctx, d != 0 ? -1 : 0);
+    }
+    if (kind == "date") {
+        QDateTime date = type == SQLITE_TEXT ? JetValues::ParseDate(Text(argv[0])) : QDateTime();
+        if (!date.isValid() && type == SQLITE_TEXT)
+            date = JetValues::ParseDateLiteral(Text(argv[0]));
+        if (!date.isValid())
+            return refuse();
+        return ResultDate(ctx, date);
+    }
+    if (type != SQLITE_BLOB)
+        return refuse();
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+#undef NULL_IN_NULL_OUT
+#undef ZFN
+
+struct TFunctionDef {
+    const char* JetName;
+    int Args; // -1: any count
+    TFunction Function;
+    bool Deterministic;
+};
+
+const TFunctionDef Functions[] = {
+    {"UCASE", 1, UCase, true},       {"LCASE", 1, LCase, true},       {"LEN", 1, Len, true},
+    {"LEFT", 2, Left, true},         {"RIGHT", 2, Right, true},       {"MID", -1, Mid, true},
+    {"INSTR", -1, InStr, true},      {"VAL", 1, ValFn, true},         {"NZ", -1, Nz, true},
+    {"ISNULL", 1, IsNull, true},     {"NOW", 0, Now, false},          {"DATE", 0, DateFn, false},
+    {"TIME", 0, TimeFn, false},      {"YEAR", 1, DatePartOf<0>, true}, {"MONTH", 1, DatePartOf<1>, true},
+    {"DAY", 1, DatePartOf<2>, true}, {"HOUR", 1, DatePartOf<3>, true}, {"MINUTE", 1, DatePartOf<4>, true},
+    {"SECOND", 1, DatePartOf<5>, true}, {"WEEKDAY", -1, DatePartOf<6>, true}, {"DATEADD", 3, DateAdd, true},
+    {"DATEDIFF", -1, DateDiff, true}, {"DATEPART", -1, DatePart, true}, {"DATESERIAL", 3, DateSerial, true},
+    {"FORMAT", -1, Format, true},    {"CSTR", 1, CStr, true},         {"CDBL", 1, CDbl, true},
+    {"CLNG", 1, CLng, true},         {"CINT", 1, CLng, true},         {"CBOOL", 1, CBool, true},
+    {"CDATE", 1, CDate, true},       {"INT", 1, Int, true},           {"FIX", 1, Fix, true},
+    {"SGN", 1, Sgn, true},           {"STR", 1, Str, true},           {"SPACE", 1, Space, true},
+};
+
+QString SqlNameOf(const char* jetName) { return QStringLiteral("jet_") + QString::fromLatin1(jetName).toLower(); }
+
+} // namespace
+
+int Compare(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return CollateJet(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+}
+
+QString SqlName(const QString& upperName)
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> h;
+        for (const TFunctionDef& f : Functions)
+            h.insert(QString::fromLatin1(f.JetName), SqlNameOf(f.JetName));
+        return h;
+    }();
+    return names.value(upperName);
+}
+
+void Register(sqlite3* db)
+{
+    sqlite3_create_collation(db, CollationName(), SQLITE_UTF8, nullptr, CollateJet);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
+    sqlite3_create_function(db, "zdb_convert", 3, flags, nullptr, Convert, nullptr, nullptr);
+    for (const TFunctionDef& f : Functions) {
+        const QByteArray name = SqlNameOf(f.JetName).toLatin1();
+        sqlite3_create_function(db, name.constData(), f.Args, SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0),
+                                nullptr, f.Function, nullptr, nullptr);
+    }
+}
+
+} // namespace zdb::JetFunctions

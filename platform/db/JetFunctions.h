@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace zdb::JetFunctions {
+
+// The collation of text columns: without regard to case, accented letters too; accented
+// letters sort beside their base letter.
+inline const char* CollationName() { return "JET"; }
+
+// Registers the collation, a case-blind LIKE and the Jet functions on a connection.
+void Register(sqlite3* db);
+
+// SQLite name of a Jet function called in a query (LEFT -> jet_left); empty when the name
+// is left as written (COUNT, SUM, ABS...).
+QString SqlName(const QString& upperName);
+
+// The collation's order: <0, 0, >0.
+int Compare(const QString& a, const QString& b);
+
+} // namespace zdb::JetFunctions

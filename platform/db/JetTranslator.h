@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SqlTokenizer.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <memory>
+
+namespace zdb {
+
+// A Jet statement made ready for SQLite. Plain statements are one SQLite statement; the
+// others are carried out by the engine (JetSchema) from their tokens.
+struct TTranslation {
+    enum TKind { Plain, CreateTable, CreateIndex, AlterTable, DropTable, DropIndex, SelectInto };
+    TKind Kind = Plain;
+    QByteArray Sql;       // Plain: SQLite text, parameters as ?1, ?2...; SelectInto: the source query
+    QStringList Params;   // parameter names in the order of their numbers
+    QList<TToken> Tokens; // DDL: the statement's tokens; SelectInto: the target after INTO
+};
+
+std::shared_ptr<const TTranslation> Translate(const QString& jetSql);
+
+// Translates a run of tokens of an expression or a whole plain statement. Parameter names
+// are added to params (same name, same number, without regard to case).
+QString TranslateTokens(const QList<TToken>& tokens, QStringList& params);
+
+} // namespace zdb

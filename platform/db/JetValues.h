@@ -1,0 +1,30 @@
+#pragma once
+
+#include "JetTypes.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+struct sqlite3_value;
+
+namespace zdb::JetValues {
+
+// Dates are stored as ISO 8601 text: "yyyy-MM-dd HH:mm:ss"; a time alone sits on 1899-12-30.
+QString DateText(const QDateTime& value);
+QDateTime ParseDate(const QString& text); // stored forms and ISO input; invalid when not a date
+
+// A #...# literal: m/d/yyyy (with an optional time and AM/PM), ISO dates, or a time alone.
+QDateTime ParseDateLiteral(const QString& text);
+
+// Binds a program value: true is -1, dates become ISO text. Returns SQLite's result code.
+int Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+// Reads a column value: BIT as bool, DATETIME as QDateTime, currency with four decimals.
+QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind);
+
+// A function argument as a program value (no declared type).
+QVariant FromValue(sqlite3_value* value);
+
+} // namespace zdb::JetValues

@@ -1,0 +1,129 @@
+#include "SqlTokenizer.h"
+
+#include "Connection.h"
+#include "DbMessages.h"
+
+namespace zdb {
+
+namespace {
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+[[noreturn]] void Unterminated(const QString& sql, const char* what)
+{
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(QString::fromLatin1(what)), sql);
+}
+
+// Reads up to the closing character; a doubled closing character stands for itself.
+QString ReadDelimited(const QString& sql, int& i, QChar close, bool doubling, const char* what)
+{
+    QString value;
+    ++i;
+    for (;;) {
+        if (i >= sql.size())
+            Unterminated(sql, what);
+        const QChar c = sql[i++];
+        if (c == close) {
+            if (doubling && i < sql.size() && sql[i] == close) {
+                value += close;
+                ++i;
+                continue;
+            }
+            return value;
+        }
+        value += c;
+    }
+}
+
+} // namespace
+
+QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
+{
+    QList<TToken> tokens;
+    int i = 0;
+    const int n = sql.size();
+    while (i < n) {
+        const int leadStart = i;
+        while (i < n && sql[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        TToken t{TTokenKind::Symbol, QString(), sql.mid(leadStart, i - leadStart)};
+        const QChar c = sql[i];
+        if (IsWordStart(c)) {
+            const int start = i;
+            while (i < n && IsWordChar(sql[i]))
+                ++i;
+            t.Kind = TTokenKind::Word;
+            t.Text = sql.mid(start, i - start);
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            const int start = i;
+            while (i < n && sql[i].isDigit())
+                ++i;
+            if (i < n && sql[i] == u'.') {
+                ++i;
+                while (i < n && sql[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (sql[j] == u'+' || sql[j] == u'-'))
+                    ++j;
+                if (j < n && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].isDigit())
+                        ++i;
+                }
+            }
+            t.Kind = TTokenKind::Number;
+            t.Text = sql.mid(start, i - start);
+        } else if (c == u'[') {
+            t.Kind = TTokenKind::Name;
+            t.Text = ReadDelimited(sql, i, u']', false, "[");
+        } else if (c == u'`') {
+            t.Kind = TTokenKind::Name;
+            t.Text = ReadDelimited(sql, i, u'`', true, "`");
+        } else if (c == u'"' && sqliteQuotes) {
+            t.Kind = TTokenKind::Name;
+            t.Text = ReadDelimited(sql, i, u'"', true, "\"");
+        } else if (c == u'\'' || c == u'"') {
+            t.Kind = TTokenKind::String;
+            t.Text = ReadDelimited(sql, i, c, true, c == u'\'' ? "'" : "\"");
+        } else if (c == u'#') {
+            t.Kind = TTokenKind::Date;
+            t.Text = ReadDelimited(sql, i, u'#', false, "#").trimmed();
+        } else if (c == u':' && i + 1 < n && IsWordStart(sql[i + 1])) {
+            const int start = ++i;
+            while (i < n && IsWordChar(sql[i]))
+                ++i;
+            t.Kind = TTokenKind::Param;
+            t.Text = sql.mid(start, i - start);
+        } else {
+            static const char* const pairs[] = {"<>", "<=", ">=", "!=", "==", "||"};
+            t.Text = c;
+            for (const char* p : pairs)
+                if (i + 1 < n && c == QLatin1Char(p[0]) && sql[i + 1] == QLatin1Char(p[1]))
+                    t.Text = QString::fromLatin1(p);
+            i += int(t.Text.size());
+        }
+        tokens.append(t);
+    }
+    return tokens;
+}
+
+QString QuoteName(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString QuoteString(const QString& text)
+{
+    QString q = text;
+    q.replace(u'\'', QLatin1String("''"));
+    return u'\'' + q + u'\'';
+}
+
+} // namespace zdb

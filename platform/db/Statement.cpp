@@ -1,0 +1,153 @@
+#include "Connection.h"
+
+#include "ConnectionImpl.h"
+#include "DbError.h"
+#include "DbMessages.h"
+#include "JetSchema.h"
+#include "JetValues.h"
+
+#include <sqlite3.h>
+
+namespace zdb {
+
+TStatement::Impl::~Impl()
+{
+    if (Connection)
+        Connection->d->Statements.erase(this);
+    sqlite3_finalize(Stmt);
+}
+
+void TStatement::Impl::Detach()
+{
+    sqlite3_finalize(Stmt);
+    Stmt = nullptr;
+    Connection = nullptr;
+}
+
+sqlite3_stmt* TStatement::Impl::Require() const
+{
+    if (!Connection)
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected(), Sql);
+    return Stmt;
+}
+
+TStatement::TStatement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+TStatement::TStatement(TStatement&&) noexcept = default;
+TStatement& TStatement::operator=(TStatement&&) noexcept = default;
+TStatement::~TStatement() = default;
+
+void TStatement::Bind(const QString& name, const QVariant& value)
+{
+    d->Require();
+    for (qsizetype i = 0; i < d->Params.size(); ++i) {
+        if (d->Params[i].compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!d->Stmt) {
+            d->ActionParams.insert(d->Params[i], value);
+            return;
+        }
+        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value);
+        if (rc != SQLITE_OK)
+            d->Connection->d->Raise(rc, d->Sql);
+        return;
+    }
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::UnknownParameter(name), d->Sql);
+}
+
+void TStatement::BindAll(const QVariantMap& params)
+{
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        Bind(it.key(), it.value());
+}
+
+bool TStatement::Next()
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (!stmt) {
+        if (!d->Finished)
+            JetSchema::Run(*d->Connection, *d->Translation, d->Sql, d->ActionParams);
+        d->Finished = true;
+        return false;
+    }
+    if (d->Finished)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    d->Finished = true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt);
+    d->Connection->d->Raise(rc, d->Sql);
+}
+
+int TStatement::Execute()
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (!stmt) {
+        const int changes = JetSchema::Run(*d->Connection, *d->Translation, d->Sql, d->ActionParams);
+        d->Finished = true;
+        return changes;
+    }
+    if (d->Finished)
+        Reset();
+    while (Next()) {
+    }
+    return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(sqlite3_db_handle(stmt));
+}
+
+void TStatement::Reset()
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (stmt)
+        sqlite3_reset(stmt);
+    d->Finished = false;
+}
+
+int TStatement::ColumnCount() const
+{
+    sqlite3_stmt* stmt = d->Require();
+    return stmt ? sqlite3_column_count(stmt) : 0;
+}
+
+QString TStatement::ColumnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(d->Require(), i));
+}
+
+QVariant TStatement::Value(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (d->Kinds.empty()) {
+        const int count = sqlite3_column_count(stmt);
+        d->Kinds.reserve(size_t(count));
+        for (int c = 0; c < count; ++c)
+            d->Kinds.push_back(ValueKindOf(sqlite3_column_decltype(stmt, c)));
+    }
+    if (i < 0 || size_t(i) >= d->Kinds.size())
+        return QVariant();
+    return JetValues::Read(stmt, i, d->Kinds[size_t(i)]);
+}
+
+QVariant TStatement::Value(const QString& column) const
+{
+    const int count = ColumnCount();
+    for (int i = 0; i < count; ++i)
+        if (ColumnName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return Value(i);
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoSuchColumn(QString(), column), d->Sql);
+}
+
+QString TStatement::ColumnType(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    const char* table = sqlite3_column_table_name(stmt, i);
+    const char* column = sqlite3_column_origin_name(stmt, i);
+    const char* schema = sqlite3_column_database_name(stmt, i);
+    if (!table || !column)
+        return QString();
+    return JetSchema::ColumnJetType(sqlite3_db_handle(stmt), QString::fromUtf8(schema), QString::fromUtf8(table),
+                                    QString::fromUtf8(column));
+}
+
+} // namespace zdb

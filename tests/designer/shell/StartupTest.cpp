@@ -1,0 +1,80 @@
+#include "Registry.h"
+#include "StartupLanguage.h"
+#include "TestSupport.h"
+#include "VersionSwitch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(VersionSwitch, RecognisedOnlyWithAFileName)
+{
+    const std::pair<QStringList, bool> cases[] = {
+        { { "/V", "v.txt" }, true },
+        { { "/v", "v.txt", "h.html" }, true },
+        { { "/V" }, false },
+        { { "/V", "" }, false },
+        { { "design.rivo" }, false },
+        { {}, false },
+    };
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(IsVersionSwitch(arguments), expected) << arguments.join(' ').toStdString();
+}
+
+TEST(VersionSwitch, ProgramWritesTheVersionBesideItselfWithoutAWindow)
+{
+    TTestDir registry;
+    const QString file = StagePath("v-test.txt");
+    QFile::remove(file);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY"); // a window would need one
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("ZIDO_REGISTRY_DIR", registry.Path());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(registry.Path()); // the name is relative to the program, not here
+    program.start(StagePath("Zidoruvi"), { "/V", "v-test.txt" });
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "V2.3.0.a");
+    written.remove();
+    EXPECT_TRUE(QDir(registry.Path()).isEmpty()); // no setting read or written
+}
+
+TEST(CommandLine, DesignArgumentIsMadeAbsolute)
+{
+    EXPECT_EQ(DesignArgument({ "Stock.rivo" }), QDir::current().absoluteFilePath("Stock.rivo"));
+    EXPECT_EQ(DesignArgument({ "/data/Stock.rivo", "more" }), "/data/Stock.rivo");
+    EXPECT_EQ(DesignArgument({ "/V" }), "/V"); // opened as a design, and refused by the open
+    EXPECT_TRUE(DesignArgument({}).isEmpty());
+}
+
+TEST(VersionSwitch, UnwritableFileFails)
+{
+    TTestDir dir;
+    EXPECT_EQ(HandleVersionSwitch({ "/V", "no/such/folder/v.txt" }, dir.Path()), 1);
+}
+
+TEST(StartupLanguage, InstallerValueTable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "1036", "Français" }, { "1033", "English" }, { "1031", "Deutsch" }, { "1034", "Español" },
+        { "1040", "Italiano" }, { "2070", "Portugal" }, { "1045", "Polski" }, { "9999", "Français" },
+        { "", "Français" },
+    };
+    for (auto [value, language] : cases)
+        EXPECT_EQ(LanguageOfInstallerValue(value), QString::fromUtf8(language)) << value;
+}
+
+TEST(StartupLanguage, RegistryValueFirst)
+{
+    TRegistryIniFile ini("Software\\ZidoTestProgram");
+    EXPECT_EQ(SelectStartupLanguage("ZidoTestProgram"), LanguageOfInstallerValue(InstallerLanguageValue()));
+    ini.WriteString("Settings", "Lang", "English");
+    EXPECT_EQ(SelectStartupLanguage("ZidoTestProgram"), "English");
+    TRegistry().DeleteKey("Software\\ZidoTestProgram");
+}

@@ -1,0 +1,307 @@
+#include "DbFileHeader.h"
+#include "DbTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace zdb;
+
+namespace {
+
+QByteArray ReadBytes(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+template <typename F>
+EDatabaseError ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const EDatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return EDatabaseError(TDbErrorKind::Other, "none");
+}
+
+// A process holding the file open until it is told to stop.
+struct THolder {
+    QProcess Process;
+    explicit THolder(const QString& file, const char* mode)
+    {
+        Process.start(ZIDO_DB_HOLDER, {file, mode});
+        EXPECT_TRUE(Process.waitForReadyRead(10000));
+        EXPECT_EQ(Process.readLine().trimmed(), "open");
+    }
+    ~THolder()
+    {
+        Process.write("\n");
+        Process.waitForFinished(10000);
+    }
+};
+
+} // namespace
+
+TEST(Connection, NewFileHasTheHeaderPageAndKeepsItsRows)
+{
+    TTestDir dir;
+    const QString file = dir.Path("a.rivo");
+    TConnection::CreateDatabase(file);
+    const QByteArray page = ReadBytes(file).left(DbFileHeader::PageSize);
+    EXPECT_EQ(page.mid(4, 15), "Standard Jet DB");
+    EXPECT_EQ(page[20], 1);
+    EXPECT_NE(page[66], 0);
+    {
+        TConnection db;
+        db.SetDataSource(file);
+        db.Open();
+        db.Execute("CREATE TABLE T (ID COUNTER, NAME VARCHAR(20), PRIMARY KEY (ID))");
+        db.Execute("INSERT INTO T (NAME) VALUES (:n)", {{"n", "Zoé"}});
+        db.Close();
+    }
+    EXPECT_EQ(ReadBytes(file).left(DbFileHeader::PageSize), page) << "the shim never writes the header page";
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{"a.rivo"}) << "no journal is left";
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    EXPECT_NE(sqlite3_exec(raw, "SELECT * FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    TConnection again;
+    again.SetDataSource(file);
+    again.Open();
+    EXPECT_EQ(again.Scalar("SELECT NAME FROM T WHERE ID = 1").toString(), "Zoé");
+}
+
+TEST(Connection, RefusesFilesThatAreNotOurs)
+{
+    TTestDir dir;
+    QByteArray jet = DbFileHeader::NewPage();
+    jet.replace(DbFileHeader::MarkerOffset, 16, QByteArray(16, '\0')); // a Jet page without our marker
+    dir.WriteFile("jet.mdb", jet + QByteArray(4096, '\0'));
+    dir.WriteFile("text.txt", "hello\n");
+    dir.WriteFile("short.rivo", DbFileHeader::NewPage().left(100));
+    for (const char* name : {"jet.mdb", "text.txt", "short.rivo"}) {
+        TConnection db;
+        db.SetDataSource(dir.Path(name));
+        EXPECT_EQ(ErrorOf([&] { db.Open(); }).Kind(), TDbErrorKind::NotADatabase) << name;
+        EXPECT_FALSE(db.Connected());
+    }
+    TConnection missing;
+    missing.SetDataSource(dir.Path("missing.rivo"));
+    EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::Other);
+    EXPECT_FALSE(QFile::exists(dir.Path("missing.rivo")));
+}
+
+TEST(Connection, OpensAFileInDisguisedForm)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (7)"});
+    f.Db->Close();
+    QFile file(f.File);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(4);
+    file.write("CJUVPW_LNPXMLJT");
+    file.close();
+    f.Db->Open();
+    EXPECT_EQ(f.Db->Scalar("SELECT A FROM T").toInt(), 7);
+}
+
+TEST(Connection, CreateDatabaseRefusesAnExistingFileOrAMissingFolder)
+{
+    TTestDir dir;
+    dir.WriteFile("x.rivo", "data");
+    EXPECT_EQ(ErrorOf([&] { TConnection::CreateDatabase(dir.Path("x.rivo")); }).Kind(), TDbErrorKind::Other);
+    EXPECT_EQ(ReadBytes(dir.Path("x.rivo")), "data");
+    ErrorOf([&] { TConnection::CreateDatabase(dir.Path("no/such/folder/x.rivo")); });
+}
+
+TEST(Connection, NamedParametersOutsideStringsNamesAndDates)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE [T:1] ([A:B] VARCHAR(50), N INTEGER, D DATETIME)"});
+    f.Db->Execute("INSERT INTO [T:1] ([A:B], N, D) VALUES (:Text, :n, #1/2/2024 10:30:00#)",
+                  {{"TEXT", "x:y"}, {"N", 3}});
+    EXPECT_EQ(f.Rows("SELECT [A:B], N, D, ':n' FROM [T:1] WHERE N = :N AND N = :n", {{"n", 3}}),
+              QStringList{"x:y|3|2024-01-02T10:30:00|:n"});
+    TStatement s = f.Db->Prepare("SELECT N FROM [T:1] WHERE N = :n");
+    EXPECT_EQ(ErrorOf([&] { s.Bind("other", 1); }).Kind(), TDbErrorKind::Other);
+}
+
+TEST(Connection, ValuesTravelAsJetKeepsThem)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (B BIT, D DATETIME, C Currency, M MEMO, L LongBinary, I INTEGER)"});
+    f.Db->Execute("INSERT INTO T VALUES (:b, :d, :c, :m, :l, :i)",
+                  {{"b", true}, {"d", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))}, {"c", 12.34567},
+                   {"m", "0123"}, {"l", QByteArray("\x00\x01", 2)}, {"i", 5}});
+    f.Run({"INSERT INTO T (B) VALUES (false)"});
+    EXPECT_EQ(f.Db->Scalar("SELECT count(*) FROM T WHERE B = true").toInt(), 1);
+    EXPECT_EQ(f.Db->Scalar("SELECT B * 1 FROM T WHERE B <> 0").toInt(), -1) << "true is stored as -1";
+    TStatement s = f.Db->Prepare("SELECT * FROM T WHERE B = true");
+    ASSERT_TRUE(s.Next());
+    EXPECT_EQ(s.Value("b").typeId(), QMetaType::Bool);
+    EXPECT_EQ(s.Value("D").toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_DOUBLE_EQ(s.Value("C").toDouble(), 12.3457);
+    EXPECT_EQ(s.Value("M").toString(), "0123") << "memo text stays text";
+    EXPECT_EQ(s.Value("L").toByteArray(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(f.Db->Scalar("SELECT D FROM T WHERE I = 5 AND D = #2024-05-06 07:08:09#").toDateTime().date(),
+              QDate(2024, 5, 6));
+    EXPECT_EQ(f.Db->Scalar("SELECT typeof(D) FROM T WHERE I = 5").toString(), "text");
+}
+
+TEST(Connection, TransactionsCommitRollBackAndNeverStayOpenAfterAFailure)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (ID INTEGER, PRIMARY KEY (ID))"});
+    f.Db->BeginTrans();
+    f.Run({"INSERT INTO T VALUES (1)"});
+    f.Db->CommitTrans();
+    f.Db->BeginTrans();
+    f.Run({"INSERT INTO T VALUES (2)"});
+    f.Db->RollbackTrans();
+    {
+        TTransactionGuard guard(*f.Db);
+        f.Run({"INSERT INTO T VALUES (3)"});
+    }
+    {
+        TTransactionGuard guard(*f.Db);
+        f.Run({"INSERT INTO T VALUES (4)"});
+        guard.Commit();
+    }
+    EXPECT_EQ(f.Rows("SELECT ID FROM T ORDER BY ID"), (QStringList{"1", "4"}));
+    EXPECT_FALSE(f.Db->InTransaction());
+
+    ErrorOf([&] { f.Run({"INSERT INTO T VALUES (1)"}); });
+    ErrorOf([&] { f.Run({"INSERT INTO NOWHERE VALUES (1)"}); });
+    ErrorOf([&] { f.Run({"ALTER TABLE T ADD COLUMN X COUNTER"}); });
+    EXPECT_FALSE(f.Db->InTransaction());
+
+    f.Db->BeginTrans();
+    ErrorOf([&] { f.Run({"INSERT INTO T VALUES (1)"}); });
+    EXPECT_TRUE(f.Db->InTransaction()) << "the caller's transaction stays for the caller to end";
+    f.Db->RollbackTrans();
+    EXPECT_EQ(ErrorOf([&] { f.Db->CommitTrans(); }).Kind(), TDbErrorKind::Other);
+}
+
+TEST(Connection, TablesAndColumnsReadBackAsDeclared)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T_QSTAT (PK_QSTAT AUTOINCREMENT NOT NULL, NORDER INTEGER, CREATED DATETIME, "
+           "CATEGORY VARCHAR(255),ICON BINARY,ICON_TYPE VARCHAR(10), CAPTION varchar(255), PRICE Currency, "
+           "PIC LongBinary, NOTE MEMO, OK Bit, FK_FORM INTEGER NOT NULL, PRIMARY KEY (PK_QSTAT))",
+           "CREATE TABLE a_second (ID COUNTER PRIMARY KEY)"});
+    EXPECT_EQ(f.Db->GetTableNames(), (QStringList{"a_second", "T_QSTAT"}));
+    QStringList got;
+    for (const TColumnInfo& c : f.Db->GetColumns("t_qstat"))
+        got << QStringLiteral("%1 %2 %3 %4%5%6").arg(c.Name, c.Type).arg(c.Size).arg(c.NotNull).arg(c.AutoIncrement).arg(c.PrimaryKey);
+    EXPECT_EQ(got, (QStringList{"PK_QSTAT AUTOINCREMENT 0 111", "NORDER INTEGER 0 000", "CREATED DATETIME 0 000",
+                                "CATEGORY VARCHAR(255) 255 000", "ICON BINARY 0 000", "ICON_TYPE VARCHAR(10) 10 000",
+                                "CAPTION varchar(255) 255 000", "PRICE Currency 0 000", "PIC LongBinary 0 000",
+                                "NOTE MEMO 0 000", "OK Bit 0 000", "FK_FORM INTEGER 0 100"}));
+    f.Run({"INSERT INTO T_QSTAT (FK_FORM) VALUES (1)", "INSERT INTO T_QSTAT (FK_FORM) VALUES (1)"});
+    EXPECT_EQ(f.Db->LastInsertId(), 2);
+    EXPECT_EQ(ErrorOf([&] { f.Db->GetColumns("NOWHERE"); }).Kind(), TDbErrorKind::Other);
+}
+
+TEST(Connection, TextLengthIsEnforced)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (S VARCHAR(3))", "INSERT INTO T VALUES ('abc')"});
+    const EDatabaseError e = ErrorOf([&] { f.Run({"INSERT INTO T VALUES ('abcd')"}); });
+    EXPECT_TRUE(e.Message().contains("« S »")) << e.Message().toStdString();
+    EXPECT_EQ(f.Rows("SELECT S FROM T"), QStringList{"abc"});
+}
+
+TEST(Connection, DuplicateIsReportedByKindAndText)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (ID INTEGER, NAME VARCHAR(20), PRIMARY KEY (ID))", "CREATE UNIQUE INDEX TX ON T (NAME)",
+           "INSERT INTO T VALUES (1, 'Éric')"});
+    for (const char* sql : {"INSERT INTO T VALUES (1, 'x')", "INSERT INTO T VALUES (2, 'éRIC')"}) {
+        const EDatabaseError e = ErrorOf([&] { f.Run({sql}); });
+        EXPECT_EQ(e.Kind(), TDbErrorKind::Duplicate) << sql;
+        EXPECT_TRUE(e.Message().contains("risque de doublon"));
+        EXPECT_EQ(e.Statement(), sql);
+    }
+    const EDatabaseError other = ErrorOf([&] { f.Run({"SELECT NOPE FROM T"}); });
+    EXPECT_EQ(other.Kind(), TDbErrorKind::Other);
+    EXPECT_TRUE(other.Message().contains("NOPE"));
+    EXPECT_TRUE(other.Message().contains("SELECT NOPE FROM T"));
+}
+
+TEST(Connection, ExclusiveOpenKeepsEveryOtherOpenerOut)
+{
+    TDbFixture f("design.rivo", true);
+    TConnection second;
+    second.SetDataSource(f.File);
+    for (bool exclusive : {false, true}) {
+        second.SetExclusive(exclusive);
+        const EDatabaseError e = ErrorOf([&] { second.Open(); });
+        EXPECT_EQ(e.Kind(), TDbErrorKind::FileInUse);
+        EXPECT_TRUE(e.Message().contains("fichier en cours"));
+    }
+    QProcess other;
+    other.start(ZIDO_DB_HOLDER, {f.File, "shared"});
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_TRUE(other.readAll().startsWith("error 2 ")) << "FileInUse from another process";
+    EXPECT_TRUE(TConnection::IsFileInUse(f.File));
+    f.Db->Close();
+    EXPECT_FALSE(TConnection::IsFileInUse(f.File));
+    second.Open();
+}
+
+TEST(Connection, SharedOpenersLiveTogetherButKeepAnExclusiveOut)
+{
+    TDbFixture f("data.db");
+    TConnection second;
+    second.SetDataSource(f.File);
+    second.Open();
+    EXPECT_EQ(TConnection::OpenCount(f.File), 2);
+    {
+        THolder holder(f.File, "shared");
+        TConnection designer;
+        designer.SetDataSource(f.File);
+        designer.SetExclusive(true);
+        second.Close();
+        f.Db->Close();
+        EXPECT_EQ(ErrorOf([&] { designer.Open(); }).Kind(), TDbErrorKind::FileInUse) << "held by another process";
+    }
+    EXPECT_EQ(TConnection::OpenCount(f.File), 0);
+    TConnection designer;
+    designer.SetDataSource(f.File);
+    designer.SetExclusive(true);
+    designer.Open();
+    EXPECT_TRUE(designer.Connected());
+}
+
+TEST(Connection, HandlersRunAroundThePhysicalOpenAndClose)
+{
+    TDbFixture f;
+    f.Db->Close();
+    QStringList calls;
+    f.Db->BeforeConnect = [&](TConnection& c) { calls << "before " + QString::number(c.Connected()); };
+    f.Db->AfterDisconnect = [&](TConnection& c) { calls << "after " + QString::number(c.Connected()); };
+    f.Db->Open();
+    f.Db->Open();
+    f.Db->Close();
+    f.Db->Close();
+    EXPECT_EQ(calls, (QStringList{"before 0", "after 0"}));
+}
+
+TEST(Connection, StatementsOfAClosedConnectionFailCleanly)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (1)"});
+    TStatement s = f.Db->Prepare("SELECT A FROM T");
+    ASSERT_TRUE(s.Next());
+    f.Db->Close();
+    EXPECT_EQ(ErrorOf([&] { s.Next(); }).Kind(), TDbErrorKind::Other);
+    EXPECT_EQ(ErrorOf([&] { f.Db->Execute("SELECT 1"); }).Kind(), TDbErrorKind::Other);
+}

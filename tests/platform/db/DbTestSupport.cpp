@@ -1,0 +1,48 @@
+#include "DbTestSupport.h"
+
+#include <sqlite3.h>
+
+TDbFixture::TDbFixture(const QString& name, bool exclusive)
+{
+    File = Dir.Path(name);
+    zdb::TConnection::CreateDatabase(File);
+    Db = std::make_unique<zdb::TConnection>();
+    Db->SetDataSource(File);
+    Db->SetExclusive(exclusive);
+    Db->Open();
+}
+
+void TDbFixture::Run(const QStringList& statements)
+{
+    for (const QString& s : statements)
+        Db->Execute(s);
+}
+
+QStringList TDbFixture::Rows(const QString& sql, const QVariantMap& params)
+{
+    QStringList rows;
+    zdb::TStatement s = Db->Prepare(sql);
+    s.BindAll(params);
+    while (s.Next()) {
+        QStringList values;
+        for (int i = 0; i < s.ColumnCount(); ++i) {
+            const QVariant v = s.Value(i);
+            values << (v.isNull() ? QStringLiteral("NULL")
+                       : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate)
+                                                            : v.toString());
+        }
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+QString TDbFixture::Schema(const QString& table)
+{
+    zdb::TStatement s = Db->PrepareNative(
+        "SELECT sql FROM sqlite_master WHERE tbl_name = :t COLLATE NOCASE AND sql IS NOT NULL ORDER BY type DESC, name");
+    s.Bind("t", table);
+    QStringList parts;
+    while (s.Next())
+        parts << s.Value(0).toString();
+    return parts.join("\n");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Connection.h"
+#include "TestSupport.h"
+
+#include <QStringList>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A fresh database file of the engine in a private folder, open on a connection.
+struct TDbFixture {
+    TTestDir Dir;
+    QString File;
+    std::unique_ptr<zdb::TConnection> Db;
+
+    explicit TDbFixture(const QString& name = "test.rivo", bool exclusive = false);
+    void Run(const QStringList& statements);
+    // Each row's values joined by '|', nulls as "NULL".
+    QStringList Rows(const QString& sql, const QVariantMap& params = {});
+    QString Schema(const QString& table);  // SQLite's CREATE text of the table and its indexes
+};
