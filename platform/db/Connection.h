@@ -63,6 +63,7 @@ public:
     QString ColumnName(int i) const;
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
+    QVariant StoredValue(int i) const; // as SQLite holds it: booleans -1/0, dates ISO text, no rounding
     QString ColumnType(int i) const; // Jet type of the table column behind a result column, or empty
 
 private:
