@@ -28,7 +28,7 @@ QString SortToOrderBy(const QString& sort)
             throw EZidoError(DataSetMessages::BadSort(sort));
         const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
         const bool descending = m.captured(3).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-        parts << QuoteName(name) + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        parts << BracketName(name) + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -144,7 +144,7 @@ QString TDataSet::WhereText(QVariantMap& params) const
     }
     for (int i = 0; fMasterLink && i < fDetailFields.size(); ++i) {
         const QString name = QStringLiteral("zdbMaster%1").arg(i);
-        parts << QuoteName(fDetailFields[i]) + QStringLiteral(" = :") + name;
+        parts << BracketName(fDetailFields[i]) + QStringLiteral(" = :") + name;
         params.insert(name, i < fMasterValues.size() ? fMasterValues[i] : QVariant());
     }
     return parts.join(QStringLiteral(" AND "));
@@ -165,7 +165,7 @@ void TDataSet::OpenCursor()
 void TDataSet::CreateFields()
 {
     fFields.clear();
-    const QList<TColumnDef>& columns = fSource->Columns();
+    const QList<TSourceColumn>& columns = fSource->Columns();
     for (int i = 0; i < columns.size(); ++i) {
         auto field = std::make_unique<TField>(*this, i, columns[i].Name, TFieldClass::Data, columns[i].Type);
         field->SetReadOnly(columns[i].ReadOnly);
@@ -860,14 +860,14 @@ void TDataSet::GotoRow(int row)
 
 // ---- table and query
 
-QList<TColumnDef> TableColumns(TConnection& connection, const QString& table)
+QList<TSourceColumn> TableColumns(TConnection& connection, const QString& table)
 {
     const QList<TColumnInfo> infos = connection.GetColumns(table);
     if (infos.isEmpty())
         throw EZidoError(DataSetMessages::NoSuchTable(table));
-    QList<TColumnDef> columns;
+    QList<TSourceColumn> columns;
     for (const TColumnInfo& info : infos) {
-        TColumnDef column;
+        TSourceColumn column;
         column.Name = info.Name;
         column.Type = FieldTypeOf(info.Type, info.Size, info.AutoIncrement);
         column.ReadOnly = column.Type.Kind == TFieldKind::AutoInc;
@@ -931,11 +931,11 @@ std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, cons
         all.insert(it.key(), it.value());
     if (const auto plain = ParsePlainSelect(fSQL);
         plain && Connection().GetTableNames().contains(plain->Table, Qt::CaseInsensitive)) {
-        const QList<TColumnDef> tableColumns = TableColumns(Connection(), plain->Table);
-        QList<TColumnDef> columns;
+        const QList<TSourceColumn> tableColumns = TableColumns(Connection(), plain->Table);
+        QList<TSourceColumn> columns;
         for (const QString& name : plain->Columns) {
             const auto it = std::find_if(tableColumns.begin(), tableColumns.end(),
-                [&](const TColumnDef& c) { return c.Name.compare(name, Qt::CaseInsensitive) == 0; });
+                [&](const TSourceColumn& c) { return c.Name.compare(name, Qt::CaseInsensitive) == 0; });
             if (it == tableColumns.end())
                 throw EZidoError(DataSetMessages::FieldNotFound(name));
             columns << *it;

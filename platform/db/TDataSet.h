@@ -226,6 +226,6 @@ private:
 };
 
 // Columns of a table as the data layer sees them; throws when there is no such table.
-QList<TColumnDef> TableColumns(TConnection& connection, const QString& table);
+QList<TSourceColumn> TableColumns(TConnection& connection, const QString& table);
 
 } // namespace zdb

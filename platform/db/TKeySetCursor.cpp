@@ -33,14 +33,31 @@ TKeySetCursor::TKeySetCursor(TConnection& connection, TKeySetSpec spec)
     : fConnection(connection)
     , fSpec(std::move(spec))
     , fKeyOrder(fSpec.OrderBy.trimmed().isEmpty())
+    , fJet(!fSpec.Where.trimmed().isEmpty() || !fKeyOrder)
     , fLastKey(std::numeric_limits<qint64>::min())
     , fCache(int(fSpec.Columns.size()), PageSize, MaxPages)
 {
     QStringList names;
-    for (const TColumnDef& c : fSpec.Columns)
-        names << QuoteName(c.Name);
+    for (const TSourceColumn& c : fSpec.Columns)
+        names << BracketName(c.Name);
     fColumnList = names.join(QStringLiteral(", "));
-    QuoteName(fSpec.Table);
+    BracketName(fSpec.Table);
+}
+
+// Statements holding the Jet texts of the spec are translated; the others run as written.
+TStatement TKeySetCursor::Prepare(const QString& sql)
+{
+    return fJet ? fConnection.Prepare(sql) : fConnection.PrepareNative(sql);
+}
+
+QString TKeySetCursor::Top(int rows) const
+{
+    return fJet ? QStringLiteral("TOP %1 ").arg(rows) : QString();
+}
+
+QString TKeySetCursor::Limit(int rows) const
+{
+    return fJet ? QString() : QStringLiteral(" LIMIT %1").arg(rows);
 }
 
 QString TKeySetCursor::WhereAnd() const
@@ -52,7 +69,7 @@ void TKeySetCursor::FillRow(TStatement& statement, int firstColumn, QVariant* va
 {
     const int n = int(fSpec.Columns.size());
     for (int c = 0; c < n; ++c)
-        values[c] = statement.Value(firstColumn + c);
+        values[c] = statement.StoredValue(firstColumn + c);
 }
 
 bool TKeySetCursor::Exists(int pos)
@@ -73,11 +90,10 @@ bool TKeySetCursor::Exists(int pos)
 // Keys and rows of the next chunk, in key order.
 void TKeySetCursor::FetchRows()
 {
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > :zdbLast%3 ORDER BY rowid LIMIT %4")
-                            .arg(fColumnList, QuoteName(fSpec.Table), WhereAnd())
-                            .arg(PageSize);
+    const QString sql = QStringLiteral("SELECT %1rowid, %2 FROM %3 WHERE rowid > :zdbLast%4 ORDER BY rowid%5")
+                            .arg(Top(PageSize), fColumnList, BracketName(fSpec.Table), WhereAnd(), Limit(PageSize));
     if (!fRowChunk)
-        fRowChunk.emplace(fConnection.Prepare(sql));
+        fRowChunk.emplace(Prepare(sql));
     TStatement& st = *fRowChunk;
     st.Reset();
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
@@ -85,7 +101,7 @@ void TKeySetCursor::FetchRows()
     int fetched = 0;
     try {
         while (st.Next()) {
-            const qint64 key = st.Value(0).toLongLong();
+            const qint64 key = st.StoredValue(0).toLongLong();
             const int pos = int(fKeys.size());
             fKeys.push_back(key);
             FillRow(st, 1, fCache.Emplace(pos));
@@ -106,20 +122,23 @@ void TKeySetCursor::FetchRows()
 // Keys only, in key order, to reach far positions without reading the rows in between.
 void TKeySetCursor::FetchKeys(int atLeast)
 {
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :zdbLast%2 ORDER BY rowid LIMIT :zdbCount")
-                            .arg(QuoteName(fSpec.Table), WhereAnd());
-    if (!fKeyChunk)
-        fKeyChunk.emplace(fConnection.Prepare(sql));
-    TStatement& st = *fKeyChunk;
     const int wanted = std::max(atLeast, KeyChunk);
+    const QString sql = QStringLiteral("SELECT %1rowid FROM %2 WHERE rowid > :zdbLast%3 ORDER BY rowid%4")
+                            .arg(Top(wanted), BracketName(fSpec.Table), WhereAnd(), Limit(wanted));
+    if (wanted != fKeyChunkSize)
+        fKeyChunk.reset();
+    if (!fKeyChunk) {
+        fKeyChunk.emplace(Prepare(sql));
+        fKeyChunkSize = wanted;
+    }
+    TStatement& st = *fKeyChunk;
     st.Reset();
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
-    st.Bind(QStringLiteral("zdbCount"), wanted);
     BindUsedParams(st, fSpec.Where, fSpec.Params);
     int fetched = 0;
     try {
         while (st.Next()) {
-            fLastKey = st.Value(0).toLongLong();
+            fLastKey = st.StoredValue(0).toLongLong();
             fKeys.push_back(fLastKey);
             ++fetched;
         }
@@ -145,11 +164,11 @@ void TKeySetCursor::FetchAllKeys()
     }
     const QString where = fSpec.Where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + fSpec.Where + ')';
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3, rowid")
-                            .arg(QuoteName(fSpec.Table), where, fSpec.OrderBy);
-    TStatement st = fConnection.Prepare(sql);
+                            .arg(BracketName(fSpec.Table), where, fSpec.OrderBy);
+    TStatement st = Prepare(sql);
     BindUsedParams(st, fSpec.Where + ' ' + fSpec.OrderBy, fSpec.Params);
     while (st.Next())
-        fKeys.push_back(st.Value(0).toLongLong());
+        fKeys.push_back(st.StoredValue(0).toLongLong());
     fComplete = true;
 }
 
@@ -163,11 +182,11 @@ int TKeySetCursor::Count()
     }
     if (!fRemain) {
         const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE rowid > :zdbLast%2")
-                                .arg(QuoteName(fSpec.Table), WhereAnd());
-        TStatement st = fConnection.Prepare(sql);
+                                .arg(BracketName(fSpec.Table), WhereAnd());
+        TStatement st = Prepare(sql);
         st.Bind(QStringLiteral("zdbLast"), fLastKey);
         BindUsedParams(st, fSpec.Where, fSpec.Params);
-        fRemain = st.Next() ? st.Value(0).toInt() : 0;
+        fRemain = st.Next() ? st.StoredValue(0).toInt() : 0;
     }
     return int(fKeys.size()) + *fRemain;
 }
@@ -196,10 +215,10 @@ void TKeySetCursor::LoadPage(int page)
     }
     if (keys.isEmpty())
         return;
-    TStatement st = fConnection.Prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                            .arg(fColumnList, QuoteName(fSpec.Table), keys.join(',')));
+    TStatement st = fConnection.PrepareNative(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                            .arg(fColumnList, BracketName(fSpec.Table), keys.join(',')));
     while (st.Next()) {
-        const auto it = wanted.find(st.Value(0).toLongLong());
+        const auto it = wanted.find(st.StoredValue(0).toLongLong());
         if (it == wanted.end())
             continue;
         FillRow(st, 1, fCache.Emplace(it->second));
@@ -231,9 +250,9 @@ int TKeySetCursor::PositionOf(qint64 key)
 
 void TKeySetCursor::ReloadRow(int pos)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :zdbKey").arg(fColumnList, QuoteName(fSpec.Table));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :zdbKey").arg(fColumnList, BracketName(fSpec.Table));
     if (!fReload)
-        fReload.emplace(fConnection.Prepare(sql));
+        fReload.emplace(fConnection.PrepareNative(sql));
     TStatement& st = *fReload;
     st.Reset();
     st.Bind(QStringLiteral("zdbKey"), fKeys[pos]);
@@ -251,9 +270,9 @@ void TKeySetCursor::Update(int pos, const std::vector<int>& columns, const std::
         return;
     QStringList sets;
     for (size_t i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1 = :zdbV%2").arg(QuoteName(fSpec.Columns[columns[i]].Name)).arg(i);
-    TStatement st = fConnection.Prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :zdbKey").arg(QuoteName(fSpec.Table), sets.join(", ")));
+        sets << QStringLiteral("%1 = :zdbV%2").arg(BracketName(fSpec.Columns[columns[i]].Name)).arg(i);
+    TStatement st = fConnection.PrepareNative(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :zdbKey").arg(BracketName(fSpec.Table), sets.join(", ")));
     for (size_t i = 0; i < columns.size(); ++i)
         st.Bind(QStringLiteral("zdbV%1").arg(i), values[columns[i]]);
     st.Bind(QStringLiteral("zdbKey"), fKeys[pos]);
@@ -268,17 +287,17 @@ void TKeySetCursor::Insert(int pos, const std::vector<int>& columns, const std::
     pos = std::clamp(pos, 0, int(fKeys.size()));
     QString sql;
     if (columns.empty())
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(fSpec.Table));
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(BracketName(fSpec.Table));
     else {
         QStringList names, params;
         for (size_t i = 0; i < columns.size(); ++i) {
-            names << QuoteName(fSpec.Columns[columns[i]].Name);
+            names << BracketName(fSpec.Columns[columns[i]].Name);
             params << QStringLiteral(":zdbV%1").arg(i);
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(QuoteName(fSpec.Table), names.join(", "), params.join(", "));
+                  .arg(BracketName(fSpec.Table), names.join(", "), params.join(", "));
     }
-    TStatement st = fConnection.Prepare(sql);
+    TStatement st = fConnection.PrepareNative(sql);
     for (size_t i = 0; i < columns.size(); ++i)
         st.Bind(QStringLiteral("zdbV%1").arg(i), values[columns[i]]);
     st.Execute();
@@ -291,7 +310,7 @@ void TKeySetCursor::Delete(int pos)
 {
     if (!Exists(pos))
         throw EZidoError(DataSetMessages::RecordNotFound());
-    TStatement st = fConnection.Prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = :zdbKey").arg(QuoteName(fSpec.Table)));
+    TStatement st = fConnection.PrepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid = :zdbKey").arg(BracketName(fSpec.Table)));
     st.Bind(QStringLiteral("zdbKey"), fKeys[pos]);
     st.Execute();
     fKeys.erase(fKeys.begin() + pos);

@@ -14,7 +14,7 @@ void BindUsedParams(TStatement& statement, const QString& sql, const QVariantMap
 // Which rows of one table a key-set cursor walks.
 struct TKeySetSpec {
     QString Table;
-    QList<TColumnDef> Columns;
+    QList<TSourceColumn> Columns;
     QString Where;      // Jet condition; empty: every row
     QVariantMap Params; // of Where and OrderBy
     QString OrderBy;    // Jet order; empty: by row key
@@ -30,7 +30,7 @@ public:
 
     TKeySetCursor(TConnection& connection, TKeySetSpec spec);
 
-    const QList<TColumnDef>& Columns() const override { return fSpec.Columns; }
+    const QList<TSourceColumn>& Columns() const override { return fSpec.Columns; }
     bool CanModify() const override { return true; }
 
     bool Exists(int pos) override;
@@ -44,6 +44,9 @@ public:
     void Delete(int pos) override;
 
 private:
+    TStatement Prepare(const QString& sql);
+    QString Top(int rows) const;   // a row limit in Jet form
+    QString Limit(int rows) const; // or in SQLite form
     QString WhereAnd() const;
     void FetchRows();
     void FetchKeys(int atLeast);
@@ -56,6 +59,7 @@ private:
     TKeySetSpec fSpec;
     QString fColumnList;
     bool fKeyOrder;
+    bool fJet; // the spec holds Jet texts: statements are translated
     std::vector<qint64> fKeys;
     bool fComplete = false;
     qint64 fLastKey;            // key order: the last key fetched
@@ -63,6 +67,7 @@ private:
     TRowCache fCache;
     std::optional<TStatement> fRowChunk;
     std::optional<TStatement> fKeyChunk;
+    int fKeyChunkSize = 0;
     std::optional<TStatement> fReload;
 };
 

@@ -7,11 +7,11 @@ namespace zdb {
 
 namespace {
 
-QList<TColumnDef> ColumnsOf(TStatement& statement)
+QList<TSourceColumn> ColumnsOf(TStatement& statement)
 {
-    QList<TColumnDef> columns;
+    QList<TSourceColumn> columns;
     for (int c = 0; c < statement.ColumnCount(); ++c) {
-        TColumnDef column;
+        TSourceColumn column;
         column.Name = statement.ColumnName(c);
         column.Type = FieldTypeOf(statement.ColumnType(c), 0, false);
         column.ReadOnly = true;
@@ -44,7 +44,7 @@ void TQueryCursor::FetchPage()
             }
             QVariant* values = fCache.Emplace(fCount);
             for (int c = 0; c < n; ++c)
-                values[c] = fStatement->Value(c);
+                values[c] = fStatement->StoredValue(c);
             if (fCount == 0) {
                 // columns computed by an expression take the type of what they hold
                 for (int c = 0; c < n; ++c)

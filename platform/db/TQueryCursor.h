@@ -16,7 +16,7 @@ public:
 
     TQueryCursor(TConnection& connection, const QString& sql, const QVariantMap& params);
 
-    const QList<TColumnDef>& Columns() const override { return fColumns; }
+    const QList<TSourceColumn>& Columns() const override { return fColumns; }
     bool CanModify() const override { return false; }
 
     bool Exists(int pos) override;
@@ -33,7 +33,7 @@ private:
     void FetchPage();
 
     std::optional<TStatement> fStatement;
-    QList<TColumnDef> fColumns;
+    QList<TSourceColumn> fColumns;
     TRowCache fCache;
     int fCount = 0;
 };

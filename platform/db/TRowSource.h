@@ -9,7 +9,7 @@
 
 namespace zdb {
 
-struct TColumnDef {
+struct TSourceColumn {
     QString Name;
     TFieldType Type;
     bool Required = false; // declared NOT NULL, and not filled by the engine
@@ -22,7 +22,7 @@ class TRowSource {
 public:
     virtual ~TRowSource() = default;
 
-    virtual const QList<TColumnDef>& Columns() const = 0;
+    virtual const QList<TSourceColumn>& Columns() const = 0;
     virtual bool CanModify() const = 0;
 
     virtual bool Exists(int pos) = 0; // fetches as far as needed

@@ -49,7 +49,7 @@ QStringList SqlParameterNames(const QString& sql)
     return names;
 }
 
-QString QuoteName(const QString& name)
+QString BracketName(const QString& name)
 {
     if (name.isEmpty() || name.contains(']') || name.contains('['))
         throw EZidoError(DataSetMessages::FieldNotFound(name));

@@ -14,7 +14,7 @@ QString MaskSqlLiterals(const QString& sql);
 QStringList SqlParameterNames(const QString& sql);
 
 // A name between brackets; throws EZidoError for a name that cannot be written so.
-QString QuoteName(const QString& name);
+QString BracketName(const QString& name);
 
 // SELECT columns FROM table [WHERE ...] [ORDER BY ...]: one table, no join, grouping,
 // DISTINCT, TOP, alias, expression or sub-query.

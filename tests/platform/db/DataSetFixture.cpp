@@ -6,6 +6,7 @@ using namespace zdb;
 
 TDataFile::TDataFile()
 {
+    TConnection::CreateDatabase(Path());
     fConnection.SetDataSource(Path());
     fConnection.Open();
 }

@@ -92,8 +92,9 @@ TEST_F(Editing, ARefusingBeforeHandlerLeavesTheDataSetAsItWas)
         EXPECT_EQ(clients.RecNo(), 1) << c.Event;
         EXPECT_EQ(clients.RecordCount(), 3) << c.Event;
         EXPECT_EQ(Stored("SELECT count(*) FROM CLIENTS WHERE CITY = 'Metz'"), QVariant(qlonglong(0))) << c.Event;
-        if (c.State == TDataSetState::Edit)
-            EXPECT_EQ(clients.FieldByName("CITY").AsString(), QString("Metz")) << c.Event; // nothing typed is lost
+        if (c.State == TDataSetState::Edit) { // nothing typed is lost
+            EXPECT_EQ(clients.FieldByName("CITY").AsString(), QString("Metz")) << c.Event;
+        }
         log.Refuse(QString());
     }
 }
@@ -120,7 +121,7 @@ TEST_F(Editing, PostWritesOnlyWhatChangedAndReadsBackTheRow)
     EXPECT_EQ(clients.RecNo(), 4);
     EXPECT_EQ(clients.RecordCount(), 4);
     EXPECT_EQ(clients.FieldByName("ID").AsInteger(), 4); // the engine's key, read back
-    EXPECT_EQ(Stored("SELECT ACTIVE FROM CLIENTS WHERE NAME = 'NEW'"), QVariant(qlonglong(-1)));
+    EXPECT_EQ(Stored("SELECT ACTIVE + 0 FROM CLIENTS WHERE NAME = 'NEW'"), QVariant(qlonglong(-1)));
     EXPECT_EQ(clients.FieldByName("BORN").AsDateTime(), QDateTime(QDate(1990, 5, 17), QTime(0, 0)));
 
     clients.First();

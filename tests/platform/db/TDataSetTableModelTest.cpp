@@ -86,7 +86,7 @@ TEST_F(Grid, EditsInTheViewAreWrittenBack)
     EXPECT_EQ(clients.State(), TDataSetState::Edit);
     view.setCurrentIndex(model.index(7, 1));
     EXPECT_EQ(clients.State(), TDataSetState::Browse);
-    EXPECT_EQ(file.Connection().Scalar("SELECT ACTIVE FROM CLIENTS WHERE NAME = 'C0005'"), QVariant(qlonglong(-1)));
+    EXPECT_EQ(file.Connection().Scalar("SELECT ACTIVE + 0 FROM CLIENTS WHERE NAME = 'C0005'"), QVariant(qlonglong(-1)));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -46,6 +46,6 @@ TEST(TSqlText, ParametersOutsideLiterals)
     EXPECT_EQ(SqlParameterNames("SELECT * FROM T WHERE A=:A AND B=':NOT' AND C=:b1 AND D=:A AND E=#10:30:00#"),
         QStringList({ "A", "b1" }));
     EXPECT_EQ(MaskSqlLiterals("a='x''y' [b c]"), QString("a='    ' [   ]"));
-    EXPECT_EQ(QuoteName("NAME"), QString("[NAME]"));
-    EXPECT_ANY_THROW(QuoteName("A]; DROP TABLE T; --"));
+    EXPECT_EQ(BracketName("NAME"), QString("[NAME]"));
+    EXPECT_ANY_THROW(BracketName("A]; DROP TABLE T; --"));
 }
