@@ -79,7 +79,12 @@ public:
     QString ColumnName(int i) const;
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
+    QVariant StoredValue(int i) const; // as SQLite holds it: booleans -1/0, dates ISO text, no rounding
     QString ColumnType(int i) const; // Jet type of the table column behind a result column, or empty
+    // Typed reads without a QVariant, for row keys and bulk reads.
+    bool IsNull(int i) const;
+    qint64 Int64(int i) const;
+    QString Text(int i) const;
 
 private:
     friend class TConnection;

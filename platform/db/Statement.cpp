@@ -40,11 +40,16 @@ void TStatement::Bind(const QString& name, const QVariant& value)
 {
     d->Require();
     for (qsizetype i = 0; i < d->Params.size(); ++i) {
-        if (d->Params[i].compare(name, Qt::CaseInsensitive) != 0)
+        if (d->Params[i] != name && d->Params[i].compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!d->Stmt) {
             d->ActionParams.insert(d->Params[i], value);
+            d->Finished = false;
             return;
+        }
+        if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
+            sqlite3_reset(d->Stmt);
+            d->Finished = false;
         }
         const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value);
         if (rc != SQLITE_OK)
@@ -124,9 +129,20 @@ QVariant TStatement::Value(int i) const
         for (int c = 0; c < count; ++c)
             d->Kinds.push_back(ValueKindOf(sqlite3_column_decltype(stmt, c)));
     }
-    if (i < 0 || size_t(i) >= d->Kinds.size())
+    if (size_t(i) >= d->Kinds.size())
         return QVariant();
     return JetValues::Read(stmt, i, d->Kinds[size_t(i)]);
+}
+
+bool TStatement::IsNull(int i) const { return sqlite3_column_type(d->Require(), i) == SQLITE_NULL; }
+
+qint64 TStatement::Int64(int i) const { return sqlite3_column_int64(d->Require(), i); }
+
+QString TStatement::Text(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
 }
 
 QVariant TStatement::Value(const QString& column) const
@@ -136,6 +152,14 @@ QVariant TStatement::Value(const QString& column) const
         if (ColumnName(i).compare(column, Qt::CaseInsensitive) == 0)
             return Value(i);
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoSuchColumn(QString(), column), d->Sql);
+}
+
+QVariant TStatement::StoredValue(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (!stmt || i < 0 || i >= sqlite3_column_count(stmt))
+        return QVariant();
+    return JetValues::Read(stmt, i, TValueKind::Plain);
 }
 
 QString TStatement::ColumnType(int i) const

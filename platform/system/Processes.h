@@ -15,5 +15,6 @@ bool RunCaptured(const QString& workingFolder, const QString& program, const QSt
     QStringList* lines, const TCapturedLine& onLine = {});
 
 // Starts a program; false when it cannot start. Waiting for ever: true once it ended. Otherwise
-// false when `timeoutMs` passed first (the program goes on running).
+// false when `timeoutMs` passed first (the program goes on running until it ends or this
+// program quits).
 bool RunAndWait(const QString& program, const QStringList& arguments, bool waitForEver, int timeoutMs);

@@ -1,3 +1,4 @@
+#include "Delay.h"
 #include "Processes.h"
 #include "Shell.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(RunCaptured, CrAndLfEachEndALine)
@@ -68,4 +70,14 @@ TEST(ExecuteFileEx, ReportsWhetherTheStartSucceeded)
     QFile out(dir.Path("out.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), "hello\n");
+}
+
+TEST(Delay, RunsPendingEventsOnlyWhenAsked)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Delay(false, 20);
+    EXPECT_FALSE(ran);
+    Delay(true, 20);
+    EXPECT_TRUE(ran);
 }

@@ -1,0 +1,134 @@
+// Inserts a million rows in one transaction and scans them, through the engine and through
+// raw SQLite on a plain file, and prints the times and their ratios.
+#include "Connection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+QString NameOf(int i) { return QStringLiteral("name %1").arg(i); }
+
+double EngineInsert(const QString& file)
+{
+    zdb::TConnection::CreateDatabase(file);
+    zdb::TConnection db;
+    db.SetDataSource(file);
+    db.Open();
+    db.Execute("CREATE TABLE T (ID COUNTER, NAME VARCHAR(50), N INTEGER, PRIMARY KEY (ID))");
+    QElapsedTimer timer;
+    timer.start();
+    db.BeginTrans();
+    zdb::TStatement insert = db.Prepare("INSERT INTO T (NAME, N) VALUES (:name, :n)");
+    const QString name = "name", n = "n";
+    for (int i = 0; i < Rows; ++i) {
+        insert.Bind(name, NameOf(i));
+        insert.Bind(n, i);
+        insert.Execute();
+    }
+    db.CommitTrans();
+    return timer.elapsed() / 1000.0;
+}
+
+double EngineScan(const QString& file, qint64& sum)
+{
+    zdb::TConnection db;
+    db.SetDataSource(file);
+    db.Open();
+    QElapsedTimer timer;
+    timer.start();
+    zdb::TStatement scan = db.Prepare("SELECT ID, NAME, N FROM T");
+    while (scan.Next()) {
+        sum += scan.Int64(0) + scan.Int64(2);
+        sum += scan.Text(1).size();
+    }
+    return timer.elapsed() / 1000.0;
+}
+
+void Check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+double RawInsert(const QByteArray& file)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr), db);
+    Check(sqlite3_exec(db, "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT, N INTEGER)", nullptr, nullptr, nullptr), db);
+    QElapsedTimer timer;
+    timer.start();
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO T (NAME, N) VALUES (:name, :n)", -1, &insert, nullptr), db);
+    const int name = sqlite3_bind_parameter_index(insert, ":name"), n = sqlite3_bind_parameter_index(insert, ":n");
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray text = NameOf(i).toUtf8();
+        sqlite3_bind_text(insert, name, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, n, i);
+        Check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    const double seconds = timer.elapsed() / 1000.0;
+    sqlite3_close(db);
+    return seconds;
+}
+
+double RawScan(const QByteArray& file, qint64& sum)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* scan = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT ID, NAME, N FROM T", -1, &scan, nullptr), db);
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(scan, 0) + sqlite3_column_int64(scan, 2);
+        sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(scan, 1)), sqlite3_column_bytes(scan, 1)).size();
+    }
+    sqlite3_finalize(scan);
+    const double seconds = timer.elapsed() / 1000.0;
+    sqlite3_close(db);
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    // Each figure is the best of three runs, engine and SQLite taking turns, so that the
+    // load of the machine weighs the same on both.
+    constexpr int Runs = 3;
+    double engineInsert = 1e9, rawInsert = 1e9, engineScan = 1e9, rawScan = 1e9;
+    for (int run = 0; run < Runs; ++run) {
+        QTemporaryDir dir;
+        const QString engineFile = dir.filePath("bench.rivo");
+        const QByteArray rawFile = QFile::encodeName(dir.filePath("bench.sqlite"));
+        qint64 engineSum = 0, rawSum = 0;
+        engineInsert = std::min(engineInsert, EngineInsert(engineFile));
+        rawInsert = std::min(rawInsert, RawInsert(rawFile));
+        rawScan = std::min(rawScan, RawScan(rawFile, rawSum));
+        engineScan = std::min(engineScan, EngineScan(engineFile, engineSum));
+        if (engineSum != rawSum) {
+            std::fprintf(stderr, "the two scans disagree\n");
+            return 1;
+        }
+    }
+    std::printf("engine insert %d rows: %.3f s\n", Rows, engineInsert);
+    std::printf("sqlite insert %d rows: %.3f s\n", Rows, rawInsert);
+    std::printf("engine scan %d rows: %.3f s\n", Rows, engineScan);
+    std::printf("sqlite scan %d rows: %.3f s\n", Rows, rawScan);
+    std::printf("ratio insert: %.3f (target < 1.15)\n", engineInsert / rawInsert);
+    std::printf("ratio scan: %.3f (target < 1.15)\n", engineScan / rawScan);
+    return 0;
+}

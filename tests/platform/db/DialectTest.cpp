@@ -1,0 +1,131 @@
+#include "DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zdb;
+
+namespace {
+
+// Rows of the small fixture that every query case reads.
+const QStringList Fixture = {
+    "CREATE TABLE T_CLIENT (ID COUNTER, NAME VARCHAR(50), CITY VARCHAR(50), BORN DATETIME, VIP BIT, "
+    "AMOUNT Currency, [ORDER] INTEGER, [LIMIT] INTEGER, PRIMARY KEY (ID))",
+    "INSERT INTO T_CLIENT (NAME, CITY, BORN, VIP, AMOUNT, [ORDER], [LIMIT]) VALUES ('émile', 'Paris', #3/1/1990#, true, 10.5, 3, 1)",
+    "INSERT INTO T_CLIENT (NAME, CITY, BORN, VIP, AMOUNT, [ORDER], [LIMIT]) VALUES ('Zoé', 'paris', #1990-03-02#, false, 2, 1, 2)",
+    "INSERT INTO T_CLIENT (NAME, CITY, BORN, VIP, AMOUNT, [ORDER], [LIMIT]) VALUES ('abel', 'Lyon', NULL, false, NULL, 2, 3)",
+    "INSERT INTO T_CLIENT (NAME, CITY, BORN, VIP, AMOUNT, [ORDER], [LIMIT]) VALUES ('Émile', 'LYON', NULL, true, 1, 4, 4)",
+    "CREATE TABLE T_EMPTY (N INTEGER)",
+};
+
+struct TQueryCase {
+    const char* Sql;
+    QStringList Rows;
+};
+
+} // namespace
+
+TEST(Dialect, QueriesTranslateAndAnswerAsJetDoes)
+{
+    TDbFixture f;
+    f.Run(Fixture);
+    const TQueryCase cases[] = {
+        {"SELECT DISTINCT CITY FROM T_CLIENT ORDER BY CITY", {"Lyon", "Paris"}},
+        {"SELECT CITY, count(*) FROM T_CLIENT GROUP BY CITY ORDER BY 1", {"Lyon|2", "Paris|2"}},
+        {"SELECT NAME FROM T_CLIENT WHERE NAME = 'ÉMILE' ORDER BY ID", {"émile", "Émile"}},
+        {"SELECT NAME FROM T_CLIENT ORDER BY NAME, ID", {"abel", "émile", "Émile", "Zoé"}},
+        {"SELECT NAME FROM T_CLIENT WHERE NAME LIKE 'é%' ORDER BY ID", {"émile", "Émile"}},
+        {"SELECT NAME FROM T_CLIENT WHERE NAME LIKE 'Z_É' ", {"Zoé"}},
+        {"SELECT NAME FROM T_CLIENT WHERE BORN IS NULL ORDER BY ID", {"abel", "Émile"}},
+        {"SELECT TOP 2 NAME FROM T_CLIENT ORDER BY [ORDER]", {"Zoé", "abel"}},
+        {"SELECT NAME FROM T_CLIENT WHERE ID IN (SELECT TOP 1 ID FROM T_CLIENT ORDER BY ID DESC)", {"Émile"}},
+        {"SELECT NAME & '-' & CITY FROM T_CLIENT WHERE ID = 1", {"émile-Paris"}},
+        {"SELECT NAME FROM T_CLIENT WHERE BORN = #03/01/1990#", {"émile"}},
+        {"SELECT NAME FROM T_CLIENT WHERE BORN > #1990-03-01 12:00#", {"Zoé"}},
+        {"SELECT count(*) FROM T_CLIENT WHERE VIP = true", {"2"}},
+        {"SELECT MAX(N) FROM T_EMPTY", {"NULL"}},
+        {"SELECT MAX(ID) FROM T_CLIENT", {"4"}},
+        {"SELECT T_CLIENT.[ORDER], T_CLIENT.LIMIT, [LIMIT] FROM T_CLIENT WHERE ID = 2", {"1|2|2"}},
+        {"SELECT NAME AS [Client name] FROM T_CLIENT WHERE ID = 3", {"abel"}},
+        {"SELECT NAME FROM T_CLIENT WHERE ID = 1 UNION SELECT CITY FROM T_CLIENT WHERE ID = 3 ORDER BY 1", {"émile", "Lyon"}},
+        {"SELECT \"a\"\"b\" & 'c''d'", {"a\"bc'd"}},
+        {"SELECT 7 MOD 3", {"1"}},
+        {"SELECT AMOUNT FROM T_CLIENT WHERE ID = 1;", {"10.5"}},
+    };
+    for (const TQueryCase& c : cases)
+        EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+}
+
+TEST(Dialect, JetFunctions)
+{
+    TDbFixture f;
+    f.Run(Fixture);
+    const TQueryCase cases[] = {
+        {"SELECT IIF(VIP, 'yes', 'no'), NZ(AMOUNT, 0), NZ(BORN) FROM T_CLIENT WHERE ID = 3", {"no|0|"}},
+        {"SELECT UCASE(NAME), LCASE('ÀB'), LEN(NAME) FROM T_CLIENT WHERE ID = 2", {"ZOÉ|àb|3"}},
+        {"SELECT MID('abcdef', 2, 3), MID('abcdef', 4), LEFT('abc', 2), RIGHT('abc', 2), TRIM('  a  ')", {"bcd|def|ab|bc|a"}},
+        {"SELECT INSTR('abcABC', 'C'), INSTR(4, 'abcABC', 'b'), INSTR('abc', 'z')", {"3|5|0"}},
+        {"SELECT VAL('12.5kg'), VAL(' 1 2 '), VAL('x')", {"12.5|12|0"}},
+        {"SELECT YEAR(BORN), MONTH(BORN), DAY(BORN), WEEKDAY(BORN) FROM T_CLIENT WHERE ID = 1", {"1990|3|1|5"}},
+        {"SELECT FORMAT(BORN, 'dd/mm/yyyy'), FORMAT(BORN, 'yyyy-mm-dd hh:nn'), FORMAT(AMOUNT, '0.00') FROM T_CLIENT WHERE ID = 1",
+         {"01/03/1990|1990-03-01 00:00|10,50"}},
+        {"SELECT FORMAT(1234.5, '#,##0.00'), FORMAT(0.256, '0%'), FORMAT(-1, 'Yes/No'), FORMAT(NULL, '0')", {"1 234,50|26%|Oui|NULL"}},
+        {"SELECT DATEADD('d', 1, BORN), DATEDIFF('m', #1/31/2024#, #2/1/2024#), DATESERIAL(2024, 14, 1) FROM T_CLIENT WHERE ID = 1",
+         {"1990-03-02 00:00:00|1|2025-02-01 00:00:00"}},
+        {"SELECT YEAR(NOW()) >= 2024, LEN(DATE()) = 19, ISNULL(BORN) FROM T_CLIENT WHERE ID = 3", {"1|1|-1"}},
+        {"SELECT CLNG('2.5'), CLNG(3.5), CDBL('1.25'), INT(-1.5), FIX(-1.5), SGN(-3), CSTR(12)", {"2|4|1.25|-2|-1|-1|12"}},
+    };
+    for (const TQueryCase& c : cases)
+        EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+}
+
+TEST(Dialect, KeywordNamesWorkEverywhere)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE [ORDER] ([GROUP] VARCHAR(10), LIMIT INTEGER, [SELECT] MEMO, PRIMARY KEY (LIMIT))",
+           "INSERT INTO [ORDER] ([GROUP], LIMIT, [SELECT]) VALUES ('g', 1, 's')",
+           "CREATE UNIQUE INDEX [GROUP] ON [ORDER] ([GROUP])",
+           "UPDATE [ORDER] SET LIMIT = LIMIT + 1 WHERE [ORDER].LIMIT = 1"});
+    EXPECT_EQ(f.Rows("SELECT [ORDER].[GROUP], [ORDER].LIMIT, o.[SELECT] FROM [ORDER], [ORDER] AS o"), QStringList{"g|2|s"});
+    QStringList names;
+    for (const TColumnInfo& c : f.Db->GetColumns("ORDER"))
+        names << c.Name + " " + c.Type;
+    EXPECT_EQ(names, (QStringList{"GROUP VARCHAR(10)", "LIMIT INTEGER", "SELECT MEMO"}));
+}
+
+TEST(Dialect, TranslationErrorsAreClear)
+{
+    TDbFixture f;
+    for (const char* sql : {"SELECT 'open", "SELECT [open", "SELECT #13/45/2024#", "SELECT 1; SELECT 2",
+                            "CREATE TABLE X (A WHATEVER)", "CREATE TABLE X (A INTEGER"}) {
+        try {
+            f.Db->Execute(sql);
+            ADD_FAILURE() << sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Kind(), TDbErrorKind::Other) << sql;
+            EXPECT_EQ(e.Statement(), sql);
+        }
+    }
+    EXPECT_TRUE(f.Db->GetTableNames().isEmpty());
+}
+
+TEST(Dialect, APreparedStatementRunsAgainWithNewValues)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (ID COUNTER, N INTEGER, PRIMARY KEY (ID))"});
+    TStatement insert = f.Db->Prepare("INSERT INTO T (N) VALUES (:N)");
+    for (int n : {5, 6, 7}) {
+        insert.Bind("n", n);
+        EXPECT_EQ(insert.Execute(), 1);
+    }
+    TStatement select = f.Db->Prepare("SELECT N FROM T WHERE N >= :min ORDER BY N");
+    select.Bind("min", 6);
+    QStringList got;
+    while (select.Next())
+        got << select.Value(0).toString();
+    select.Reset();
+    select.Bind("min", 7);
+    while (select.Next())
+        got << select.Value(0).toString();
+    EXPECT_EQ(got, (QStringList{"6", "7", "7"}));
+    EXPECT_EQ(select.ColumnType(0), "INTEGER");
+}
