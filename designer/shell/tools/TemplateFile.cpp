@@ -4,6 +4,8 @@
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
 #include "UDesignSchema.h"
+#include "UMSAccess.h"
+#include "USimpleBase.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -12,7 +14,7 @@ namespace {
 
 void WriteDesign(const QString& fileName, const std::function<void(zdb::TConnection&, TdmApplication&)>& fill)
 {
-    zdb::TConnection::CreateDatabase(fileName);
+    CreateMSAccessDatabase(fileName);
     zdb::TConnection connection;
     connection.SetDataSource(fileName);
     connection.SetExclusive(true);
@@ -34,6 +36,7 @@ void WriteTemplateFile(
     QFile::remove(work);
     try {
         WriteDesign(work, fill);
+        HideJetDatabase(work);
     } catch (...) {
         QFile::remove(work);
         throw;

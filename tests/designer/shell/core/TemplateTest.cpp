@@ -1,15 +1,20 @@
 #include "DesignFixture.h"
 
 #include "UParamKeys.h"
+#include "USimpleBase.h"
 
 #include <QFile>
 
-TEST(EmptyTemplate, StagedFileOpensAtTheCurrentLevel)
+TEST(EmptyTemplate, StagedFileIsDisguisedAndOpensAtTheCurrentLevel)
 {
-    const QString staged = StagePath("Templates/Empty.rivo");
+    QFile staged(StagePath("Templates/Empty.rivo"));
+    ASSERT_TRUE(staged.open(QIODevice::ReadOnly)) << qPrintable(staged.fileName());
+    EXPECT_EQ(staged.read(19).mid(4), "CJUVPW_LNPXMLJT");
+
     TTestDir dir;
     const QString copy = dir.Path("Empty.rivo");
-    ASSERT_TRUE(QFile::copy(staged, copy)) << qPrintable(staged);
+    ASSERT_TRUE(QFile::copy(staged.fileName(), copy));
+    RestoreJetDatabase(copy);
     zdb::TConnection connection;
     connection.SetDataSource(copy);
     connection.Open();
