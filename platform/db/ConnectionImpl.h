@@ -18,6 +18,7 @@ struct TConnection::Impl {
     QString OpenPath; // canonical path while open
     bool Exclusive = false;
     int TransDepth = 0;
+    bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<const TTranslation>> Cache;
     std::set<TStatement::Impl*> Statements; // finalized by Close
 
@@ -25,6 +26,7 @@ struct TConnection::Impl {
     std::shared_ptr<const TTranslation> TranslationOf(const QString& sql);
     [[noreturn]] void Raise(int rc, const QString& statement);
     void AfterFailure(); // a failed statement never leaves a transaction open
+    void TransactionEnded(); // depth 0; foreign keys on again after a schema transaction
 };
 
 struct TStatement::Impl {

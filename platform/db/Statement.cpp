@@ -157,6 +157,14 @@ QVariant TStatement::Value(const QString& column) const
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoSuchColumn(QString(), column), d->Sql);
 }
 
+QVariant TStatement::StoredValue(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (!stmt || i < 0 || i >= sqlite3_column_count(stmt))
+        return QVariant();
+    return JetValues::Read(stmt, i, TValueKind::Plain);
+}
+
 QString TStatement::ColumnType(int i) const
 {
     sqlite3_stmt* stmt = d->Require();
