@@ -40,10 +40,12 @@ void TStatement::Bind(const QString& name, const QVariant& value)
 {
     d->Require();
     for (qsizetype i = 0; i < d->Params.size(); ++i) {
-        if (d->Params[i] != name && d->Params[i].compare(name, Qt::CaseInsensitive) != 0)
+        // Case folding keeps the length.
+        const QString& param = d->Params[i];
+        if (param.size() != name.size() || (param != name && param.compare(name, Qt::CaseInsensitive) != 0))
             continue;
         if (!d->Stmt) {
-            d->ActionParams.insert(d->Params[i], value);
+            d->ActionParams.insert(param, value);
             d->Finished = false;
             return;
         }
@@ -51,7 +53,8 @@ void TStatement::Bind(const QString& name, const QVariant& value)
             sqlite3_reset(d->Stmt);
             d->Finished = false;
         }
-        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value);
+        d->Texts.resize(size_t(d->Params.size()));
+        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value, &d->Texts[size_t(i)]);
         if (rc != SQLITE_OK)
             d->Connection->d->Raise(rc, d->Sql);
         return;
@@ -152,6 +155,14 @@ QVariant TStatement::Value(const QString& column) const
         if (ColumnName(i).compare(column, Qt::CaseInsensitive) == 0)
             return Value(i);
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoSuchColumn(QString(), column), d->Sql);
+}
+
+QVariant TStatement::StoredValue(int i) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    if (!stmt || i < 0 || i >= sqlite3_column_count(stmt))
+        return QVariant();
+    return JetValues::Read(stmt, i, TValueKind::Plain);
 }
 
 QString TStatement::ColumnType(int i) const

@@ -1,0 +1,205 @@
+#include "TField.h"
+
+#include "DataSetMessages.h"
+#include "Errors.h"
+#include "TDataSet.h"
+
+namespace zdb {
+
+QVariant TRecord::Value(int fieldIndex) const
+{
+    return fDataSet->Fields(fieldIndex).ValueOf(*this);
+}
+
+QVariant TRecord::Value(const QString& fieldName) const
+{
+    return fDataSet->FieldByName(fieldName).ValueOf(*this);
+}
+
+TField::TField(TDataSet& dataSet, int index, const QString& name, TFieldClass fieldClass, const TFieldType& type)
+    : fDataSet(dataSet), fIndex(index), fName(name), fClass(fieldClass), fType(type)
+{
+}
+
+bool TField::ReadOnly() const
+{
+    return fReadOnly || fClass == TFieldClass::Calculated || fType.Kind == TFieldKind::AutoInc;
+}
+
+QVariant TField::StorageOf(const TRecord& record) const
+{
+    if (fClass != TFieldClass::Data || !record.IsValid())
+        return QVariant();
+    return record.Storage()[fIndex];
+}
+
+QVariant TField::ValueOf(const TRecord& record) const
+{
+    switch (fClass) {
+    case TFieldClass::Data:
+        return StorageToValue(fType.Kind, StorageOf(record));
+    case TFieldClass::Lookup: {
+        if (!record.IsValid() || !fLookup->LookupDataSet)
+            return QVariant();
+        const QVariant key = record.Value(fLookup->KeyField);
+        if (key.isNull())
+            return QVariant();
+        const QVariant result
+            = fLookup->LookupDataSet->Lookup({ fLookup->LookupKeyField }, { key }, fLookup->LookupResultField);
+        return result.isNull() ? QVariant() : QVariant(result.toString());
+    }
+    case TFieldClass::Calculated:
+        return record.IsValid() ? (*fCalc)(record) : QVariant();
+    }
+    return QVariant();
+}
+
+QString TField::TextOf(const TRecord& record) const
+{
+    if (fClass == TFieldClass::Data)
+        return StorageToText(fType.Kind, StorageOf(record));
+    QVariant stored;
+    const QVariant value = ValueOf(record);
+    if (zdb::ToStorage(fType, value, stored) != TConversion::Ok)
+        return value.toString();
+    return StorageToText(fType.Kind, stored);
+}
+
+QString TField::DisplayTextOf(const TRecord& record) const
+{
+    if (fClass == TFieldClass::Data)
+        return StorageToDisplay(fType.Kind, StorageOf(record), fCurrency);
+    QVariant stored;
+    const QVariant value = ValueOf(record);
+    if (zdb::ToStorage(fType, value, stored) != TConversion::Ok)
+        return value.toString();
+    return StorageToDisplay(fType.Kind, stored, fCurrency);
+}
+
+QVariant TField::Value() const
+{
+    return ValueOf(fDataSet.CurrentRecord());
+}
+
+QVariant TField::OldValue() const
+{
+    if (fClass != TFieldClass::Data)
+        return Value();
+    if (fDataSet.State() == TDataSetState::Edit || fDataSet.State() == TDataSetState::Insert)
+        return StorageToValue(fType.Kind, fDataSet.fOld[fIndex]);
+    return Value();
+}
+
+bool TField::IsNull() const
+{
+    return Value().isNull();
+}
+
+QString TField::AsString() const
+{
+    return TextOf(fDataSet.CurrentRecord());
+}
+
+QString TField::DisplayText() const
+{
+    return DisplayTextOf(fDataSet.CurrentRecord());
+}
+
+qint64 TField::AsInteger() const
+{
+    return Value().toLongLong();
+}
+
+double TField::AsFloat() const
+{
+    return Value().toDouble();
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString) {
+        QVariant stored;
+        if (TextToStorage(TFieldType { TFieldKind::Boolean }, v.toString(), stored) == TConversion::Ok)
+            return stored.toLongLong() != 0;
+        return false;
+    }
+    return v.toBool();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : StorageToDateTime(v);
+}
+
+QByteArray TField::AsBytes() const
+{
+    return Value().toByteArray();
+}
+
+QVariant TField::ToStorage(const QVariant& value) const
+{
+    QVariant stored;
+    const TConversion result = value.typeId() == QMetaType::QString
+        ? TextToStorage(fType, value.toString(), stored)
+        : zdb::ToStorage(fType, value, stored);
+    switch (result) {
+    case TConversion::Ok:
+        return stored;
+    case TConversion::TooLong:
+        throw EZidoError(DataSetMessages::TextTooLong(DisplayLabel(), fType.Size));
+    case TConversion::OutOfRange:
+        throw EZidoError(DataSetMessages::OutOfRange(value.toString(), DisplayLabel()));
+    case TConversion::Invalid:
+        break;
+    }
+    throw EZidoError(DataSetMessages::InvalidValue(value.toString(), DisplayLabel()));
+}
+
+void TField::SetValue(const QVariant& value)
+{
+    fDataSet.CheckEditing();
+    if (ReadOnly())
+        throw EZidoError(DataSetMessages::FieldReadOnly(DisplayLabel()));
+    if (fClass == TFieldClass::Lookup) {
+        SetLookupValue(value);
+        return;
+    }
+    fDataSet.SetStorage(*this, ToStorage(value));
+}
+
+void TField::SetAsString(const QString& text)
+{
+    SetValue(QVariant(text));
+}
+
+void TField::SetLookupValue(const QVariant& value)
+{
+    TField& keyField = fDataSet.FieldByName(fLookup->KeyField);
+    if (value.isNull() || value.toString().isEmpty()) {
+        keyField.SetValue(QVariant());
+        return;
+    }
+    TDataSet* lookup = fLookup->LookupDataSet;
+    const QVariant key = lookup
+        ? lookup->Lookup({ fLookup->LookupResultField }, { value }, fLookup->LookupKeyField)
+        : QVariant();
+    if (key.isNull())
+        throw EZidoError(DataSetMessages::InvalidValue(value.toString(), DisplayLabel()));
+    keyField.SetValue(key);
+}
+
+QStringList TField::LookupValues() const
+{
+    QStringList values;
+    const TDataSet* lookup = fLookup ? fLookup->LookupDataSet : nullptr;
+    if (!lookup || !lookup->Active())
+        return values;
+    const TField& result = lookup->FieldByName(fLookup->LookupResultField);
+    for (int row = 0, n = lookup->RowCount(); row < n; ++row)
+        values << result.TextOf(lookup->RowRecord(row));
+    return values;
+}
+
+} // namespace zdb

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TFieldValue.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace zdb {
+
+struct TSourceColumn {
+    QString Name;
+    TFieldType Type;
+    bool Required = false; // declared NOT NULL, and not filled by the engine
+    bool ReadOnly = false;
+};
+
+// The rows behind a data set, in cursor order (positions from 0). Values are in storage
+// form, one per column of Columns().
+class TRowSource {
+public:
+    virtual ~TRowSource() = default;
+
+    virtual const QList<TSourceColumn>& Columns() const = 0;
+    virtual bool CanModify() const = 0;
+
+    virtual bool Exists(int pos) = 0; // fetches as far as needed
+    virtual int Count() = 0;
+    virtual const QVariant* Row(int pos) = 0; // null when pos does not exist
+    virtual qint64 Key(int pos) = 0;          // the bookmark of a row
+    virtual int PositionOf(qint64 key) = 0;   // -1 when the row is not there
+
+    // Changes: `columns` are indexes into Columns(), `values` a whole row.
+    virtual void Update(int pos, const std::vector<int>& columns, const std::vector<QVariant>& values) = 0;
+    virtual void Insert(int pos, const std::vector<int>& columns, const std::vector<QVariant>& values) = 0;
+    virtual void Delete(int pos) = 0;
+};
+
+} // namespace zdb

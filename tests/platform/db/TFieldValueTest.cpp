@@ -1,0 +1,115 @@
+#include "TFieldValue.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace zdb;
+
+TEST(TFieldValue, KindsOfDeclaredTypes)
+{
+    struct TCase {
+        const char* Type;
+        int Size;
+        bool Auto;
+        TFieldKind Kind;
+        int ExpectedSize;
+    };
+    const TCase cases[] = {
+        { "VARCHAR(50)", 50, false, TFieldKind::Text, 50 },
+        { "TEXT(12)", 0, false, TFieldKind::Text, 12 },
+        { "MEMO", 0, false, TFieldKind::Memo, 0 },
+        { "LONGTEXT", 0, false, TFieldKind::Memo, 0 },
+        { "INTEGER", 0, false, TFieldKind::Integer, 0 },
+        { "SMALLINT", 0, false, TFieldKind::Integer, 0 },
+        { "COUNTER", 0, false, TFieldKind::AutoInc, 0 },
+        { "INTEGER", 0, true, TFieldKind::AutoInc, 0 },
+        { "FLOAT", 0, false, TFieldKind::Float, 0 },
+        { "Currency", 0, false, TFieldKind::Currency, 0 },
+        { "DECIMAL(10,2)", 0, false, TFieldKind::Currency, 0 },
+        { "DATETIME", 0, false, TFieldKind::DateTime, 0 },
+        { "BIT", 0, false, TFieldKind::Boolean, 0 },
+        { "YESNO", 0, false, TFieldKind::Boolean, 0 },
+        { "LongBinary", 0, false, TFieldKind::Blob, 0 },
+        { "BINARY", 0, false, TFieldKind::Blob, 0 },
+    };
+    for (const TCase& c : cases) {
+        const TFieldType type = FieldTypeOf(c.Type, c.Size, c.Auto);
+        EXPECT_EQ(type.Kind, c.Kind) << c.Type;
+        EXPECT_EQ(type.Size, c.ExpectedSize) << c.Type;
+    }
+    EXPECT_EQ(FieldTypeOf("SMALLINT", 0, false).Max, 32767);
+    EXPECT_EQ(FieldTypeOf("BYTE", 0, false).Max, 255);
+}
+
+TEST(TFieldValue, TextToStorageByKind)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    struct TCase {
+        TFieldType Type;
+        const char* Text;
+        TConversion Result;
+        QVariant Stored;
+    };
+    const TFieldType text { TFieldKind::Text, 5 };
+    const TFieldType integer = FieldTypeOf("INTEGER", 0, false);
+    const TFieldType byte = FieldTypeOf("BYTE", 0, false);
+    const TFieldType money { TFieldKind::Currency };
+    const TFieldType real { TFieldKind::Float };
+    const TFieldType date { TFieldKind::DateTime };
+    const TFieldType flag { TFieldKind::Boolean };
+    const TCase cases[] = {
+        { text, "abcde", TConversion::Ok, QString("abcde") },
+        { text, "abcdef", TConversion::TooLong, {} },
+        { text, "", TConversion::Ok, QString("") },
+        { integer, " 42 ", TConversion::Ok, qlonglong(42) },
+        { integer, "", TConversion::Ok, QVariant() },
+        { integer, "abc", TConversion::Invalid, {} },
+        { integer, "1,5", TConversion::Invalid, {} },
+        { integer, "3000000000", TConversion::OutOfRange, {} },
+        { byte, "256", TConversion::OutOfRange, {} },
+        { real, "1,5", TConversion::Ok, 1.5 },
+        { real, "2.25", TConversion::Ok, 2.25 },
+        { money, "12,345678", TConversion::Ok, 12.3457 },
+        { date, "31/01/2024", TConversion::Ok, QString("2024-01-31 00:00:00") },
+        { date, "31/01/2024 10:05:00", TConversion::Ok, QString("2024-01-31 10:05:00") },
+        { date, "2024-01-31T10:05:00", TConversion::Ok, QString("2024-01-31 10:05:00") },
+        { date, "31/02/2024", TConversion::Invalid, {} },
+        { flag, "True", TConversion::Ok, qlonglong(-1) },
+        { flag, "faux", TConversion::Ok, qlonglong(0) },
+        { flag, "peut-être", TConversion::Invalid, {} },
+    };
+    for (const TCase& c : cases) {
+        QVariant stored;
+        const TConversion result = TextToStorage(c.Type, QString::fromUtf8(c.Text), stored);
+        EXPECT_EQ(result, c.Result) << c.Text;
+        if (result == TConversion::Ok)
+            EXPECT_EQ(stored, c.Stored) << c.Text;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QVariant stored;
+    EXPECT_EQ(ToStorage({ TFieldKind::Boolean }, true, stored), TConversion::Ok);
+    EXPECT_EQ(stored, QVariant(qlonglong(-1))); // Jet's true
+    EXPECT_EQ(ToStorage({ TFieldKind::DateTime }, QDate(2024, 2, 29), stored), TConversion::Ok);
+    EXPECT_EQ(stored, QVariant(QString("2024-02-29 00:00:00")));
+    EXPECT_EQ(ToStorage(FieldTypeOf("INTEGER", 0, false), 2.6, stored), TConversion::Ok);
+    EXPECT_EQ(stored, QVariant(qlonglong(3)));
+    EXPECT_EQ(ToStorage({ TFieldKind::Text, 3 }, 12345, stored), TConversion::TooLong);
+    EXPECT_EQ(ToStorage({ TFieldKind::Integer }, QDate(2024, 1, 1), stored), TConversion::Invalid);
+
+    EXPECT_EQ(StorageToText(TFieldKind::Float, 1234567.5), QString("1234567,5")); // no group separator
+    EXPECT_EQ(StorageToText(TFieldKind::Boolean, qlonglong(-1)), QString("True"));
+    EXPECT_EQ(StorageToText(TFieldKind::DateTime, QString("2024-01-31 00:00:00")), QString("31/01/2024"));
+    EXPECT_EQ(StorageToText(TFieldKind::DateTime, QString("2024-01-31 10:05:00")), QString("31/01/2024 10:05:00"));
+    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5, true), QLocale().toCurrencyString(12.5));
+    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5, false), QString("12,5"));
+    EXPECT_EQ(StorageToValue(TFieldKind::Boolean, qlonglong(-1)), QVariant(true));
+    EXPECT_EQ(StorageToValue(TFieldKind::DateTime, QString("2024-01-31 10:05:00")),
+        QVariant(QDateTime(QDate(2024, 1, 31), QTime(10, 5))));
+    QLocale::setDefault(QLocale::c());
+}

@@ -1,0 +1,97 @@
+#include "DataSetFixture.h"
+
+#include "Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace zdb;
+
+namespace {
+
+struct Queries : ::testing::Test {
+    TDataFile file;
+    TQueryDataSet query { file.Connection() };
+
+    void SetUp() override
+    {
+        file.CreateClients(700);
+        file.CreateOrders(2, 3);
+    }
+};
+
+} // namespace
+
+TEST_F(Queries, ParametersAndALazyReadOnlyCursor)
+{
+    query.SetSQL("SELECT C.NAME, O.ITEM, C.ACTIVE FROM CLIENTS AS C, ORDERS AS O\r\n"
+                 "WHERE C.ID = O.FK_CLIENT AND C.ID = :ID ORDER BY O.ITEM DESC");
+    EXPECT_EQ(query.ParamNames(), QStringList({ "ID" }));
+    query.SetParamValue("id", 2);
+    query.Open();
+    EXPECT_FALSE(query.CanModify());
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), QString("item 2.3"));
+    EXPECT_EQ(query.FieldByName("ACTIVE").Kind(), TFieldKind::Boolean); // the column's declared type
+    EXPECT_FALSE(query.FieldByName("ACTIVE").AsBoolean());
+    EXPECT_THROW(query.Edit(), EZidoError);
+    EXPECT_THROW(query.Append(), EZidoError);
+    EXPECT_THROW(query.Delete(), EZidoError);
+}
+
+TEST_F(Queries, WalkComputedColumnsFilterAndSort)
+{
+    query.SetSQL("SELECT CITY, count(*) AS N, sum(BALANCE) AS TOTAL FROM CLIENTS GROUP BY CITY");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("N").Kind(), TFieldKind::Integer);
+    EXPECT_EQ(query.FieldByName("TOTAL").Kind(), TFieldKind::Float);
+    query.SetSort("[CITY] DESC");
+    EXPECT_EQ(query.FieldByName("CITY").AsString(), QString("Paris"));
+    query.SetFilter("N >= :least AND CITY < :before", { { "least", 175 }, { "before", "M" } });
+    query.SetFiltered(true);
+    QStringList cities;
+    for (query.First(); !query.Eof(); query.Next())
+        cities << query.FieldByName("CITY").AsString();
+    EXPECT_EQ(cities, QStringList({ "Lyon", "Lille" }));
+
+    query.SetFiltered(false);
+    query.SetSort(QString());
+    query.SetSQL("SELECT CLIENTS.ID, NAME FROM CLIENTS, ORDERS WHERE CLIENTS.ID = ORDERS.ID OR ORDERS.ID = 1");
+    query.Open();
+    int rows = 0;
+    for (query.First(); !query.Eof(); query.Next())
+        ++rows;
+    EXPECT_EQ(rows, 705); // past several pages of a lazily read query
+    query.SetRecNo(3);
+    query.Refresh();
+    EXPECT_EQ(query.RecNo(), 3);
+}
+
+TEST_F(Queries, APlainSelectOfOneTableIsUpdatable)
+{
+    query.SetSQL("SELECT ID, NAME, CITY FROM CLIENTS WHERE CITY = :CITY ORDER BY NAME DESC");
+    query.SetParamValue("CITY", "Lille");
+    query.Open();
+    EXPECT_TRUE(query.CanModify());
+    EXPECT_EQ(query.FieldCount(), 3);
+    EXPECT_EQ(query.RecordCount(), 175);
+    EXPECT_EQ(query.FieldByName("NAME").AsString(), QString("C0699"));
+    query.Edit();
+    query.FieldByName("CITY").SetValue("Brest");
+    query.Post();
+    EXPECT_EQ(file.Connection().Scalar("SELECT CITY FROM CLIENTS WHERE NAME = 'C0699'"), QVariant("Brest"));
+    EXPECT_EQ(query.FieldByName("CITY").AsString(), QString("Brest")); // shown until the rows are read again
+    query.Refresh();
+    EXPECT_EQ(query.RecordCount(), 174);
+    EXPECT_THROW(query.FieldByName("AGE"), EZidoError);
+}
+
+TEST_F(Queries, ErrorsOfTheQueryLeaveItClosed)
+{
+    query.SetSQL("SELECT * FROM NO_SUCH_TABLE");
+    EXPECT_THROW(query.Open(), EZidoError);
+    EXPECT_FALSE(query.Active());
+    TTableDataSet table(file.Connection());
+    table.SetTableName("NO_SUCH_TABLE");
+    EXPECT_THROW(table.Open(), EZidoError);
+    EXPECT_FALSE(table.Active());
+}
