@@ -11,8 +11,9 @@ TToolPanels::TToolPanels(const TParts& parts, QObject* parent) : QObject(parent)
     fTimer.setInterval(100);
     connect(&fTimer, &QTimer::timeout, this, &TToolPanels::HideTools);
     for (QWidget* page : {fParts.Tools1, fParts.Tools2}) {
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
+        if (!page->layout())
+            new QVBoxLayout(page);
+        page->layout()->setContentsMargins(0, 0, 0, 0);
         fParts.Ribbon->setTabVisible(fParts.Ribbon->indexOf(page), false);
     }
     fParts.Park->hide();
@@ -42,7 +43,10 @@ void TToolPanels::PlacePanel(QWidget* page, QWidget* panel, const QString& title
         return;
     }
     panel->setParent(page);
-    page->layout()->addWidget(panel);
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
+        box->insertWidget(0, panel, 1);
+    else
+        page->layout()->addWidget(panel);
     panel->show();
     fParts.Ribbon->setTabText(tab, title);
     fParts.Ribbon->setTabVisible(tab, true);

@@ -272,7 +272,7 @@ TEST_F(FileCommands, CompactionReportsTheGainAndReopens)
         TDesignConnection c;
         OpenForTest(c, design);
         for (int i = 0; i < 300; ++i)
-            AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);
+            AddTestForm(c, QString("Form %1").arg(i), QString(200, 'x'), i);
         c.Execute("DELETE FROM T_FORM");
     }
     Open(design);

@@ -1,4 +1,5 @@
 #include "ErrorDisplay.h"
+#include "FileCommands.h"
 #include "Errors.h"
 #include "MainStatusBar.h"
 #include "Registry.h"
@@ -36,6 +37,8 @@ protected:
     {
         auto main = std::make_unique<TfrmMain>(&splash, design, errors);
         main->TimerInit->setInterval(0);
+        // The start-up tasks may show the gallery: it is cancelled here.
+        main->FileCommands->ChooseTemplate = [] { return QString(); };
         errors.SetParent(main.get());
         errors.Silent = [m = main.get()] { return m->Closing(); };
         return main;
@@ -60,9 +63,10 @@ QList<QAction*> ReadyActions(const TfrmMain& m)
         m.actWebSite, m.actAutoRun };
 }
 
+// actCreateForm also waits for the form-creation dialog (the object list's rule).
 QList<QAction*> DesignActions(const TfrmMain& m)
 {
-    return { m.actClose, m.actSaveAs, m.actCreateForm, m.actApplicationBuild, m.actApplicationSetup, m.actView,
+    return { m.actClose, m.actSaveAs, m.actApplicationBuild, m.actApplicationSetup, m.actView,
         m.actRefresh, m.actApplicationSecurity, m.actExpandAll, m.actCollapseAll, m.actDBClean,
         m.actApplicationRun };
 }

@@ -121,7 +121,7 @@ TEST_F(DesignFile, CompactionAfterDeletingRowsGainsAndKeepsTheBackup)
         TDesignConnection c;
         OpenDesign(c, design);
         for (int i = 0; i < 300; ++i)
-            AddTestForm(c, QString("Form %1 %2").arg(i).arg(QString(200, 'x')), "Many", i);
+            AddTestForm(c, QString("Form %1").arg(i), QString(200, 'x'), i);
         c.Execute("DELETE FROM T_FORM");
     }
     const qint64 gain = CompactDesign(design);

@@ -5,6 +5,7 @@
 #include "UApplicationUpdate.h"
 #include "UDesignSchema.h"
 #include "UJetConnection.h"
+#include "UMSAccess.h"
 
 TDesignConnection::TDesignConnection()
 {
@@ -21,6 +22,7 @@ void OpenForTest(zdb::TConnection& connection, const QString& fileName)
 
 void WriteNewDesign(const QString& fileName)
 {
+    CreateMSAccessDatabase(fileName);
     TDesignConnection c;
     OpenForTest(c, fileName);
     CreateBaseTables(c);
