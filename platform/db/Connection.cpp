@@ -63,6 +63,16 @@ sqlite3* OpenHandle(const QString& fileName, bool exclusive)
     return db;
 }
 
+bool HasForeignKeyViolation(sqlite3* db)
+{
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_foreign_key_check", -1, &check, nullptr) != SQLITE_OK)
+        RaiseSqlite(db, sqlite3_errcode(db), QStringLiteral("COMMIT"));
+    const bool broken = sqlite3_step(check) == SQLITE_ROW;
+    sqlite3_finalize(check);
+    return broken;
+}
+
 } // namespace
 
 // ---- Impl ---------------------------------------------------------------------------------
@@ -101,9 +111,17 @@ void TConnection::Impl::AfterFailure()
     if (!Db)
         return;
     if (sqlite3_get_autocommit(Db))
-        TransDepth = 0; // SQLite has rolled the transaction back
+        TransactionEnded(); // SQLite has rolled the transaction back
     else if (TransDepth == 0)
         sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TConnection::Impl::TransactionEnded()
+{
+    TransDepth = 0;
+    if (SchemaTrans && Db)
+        sqlite3_exec(Db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    SchemaTrans = false;
 }
 
 // ---- TConnection --------------------------------------------------------------------------
@@ -141,6 +159,7 @@ void TConnection::Open()
     d->Db = OpenHandle(d->DataSource, d->Exclusive);
     d->OpenPath = CanonicalPath(d->DataSource);
     d->TransDepth = 0;
+    d->SchemaTrans = false;
     OpenFiles()[d->OpenPath]++;
 }
 
@@ -155,6 +174,7 @@ void TConnection::Close()
     sqlite3_close(d->Db);
     d->Db = nullptr;
     d->TransDepth = 0;
+    d->SchemaTrans = false;
     auto it = OpenFiles().find(d->OpenPath);
     if (it != OpenFiles().end() && --*it <= 0)
         OpenFiles().erase(it);
@@ -221,7 +241,7 @@ void TConnection::BeginTrans()
 {
     sqlite3* db = d->Require();
     if (d->TransDepth > 0 && sqlite3_get_autocommit(db))
-        d->TransDepth = 0;
+        d->TransactionEnded();
     const QString sql = d->TransDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("SAVEPOINT zdb_t%1").arg(d->TransDepth);
     const QByteArray utf8 = sql.toUtf8();
@@ -231,12 +251,33 @@ void TConnection::BeginTrans()
     d->TransDepth++;
 }
 
+void TConnection::BeginSchemaTrans()
+{
+    sqlite3* db = d->Require();
+    if (!sqlite3_get_autocommit(db))
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotInTransaction(QStringLiteral("BEGIN")));
+    d->TransDepth = 0;
+    ExecNative(db, "PRAGMA foreign_keys=OFF");
+    d->SchemaTrans = true;
+    try {
+        BeginTrans();
+    } catch (...) {
+        d->TransactionEnded();
+        throw;
+    }
+}
+
 void TConnection::CommitTrans()
 {
     sqlite3* db = d->Require();
     if (d->TransDepth == 0 || sqlite3_get_autocommit(db)) {
-        d->TransDepth = 0;
+        d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
+    }
+    if (d->TransDepth == 1 && d->SchemaTrans && HasForeignKeyViolation(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->TransactionEnded();
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), QStringLiteral("COMMIT"));
     }
     const QString sql = d->TransDepth == 1 ? QStringLiteral("COMMIT")
                                            : QStringLiteral("RELEASE zdb_t%1").arg(d->TransDepth - 1);
@@ -245,17 +286,19 @@ void TConnection::CommitTrans()
     if (rc != SQLITE_OK) {
         if (d->TransDepth == 1)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        d->TransDepth = sqlite3_get_autocommit(db) ? 0 : d->TransDepth;
+        if (sqlite3_get_autocommit(db))
+            d->TransactionEnded();
         RaiseSqlite(db, rc, sql, d->DataSource);
     }
-    d->TransDepth--;
+    if (--d->TransDepth == 0)
+        d->TransactionEnded();
 }
 
 void TConnection::RollbackTrans()
 {
     sqlite3* db = d->Require();
     if (d->TransDepth == 0 || sqlite3_get_autocommit(db)) {
-        d->TransDepth = 0;
+        d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
     }
     if (d->TransDepth == 1) {
@@ -264,7 +307,8 @@ void TConnection::RollbackTrans()
         const QByteArray name = QStringLiteral("zdb_t%1").arg(d->TransDepth - 1).toUtf8();
         sqlite3_exec(db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr);
     }
-    d->TransDepth--;
+    if (--d->TransDepth == 0)
+        d->TransactionEnded();
 }
 
 bool TConnection::InTransaction() const { return d->Db && !sqlite3_get_autocommit(d->Db); }
@@ -274,6 +318,16 @@ QStringList TConnection::GetTableNames() const { return JetSchema::TableNames(d-
 QList<TColumnInfo> TConnection::GetColumns(const QString& table) const
 {
     return JetSchema::Columns(d->Require(), table);
+}
+
+QList<TIndexInfo> TConnection::GetIndexes(const QString& table) const
+{
+    return JetSchema::Indexes(d->Require(), table);
+}
+
+QList<TRelationInfo> TConnection::GetRelations(const QString& table) const
+{
+    return JetSchema::Relations(d->Require(), table);
 }
 
 sqlite3* TConnection::Handle() const { return d->Db; }

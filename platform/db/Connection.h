@@ -45,6 +45,22 @@ struct TColumnInfo {
     bool PrimaryKey = false;
 };
 
+// An index of a table other than its primary key, by its Jet name.
+struct TIndexInfo {
+    QString Name;
+    QStringList Columns;
+    bool Unique = false;
+};
+
+// A relationship (foreign key) declared on a table.
+struct TRelationInfo {
+    QString Name; // empty when unnamed
+    QStringList Columns;
+    QString RefTable;
+    QStringList RefColumns;
+    bool CascadeDelete = false;
+};
+
 // A prepared statement (Jet SQL, translated once and cached by the connection).
 // Parameters are bound by name without the colon.
 class TStatement {
@@ -105,12 +121,18 @@ public:
     qint64 LastInsertId() const;
 
     void BeginTrans();
+    // BeginTrans for a transaction that may also rebuild tables (DROP COLUMN, ADD and DROP
+    // CONSTRAINT...): foreign keys are not enforced inside it and are checked by its commit,
+    // which fails on a broken one. Only outside any transaction.
+    void BeginSchemaTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
 
     QStringList GetTableNames() const; // no system tables, sorted without regard to case
     QList<TColumnInfo> GetColumns(const QString& table) const;
+    QList<TIndexInfo> GetIndexes(const QString& table) const;
+    QList<TRelationInfo> GetRelations(const QString& table) const;
 
     sqlite3* Handle() const; // for the other classes of this layer
 

@@ -18,6 +18,7 @@ struct TConnection::Impl {
     QString OpenPath; // canonical path while open
     bool Exclusive = false;
     int TransDepth = 0;
+    bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<const TTranslation>> Cache;
     std::set<TStatement::Impl*> Statements; // finalized by Close
 
@@ -25,6 +26,7 @@ struct TConnection::Impl {
     std::shared_ptr<const TTranslation> TranslationOf(const QString& sql);
     [[noreturn]] void Raise(int rc, const QString& statement);
     void AfterFailure(); // a failed statement never leaves a transaction open
+    void TransactionEnded(); // depth 0; foreign keys on again after a schema transaction
 };
 
 struct TStatement::Impl {
@@ -34,6 +36,7 @@ struct TStatement::Impl {
     QString Sql;                                     // as given, for messages
     QStringList Params;
     std::vector<TValueKind> Kinds;
+    std::vector<QByteArray> Texts; // bound text by parameter, read by SQLite in place
     QVariantMap ActionParams; // DDL and SELECT INTO run by the engine on Execute
     bool Finished = false;
 

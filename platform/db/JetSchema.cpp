@@ -219,58 +219,78 @@ struct TRebuild {
     bool CheckForeignKeys = false;
 };
 
+bool ForeignKeysOn(sqlite3* db)
+{
+    TStmt s(db, "PRAGMA foreign_keys", QString());
+    return s.Next() && sqlite3_column_int(s.S, 0) != 0;
+}
+
+// Copies the table into its new definition and puts the copy in its place; every row, index
+// and other constraint is kept. Foreign keys are off, so no cascade fires.
+void ReplaceTable(sqlite3* db, const QString& table, const TRebuild& r, const QString& statement)
+{
+    QVariant sequence;
+    {
+        TStmt has(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence'", statement);
+        if (has.Next()) {
+            TStmt s(db, "SELECT seq FROM sqlite_sequence WHERE name=?1 COLLATE NOCASE", statement, {table});
+            if (s.Next())
+                sequence = sqlite3_column_int64(s.S, 0);
+        }
+    }
+    QList<TIndex> indexes = IndexesOf(db, table, statement);
+    indexes.removeIf([&](const TIndex& index) {
+        for (const QString& c : index.Columns)
+            if (r.DroppedColumns.contains(c, Qt::CaseInsensitive))
+                return true;
+        return false;
+    });
+    Exec(db, r.Def.CreateSql(QString(), QString::fromLatin1(RebuildTable)), statement);
+    QStringList targets, sources;
+    for (qsizetype i = 0; i < r.Def.Columns.size(); ++i) {
+        if (r.Sources[i].isEmpty())
+            continue;
+        targets << QuoteName(r.Def.Columns[i].Name);
+        sources << r.Sources[i];
+    }
+    if (!targets.isEmpty())
+        Exec(db,
+             QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                 .arg(QuoteName(QString::fromLatin1(RebuildTable)), targets.join(u','), sources.join(u','),
+                      QuoteName(table)),
+             statement);
+    Exec(db, QLatin1String("DROP TABLE ") + QuoteName(table), statement);
+    Exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(QString::fromLatin1(RebuildTable)), QuoteName(r.Def.Name)),
+         statement);
+    for (const TIndex& index : indexes)
+        Exec(db, index.Sql, statement);
+    if (sequence.isValid())
+        Exec(db, "UPDATE sqlite_sequence SET seq=max(seq, ?2) WHERE name=?1", statement, {r.Def.Name, sequence});
+    WriteCatalog(db, "main", r.Def, statement);
+    if (r.CheckForeignKeys) {
+        TStmt check(db, QStringLiteral("SELECT 1 FROM pragma_foreign_key_check(?1)"), statement, {r.Def.Name});
+        if (check.Next())
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), statement);
+    }
+}
+
 // Rebuilds a table in one transaction with foreign keys off, so that no cascade fires and
-// child rows stay; every row, index and other constraint is kept.
+// child rows stay. Inside a transaction only where foreign keys are already off (a schema
+// transaction of the connection, which checks them before its commit).
 void Rebuild(sqlite3* db, const QString& table, const TRebuild& r, const QString& statement)
 {
-    if (InTransaction(db))
-        Fail(DbMessages::NotInTransaction(QStringLiteral("ALTER TABLE")), statement);
+    if (InTransaction(db)) {
+        if (ForeignKeysOn(db))
+            Fail(DbMessages::NotInTransaction(QStringLiteral("ALTER TABLE")), statement);
+        TSavepoint savepoint(db, statement);
+        ReplaceTable(db, table, r, statement);
+        savepoint.Release(statement);
+        return;
+    }
     Exec(db, "PRAGMA foreign_keys=OFF", statement);
     try {
         Exec(db, "BEGIN IMMEDIATE", statement);
-        QVariant sequence;
-        {
-            TStmt has(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence'", statement);
-            if (has.Next()) {
-                TStmt s(db, "SELECT seq FROM sqlite_sequence WHERE name=?1 COLLATE NOCASE", statement, {table});
-                if (s.Next())
-                    sequence = sqlite3_column_int64(s.S, 0);
-            }
-        }
-        QList<TIndex> indexes = IndexesOf(db, table, statement);
-        indexes.removeIf([&](const TIndex& index) {
-            for (const QString& c : index.Columns)
-                if (r.DroppedColumns.contains(c, Qt::CaseInsensitive))
-                    return true;
-            return false;
-        });
-        Exec(db, r.Def.CreateSql(QString(), QString::fromLatin1(RebuildTable)), statement);
-        QStringList targets, sources;
-        for (qsizetype i = 0; i < r.Def.Columns.size(); ++i) {
-            if (r.Sources[i].isEmpty())
-                continue;
-            targets << QuoteName(r.Def.Columns[i].Name);
-            sources << r.Sources[i];
-        }
-        if (!targets.isEmpty())
-            Exec(db,
-                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                     .arg(QuoteName(QString::fromLatin1(RebuildTable)), targets.join(u','), sources.join(u','),
-                          QuoteName(table)),
-                 statement);
-        Exec(db, QLatin1String("DROP TABLE ") + QuoteName(table), statement);
-        Exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(QString::fromLatin1(RebuildTable)), QuoteName(r.Def.Name)),
-             statement);
-        for (const TIndex& index : indexes)
-            Exec(db, index.Sql, statement);
-        if (sequence.isValid())
-            Exec(db, "UPDATE sqlite_sequence SET seq=max(seq, ?2) WHERE name=?1", statement, {r.Def.Name, sequence});
-        WriteCatalog(db, "main", r.Def, statement);
-        if (r.CheckForeignKeys) {
-            TStmt check(db, QStringLiteral("SELECT 1 FROM pragma_foreign_key_check(?1)"), statement, {r.Def.Name});
-            if (check.Next())
-                throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), statement);
-        }
+        ReplaceTable(db, table, r, statement);
         Exec(db, "COMMIT", statement);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -766,6 +786,28 @@ QList<TColumnInfo> Columns(sqlite3* db, const QString& table)
         columns.append(info);
     }
     return columns;
+}
+
+QList<TIndexInfo> Indexes(sqlite3* db, const QString& table)
+{
+    const TTableDef def = RequireTable(db, "main", table, QString());
+    const QString prefix = IndexSqlName(def.Name, QString());
+    QList<TIndexInfo> indexes;
+    for (const TIndex& index : IndexesOf(db, def.Name, QString())) {
+        const bool own = index.Name.startsWith(prefix, Qt::CaseInsensitive);
+        indexes.append({own ? index.Name.mid(prefix.size()) : index.Name, index.Columns, index.Unique});
+    }
+    return indexes;
+}
+
+QList<TRelationInfo> Relations(sqlite3* db, const QString& table)
+{
+    const TTableDef def = RequireTable(db, "main", table, QString());
+    QList<TRelationInfo> relations;
+    for (const TForeignKeyDef& fk : def.ForeignKeys)
+        relations.append({fk.Name, fk.Columns, fk.RefTable, fk.RefColumns,
+                          fk.OnDelete.compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0});
+    return relations;
 }
 
 QString ColumnJetType(sqlite3* db, const QString& schema, const QString& table, const QString& column)

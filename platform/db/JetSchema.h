@@ -16,6 +16,8 @@ int Run(TConnection& connection, const TTranslation& translation, const QString&
 void EnsureCatalog(sqlite3* db, const QString& schema);
 QStringList TableNames(sqlite3* db);
 QList<TColumnInfo> Columns(sqlite3* db, const QString& table);
+QList<TIndexInfo> Indexes(sqlite3* db, const QString& table);
+QList<TRelationInfo> Relations(sqlite3* db, const QString& table);
 QString ColumnJetType(sqlite3* db, const QString& schema, const QString& table, const QString& column);
 
 // SQLite's name of a Jet index, which belongs to its table.

@@ -1,7 +1,9 @@
 #include "JetValues.h"
 
 #include <QRegularExpression>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace zdb::JetValues {
@@ -61,17 +63,40 @@ QDateTime ParseDateLiteral(const QString& text)
     return QDateTime(date, time);
 }
 
-int Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+namespace {
+
+int BindText(sqlite3_stmt* stmt, int index, const QString& value, QByteArray* keep)
+{
+    QByteArray utf8 = value.toUtf8();
+    const auto size = size_t(utf8.size());
+    // Text without a NUL inside goes in with its terminator: SQLite's text functions (the
+    // VARCHAR length check) then need no copy of their own.
+    if (size < INT_MAX && std::strlen(utf8.constData()) == size) {
+        if (!keep)
+            return sqlite3_bind_text(stmt, index, utf8.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_bind_text(stmt, index, utf8.constData(), -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            keep->swap(utf8);
+        return rc;
+    }
+    return sqlite3_bind_text64(stmt, index, utf8.constData(), size, SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+} // namespace
+
+int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text)
 {
     if (value.isNull())
         return sqlite3_bind_null(stmt, index);
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
+        return sqlite3_bind_int(stmt, index, value.value<bool>() ? -1 : 0);
     case QMetaType::Int:
+        return sqlite3_bind_int64(stmt, index, value.value<int>());
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, value.value<qlonglong>());
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -82,6 +107,7 @@ int Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
     case QMetaType::ULongLong:
         return sqlite3_bind_int64(stmt, index, sqlite3_int64(value.toULongLong()));
     case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, value.value<double>());
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, index, value.toDouble());
     case QMetaType::QByteArray: {
@@ -89,16 +115,15 @@ int Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
         return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return Bind(stmt, index, DateText(value.toDateTime()));
+        return BindText(stmt, index, DateText(value.toDateTime()), text);
     case QMetaType::QDate:
-        return Bind(stmt, index, DateText(QDateTime(value.toDate(), QTime(0, 0))));
+        return BindText(stmt, index, DateText(QDateTime(value.toDate(), QTime(0, 0))), text);
     case QMetaType::QTime:
-        return Bind(stmt, index, DateText(QDateTime(ZeroDate, value.toTime())));
-    default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    }
+        return BindText(stmt, index, DateText(QDateTime(ZeroDate, value.toTime())), text);
+    case QMetaType::QString:
+        return BindText(stmt, index, *static_cast<const QString*>(value.constData()), text);
+    default:
+        return BindText(stmt, index, value.toString(), text);
     }
 }
 

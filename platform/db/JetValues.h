@@ -19,7 +19,8 @@ QDateTime ParseDate(const QString& text); // stored forms and ISO input; invalid
 QDateTime ParseDateLiteral(const QString& text);
 
 // Binds a program value: true is -1, dates become ISO text. Returns SQLite's result code.
-int Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Given `text`, bound text stays there for SQLite (no copy) until the index is bound again.
+int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text = nullptr);
 
 // Reads a column value: BIT as bool, DATETIME as QDateTime, currency with four decimals.
 QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind);

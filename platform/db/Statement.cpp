@@ -40,10 +40,12 @@ void TStatement::Bind(const QString& name, const QVariant& value)
 {
     d->Require();
     for (qsizetype i = 0; i < d->Params.size(); ++i) {
-        if (d->Params[i] != name && d->Params[i].compare(name, Qt::CaseInsensitive) != 0)
+        // Case folding keeps the length.
+        const QString& param = d->Params[i];
+        if (param.size() != name.size() || (param != name && param.compare(name, Qt::CaseInsensitive) != 0))
             continue;
         if (!d->Stmt) {
-            d->ActionParams.insert(d->Params[i], value);
+            d->ActionParams.insert(param, value);
             d->Finished = false;
             return;
         }
@@ -51,7 +53,8 @@ void TStatement::Bind(const QString& name, const QVariant& value)
             sqlite3_reset(d->Stmt);
             d->Finished = false;
         }
-        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value);
+        d->Texts.resize(size_t(d->Params.size()));
+        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value, &d->Texts[size_t(i)]);
         if (rc != SQLITE_OK)
             d->Connection->d->Raise(rc, d->Sql);
         return;

@@ -219,6 +219,27 @@ TEST(Connection, TextLengthIsEnforced)
     EXPECT_EQ(f.Rows("SELECT S FROM T"), QStringList{"abc"});
 }
 
+TEST(Connection, BoundTextArrivesWholeAndKeepsItsLengthRule)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (ID COUNTER, S VARCHAR(3), M MEMO, PRIMARY KEY (ID))"});
+    TStatement insert = f.Db->Prepare("INSERT INTO T (S, M) VALUES (:s, :m)");
+    const auto run = [&](const QString& s, const QString& m) {
+        insert.Bind("S", s);
+        insert.Bind("m", m);
+        insert.Execute();
+    };
+    const QString withNul = QString::fromUtf8("a\0b", 3);
+    run("éèà", withNul);
+    const EDatabaseError e = ErrorOf([&] { run("abcd", "x"); });
+    EXPECT_TRUE(e.Message().contains("« S »")) << e.Message().toStdString();
+    run("ab", "a longer memo text");
+    run("", "c");
+    EXPECT_EQ(f.Rows("SELECT S, M FROM T WHERE ID > 1 ORDER BY ID"), (QStringList{"ab|a longer memo text", "|c"}));
+    EXPECT_EQ(f.Db->Scalar("SELECT S FROM T WHERE ID = 1").toString(), "éèà");
+    EXPECT_EQ(f.Db->Scalar("SELECT M FROM T WHERE ID = 1").toString(), withNul);
+}
+
 TEST(Connection, DuplicateIsReportedByKindAndText)
 {
     TDbFixture f;

@@ -1,0 +1,25 @@
+#pragma once
+
+class TdmApplication;
+
+namespace zdb {
+class TConnection;
+}
+
+// Brings an open design to the current schema level, step by step, keeping the level
+// reached in the parameter DBVERSION (group Common).
+class TdmApplicationUpdate {
+public:
+    static constexpr char CurrentLevel[] = "A6";
+
+    TdmApplicationUpdate(zdb::TConnection& connection, TdmApplication& application);
+
+    // Each step runs in one transaction with its level write. A statement whose work is
+    // already there is skipped; any other failure rolls the step back and raises, and the
+    // level stays where it was. A level outside the ladder runs nothing.
+    void UpgradeSchema();
+
+private:
+    zdb::TConnection& fConnection;
+    TdmApplication& fApplication;
+};

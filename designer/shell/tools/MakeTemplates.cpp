@@ -1,0 +1,28 @@
+// Build-time program: writes the design templates of the run tree into the folder given.
+#include "TemplateFile.h"
+
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <stdexcept>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_templates FOLDER\n");
+        return 2;
+    }
+    try {
+        const QDir folder(QString::fromLocal8Bit(argv[1]));
+        if (!folder.mkpath("."))
+            throw std::runtime_error("cannot create " + folder.path().toStdString());
+        WriteTemplateFile(folder.filePath("Empty.rivo"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_templates: %s\n", qPrintable(ExceptionMessage(e)));
+        return 1;
+    }
+    return 0;
+}
