@@ -24,10 +24,19 @@ void TStatement::Impl::Detach()
     Connection = nullptr;
 }
 
+namespace {
+
+[[noreturn]] void RaiseNotConnected(const QString& sql)
+{
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected(), sql);
+}
+
+} // namespace
+
 sqlite3_stmt* TStatement::Impl::Require() const
 {
     if (!Connection)
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected(), Sql);
+        RaiseNotConnected(Sql); // out of line, so that the check inlines
     return Stmt;
 }
 
