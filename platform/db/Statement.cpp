@@ -174,6 +174,15 @@ QVariant TStatement::StoredValue(int i) const
     return JetValues::Read(stmt, i, TValueKind::Plain);
 }
 
+void TStatement::StoredValues(int first, int count, QVariant* values) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int c = 0; c < count; ++c)
+        values[c] = first + c >= 0 && first + c < columns ? JetValues::Read(stmt, first + c, TValueKind::Plain)
+                                                          : QVariant();
+}
+
 QString TStatement::ColumnType(int i) const
 {
     sqlite3_stmt* stmt = d->Require();
