@@ -65,12 +65,28 @@ QDateTime ParseDateLiteral(const QString& text)
 
 namespace {
 
+// ASCII text without NUL is written over the buffer, which keeps its room: no allocation.
+bool WriteAscii(const QString& value, QByteArray& out)
+{
+    out.resize(value.size());
+    char* dst = out.data();
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == 0 || u > 0x7F)
+            return false;
+        *dst++ = char(u);
+    }
+    return true;
+}
+
+// Text without a NUL inside goes in with its terminator: SQLite's text functions (the VARCHAR
+// length check) then need no copy of their own. Given `keep`, SQLite reads the text there.
 int BindText(sqlite3_stmt* stmt, int index, const QString& value, QByteArray* keep)
 {
+    if (keep && value.size() < INT_MAX && WriteAscii(value, *keep))
+        return sqlite3_bind_text(stmt, index, keep->constData(), -1, SQLITE_STATIC);
     QByteArray utf8 = value.toUtf8();
     const auto size = size_t(utf8.size());
-    // Text without a NUL inside goes in with its terminator: SQLite's text functions (the
-    // VARCHAR length check) then need no copy of their own.
     if (size < INT_MAX && std::strlen(utf8.constData()) == size) {
         if (!keep)
             return sqlite3_bind_text(stmt, index, utf8.constData(), -1, SQLITE_TRANSIENT);

@@ -19,7 +19,7 @@ QDateTime ParseDate(const QString& text); // stored forms and ISO input; invalid
 QDateTime ParseDateLiteral(const QString& text);
 
 // Binds a program value: true is -1, dates become ISO text. Returns SQLite's result code.
-// Given `text`, bound text stays there for SQLite (no copy) until the index is bound again.
+// Given `text` (one per index, kept while bound), SQLite reads bound text there, uncopied.
 int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text = nullptr);
 
 // Reads a column value: BIT as bool, DATETIME as QDateTime, currency with four decimals.

@@ -24,10 +24,19 @@ void TStatement::Impl::Detach()
     Connection = nullptr;
 }
 
+namespace {
+
+[[noreturn]] void RaiseNotConnected(const QString& sql)
+{
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected(), sql);
+}
+
+} // namespace
+
 sqlite3_stmt* TStatement::Impl::Require() const
 {
     if (!Connection)
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotConnected(), Sql);
+        RaiseNotConnected(Sql); // out of line, so that the check inlines
     return Stmt;
 }
 
@@ -163,6 +172,15 @@ QVariant TStatement::StoredValue(int i) const
     if (!stmt || i < 0 || i >= sqlite3_column_count(stmt))
         return QVariant();
     return JetValues::Read(stmt, i, TValueKind::Plain);
+}
+
+void TStatement::StoredValues(int first, int count, QVariant* values) const
+{
+    sqlite3_stmt* stmt = d->Require();
+    const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int c = 0; c < count; ++c)
+        values[c] = first + c >= 0 && first + c < columns ? JetValues::Read(stmt, first + c, TValueKind::Plain)
+                                                          : QVariant();
 }
 
 QString TStatement::ColumnType(int i) const

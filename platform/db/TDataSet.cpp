@@ -203,6 +203,7 @@ void TDataSet::Open()
         Reposition(fSource->Exists(0) ? 0 : -1);
     } catch (...) {
         fState = TDataSetState::Inactive;
+        fCurrent = nullptr;
         fFields.clear();
         fSource.reset();
         throw;
@@ -221,7 +222,7 @@ void TDataSet::Close()
     Fire(BeforeClose);
     fState = TDataSetState::Inactive;
     ClearBuffer();
-    fCurrent.clear();
+    fCurrent = nullptr;
     fFields.clear();
     fSource.reset();
     fPos = -1;
@@ -232,32 +233,18 @@ void TDataSet::Close()
 
 // ---- the current record
 
-void TDataSet::SyncCurrent()
-{
-    const QVariant* row = fPos >= 0 ? fSource->Row(fPos) : nullptr;
-    if (row)
-        fCurrent.assign(row, row + fSource->Columns().size());
-    else
-        fCurrent.clear();
-}
-
 void TDataSet::Reposition(int pos)
 {
-    const int old = fPos;
-    fPos = pos;
-    try {
-        SyncCurrent();
-    } catch (...) {
-        fPos = old;
-        throw;
-    }
+    const QVariant* row = pos >= 0 ? fSource->Current(pos) : nullptr;
+    fPos = row ? pos : -1;
+    fCurrent = row;
 }
 
 const QVariant* TDataSet::CurrentStorage() const
 {
     if (fState == TDataSetState::Edit || fState == TDataSetState::Insert)
         return fBuffer.data();
-    return fCurrent.empty() ? nullptr : fCurrent.data();
+    return fCurrent;
 }
 
 TRecord TDataSet::CurrentRecord() const
@@ -480,9 +467,9 @@ void TDataSet::Edit()
     }
     CheckCanModify();
     Fire(BeforeEdit);
-    fBuffer = fCurrent;
-    fOld = fCurrent;
-    fAssigned.assign(fCurrent.size(), false);
+    fBuffer.assign(fCurrent, fCurrent + fSource->Columns().size());
+    fOld = fBuffer;
+    fAssigned.assign(fBuffer.size(), false);
     fModified = false;
     fState = TDataSetState::Edit;
     Notify(TDataSource::TEvent::StateChanged);
@@ -646,6 +633,7 @@ void TDataSet::Reopen(bool keepRecord)
     } else if (fSource->Exists(0))
         pos = 0;
     fPos = -1;
+    fCurrent = nullptr;
     Reposition(pos);
     fBof = fEof = fPos < 0;
     if (!keepRecord)
@@ -836,8 +824,8 @@ TRecord TDataSet::RowRecord(int row) const
     }
     if (row == fPos && fState == TDataSetState::Edit)
         return TRecord(this, fBuffer.data());
-    if (row == fPos && !fCurrent.empty())
-        return TRecord(this, fCurrent.data());
+    if (row == fPos && fCurrent)
+        return TRecord(this, fCurrent);
     return TRecord(this, fSource->Row(row));
 }
 

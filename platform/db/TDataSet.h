@@ -142,7 +142,6 @@ private:
     void Notify(TDataSource::TEvent event, const TField* field = nullptr);
     void OpenCursor();
     void CreateFields();
-    void SyncCurrent();
     void ClearBuffer();
     void Reposition(int pos);
     void BeginInsert(bool append);
@@ -168,7 +167,7 @@ private:
     int fPos = -1; // current position in the cursor
     bool fBof = true;
     bool fEof = true;
-    std::vector<QVariant> fCurrent; // copy of the current row
+    const QVariant* fCurrent = nullptr; // the current row, held by the cursor
     std::vector<QVariant> fBuffer;  // the record being edited or inserted
     std::vector<QVariant> fOld;
     std::vector<bool> fAssigned;

@@ -78,7 +78,10 @@ QString TField::DisplayTextOf(const TRecord& record) const
 
 QVariant TField::Value() const
 {
-    return ValueOf(fDataSet.CurrentRecord());
+    if (fClass != TFieldClass::Data)
+        return ValueOf(fDataSet.CurrentRecord());
+    const QVariant* row = fDataSet.CurrentStorage();
+    return row ? StorageToValue(fType.Kind, row[fIndex]) : QVariant();
 }
 
 QVariant TField::OldValue() const

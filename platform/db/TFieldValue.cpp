@@ -90,8 +90,40 @@ bool ParseInteger(const QString& text, qint64& value)
     return ok;
 }
 
+int Digits(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss" (or the date alone), read without the cost of a
+// general parser.
+bool ParseStoredDate(const QString& text, QDate& date, QTime& time)
+{
+    if ((text.size() != 19 && text.size() != 10) || text[4] != '-' || text[7] != '-')
+        return false;
+    date = QDate(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    time = QTime(0, 0);
+    if (text.size() == 19) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return false;
+        time = QTime(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    }
+    return date.isValid() && time.isValid();
+}
+
 QDateTime ParseDateTime(const QString& text)
 {
+    QDate storedDate;
+    QTime storedTime;
+    if (ParseStoredDate(text, storedDate, storedTime))
+        return QDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
         iso[10] = 'T';
@@ -242,7 +274,7 @@ QString DateTimeToStorage(const QDateTime& value)
 
 QDateTime StorageToDateTime(const QVariant& stored)
 {
-    if (stored.isNull())
+    if (!stored.isValid()) // null is stored as an invalid variant
         return {};
     if (stored.typeId() == QMetaType::QDateTime)
         return stored.toDateTime();
@@ -361,7 +393,7 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
 
 QVariant StorageToValue(TFieldKind kind, const QVariant& stored)
 {
-    if (stored.isNull())
+    if (!stored.isValid())
         return QVariant();
     switch (kind) {
     case TFieldKind::Integer:
@@ -385,7 +417,7 @@ QVariant StorageToValue(TFieldKind kind, const QVariant& stored)
 
 QString StorageToText(TFieldKind kind, const QVariant& stored)
 {
-    if (stored.isNull())
+    if (!stored.isValid())
         return QString();
     switch (kind) {
     case TFieldKind::Integer:
@@ -397,13 +429,19 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
     case TFieldKind::Boolean:
         return stored.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldKind::DateTime: {
-        const QDateTime dt = StorageToDateTime(stored);
-        if (!dt.isValid())
-            return stored.toString();
-        const QString date = QLocale().toString(dt.date(), DateFormat());
-        if (dt.time() == QTime(0, 0))
-            return date;
-        return date + ' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+        QDate date;
+        QTime time;
+        if (!ParseStoredDate(stored.toString(), date, time)) {
+            const QDateTime dt = StorageToDateTime(stored);
+            if (!dt.isValid())
+                return stored.toString();
+            date = dt.date();
+            time = dt.time();
+        }
+        const QString text = QLocale().toString(date, DateFormat());
+        if (time == QTime(0, 0))
+            return text;
+        return text + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
     }
     case TFieldKind::Blob:
         return QString::fromLatin1(stored.toByteArray());
@@ -414,7 +452,7 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
 
 QString StorageToDisplay(TFieldKind kind, const QVariant& stored, bool currency)
 {
-    if (stored.isNull())
+    if (!stored.isValid())
         return QString();
     if (currency && IsNumericKind(kind))
         return QLocale().toCurrencyString(stored.toDouble());

@@ -12,6 +12,7 @@ namespace zdb {
 namespace {
 
 constexpr int KeyChunk = 8192;
+constexpr int RowChunk = 1024; // rows read in key order at a time
 
 } // namespace
 
@@ -67,9 +68,13 @@ QString TKeySetCursor::WhereAnd() const
 
 void TKeySetCursor::FillRow(TStatement& statement, int firstColumn, QVariant* values) const
 {
-    const int n = int(fSpec.Columns.size());
-    for (int c = 0; c < n; ++c)
-        values[c] = statement.StoredValue(firstColumn + c);
+    statement.StoredValues(firstColumn, int(fSpec.Columns.size()), values);
+}
+
+void TKeySetCursor::ClearRow(QVariant* values) const
+{
+    for (int c = 0; c < fSpec.Columns.size(); ++c)
+        values[c] = QVariant();
 }
 
 bool TKeySetCursor::Exists(int pos)
@@ -79,7 +84,7 @@ bool TKeySetCursor::Exists(int pos)
     while (size_t(pos) >= fKeys.size() && !fComplete) {
         if (!fKeyOrder)
             FetchAllKeys();
-        else if (size_t(pos) < fKeys.size() + PageSize)
+        else if (size_t(pos) < fKeys.size() + NextRowChunk())
             FetchRows();
         else
             FetchKeys(pos + 1 - int(fKeys.size()));
@@ -87,13 +92,23 @@ bool TKeySetCursor::Exists(int pos)
     return size_t(pos) < fKeys.size();
 }
 
+int TKeySetCursor::NextRowChunk() const
+{
+    return fKeys.empty() ? PageSize : RowChunk;
+}
+
 // Keys and rows of the next chunk, in key order.
 void TKeySetCursor::FetchRows()
 {
-    const QString sql = QStringLiteral("SELECT %1rowid, %2 FROM %3 WHERE rowid > :zdbLast%4 ORDER BY rowid%5")
-                            .arg(Top(PageSize), fColumnList, BracketName(fSpec.Table), WhereAnd(), Limit(PageSize));
-    if (!fRowChunk)
-        fRowChunk.emplace(Prepare(sql));
+    // A first page opens the cursor at once; a walk goes on by bigger chunks.
+    const int chunk = NextRowChunk();
+    if (fRowChunk && fRowChunkSize != chunk)
+        fRowChunk.reset();
+    if (!fRowChunk) {
+        fRowChunk.emplace(Prepare(QStringLiteral("SELECT %1rowid, %2 FROM %3 WHERE rowid > :zdbLast%4 ORDER BY rowid%5")
+                .arg(Top(chunk), fColumnList, BracketName(fSpec.Table), WhereAnd(), Limit(chunk))));
+        fRowChunkSize = chunk;
+    }
     TStatement& st = *fRowChunk;
     st.Reset();
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
@@ -115,7 +130,7 @@ void TKeySetCursor::FetchRows()
     st.Reset();
     if (fRemain)
         *fRemain = std::max(0, *fRemain - fetched);
-    if (fetched < PageSize)
+    if (fetched < chunk)
         fComplete = true;
 }
 
@@ -201,6 +216,14 @@ const QVariant* TKeySetCursor::Row(int pos)
     return fCache.Find(pos);
 }
 
+const QVariant* TKeySetCursor::Current(int pos)
+{
+    const QVariant* row = Row(pos);
+    if (row)
+        fCache.Pin(pos);
+    return row;
+}
+
 void TKeySetCursor::LoadPage(int page)
 {
     const int first = page * PageSize;
@@ -225,7 +248,7 @@ void TKeySetCursor::LoadPage(int page)
         wanted.erase(it);
     }
     for (const auto& [key, pos] : wanted)
-        fCache.Emplace(pos); // removed meanwhile: shown empty until the next refresh
+        ClearRow(fCache.Emplace(pos)); // removed meanwhile: shown empty until the next refresh
 }
 
 qint64 TKeySetCursor::Key(int pos)
@@ -259,6 +282,8 @@ void TKeySetCursor::ReloadRow(int pos)
     QVariant* values = fCache.Emplace(pos);
     if (st.Next())
         FillRow(st, 0, values);
+    else
+        ClearRow(values);
     st.Reset();
 }
 

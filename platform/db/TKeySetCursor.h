@@ -4,6 +4,7 @@
 #include "TRowCache.h"
 #include "TRowSource.h"
 
+#include <deque>
 #include <optional>
 
 namespace zdb {
@@ -26,7 +27,7 @@ struct TKeySetSpec {
 class TKeySetCursor : public TRowSource {
 public:
     static constexpr int PageSize = 256;
-    static constexpr int MaxPages = 64;
+    static constexpr int MaxPages = 16;
 
     TKeySetCursor(TConnection& connection, TKeySetSpec spec);
 
@@ -36,6 +37,7 @@ public:
     bool Exists(int pos) override;
     int Count() override;
     const QVariant* Row(int pos) override;
+    const QVariant* Current(int pos) override;
     qint64 Key(int pos) override;
     int PositionOf(qint64 key) override;
 
@@ -48,24 +50,27 @@ private:
     QString Top(int rows) const;   // a row limit in Jet form
     QString Limit(int rows) const; // or in SQLite form
     QString WhereAnd() const;
+    int NextRowChunk() const;
     void FetchRows();
     void FetchKeys(int atLeast);
     void FetchAllKeys();
     void LoadPage(int page);
     void ReloadRow(int pos);
     void FillRow(TStatement& statement, int firstColumn, QVariant* values) const;
+    void ClearRow(QVariant* values) const;
 
     TConnection& fConnection;
     TKeySetSpec fSpec;
     QString fColumnList;
     bool fKeyOrder;
     bool fJet; // the spec holds Jet texts: statements are translated
-    std::vector<qint64> fKeys;
+    std::deque<qint64> fKeys; // grows without moving what it holds
     bool fComplete = false;
     qint64 fLastKey;            // key order: the last key fetched
     std::optional<int> fRemain; // key order: rows after fLastKey, when counted
     TRowCache fCache;
     std::optional<TStatement> fRowChunk;
+    int fRowChunkSize = 0;
     std::optional<TStatement> fKeyChunk;
     int fKeyChunkSize = 0;
     std::optional<TStatement> fReload;

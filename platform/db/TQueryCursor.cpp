@@ -43,8 +43,7 @@ void TQueryCursor::FetchPage()
                 return;
             }
             QVariant* values = fCache.Emplace(fCount);
-            for (int c = 0; c < n; ++c)
-                values[c] = fStatement->StoredValue(c);
+            fStatement->StoredValues(0, n, values);
             if (fCount == 0) {
                 // columns computed by an expression take the type of what they hold
                 for (int c = 0; c < n; ++c)
@@ -76,6 +75,11 @@ int TQueryCursor::Count()
 const QVariant* TQueryCursor::Row(int pos)
 {
     return Exists(pos) ? fCache.Find(pos) : nullptr;
+}
+
+const QVariant* TQueryCursor::Current(int pos)
+{
+    return Row(pos); // every row stays
 }
 
 qint64 TQueryCursor::Key(int pos)

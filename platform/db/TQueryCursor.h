@@ -22,6 +22,7 @@ public:
     bool Exists(int pos) override;
     int Count() override;
     const QVariant* Row(int pos) override;
+    const QVariant* Current(int pos) override;
     qint64 Key(int pos) override;
     int PositionOf(qint64 key) override;
 

@@ -1,5 +1,7 @@
 #include "TRowCache.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace zdb {
@@ -13,6 +15,8 @@ TRowCache::TRowCache(int columnCount, int pageSize, int maxPages)
 
 TRowCache::TPage* TRowCache::Touch(int page)
 {
+    if (!fPages.empty() && fPages.front().Index == page)
+        return &fPages.front(); // the page used last: a walk stays on it for a while
     auto it = fIndex.find(page);
     if (it == fIndex.end())
         return nullptr;
@@ -47,8 +51,14 @@ QVariant* TRowCache::Emplace(int pos)
     const int index = PageOf(pos);
     TPage* page = Touch(index);
     if (!page) {
-        fPages.push_front(TPage { index, std::vector<QVariant>(size_t(fPageSize) * fColumnCount),
-            std::vector<bool>(fPageSize, false) });
+        if (fSpare.empty())
+            fPages.push_front(TPage { index, std::vector<QVariant>(size_t(fPageSize) * fColumnCount),
+                std::vector<bool>(fPageSize, false) });
+        else {
+            fPages.push_front(std::move(fSpare.back()));
+            fSpare.pop_back();
+            fPages.front().Index = index;
+        }
         fIndex[index] = fPages.begin();
         page = &fPages.front();
         EvictOverflow();
@@ -58,11 +68,30 @@ QVariant* TRowCache::Emplace(int pos)
     return page->Values.data() + size_t(slot) * fColumnCount;
 }
 
+void TRowCache::Drop(TPageList::iterator page)
+{
+    std::fill(page->Held.begin(), page->Held.end(), false);
+    if (page->Index == fPinned) {
+        for (QVariant& value : page->Values)
+            value = QVariant();
+        return;
+    }
+    fIndex.erase(page->Index);
+    if (fSpare.empty())
+        fSpare.push_back(std::move(*page));
+    fPages.erase(page);
+}
+
 void TRowCache::EvictOverflow()
 {
+    // The least recently used page goes, never the pinned one nor the one just made (first).
     while (fMaxPages > 0 && int(fPages.size()) > fMaxPages) {
-        fIndex.erase(fPages.back().Index);
-        fPages.pop_back();
+        auto victim = std::prev(fPages.end());
+        while (victim != fPages.begin() && victim->Index == fPinned)
+            --victim;
+        if (victim == fPages.begin())
+            return;
+        Drop(victim);
     }
 }
 
@@ -84,11 +113,10 @@ void TRowCache::InvalidateFrom(int pos)
 {
     const int first = PageOf(qMax(pos, 0));
     for (auto it = fPages.begin(); it != fPages.end();) {
-        if (it->Index > first) {
-            fIndex.erase(it->Index);
-            it = fPages.erase(it);
-        } else
-            ++it;
+        auto next = std::next(it);
+        if (it->Index > first)
+            Drop(it);
+        it = next;
     }
     for (int p = qMax(pos, 0); p < (first + 1) * fPageSize; ++p)
         Invalidate(p);
@@ -98,6 +126,7 @@ void TRowCache::Clear()
 {
     fPages.clear();
     fIndex.clear();
+    fPinned = -1;
 }
 
 } // namespace zdb

@@ -2,7 +2,6 @@
 
 #include <QVariant>
 #include <list>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,12 +21,16 @@ public:
     const QVariant* Find(int pos);
     bool Contains(int pos) const;
 
-    // The row's slots, to be filled by the caller; the row counts as held from now on.
+    // The row's slots, to be filled by the caller (every column: they may hold the values of
+    // an evicted row); the row counts as held from now on.
     QVariant* Emplace(int pos);
+
+    // The page of this row is never evicted nor freed until another row is pinned.
+    void Pin(int pos) { fPinned = PageOf(pos); }
 
     void Invalidate(int pos);     // the row is no longer held
     void InvalidateFrom(int pos); // this row and every later one (rows were inserted or removed)
-    void Clear();
+    void Clear(); // every row, even the pinned one
 
     int PageCount() const { return int(fPages.size()); }
 
@@ -41,12 +44,15 @@ private:
 
     TPage* Touch(int page);
     void EvictOverflow();
+    void Drop(TPageList::iterator page); // or empties it, when pinned; kept for reuse
 
     int fColumnCount;
     int fPageSize;
     int fMaxPages;
+    int fPinned = -1;
     TPageList fPages;
     std::unordered_map<int, TPageList::iterator> fIndex;
+    std::vector<TPage> fSpare; // storage of an evicted page, reused by the next one
 };
 
 } // namespace zdb

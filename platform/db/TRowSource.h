@@ -28,6 +28,9 @@ public:
     virtual bool Exists(int pos) = 0; // fetches as far as needed
     virtual int Count() = 0;
     virtual const QVariant* Row(int pos) = 0; // null when pos does not exist
+    // The row of the current record: it stays where it is until the next call, whatever
+    // other rows are read (after a change at or before it, its values may be null).
+    virtual const QVariant* Current(int pos) = 0;
     virtual qint64 Key(int pos) = 0;          // the bookmark of a row
     virtual int PositionOf(qint64 key) = 0;   // -1 when the row is not there
 

@@ -63,3 +63,23 @@ TEST(TRowCache, InvalidationAfterInsertOrRemoveKeepsEarlierRows)
     cache.Clear();
     EXPECT_EQ(cache.PageCount(), 0);
 }
+
+TEST(TRowCache, APinnedPageOutlivesEvictionAndInvalidation)
+{
+    TRowCache cache(2, 2, 2);
+    Put(cache, 0);
+    cache.Pin(0);
+    const QVariant* current = cache.Find(0);
+    for (int pos = 2; pos < 20; pos += 2)
+        Put(cache, pos); // pages 1 to 9 come and go
+    EXPECT_EQ(cache.Find(0), current);
+    EXPECT_EQ(current[1].toString(), QString("r0"));
+    EXPECT_EQ(cache.PageCount(), 2);
+    cache.Pin(19);
+    Put(cache, 19);
+    cache.InvalidateFrom(0); // the rows are gone, the pinned row's memory stays
+    EXPECT_FALSE(cache.Contains(19));
+    EXPECT_TRUE(cache.Find(18) == nullptr);
+    QVariant* again = cache.Emplace(19);
+    EXPECT_TRUE(again[0].isNull());
+}
