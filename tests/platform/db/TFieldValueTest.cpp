@@ -113,3 +113,31 @@ TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
         QVariant(QDateTime(QDate(2024, 1, 31), QTime(10, 5))));
     QLocale::setDefault(QLocale::c());
 }
+
+// A stored date reads back as the local-time constructor builds it, in a zone with daylight
+// saving, every quarter of an hour around both changes of 2024 and on an ordinary day.
+TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Paris");
+    for (const QDate first : { QDate(2024, 3, 29), QDate(2024, 10, 25), QDate(2024, 6, 14) }) {
+        for (int quarter = 0; quarter < 4 * 24 * 4; ++quarter) {
+            const QDate date = first.addDays(quarter / 96);
+            const QTime time = QTime(0, 0).addSecs(quarter % 96 * 900 + 7);
+            const QDateTime expected(date, time);
+            const QDateTime read
+                = StorageToDateTime(date.toString(Qt::ISODate) + ' ' + time.toString(Qt::ISODate));
+            EXPECT_EQ(read, expected) << date.toString(Qt::ISODate).toStdString() << ' '
+                                      << time.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(read.offsetFromUtc(), expected.offsetFromUtc());
+            EXPECT_EQ(read.isDaylightTime(), expected.isDaylightTime());
+            EXPECT_EQ(read.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+        }
+    }
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+}
