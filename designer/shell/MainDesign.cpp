@@ -34,6 +34,7 @@ void TfrmMain::CreateDesignControllers()
     InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
 
     lvObjects = new TGroupedListView;
+    lvObjects->setMinimumWidth(260);
     pnNavigation->layout()->addWidget(lvObjects);
     pnZac = new QWidget(this);
     pnZac->setObjectName("pnZac");

@@ -12,11 +12,18 @@ public:
     void SetBusy(const QString& text) override { fMain.SetBusy(text); }
     void ShowError(const QString& text) override { fMain.ShowError(text); }
     void AddToRecentFiles(const QString& fileName) override { fMain.AddToRecentFiles(fileName); }
-    void ShowDesignPages() override { fMain.pcMenubar->setCurrentWidget(fMain.tsHome); }
-    void ShowFilePages() override { fMain.pcMenubar->setCurrentWidget(fMain.tsFile); }
-    void ShowCreateTab() override { fMain.pcMenubar->setCurrentWidget(fMain.tsCreate); }
+    void ShowDesignPages() override { Show(fMain.tsHome); }
+    void ShowFilePages() override { Show(fMain.tsFile); }
+    void ShowCreateTab() override { Show(fMain.tsCreate); }
     void UpdateCaption() override { fMain.UpdateCaption(); }
 
 private:
+    // The ribbon tab, and the page that goes with it even when the tab was already in front.
+    void Show(QWidget* tab)
+    {
+        fMain.pcMenubar->setCurrentWidget(tab);
+        fMain.pcMenubarChange();
+    }
+
     TfrmMain& fMain;
 };

@@ -48,6 +48,9 @@ bool CopyDesignFile(const QString& source, const QString& target)
     if (IsSameFile(source, target))
         return false;
     const auto refuse = [] { return EZidoError(Language.SectionText("frmMain", "msgCanSaveNewProject")); };
+    // Another designer may hold the target: replacing it would take the file from under it.
+    if (QFileInfo::exists(target) && zdb::TConnection::IsFileInUse(target))
+        throw refuse();
     QFile in(source);
     QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.~saveas-XXXXXX"));
     if (!in.open(QIODevice::ReadOnly) || !out.open())

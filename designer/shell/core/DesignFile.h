@@ -18,7 +18,8 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 
 // Puts a copy of `source` at `target` through a temporary file beside the target that is then
 // renamed over it, so a failed copy leaves the target as it was. Returns false, copying nothing,
-// when both are one file. A copy that cannot be made raises "msgCanSaveNewProject".
+// when both are one file. A copy that cannot be made, or a target that a connection or another
+// program holds open, raises "msgCanSaveNewProject".
 bool CopyDesignFile(const QString& source, const QString& target);
 
 // Compacts a closed design in place, keeping its former content as the ".bak" beside it;

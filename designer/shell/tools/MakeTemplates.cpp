@@ -1,4 +1,6 @@
-// Build-time program: writes the design templates of the run tree into the folder given.
+// Build-time program: writes the design templates of the run tree into the folder given, and
+// the sample design into the second folder.
+#include "GalleryTemplates.h"
 #include "TemplateFile.h"
 
 #include "Errors.h"
@@ -11,8 +13,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_templates FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_templates TEMPLATES-FOLDER SAMPLES-FOLDER\n");
         return 2;
     }
     try {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         if (!folder.mkpath("."))
             throw std::runtime_error("cannot create " + folder.path().toStdString());
         WriteTemplateFile(folder.filePath("Empty.rivo"));
+        WriteGallery(folder.path());
+        WriteSampleDesign(QDir(QString::fromLocal8Bit(argv[2])).filePath("Sample.rivo"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_templates: %s\n", qPrintable(ExceptionMessage(e)));
         return 1;

@@ -284,3 +284,41 @@ TEST_F(FileCommands, CompactionReportsTheGainAndReopens)
     EXPECT_TRUE(connection.Connected());
     EXPECT_EQ(projectFileName, design);
 }
+
+TEST_F(FileCommands, ObjectCommandsFollowTheListAndTheOpenEditors)
+{
+    int formId = 0;
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        formId = AddTestForm(c, "Clients", "Sales", 1);
+        AddTestForm(c, "Orders", "Sales", 2);
+    }
+    const auto created = [](QString&) { return false; };
+    for (int kind : {otForm, otView, otReport, otQStat})
+        objects->SetKindHandlers(kind, {[] { return std::make_unique<TRefusingEditor>(); }, created});
+    Open(design);
+    QAction *edit = actions[1], *createForm = actions[2], *createView = actions[3], *createReport = actions[4],
+            *rename = actions[6], *del = actions[7], *up = actions[8], *down = actions[9];
+    EXPECT_TRUE(createForm->isEnabled());
+    EXPECT_TRUE(createView->isEnabled());
+    EXPECT_FALSE(createReport->isEnabled()); // forms but no view
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(up->isEnabled()); // the first of its group
+    EXPECT_TRUE(down->isEnabled());
+
+    edit->trigger(); // the editor of the selected form: rename and delete wait until it goes
+    EXPECT_EQ(currentId, formId);
+    EXPECT_EQ(pages->count(), 1);
+    EXPECT_FALSE(rename->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(pages->count(), 1);
+
+    list->Select({0, 1});
+    EXPECT_TRUE(rename->isEnabled());
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    down->trigger(); // disabled: nothing happens
+    EXPECT_EQ(list->SelectedEntry()->Caption, "Orders");
+}

@@ -83,8 +83,9 @@ TEST(TFieldValue, TextToStorageByKind)
         QVariant stored;
         const TConversion result = TextToStorage(c.Type, QString::fromUtf8(c.Text), stored);
         EXPECT_EQ(result, c.Result) << c.Text;
-        if (result == TConversion::Ok)
+        if (result == TConversion::Ok) {
             EXPECT_EQ(stored, c.Stored) << c.Text;
+        }
     }
     QLocale::setDefault(QLocale::c());
 }

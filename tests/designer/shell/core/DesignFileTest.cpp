@@ -113,6 +113,15 @@ TEST_F(DesignFile, ACopyThatCannotBeMadeLeavesTheTargetAlone)
         EXPECT_THROW(CopyDesignFile(source, target), EZidoError);
     EXPECT_EQ(Bytes(target), "older content");
     EXPECT_THROW(CopyDesignFile(design, dir.Path("no folder/x.rivo")), EZidoError);
+
+    // A design that is open elsewhere is not replaced.
+    WriteNewDesign(dir.Path("Busy.rivo"));
+    const QByteArray busy = Bytes(dir.Path("Busy.rivo"));
+    TDesignConnection holder;
+    OpenDesign(holder, dir.Path("Busy.rivo"));
+    EXPECT_THROW(CopyDesignFile(design, dir.Path("Busy.rivo")), EZidoError);
+    holder.Close();
+    EXPECT_EQ(Bytes(dir.Path("Busy.rivo")), busy);
 }
 
 TEST_F(DesignFile, CompactionAfterDeletingRowsGainsAndKeepsTheBackup)
