@@ -1,6 +1,7 @@
 // The designer program.
 #include "Application.h"
 #include "ErrorDisplay.h"
+#include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "StartupLanguage.h"
 #include "ULang.h"
@@ -27,6 +28,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    PinLocalTimeZone();
     const QStringList arguments = ArgumentsOf(argc, argv);
     if (IsVersionSwitch(arguments)) {
         QCoreApplication app(argc, argv);

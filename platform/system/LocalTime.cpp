@@ -1,0 +1,10 @@
+#include "LocalTime.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+void PinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+}
