@@ -14,6 +14,24 @@ namespace {
 constexpr int KeyChunk = 8192;
 constexpr int RowChunk = 1024; // rows read in key order at a time
 
+// Steps a chunk statement to its end and leaves it reset, also on an error; returns the rows.
+template <typename OnRow>
+int StepChunk(TStatement& st, OnRow onRow)
+{
+    int fetched = 0;
+    try {
+        while (st.Next()) {
+            onRow();
+            ++fetched;
+        }
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
+    return fetched;
+}
+
 } // namespace
 
 void BindUsedParams(TStatement& statement, const QString& sql, const QVariantMap& params)
@@ -113,21 +131,13 @@ void TKeySetCursor::FetchRows()
     st.Reset();
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
     BindUsedParams(st, fSpec.Where, fSpec.Params);
-    int fetched = 0;
-    try {
-        while (st.Next()) {
-            const qint64 key = st.StoredValue(0).toLongLong();
-            const int pos = int(fKeys.size());
-            fKeys.push_back(key);
-            FillRow(st, 1, fCache.Emplace(pos));
-            fLastKey = key;
-            ++fetched;
-        }
-    } catch (...) {
-        st.Reset();
-        throw;
-    }
-    st.Reset();
+    const int fetched = StepChunk(st, [&] {
+        const qint64 key = st.StoredValue(0).toLongLong();
+        const int pos = int(fKeys.size());
+        fKeys.push_back(key);
+        FillRow(st, 1, fCache.Emplace(pos));
+        fLastKey = key;
+    });
     if (fRemain)
         *fRemain = std::max(0, *fRemain - fetched);
     if (fetched < chunk)
@@ -150,18 +160,10 @@ void TKeySetCursor::FetchKeys(int atLeast)
     st.Reset();
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
     BindUsedParams(st, fSpec.Where, fSpec.Params);
-    int fetched = 0;
-    try {
-        while (st.Next()) {
-            fLastKey = st.StoredValue(0).toLongLong();
-            fKeys.push_back(fLastKey);
-            ++fetched;
-        }
-    } catch (...) {
-        st.Reset();
-        throw;
-    }
-    st.Reset();
+    const int fetched = StepChunk(st, [&] {
+        fLastKey = st.StoredValue(0).toLongLong();
+        fKeys.push_back(fLastKey);
+    });
     if (fRemain)
         *fRemain = std::max(0, *fRemain - fetched);
     if (fetched < wanted)
