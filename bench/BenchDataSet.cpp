@@ -2,6 +2,7 @@
 // first 50 rows of each; then walks the big table through the data set and through a raw
 // SQLite step loop on the same file. Prints the times and their ratios.
 #include "Connection.h"
+#include "LocalTime.h"
 #include "TDataSet.h"
 
 #include <QElapsedTimer>
@@ -120,10 +121,7 @@ double RawScan(zdb::TConnection& db, qint64& sum)
 
 int main()
 {
-    // Without TZ, the C library reads the zone file again at every local-time conversion (each
-    // date read as a QDateTime); naming the system's own zone keeps it read once.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    PinLocalTimeZone();
     QTemporaryDir dir;
     const QString file = dir.filePath("bench.rivo");
     zdb::TConnection::CreateDatabase(file);
