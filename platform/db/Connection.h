@@ -80,7 +80,7 @@ public:
     QVariant Value(int i) const;
     QVariant Value(const QString& column) const; // without regard to case
     QVariant StoredValue(int i) const; // as SQLite holds it: booleans -1/0, dates ISO text, no rounding
-    void StoredValues(int first, int count, QVariant* values) const; // columns first.. into values[0..]
+    void StoredValues(int first, int count, QVariant* values) const; // columns first.. into values[0..], reusing their room
     QString ColumnType(int i) const; // Jet type of the table column behind a result column, or empty
     // Typed reads without a QVariant, for row keys and bulk reads.
     bool IsNull(int i) const;

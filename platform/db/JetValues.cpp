@@ -1,10 +1,15 @@
 #include "JetValues.h"
 
+#include "LocalTime.h"
+
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zdb::JetValues {
 
@@ -17,8 +22,42 @@ QString DateText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+int Digits(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+bool ParseStoredDate(const QString& text, QDate& date, QTime& time)
+{
+    if ((text.size() != 19 && text.size() != 10) || text[4] != '-' || text[7] != '-')
+        return false;
+    date = QDate(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    time = QTime(0, 0);
+    if (text.size() == 19) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return false;
+        time = QTime(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    }
+    return date.isValid() && time.isValid();
+}
+
 QDateTime ParseDate(const QString& text)
 {
+    QDate storedDate;
+    QTime storedTime;
+    if (ParseStoredDate(text, storedDate, storedTime))
+        return LocalDateTime(storedDate, storedTime);
     const QString t = text.trimmed();
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
                                           "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm",
@@ -145,37 +184,43 @@ int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text)
 
 namespace {
 
-QVariant Plain(int type, const void* blob, const unsigned char* text, int bytes, sqlite3_int64 integer, double real)
+QVariant Plain(sqlite3_value* value, int type)
 {
     switch (type) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(integer));
-    case SQLITE_FLOAT: return QVariant(real);
-    case SQLITE_TEXT: return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes));
-    case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(blob), bytes));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    case SQLITE_BLOB: {
+        const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(blob, sqlite3_value_bytes(value)));
+    }
     default: return QVariant();
     }
 }
 
 } // namespace
 
+// The column's value is read once, then through its sqlite3_value: the connection is used by
+// one thread at a time, and each column call would lock and check it again.
 QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind)
 {
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL)
-        return QVariant();
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
     switch (kind) {
     case TValueKind::Bool:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(stmt, column) != 0);
+            return QVariant(sqlite3_value_double(value) != 0);
         break;
     case TValueKind::Currency:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return QVariant(std::round(sqlite3_column_double(stmt, column) * 10000.0) / 10000.0);
+            return QVariant(std::round(sqlite3_value_double(value) * 10000.0) / 10000.0);
         break;
     case TValueKind::Date:
         if (type == SQLITE_TEXT) {
-            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                                   sqlite3_column_bytes(stmt, column));
+            const QString text = Plain(value, type).toString();
             const QDateTime d = ParseDate(text);
             return d.isValid() ? QVariant(d) : QVariant(text);
         }
@@ -183,29 +228,80 @@ QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind)
     case TValueKind::Plain:
         break;
     }
-    switch (type) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: {
-        const auto* text = sqlite3_column_text(stmt, column);
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column)));
+    return Plain(value, type);
+}
+
+namespace {
+
+// The variant's own value of type T, to be written in place: strings and numbers sit inside
+// the variant, and a detached one shares them with nobody.
+template <typename T>
+T* OwnValue(QVariant& v)
+{
+    if (v.typeId() != QMetaType::fromType<T>().id() || !v.isDetached())
+        return nullptr;
+    return static_cast<T*>(const_cast<void*>(v.constData()));
+}
+
+// Copies ASCII text into UTF-16; false at the first byte that is not ASCII.
+bool WidenAscii(const char* text, int bytes, char16_t* out)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(chunk) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
-    default: {
-        const void* blob = sqlite3_column_blob(stmt, column);
-        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, column)));
+#endif
+    for (; i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return false;
+        out[i] = c;
     }
+    return true;
+}
+
+// ASCII text goes into the string `out` already holds, which keeps its room: a walk over many
+// rows then allocates nothing. False when `out` holds no string of its own or the text is not
+// ASCII (the string then holds rubbish, to be replaced).
+bool AssignAscii(QVariant& out, const char* text, int bytes)
+{
+    QString* string = OwnValue<QString>(out);
+    if (!string || !string->isDetached() || string->capacity() < bytes)
+        return false;
+    string->resize(bytes);
+    return WidenAscii(text, bytes, reinterpret_cast<char16_t*>(string->data()));
+}
+
+} // namespace
+
+void ReadInto(sqlite3_stmt* stmt, int column, QVariant& out)
+{
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (!AssignAscii(out, text, bytes))
+            out = QVariant(QString::fromUtf8(text, bytes));
+        return;
     }
+    if (qlonglong* integer = type == SQLITE_INTEGER ? OwnValue<qlonglong>(out) : nullptr)
+        *integer = sqlite3_value_int64(value);
+    else if (double* real = type == SQLITE_FLOAT ? OwnValue<double>(out) : nullptr)
+        *real = sqlite3_value_double(value);
+    else
+        out = Plain(value, type);
 }
 
 QVariant FromValue(sqlite3_value* value)
 {
-    const int type = sqlite3_value_type(value);
-    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const void* blob = type == SQLITE_BLOB ? sqlite3_value_blob(value) : nullptr;
-        const unsigned char* text = type == SQLITE_TEXT ? sqlite3_value_text(value) : nullptr;
-        return Plain(type, blob, text, sqlite3_value_bytes(value), 0, 0);
-    }
-    return Plain(type, nullptr, nullptr, 0, sqlite3_value_int64(value), sqlite3_value_double(value));
+    return Plain(value, sqlite3_value_type(value));
 }
 
 } // namespace zdb::JetValues

@@ -14,6 +14,8 @@ namespace zdb::JetValues {
 // Dates are stored as ISO 8601 text: "yyyy-MM-dd HH:mm:ss"; a time alone sits on 1899-12-30.
 QString DateText(const QDateTime& value);
 QDateTime ParseDate(const QString& text); // stored forms and ISO input; invalid when not a date
+// The stored form alone, "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd", read without a general parser.
+bool ParseStoredDate(const QString& text, QDate& date, QTime& time);
 
 // A #...# literal: m/d/yyyy (with an optional time and AM/PM), ISO dates, or a time alone.
 QDateTime ParseDateLiteral(const QString& text);
@@ -24,6 +26,10 @@ int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text 
 
 // Reads a column value: BIT as bool, DATETIME as QDateTime, currency with four decimals.
 QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind);
+
+// The stored value of a column (as Read gives it with the plain kind), into `out`: text reuses
+// the room of the string `out` holds.
+void ReadInto(sqlite3_stmt* stmt, int column, QVariant& out);
 
 // A function argument as a program value (no declared type).
 QVariant FromValue(sqlite3_value* value);

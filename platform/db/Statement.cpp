@@ -178,9 +178,12 @@ void TStatement::StoredValues(int first, int count, QVariant* values) const
 {
     sqlite3_stmt* stmt = d->Require();
     const int columns = stmt ? sqlite3_column_count(stmt) : 0;
-    for (int c = 0; c < count; ++c)
-        values[c] = first + c >= 0 && first + c < columns ? JetValues::Read(stmt, first + c, TValueKind::Plain)
-                                                          : QVariant();
+    for (int c = 0; c < count; ++c) {
+        if (first + c >= 0 && first + c < columns)
+            JetValues::ReadInto(stmt, first + c, values[c]);
+        else
+            values[c] = QVariant();
+    }
 }
 
 QString TStatement::ColumnType(int i) const

@@ -1,5 +1,8 @@
 #include "TFieldValue.h"
 
+#include "JetValues.h"
+#include "LocalTime.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -90,40 +93,12 @@ bool ParseInteger(const QString& text, qint64& value)
     return ok;
 }
 
-int Digits(const QString& text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The stored form "yyyy-MM-dd HH:mm:ss" (or the date alone), read without the cost of a
-// general parser.
-bool ParseStoredDate(const QString& text, QDate& date, QTime& time)
-{
-    if ((text.size() != 19 && text.size() != 10) || text[4] != '-' || text[7] != '-')
-        return false;
-    date = QDate(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
-    time = QTime(0, 0);
-    if (text.size() == 19) {
-        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
-            return false;
-        time = QTime(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
-    }
-    return date.isValid() && time.isValid();
-}
-
 QDateTime ParseDateTime(const QString& text)
 {
     QDate storedDate;
     QTime storedTime;
-    if (ParseStoredDate(text, storedDate, storedTime))
-        return QDateTime(storedDate, storedTime);
+    if (JetValues::ParseStoredDate(text, storedDate, storedTime))
+        return LocalDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
         iso[10] = 'T';
@@ -391,6 +366,26 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
     }
 }
 
+namespace {
+
+// Numbers as SQLite hands them, read without the variant's general conversion.
+qint64 StoredInteger(const QVariant& stored)
+{
+    return stored.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(stored.constData())
+                                                  : stored.toLongLong();
+}
+
+double StoredDouble(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Double: return *static_cast<const double*>(stored.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(stored.constData()));
+    default: return stored.toDouble();
+    }
+}
+
+} // namespace
+
 QVariant StorageToValue(TFieldKind kind, const QVariant& stored)
 {
     if (!stored.isValid())
@@ -398,12 +393,12 @@ QVariant StorageToValue(TFieldKind kind, const QVariant& stored)
     switch (kind) {
     case TFieldKind::Integer:
     case TFieldKind::AutoInc:
-        return stored.typeId() == QMetaType::LongLong ? stored : QVariant(stored.toLongLong());
+        return stored.typeId() == QMetaType::LongLong ? stored : QVariant(StoredInteger(stored));
     case TFieldKind::Float:
     case TFieldKind::Currency:
-        return stored.typeId() == QMetaType::Double ? stored : QVariant(stored.toDouble());
+        return stored.typeId() == QMetaType::Double ? stored : QVariant(StoredDouble(stored));
     case TFieldKind::Boolean:
-        return QVariant(stored.toLongLong() != 0);
+        return QVariant(StoredInteger(stored) != 0);
     case TFieldKind::DateTime: {
         const QDateTime dt = StorageToDateTime(stored);
         return dt.isValid() ? QVariant(dt) : QVariant();
@@ -422,16 +417,16 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
     switch (kind) {
     case TFieldKind::Integer:
     case TFieldKind::AutoInc:
-        return QString::number(stored.toLongLong());
+        return QString::number(StoredInteger(stored));
     case TFieldKind::Float:
     case TFieldKind::Currency:
-        return NumberLocale().toString(stored.toDouble(), 'g', 15);
+        return NumberLocale().toString(StoredDouble(stored), 'g', 15);
     case TFieldKind::Boolean:
-        return stored.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return StoredInteger(stored) != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldKind::DateTime: {
         QDate date;
         QTime time;
-        if (!ParseStoredDate(stored.toString(), date, time)) {
+        if (!JetValues::ParseStoredDate(stored.toString(), date, time)) {
             const QDateTime dt = StorageToDateTime(stored);
             if (!dt.isValid())
                 return stored.toString();
@@ -455,7 +450,7 @@ QString StorageToDisplay(TFieldKind kind, const QVariant& stored, bool currency)
     if (!stored.isValid())
         return QString();
     if (currency && IsNumericKind(kind))
-        return QLocale().toCurrencyString(stored.toDouble());
+        return QLocale().toCurrencyString(StoredDouble(stored));
     if (kind == TFieldKind::Blob)
         return QStringLiteral("(BLOB)");
     return StorageToText(kind, stored);

@@ -132,7 +132,7 @@ void TKeySetCursor::FetchRows()
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
     BindUsedParams(st, fSpec.Where, fSpec.Params);
     const int fetched = StepChunk(st, [&] {
-        const qint64 key = st.StoredValue(0).toLongLong();
+        const qint64 key = st.Int64(0);
         const int pos = int(fKeys.size());
         fKeys.push_back(key);
         FillRow(st, 1, fCache.Emplace(pos));
@@ -161,7 +161,7 @@ void TKeySetCursor::FetchKeys(int atLeast)
     st.Bind(QStringLiteral("zdbLast"), fLastKey);
     BindUsedParams(st, fSpec.Where, fSpec.Params);
     const int fetched = StepChunk(st, [&] {
-        fLastKey = st.StoredValue(0).toLongLong();
+        fLastKey = st.Int64(0);
         fKeys.push_back(fLastKey);
     });
     if (fRemain)
@@ -185,7 +185,7 @@ void TKeySetCursor::FetchAllKeys()
     TStatement st = Prepare(sql);
     BindUsedParams(st, fSpec.Where + ' ' + fSpec.OrderBy, fSpec.Params);
     while (st.Next())
-        fKeys.push_back(st.StoredValue(0).toLongLong());
+        fKeys.push_back(st.Int64(0));
     fComplete = true;
 }
 
@@ -243,7 +243,7 @@ void TKeySetCursor::LoadPage(int page)
     TStatement st = fConnection.PrepareNative(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                             .arg(fColumnList, BracketName(fSpec.Table), keys.join(',')));
     while (st.Next()) {
-        const auto it = wanted.find(st.StoredValue(0).toLongLong());
+        const auto it = wanted.find(st.Int64(0));
         if (it == wanted.end())
             continue;
         FillRow(st, 1, fCache.Emplace(it->second));

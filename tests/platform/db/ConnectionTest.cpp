@@ -156,6 +156,43 @@ TEST(Connection, ValuesTravelAsJetKeepsThem)
     EXPECT_EQ(f.Db->Scalar("SELECT typeof(D) FROM T WHERE I = 5").toString(), "text");
 }
 
+// Rows read one after another into the same slots: each slot gets its row's value whatever
+// it held before, and a copy taken of an earlier value keeps it.
+TEST(Connection, StoredValuesRefillTheSameSlotsRowAfterRow)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (N INTEGER, V MEMO)"});
+    const QVariant values[] = {
+        QString("a longer text of ASCII, more than sixteen"), QString("short"), QString(),
+        QString("Éloïse"), QString("sixteen bytes ok then é"), QVariant(), QString("after a null"),
+        qlonglong(42), 2.5, QByteArray("\x00\xff", 2), QString("text again, longer than the number was"),
+        QString("日本語"), QString("x"),
+    };
+    int n = 0;
+    for (const QVariant& v : values)
+        f.Db->Execute("INSERT INTO T VALUES (:n, :v)", {{"n", n++}, {"v", v}});
+    TStatement s = f.Db->Prepare("SELECT N, V FROM T ORDER BY N");
+    QVariant row[2];
+    QVariant kept;
+    n = 0;
+    while (s.Next()) {
+        s.StoredValues(0, 2, row);
+        const QVariant& expected = values[n];
+        EXPECT_EQ(row[0].toInt(), n);
+        EXPECT_EQ(row[1].isValid(), expected.isValid()) << n;
+        if (expected.typeId() == QMetaType::QByteArray) {
+            EXPECT_EQ(row[1].toByteArray(), expected.toByteArray()) << n;
+        } else if (expected.isValid()) {
+            EXPECT_EQ(row[1].toString(), expected.toString()) << n;
+        }
+        if (n == 0)
+            kept = row[1];
+        ++n;
+    }
+    EXPECT_EQ(n, int(std::size(values)));
+    EXPECT_EQ(kept.toString(), values[0].toString()) << "a copy is never written over";
+}
+
 TEST(Connection, TransactionsCommitRollBackAndNeverStayOpenAfterAFailure)
 {
     TDbFixture f;
