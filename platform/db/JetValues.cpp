@@ -42,14 +42,24 @@ bool ParseStoredDate(const QString& text, QDate& date, QTime& time)
 {
     if ((text.size() != 19 && text.size() != 10) || text[4] != '-' || text[7] != '-')
         return false;
-    date = QDate(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
-    time = QTime(0, 0);
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    if (year < 1 || !QDate::isValid(year, month, day)) // no digit gives -1
+        return false;
+    // The Julian day of a Gregorian date, as QDate counts it, without its general calendar code.
+    const int a = (14 - month) / 12, y = year + 4800 - a, m = month + 12 * a - 3;
+    date = QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * qint64(y) + y / 4 - y / 100 + y / 400 - 32045);
+    int hour = 0, minute = 0, second = 0;
     if (text.size() == 19) {
         if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
             return false;
-        time = QTime(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+        hour = Digits(text, 11, 2);
+        minute = Digits(text, 14, 2);
+        second = Digits(text, 17, 2);
+        if (!QTime::isValid(hour, minute, second))
+            return false;
     }
-    return date.isValid() && time.isValid();
+    time = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
+    return true;
 }
 
 QDateTime ParseDate(const QString& text)

@@ -1,3 +1,4 @@
+#include "JetValues.h"
 #include "TFieldValue.h"
 
 #include <QDateTime>
@@ -141,4 +142,23 @@ TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
         qputenv("TZ", savedZone);
     else
         qunsetenv("TZ");
+}
+
+TEST(TFieldValue, StoredDatesReadAsQDateReadsThem)
+{
+    QDate date;
+    QTime time;
+    for (QDate day(1, 1, 1); day.year() < 10000; day = day.addDays(997)) {
+        for (const QDate d : { day, QDate(day.year(), 2, 28), QDate(day.year(), 12, 31) }) {
+            ASSERT_TRUE(JetValues::ParseStoredDate(d.toString(Qt::ISODate), date, time)) << qPrintable(d.toString());
+            EXPECT_EQ(date, d);
+            EXPECT_EQ(time, QTime(0, 0));
+        }
+    }
+    ASSERT_TRUE(JetValues::ParseStoredDate("2024-02-29 23:59:58", date, time));
+    EXPECT_EQ(date, QDate(2024, 2, 29));
+    EXPECT_EQ(time, QTime(23, 59, 58));
+    for (const char* wrong : { "2023-02-29", "1900-02-29", "2024-13-01", "2024-00-10", "0000-01-01",
+             "2024-01-01 24:00:00", "2024-01-01 10:60:00", "2024-01-01T10:00:00", "2024-1-01", "abcd-01-01" })
+        EXPECT_FALSE(JetValues::ParseStoredDate(wrong, date, time)) << wrong;
 }
