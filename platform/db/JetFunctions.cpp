@@ -72,10 +72,7 @@ bool AnyNull(int argc, sqlite3_value** argv)
     return false;
 }
 
-QString Text(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
+using JetValues::Text;
 
 void ResultText(sqlite3_context* ctx, const QString& s)
 {

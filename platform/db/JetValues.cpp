@@ -192,6 +192,11 @@ int Bind(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray* text)
     }
 }
 
+QString Text(sqlite3_value* value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
 namespace {
 
 QVariant Plain(sqlite3_value* value, int type)
@@ -199,10 +204,7 @@ QVariant Plain(sqlite3_value* value, int type)
     switch (type) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
-    }
+    case SQLITE_TEXT: return QVariant(Text(value));
     case SQLITE_BLOB: {
         const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
         return QVariant(QByteArray(blob, sqlite3_value_bytes(value)));
@@ -230,7 +232,7 @@ QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind)
         break;
     case TValueKind::Date:
         if (type == SQLITE_TEXT) {
-            const QString text = Plain(value, type).toString();
+            const QString text = Text(value);
             const QDateTime d = ParseDate(text);
             return d.isValid() ? QVariant(d) : QVariant(text);
         }

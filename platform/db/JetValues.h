@@ -31,6 +31,9 @@ QVariant Read(sqlite3_stmt* stmt, int column, TValueKind kind);
 // the room of the string `out` holds.
 void ReadInto(sqlite3_stmt* stmt, int column, QVariant& out);
 
+// The text of a value, converted by SQLite when it holds another type.
+QString Text(sqlite3_value* value);
+
 // A function argument as a program value (no declared type).
 QVariant FromValue(sqlite3_value* value);
 
