@@ -18,18 +18,6 @@ QByteArray ReadBytes(const QString& file)
     return f.readAll();
 }
 
-template <typename F>
-EDatabaseError ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return EDatabaseError(TDbErrorKind::Other, "none");
-}
-
 // A process holding the file open until it is told to stop.
 struct THolder {
     QProcess Process;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -21,3 +22,16 @@ struct TDbFixture {
     QStringList Rows(const QString& sql, const QVariantMap& params = {});
     QString Schema(const QString& table);  // SQLite's CREATE text of the table and its indexes
 };
+
+// The database error `f` raises; a test failure when it raises none.
+template <typename F>
+zdb::EDatabaseError ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const zdb::EDatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return zdb::EDatabaseError(zdb::TDbErrorKind::Other, "none");
+}

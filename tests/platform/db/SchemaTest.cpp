@@ -7,18 +7,6 @@ using namespace zdb;
 
 namespace {
 
-template <typename F>
-EDatabaseError ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return EDatabaseError(TDbErrorKind::Other, "none");
-}
-
 // The schema of a table as SQLite reports it: columns, foreign keys, indexes.
 QStringList Dump(TDbFixture& f, const QString& table)
 {
