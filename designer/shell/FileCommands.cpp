@@ -175,7 +175,7 @@ void TFileCommands::SaveAsTask()
     try {
         CopyDesignFile(source, target);
     } catch (const EZidoError& e) {
-        fHost.ShowError(e.Message());
+        fHost.ShowError(e.Message(), e.Details());
         return;
     }
     ProjectFileName = target;
@@ -188,10 +188,10 @@ void TFileCommands::OpenTask()
 {
     TimerOpenProject.stop();
     const bool offerSample = std::exchange(fOfferSample, false);
+    const QString file = ProjectFileName;
     fHost.SetBusy(Language.SectionText("frmMain", "msgProjectLoading"));
     try {
-        fHost.AddToRecentFiles(ProjectFileName);
-        OpenDesign(fConnection, ProjectFileName);
+        OpenDesign(fConnection, file);
         fHost.ShowDesignPages();
         fObjects.LoadObjects(-1, -1);
         fHost.UpdateCaption();
@@ -200,11 +200,15 @@ void TFileCommands::OpenTask()
         CloseProject();
         fObjects.Clear();
         if (!dynamic_cast<const EAbort*>(&e))
-            fHost.ShowError(ExceptionMessage(e));
+            fHost.ShowError(ExceptionMessage(e), DetailsOf(e));
         else
             fHost.SetBusy(QString());
+        if (!QFileInfo(file).isFile())
+            fHost.RemoveFromRecentFiles(file);
         return;
     }
+    // Only a design that opened joins the recent files.
+    fHost.AddToRecentFiles(file);
     fHost.SetBusy(QString());
     if (offerSample)
         CopySampleDatabase();

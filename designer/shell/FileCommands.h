@@ -20,8 +20,9 @@ class TFileCommandsHost {
 public:
     virtual ~TFileCommandsHost() = default;
     virtual void SetBusy(const QString& text) = 0;
-    virtual void ShowError(const QString& text) = 0;
+    virtual void ShowError(const QString& text, const QString& details) = 0;
     virtual void AddToRecentFiles(const QString& fileName) = 0;
+    virtual void RemoveFromRecentFiles(const QString& fileName) = 0;
     virtual void ShowDesignPages() = 0; // the main page and the Home ribbon tab
     virtual void ShowFilePages() = 0;   // the file page and the File ribbon tab
     virtual void ShowCreateTab() = 0;

@@ -9,6 +9,7 @@
 #include "GroupedListView.h"
 #include "ObjectListController.h"
 #include "ToolPanels.h"
+#include "UDbErrors.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -32,6 +33,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::CreateDesignControllers()
 {
     InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnection.DataSource()); };
 
     lvObjects = new TGroupedListView;
     lvObjects->setMinimumWidth(260);
@@ -113,6 +115,12 @@ void TfrmMain::OpenProject()
 void TfrmMain::AddToRecentFiles(const QString& fileName)
 {
     RecentFiles.Add(fileName);
+    BuildRecentLists();
+}
+
+void TfrmMain::RemoveFromRecentFiles(const QString& fileName)
+{
+    RecentFiles.Remove(fileName);
     BuildRecentLists();
 }
 

@@ -157,14 +157,14 @@ void TfrmMain::SetBusy(const QString& text)
     StatusBar->repaint();
 }
 
-void TfrmMain::ShowError(const QString& text)
+void TfrmMain::ShowError(const QString& text, const QString& details)
 {
     StatusBar->Panel(0)->setText(text);
     StatusBar->repaint();
     if (fBusyCount > 0)
         QApplication::restoreOverrideCursor();
     fBusyCount = 0;
-    ErrorBox(this, text);
+    ErrorBox(this, text, details);
 }
 
 void TfrmMain::Guard(const std::function<void()>& command)

@@ -44,8 +44,9 @@ public:
 
     // The status line: a text makes the window busy (nested), an empty one ends one level.
     void SetBusy(const QString& text);
-    // Shows the text in the status line and in an error box, and ends every busy level.
-    void ShowError(const QString& text);
+    // Shows the text in the status line and in an error box (with its details, if any), and
+    // ends every busy level.
+    void ShowError(const QString& text, const QString& details = QString());
     int BusyCount() const { return fBusyCount; }
 
     // Runs a command; an error it raises is shown by the program's error display.
@@ -117,6 +118,7 @@ public:
     void LoadObjects(int kind, int id);
     void OpenProject(); // opens ProjectFileName 500 ms later
     void AddToRecentFiles(const QString& fileName);
+    void RemoveFromRecentFiles(const QString& fileName);
     void BuildRecentLists();
 
 protected:

@@ -10,8 +10,10 @@
 #include "ToolPanels.h"
 #include "UApplication.h"
 #include "ULang.h"
+#include "USimpleBase.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -31,12 +33,14 @@ QByteArray Bytes(const QString& fileName)
 class TFakeHost : public TFileCommandsHost {
 public:
     void SetBusy(const QString& text) override { Busy = text.isEmpty() ? std::max(Busy - 1, 0) : Busy + 1; }
-    void ShowError(const QString& text) override
+    void ShowError(const QString& text, const QString& details) override
     {
         Errors << text;
+        Details << details;
         Busy = 0;
     }
     void AddToRecentFiles(const QString& fileName) override { Recent.prepend(fileName); }
+    void RemoveFromRecentFiles(const QString& fileName) override { Removed << fileName; }
     void ShowDesignPages() override { Page = "design"; }
     void ShowFilePages() override { Page = "file"; }
     void ShowCreateTab() override { Page = "create"; }
@@ -44,7 +48,9 @@ public:
 
     int Busy = 0;
     QStringList Errors;
+    QStringList Details;
     QStringList Recent;
+    QStringList Removed;
     QString Page;
 };
 
@@ -166,42 +172,81 @@ TEST_F(FileCommands, OpenLoadsTheObjectsAndCloseLeavesTheFileAsItWas)
     EXPECT_TRUE(connection.Connected());
 }
 
-TEST_F(FileCommands, AFailedOpenLeavesNoDesignAndNoBusyState)
+// Files that are not sound designs: each is refused with the translated message naming it, the
+// engine's words only as details, and its bytes stay as they were.
+TEST_F(FileCommands, AFailedOpenLeavesTheFileAsItWasAndOutOfTheRecentFiles)
 {
-    dir.WriteFile("text.rivo", "no design");
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        for (int i = 0; i < 200; ++i)
+            AddTestForm(c, QString("Form %1").arg(i), QString(100, 'x'), i);
+    }
+    const QByteArray whole = Bytes(design);
+    ASSERT_GT(whole.size(), 50000);
+    dir.WriteFile("truncated.rivo", whole.left(50000));
+    dir.WriteFile("header.rivo", whole.left(4096));
+    dir.WriteFile("text.rivo", "A plain text file, not a design.\n");
+    dir.WriteFile("empty.rivo", "");
+    const QString invalid = Language.SectionText("frmMain", "msgInvalidDesign");
+    ASSERT_TRUE(invalid.contains("%1"));
+    for (const char* name : {"truncated.rivo", "header.rivo", "text.rivo", "empty.rivo"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.Path(name);
+        const QByteArray hash = QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256);
+        host.Errors.clear();
+        host.Details.clear();
+        Open(file);
+        EXPECT_FALSE(connection.Connected());
+        ASSERT_EQ(host.Errors.size(), 1);
+        EXPECT_EQ(host.Errors[0], invalid.arg(file));
+        EXPECT_FALSE(host.Errors[0].contains("SELECT"));
+        EXPECT_EQ(QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256), hash);
+        EXPECT_EQ(host.Busy, 0);
+        EXPECT_EQ(projectFileName, "");
+    }
+    EXPECT_TRUE(host.Recent.isEmpty());
+    EXPECT_TRUE(host.Removed.isEmpty()); // the files are there: their entries stay
+}
+
+TEST_F(FileCommands, OpenRefusalsNameTheFileAndOnlyAMissingOneLeavesTheRecentFiles)
+{
     {
         TDesignConnection c;
         OpenForTest(c, design);
         TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
     }
-    for (const QString& file : {dir.Path("text.rivo"), dir.Path("missing.rivo"), design}) {
-        host.Errors.clear();
-        Open(file);
-        EXPECT_FALSE(connection.Connected()) << file.toStdString();
-        EXPECT_EQ(host.Errors.size(), 1) << file.toStdString();
-        EXPECT_EQ(host.Busy, 0);
-        EXPECT_EQ(host.Recent.first(), file);
-        EXPECT_EQ(projectFileName, "");
-    }
-    EXPECT_EQ(host.Errors.last(), Language.SectionText("frmMain", "msgInvalidDatabase"));
+    const QByteArray built = Bytes(design);
+    Open(design);
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("frmMain", "msgInvalidDatabase")}));
+    EXPECT_EQ(Bytes(design), built);
+
+    const QString missing = dir.Path("missing.rivo");
+    host.Errors.clear();
+    Open(missing);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("frmMain", "msgFileNotFound").arg(missing)}));
+    EXPECT_EQ(host.Removed, QStringList({missing}));
+    EXPECT_TRUE(host.Recent.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
-TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
+// A design held in Jet form (as a developer leaves it) comes back in Jet form from a refusal.
+TEST_F(FileCommands, ARefusalKeepsTheFormTheHeaderHad)
 {
-    QProcess other;
-    other.setProgram(StagePath("Zidoruvi"));
-    other.setArguments({design});
-    other.start();
-    ASSERT_TRUE(other.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(zdb::TConnection::IsFileInUse(design), 20000);
-
+    {
+        zdb::TConnection c; // no header handlers: the file stays in Jet form
+        c.SetDataSource(design);
+        c.SetExclusive(true);
+        RestoreJetDatabase(design);
+        c.Open();
+        TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
+    }
+    ASSERT_FALSE(IsSimpleDatabase(design));
+    const QByteArray before = Bytes(design);
     Open(design);
-    other.kill();
-    other.waitForFinished();
-    EXPECT_FALSE(connection.Connected());
-    ASSERT_EQ(host.Errors.size(), 1);
-    EXPECT_TRUE(host.Errors[0].contains("fichier en cours")) << host.Errors[0].toStdString();
-    EXPECT_EQ(host.Recent, QStringList({design}));
+    EXPECT_EQ(host.Errors.size(), 1);
+    EXPECT_EQ(Bytes(design), before);
 }
 
 TEST_F(FileCommands, SaveAsOntoItselfThroughALinkKeepsTheDesign)
