@@ -56,10 +56,15 @@ public:
     bool IsSplashVisible() const { return fSplash && fSplash->isVisible(); }
     bool Closing() const { return fClosing; }
     void UpdateActions(); // the action rules, as on every update cycle
+    bool IsPending(const QAction* action) const; // its feature has not landed: disabled
     void UpdateCaption();
     void actNewExecute();         // the file page with the three new commands
     void actRecentFilesExecute(); // the file page with the recent files
     void pcMenubarChange();
+    void btnMRibbonClick();
+    void TimerPCTimer(); // applies the ribbon's height
+
+    int RibbonImage = 0; // 0 pinned open, 1 minimised, 2 minimised but opened by a tab
 
     QString ProjectFileName;
     int CurrentObjectId = -1;
@@ -88,6 +93,7 @@ public:
     QWidget* pnNavigation; // the object list goes here
     QTabWidget* pcMain;    // one tab per open editor
     QTimer* TimerInit;
+    QTimer* TimerPC;
 
     QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
         *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,
