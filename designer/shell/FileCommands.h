@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -55,6 +56,10 @@ public:
     void PrepareTemplates();
     // The process's own copy of the form catalogue.
     static QString TemplateCatalogueFile();
+    // The name filters of the file dialogs: designs first, then every file.
+    static QStringList DesignFileFilters();
+    // Where dialogs propose designs: the user's documents folder, made when it is missing.
+    static QString DocumentsFolder();
 
     // Dialogs, replaceable: an open or save file name (empty: cancelled), the gallery's choice
     // (empty: cancelled), a yes-or-no question, a message.

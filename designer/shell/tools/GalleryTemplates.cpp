@@ -220,19 +220,33 @@ void WriteLanguage(const QDir& folder, const QList<TTemplateSpec>& templates)
 
 } // namespace
 
+namespace {
+
+struct TLanguageTemplates {
+    const char* Language; // the language file's name
+    QList<TTemplateSpec> (*Templates)();
+};
+
+const TLanguageTemplates kLanguages[] = {{"English", EnglishTemplates}, {"Français", FrenchTemplates}};
+
+} // namespace
+
 void WriteGallery(const QString& templatesFolder)
 {
     const QDir root(templatesFolder);
-    WriteLanguage(QDir(root.filePath("English")), EnglishTemplates());
-    WriteLanguage(QDir(root.filePath(QString::fromUtf8("Français"))), FrenchTemplates());
+    for (const TLanguageTemplates& language : kLanguages)
+        WriteLanguage(QDir(root.filePath(QString::fromUtf8(language.Language))), language.Templates());
 }
 
-void WriteSampleDesign(const QString& fileName)
+void WriteSampleDesigns(const QString& samplesFolder)
 {
-    if (!QDir().mkpath(QFileInfo(fileName).path()))
-        throw std::runtime_error("cannot create the folder of " + fileName.toStdString());
-    QList<TFormSpec> forms;
-    for (const TTemplateSpec& t : EnglishTemplates())
-        forms += t.Forms;
-    WriteDesign(fileName, forms);
+    for (const TLanguageTemplates& language : kLanguages) {
+        const QDir folder(QDir(samplesFolder).filePath(QString::fromUtf8(language.Language)));
+        if (!folder.mkpath("."))
+            throw std::runtime_error("cannot create " + folder.path().toStdString());
+        QList<TFormSpec> forms;
+        for (const TTemplateSpec& t : language.Templates())
+            forms += t.Forms;
+        WriteDesign(folder.filePath("Sample.rivo"), forms);
+    }
 }

@@ -14,7 +14,10 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTabWidget>
@@ -83,6 +86,9 @@ protected:
         commands = new TFileCommands(window, host, connection, projectFileName, *tabs, *objects, errors,
                                      TFileActions{actions[17], actions[18], actions[19], actions[20], actions[21],
                                                   actions[22], actions[23]});
+        ownHome = qgetenv("HOME");
+        qputenv("HOME", dir.Path("home").toLocal8Bit()); // where the documents folder is made
+        realAskOpenFile = commands->AskOpenFile;
         commands->TimerOpenProject.setInterval(0);
         commands->TimerSaveAs.setInterval(0);
         commands->AskSaveFile = [this](const QString& initial) {
@@ -99,6 +105,8 @@ protected:
         design = dir.Path("Shop.rivo");
         WriteNewDesign(design);
     }
+
+    void TearDown() override { qputenv("HOME", ownHome); }
 
     // Opens a design through the deferred open task.
     void Open(const QString& fileName)
@@ -140,6 +148,8 @@ protected:
     TFileCommands* commands;
     QString design;
     QString saveAnswer, openAnswer, templateAnswer;
+    QByteArray ownHome;
+    std::function<QString(const QString&)> realAskOpenFile;
     QStringList savePrompts, questions, messages;
 };
 
@@ -247,6 +257,54 @@ TEST_F(FileCommands, ARefusalKeepsTheFormTheHeaderHad)
     Open(design);
     EXPECT_EQ(host.Errors.size(), 1);
     EXPECT_EQ(Bytes(design), before);
+}
+
+TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
+{
+    QProcess other;
+    other.setProgram(StagePath("Zidoruvi"));
+    other.setArguments({design});
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(zdb::TConnection::IsFileInUse(design), 20000);
+
+    Open(design);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_FALSE(connection.Connected());
+    ASSERT_EQ(host.Errors.size(), 1);
+    EXPECT_EQ(host.Errors[0], Language.SectionText("DbErrors", "msgFileInUse").arg(design));
+    EXPECT_FALSE(host.Details[0].isEmpty()); // the engine's own words
+    EXPECT_TRUE(host.Recent.isEmpty());
+}
+
+TEST_F(FileCommands, DialogsOfferDesignsFirstAndStartInTheDocumentsFolder)
+{
+    const QString documents = dir.Path("home/Documents");
+    actions[18]->trigger(); // a new empty design: its name is asked in the documents folder
+    QTRY_VERIFY(!commands->TimerSaveAs.isActive());
+    ASSERT_EQ(savePrompts.size(), 1);
+    EXPECT_EQ(QFileInfo(savePrompts[0]).absolutePath(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+
+    QStringList filters;
+    QString folder;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    commands->AskOpenFile = realAskOpenFile;
+    actions[17]->trigger(); // open, with no design before
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0], Language.SectionText("frmMain", "msgDesignFilter"));
+    EXPECT_TRUE(filters[0].endsWith("(*.rivo)"));
+    EXPECT_EQ(folder, documents);
+    EXPECT_FALSE(commands->TimerOpenProject.isActive()); // cancelled: nothing opens
 }
 
 TEST_F(FileCommands, SaveAsOntoItselfThroughALinkKeepsTheDesign)
