@@ -38,7 +38,8 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);
-    const QString language = SelectStartupLanguage(QFileInfo(app.applicationFilePath()).baseName());
+    const QString language
+        = StartupLanguageWithFile(QFileInfo(app.applicationFilePath()).baseName(), ProgramDataPath("Langs"));
     Language.SetFileName(LanguageFileName(language));
     ApplyInterfaceLanguage(language);
     TLanguageTranslator buttons; // the language file's button texts come before Qt's

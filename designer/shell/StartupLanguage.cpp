@@ -4,6 +4,7 @@
 #include "Registry.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -58,6 +59,12 @@ QString SelectStartupLanguage(const QString& programName)
 {
     const QString lang = TRegistryIniFile("Software\\" + programName).ReadString("Settings", "Lang", QString());
     return lang.isEmpty() ? LanguageOfInstallerValue(InstallerLanguageValue()) : lang;
+}
+
+QString StartupLanguageWithFile(const QString& programName, const QString& langsFolder)
+{
+    const QString language = SelectStartupLanguage(programName);
+    return QFileInfo::exists(FindCaseBlind(langsFolder, language + ".lng")) ? language : LanguageOfInstallerValue(QString());
 }
 
 QString LanguageFileName(const QString& language)

@@ -15,6 +15,10 @@ QString InstallerLanguageValue();
 // "Software\<program name>", else the installer's value through the table above.
 QString SelectStartupLanguage(const QString& programName);
 
+// SelectStartupLanguage, or the default language (Français) when the chosen one has no file in
+// `langsFolder`, so a system locale without a language file does not leave the texts blank.
+QString StartupLanguageWithFile(const QString& programName, const QString& langsFolder);
+
 // The language file of a language: <program folder>/Langs/<name>.lng (folder names without
 // regard to case).
 QString LanguageFileName(const QString& language);

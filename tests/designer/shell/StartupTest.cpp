@@ -108,6 +108,7 @@ TEST(StartupLanguage, TheRunScriptsHelperNamesTheLanguageTheDesignerStartsIn)
     const TCase cases[] = {
         { nullptr, "C.UTF-8", "Français" },
         { nullptr, "en_US.UTF-8", "English" },
+        { nullptr, "de_DE.UTF-8", "Français" }, // no language file: the default one
         { "English", "fr_FR.UTF-8", "English" },
     };
     for (const TCase& c : cases) {
@@ -126,7 +127,7 @@ TEST(StartupLanguage, TheRunScriptsHelperNamesTheLanguageTheDesignerStartsIn)
         }
         QProcess helper;
         helper.setProcessEnvironment(env);
-        helper.start(QDir(StagePath("..")).filePath("tools/startup_language"), {});
+        helper.start(QDir(StagePath("..")).filePath("tools/startup_language"), { StagePath("") });
         ASSERT_TRUE(helper.waitForFinished(10000));
         EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()).trimmed(), QString::fromUtf8(c.Expected)) << c.Locale;
     }
