@@ -104,10 +104,12 @@ void TfrmMain::FitToScreen()
         frame = QMargins(4, 32, 4, 4);
     const QSize room = area.size().shrunkBy(frame);
     const QSize fitted = size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
-    resize(fitted);
     const QSize outer = fitted.grownBy(frame);
-    move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+    const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
         area.top() + std::max(0, (area.height() - outer.height()) / 2));
+    // The inside of the window, placed below its title bar: window managers differ in how they
+    // read the position of a frame they have not drawn yet.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), fitted));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
