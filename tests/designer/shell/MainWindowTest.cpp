@@ -331,6 +331,7 @@ TEST_F(MainWindow, RecentFilesKeepOnlyWhatOpened)
     ASSERT_EQ(watcher.Texts.size(), 2);
     EXPECT_EQ(watcher.Texts[1], Language.SectionText("frmMain", "msgInvalidDesign").arg(text));
     EXPECT_FALSE(watcher.Texts[1].contains(QString::fromUtf8("é")));
+    EXPECT_FALSE(watcher.Details[1].isEmpty()); // the engine's words wait behind the details button
     EXPECT_EQ(main->RecentFiles.Files(), QStringList({ text }));
     EXPECT_FALSE(main->IsDesignOpen());
 
