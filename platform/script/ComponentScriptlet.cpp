@@ -74,7 +74,8 @@ class TComponentBridge : public QObject {
     Q_OBJECT
 public:
     TComponentBridge(const TPropertyTable& table, QObject* component, TScriptSession& session)
-        : fTable(table), fSession(session)
+        : fTable(table)
+        , fSession(session)
     {
         fEntries.push_back({ component, QString() });
     }
@@ -90,7 +91,8 @@ public:
             return HandleOf(child, QString());
         const QString member = entry->Prefix + name.toUpper() + '.';
         for (const TScriptProperty& property : fTable)
-            if (property.Path.toUpper().startsWith(member) && property.Applies(entry->Object, IsWindow(entry->Object)))
+            if (property.Path.toUpper().startsWith(member)
+                && property.Applies(entry->Object, IsWindow(entry->Object)))
                 return HandleOf(entry->Object, member);
         return -1;
     }
@@ -197,8 +199,8 @@ QJSValue TComponentScriptlet::Install(TScriptSession& session)
     return engine.evaluate(factory).call({ engine.newQObject(bridge) });
 }
 
-std::shared_ptr<TComponentScriptlet> CreateComponentScriptlet(QObject* component, TPropertyTable table,
-    const QString& name)
+std::shared_ptr<TComponentScriptlet> CreateComponentScriptlet(
+    QObject* component, TPropertyTable table, const QString& name)
 {
     auto scriptlet = std::make_shared<TComponentScriptlet>(std::move(table));
     scriptlet->SetComponent(component);
@@ -220,7 +222,7 @@ QString ToScriptText(const QVariant& value)
     case QMetaType::QDateTime: {
         const QDateTime at = value.toDateTime();
         return at.time() == QTime(0, 0) ? at.date().toString(Qt::ISODate)
-                                         : at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                                        : at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
     default:
         return value.isNull() ? QString() : value.toString();

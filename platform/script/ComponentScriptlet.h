@@ -28,7 +28,10 @@ using TPropertyTable = QList<TScriptProperty>;
 // case. A script object outliving its component reads "" and writes nothing.
 class TComponentScriptlet : public IScriptlet {
 public:
-    explicit TComponentScriptlet(TPropertyTable table) : fTable(std::move(table)) { }
+    explicit TComponentScriptlet(TPropertyTable table)
+        : fTable(std::move(table))
+    {
+    }
 
     QObject* Component() const { return fComponent; }
     void SetComponent(QObject* component); // takes the component's name as the item's name
@@ -43,8 +46,8 @@ private:
     QString fName;
 };
 
-std::shared_ptr<TComponentScriptlet> CreateComponentScriptlet(QObject* component, TPropertyTable table,
-    const QString& name = QString());
+std::shared_ptr<TComponentScriptlet> CreateComponentScriptlet(
+    QObject* component, TPropertyTable table, const QString& name = QString());
 
 // A value read from the program as scripts get it: flags "True"/"False", numbers as numbers,
 // dates yyyy-mm-dd (with the time when it is not midnight), null "".

@@ -15,14 +15,20 @@ void RaiseScriptRefusal(const TScriptRun& run)
         throw EScriptFailed();
 }
 
-TFormScripts::TFormScripts(IScriptWindow& window, std::shared_ptr<IScriptlet> form, const TCreatableClasses* classes)
+TFormScripts::TFormScripts(
+    IScriptWindow& window, std::shared_ptr<IScriptlet> form, const TCreatableClasses* classes)
     : fWindow(window)
 {
-    auto host = CreateHostScriptlet([this](const QString& command, const THostScriptlet::TCallArgs& args) {
-        return HostCall(command, args);
-    },
-        [this](const QString& first, const QString& second, const QJSValue& handler) { HostSet(first, second, handler); },
-        nullptr, [this](const QString& text) { fWindow.ShowAlert(QString(text).replace(QLatin1String("#10"), "\n")); });
+    auto host
+        = CreateHostScriptlet([this](const QString& command,
+                                  const THostScriptlet::TCallArgs& args) { return HostCall(command, args); },
+            [this](const QString& first, const QString& second, const QJSValue& handler) {
+                HostSet(first, second, handler);
+            },
+            nullptr,
+            [this](const QString& text) {
+                fWindow.ShowAlert(QString(text).replace(QLatin1String("#10"), "\n"));
+            });
     host->Classes = classes;
     fScript.AddNamedItem(std::move(form));
     fScript.AddNamedItem(std::move(host));
@@ -36,7 +42,10 @@ TFormScripts::TFormScripts(IScriptWindow& window, std::shared_ptr<IScriptlet> fo
     };
 }
 
-void TFormScripts::SetStopLimit(int ms) { fScript.SetStopLimit(ms); }
+void TFormScripts::SetStopLimit(int ms)
+{
+    fScript.SetStopLimit(ms);
+}
 
 TScriptRun TFormScripts::Start(const QString& name, const QString& actionScript)
 {
@@ -61,7 +70,10 @@ TScriptRun TFormScripts::Run(const QString& title, TScriptEvent event, const QSt
     return Perform(title, [&] { fScript.Call(handler); });
 }
 
-void TFormScripts::Close() { fScript.Close(); }
+void TFormScripts::Close()
+{
+    fScript.Close();
+}
 
 TScriptRun TFormScripts::Perform(const QString& title, const std::function<void()>& run)
 {
@@ -128,6 +140,6 @@ void TFormScripts::ShowScriptError(const TScriptError& error)
             description = Language.SectionText("Script", "msgScriptStopped")
                               .arg(fRuns.back().Title, QString::number(fScript.StopLimit() / 1000.0));
     }
-    fWindow.ShowError(std::make_exception_ptr(
-        EZidoError(Language.SectionText("Script", "msgScriptError").arg(QString::number(error.Line), description))));
+    fWindow.ShowError(std::make_exception_ptr(EZidoError(
+        Language.SectionText("Script", "msgScriptError").arg(QString::number(error.Line), description))));
 }

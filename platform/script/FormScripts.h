@@ -22,9 +22,9 @@ enum class TScriptEvent { Change, Click, DblClick, MouseOver, MouseLeave, Datase
 
 // What one run did.
 struct TScriptRun {
-    bool Ran = false;    // false: no such handler, no engine, or eleven runs in progress
+    bool Ran = false; // false: no such handler, no engine, or eleven runs in progress
     bool Failed = false; // a script error, shown already
-    QString Exception;   // what the script's "exception" asked; "!" refuses without a message
+    QString Exception; // what the script's "exception" asked; "!" refuses without a message
     qint64 ElapsedMs = 0;
 };
 
@@ -44,7 +44,8 @@ class TFormScripts {
 public:
     static constexpr int MaxDepth = 11;
 
-    TFormScripts(IScriptWindow& window, std::shared_ptr<IScriptlet> form, const TCreatableClasses* classes = nullptr);
+    TFormScripts(
+        IScriptWindow& window, std::shared_ptr<IScriptlet> form, const TCreatableClasses* classes = nullptr);
     TFormScripts(const TFormScripts&) = delete;
     TFormScripts& operator=(const TFormScripts&) = delete;
 

@@ -29,7 +29,11 @@ template <class F> auto Guarded(QJSEngine& engine, F&& handler) -> decltype(hand
 class THostBridge : public QObject {
     Q_OBJECT
 public:
-    THostBridge(THostScriptlet& host, TScriptSession& session) : fHost(host), fSession(session) { }
+    THostBridge(THostScriptlet& host, TScriptSession& session)
+        : fHost(host)
+        , fSession(session)
+    {
+    }
 
     Q_INVOKABLE void Alert(const QString& text)
     {
@@ -74,7 +78,9 @@ public:
     Q_INVOKABLE QString Call(const QString& command, const QString& a1, const QString& a2, const QString& a3,
         const QString& a4, const QString& a5)
     {
-        return Handle([&] { return fHost.OnCall ? fHost.OnCall(command, { a1, a2, a3, a4, a5 }) : QString(); });
+        return Handle([&] {
+            return fHost.OnCall ? fHost.OnCall(command, { a1, a2, a3, a4, a5 }) : QString();
+        });
     }
 
 private:

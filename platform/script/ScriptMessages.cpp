@@ -2,7 +2,10 @@
 
 namespace ScriptMessages {
 
-QString UnknownMember(const QString& name) { return QStringLiteral("Object has no member '%1'").arg(name); }
+QString UnknownMember(const QString& name)
+{
+    return QStringLiteral("Object has no member '%1'").arg(name);
+}
 
 QString BadValue(const QString& name, const QString& value)
 {

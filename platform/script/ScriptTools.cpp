@@ -30,7 +30,11 @@ int ScriptLineOf(const QStringList& trace)
 
 class TJavaScript::TSession : public TScriptSession {
 public:
-    explicit TSession(TJavaScript& owner) : fOwner(owner), fEngine(std::make_unique<QJSEngine>()) { }
+    explicit TSession(TJavaScript& owner)
+        : fOwner(owner)
+        , fEngine(std::make_unique<QJSEngine>())
+    {
+    }
 
     QJSEngine& Engine() override { return *fEngine; }
     QObject* Keep(std::unique_ptr<QObject> bridge) override
@@ -64,7 +68,10 @@ private:
     std::unique_ptr<QJSEngine> fEngine;
 };
 
-TJavaScript::TJavaScript() : fWatchdog(std::make_unique<TScriptWatchdog>()) { }
+TJavaScript::TJavaScript()
+    : fWatchdog(std::make_unique<TScriptWatchdog>())
+{
+}
 
 TJavaScript::~TJavaScript()
 {
@@ -72,9 +79,15 @@ TJavaScript::~TJavaScript()
     fSession.reset();
 }
 
-void TJavaScript::SetStopLimit(int ms) { fWatchdog->SetLimit(ms); }
+void TJavaScript::SetStopLimit(int ms)
+{
+    fWatchdog->SetLimit(ms);
+}
 
-int TJavaScript::StopLimit() const { return fWatchdog->Limit(); }
+int TJavaScript::StopLimit() const
+{
+    return fWatchdog->Limit();
+}
 
 void TJavaScript::AddNamedItem(std::shared_ptr<IScriptlet> item)
 {
@@ -184,11 +197,20 @@ void TJavaScript::Interrupt()
         fSession->Engine().setInterrupted(true);
 }
 
-bool TJavaScript::Running() const { return fDepth > 0; }
+bool TJavaScript::Running() const
+{
+    return fDepth > 0;
+}
 
-bool TJavaScript::HasEngine() const { return fSession && !fCloseWhenDone; }
+bool TJavaScript::HasEngine() const
+{
+    return fSession && !fCloseWhenDone;
+}
 
-QJSEngine* TJavaScript::Engine() const { return HasEngine() ? &fSession->Engine() : nullptr; }
+QJSEngine* TJavaScript::Engine() const
+{
+    return HasEngine() ? &fSession->Engine() : nullptr;
+}
 
 void TJavaScript::Release()
 {

@@ -49,7 +49,11 @@ public:
 // Marks one call from a script into the program (the watchdog rests meanwhile).
 class THostCall {
 public:
-    explicit THostCall(TScriptSession& session) : fSession(session) { fSession.EnterHost(); }
+    explicit THostCall(TScriptSession& session)
+        : fSession(session)
+    {
+        fSession.EnterHost();
+    }
     ~THostCall() { fSession.LeaveHost(); }
     THostCall(const THostCall&) = delete;
     THostCall& operator=(const THostCall&) = delete;
@@ -68,7 +72,7 @@ public:
     TJavaScript(const TJavaScript&) = delete;
     TJavaScript& operator=(const TJavaScript&) = delete;
 
-    QString Prelude;   // library text run first; its lines are not counted
+    QString Prelude; // library text run first; its lines are not counted
     QStringList Lines; // the script
 
     std::function<void(const TScriptError&)> OnError;

@@ -3,7 +3,10 @@
 #include <QJSEngine>
 #include <algorithm>
 
-TScriptWatchdog::TScriptWatchdog() : fThread([this] { Loop(); }) { }
+TScriptWatchdog::TScriptWatchdog()
+    : fThread([this] { Loop(); })
+{
+}
 
 TScriptWatchdog::~TScriptWatchdog()
 {
@@ -43,11 +46,20 @@ void TScriptWatchdog::Stop()
     fArmedAt = 0;
 }
 
-void TScriptWatchdog::Arm() { fArmedAt = TClock::now().time_since_epoch().count() | 1; }
+void TScriptWatchdog::Arm()
+{
+    fArmedAt = TClock::now().time_since_epoch().count() | 1;
+}
 
-void TScriptWatchdog::Disarm() { fArmedAt = 0; }
+void TScriptWatchdog::Disarm()
+{
+    fArmedAt = 0;
+}
 
-bool TScriptWatchdog::TakeFired() { return fFired.exchange(false); }
+bool TScriptWatchdog::TakeFired()
+{
+    return fFired.exchange(false);
+}
 
 void TScriptWatchdog::Loop()
 {
@@ -62,7 +74,8 @@ void TScriptWatchdog::Loop()
         if (armedAt == 0 || armedAt == fFiredFor) {
             // The program runs (or this stretch was stopped already): look again soon, well
             // before a new stretch could reach the limit.
-            fWake.wait_for(lock, std::clamp(limit / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(100)));
+            fWake.wait_for(
+                lock, std::clamp(limit / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(100)));
             continue;
         }
         const TClock::time_point deadline { TClock::duration(armedAt) + limit };

@@ -23,8 +23,8 @@ public:
     void SetTarget(QJSEngine* engine); // none: nothing is interrupted
 
     void Start(); // the outermost run begins
-    void Stop();  // ... and has ended
-    void Arm();    // the script runs from now on
+    void Stop(); // ... and has ended
+    void Arm(); // the script runs from now on
     void Disarm(); // the program runs
     bool TakeFired(); // whether it interrupted since the last call
 

@@ -15,11 +15,20 @@
 
 namespace {
 
-QWidget* WidgetOf(const QObject* object) { return qobject_cast<QWidget*>(const_cast<QObject*>(object)); }
+QWidget* WidgetOf(const QObject* object)
+{
+    return qobject_cast<QWidget*>(const_cast<QObject*>(object));
+}
 
-template <class... W> bool IsOneOf(const QObject* object) { return (qobject_cast<const W*>(object) || ...); }
+template <class... W> bool IsOneOf(const QObject* object)
+{
+    return (qobject_cast<const W*>(object) || ...);
+}
 
-bool IsWidget(const QObject* object, bool) { return WidgetOf(object); }
+bool IsWidget(const QObject* object, bool)
+{
+    return WidgetOf(object);
+}
 
 bool HasCaption(const QObject* object, bool window)
 {
@@ -90,17 +99,26 @@ void SetGeometry(QObject* object, int part, int value)
     QWidget* widget = WidgetOf(object);
     QRect r = widget->geometry();
     switch (part) {
-    case 0: r.moveLeft(value); break;
-    case 1: r.moveTop(value); break;
-    case 2: r.setWidth(value); break;
-    default: r.setHeight(value); break;
+    case 0:
+        r.moveLeft(value);
+        break;
+    case 1:
+        r.moveTop(value);
+        break;
+    case 2:
+        r.setWidth(value);
+        break;
+    default:
+        r.setHeight(value);
+        break;
     }
     widget->setGeometry(r);
 }
 
 TScriptProperty GeometryProperty(const QString& path, int part)
 {
-    return { path, TPropertyKind::Integer, IsWidget, [part](const QObject* o, bool) { return Geometry(o, part); },
+    return { path, TPropertyKind::Integer, IsWidget,
+        [part](const QObject* o, bool) { return Geometry(o, part); },
         [part](QObject* o, bool, const QVariant& v) { SetGeometry(o, part, v.toInt()); } };
 }
 
@@ -122,7 +140,8 @@ TPropertyTable MakeTable()
             [](QObject* o, bool, const QVariant& v) { WidgetOf(o)->setEnabled(v.toBool()); } },
         { "Caption", K::Text, HasCaption, [](const QObject* o, bool w) { return CaptionOf(o, w); },
             [](QObject* o, bool, const QVariant& v) { SetCaption(o, v.toString()); } },
-        { "Text", K::Text, HasText, TextOf, [](QObject* o, bool, const QVariant& v) { SetText(o, v.toString()); } },
+        { "Text", K::Text, HasText, TextOf,
+            [](QObject* o, bool, const QVariant& v) { SetText(o, v.toString()); } },
         GeometryProperty("Left", 0),
         GeometryProperty("Top", 1),
         GeometryProperty("Width", 2),
@@ -141,7 +160,8 @@ TPropertyTable MakeTable()
             } },
         { "Font.Color", K::Colour, IsWidget, [](const QObject* o, bool) { return FontColorOf(WidgetOf(o)); },
             [](QObject* o, bool, const QVariant& v) { SetFontColor(WidgetOf(o), v.toInt()); } },
-        { "Font.Size", K::Integer, IsWidget, [](const QObject* o, bool) { return WidgetOf(o)->font().pointSize(); },
+        { "Font.Size", K::Integer, IsWidget,
+            [](const QObject* o, bool) { return WidgetOf(o)->font().pointSize(); },
             [](QObject* o, bool, const QVariant& v) {
                 QFont font = WidgetOf(o)->font();
                 font.setPointSize(std::max(v.toInt(), 1));
@@ -169,10 +189,22 @@ std::shared_ptr<TComponentScriptlet> CreateFormScriptlet(QWidget* window)
     return CreateComponentScriptlet(window, WidgetPropertyTable(), QStringLiteral("Form"));
 }
 
-int ScriptColor(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
+int ScriptColor(const QColor& color)
+{
+    return color.red() | color.green() << 8 | color.blue() << 16;
+}
 
-QColor ColorOfScript(int value) { return QColor(value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF); }
+QColor ColorOfScript(int value)
+{
+    return QColor(value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF);
+}
 
-int FontColorOf(const QWidget* widget) { return ScriptColor(widget->palette().color(widget->foregroundRole())); }
+int FontColorOf(const QWidget* widget)
+{
+    return ScriptColor(widget->palette().color(widget->foregroundRole()));
+}
 
-void SetFontColor(QWidget* widget, int value) { SetPaletteColor(widget, widget->foregroundRole(), value); }
+void SetFontColor(QWidget* widget, int value)
+{
+    SetPaletteColor(widget, widget->foregroundRole(), value);
+}

@@ -51,7 +51,8 @@ protected:
         script.Prelude = prelude ? ScriptPrelude() : QString();
         script.Lines = QStringList { text };
         script.Execute();
-        return host.Log.replaceInStrings(QRegularExpression("^Echo\\((.*)\\)$", QRegularExpression::DotMatchesEverythingOption), "\\1");
+        return host.Log.replaceInStrings(
+            QRegularExpression("^Echo\\((.*)\\)$", QRegularExpression::DotMatchesEverythingOption), "\\1");
     }
     QString Error(const QString& text)
     {
@@ -73,11 +74,13 @@ protected:
 TEST_F(FormObject, PropertiesReadAsScriptsExpect)
 {
     edit->setToolTip("Name");
-    EXPECT_EQ(Echoes("Host.Echo(Form.caption); Host.Echo(Form._label.CAPTION); Host.Echo(Form._name.Text);"
-                     "Host.Echo(Form._Price.text); Host.Echo(Form._day.Text); Host.Echo(Form._memo.Text);"
-                     "Host.Echo(Form._label.Visible); Host.Echo(Form._label.Enabled); Host.Echo(Form._ok.caption);"
-                     "Host.Echo([Form._label.left, Form._label.Top, Form._label.width, Form._label.height].join());"
-                     "Host.Echo(typeof Form._label.left); Host.Echo(Form._name.hint); Host.Echo(typeof Form._name.font.size);"),
+    EXPECT_EQ(
+        Echoes("Host.Echo(Form.caption); Host.Echo(Form._label.CAPTION); Host.Echo(Form._name.Text);"
+               "Host.Echo(Form._Price.text); Host.Echo(Form._day.Text); Host.Echo(Form._memo.Text);"
+               "Host.Echo(Form._label.Visible); Host.Echo(Form._label.Enabled); Host.Echo(Form._ok.caption);"
+               "Host.Echo([Form._label.left, Form._label.Top, Form._label.width, Form._label.height].join());"
+               "Host.Echo(typeof Form._label.left); Host.Echo(Form._name.hint); Host.Echo(typeof "
+               "Form._name.font.size);"),
         QStringList({ "Clients", "Hello", "Ann", "2.5", "2024-03-15", "line 1\nline 2", "True", "True", "OK",
             "10,20,100,18", "number", "Name", "number" }));
     EXPECT_TRUE(errors.isEmpty());
@@ -85,7 +88,8 @@ TEST_F(FormObject, PropertiesReadAsScriptsExpect)
 
 TEST_F(FormObject, PropertiesTakeScriptValues)
 {
-    Echoes("Form._name.Text = 5; Form._label.Visible = false; Form._ok.enabled = 'False'; Form._label.Width = '120';"
+    Echoes("Form._name.Text = 5; Form._label.Visible = false; Form._ok.enabled = 'False'; Form._label.Width "
+           "= '120';"
            "Form._day.text = '2025-01-02'; Form._label.Font.Color = 255; Form._label.color = 0x0080ff;"
            "Form._label.font.size = 14; Form._label.FONT.name = 'Serif'; Form.Caption = 'Orders';"
            "Form._label.Caption = true; Form._label = 'ignored';");
@@ -120,7 +124,8 @@ TEST_F(FormObject, UnknownNamesAndBadValuesAreScriptErrors)
         { "Form._day.Text = 'soon'", "'Text': soon" },
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(Error(c.Script).contains(c.Error)) << c.Script << " gave " << Error(c.Script).toStdString();
+        EXPECT_TRUE(Error(c.Script).contains(c.Error))
+            << c.Script << " gave " << Error(c.Script).toStdString();
 }
 
 TEST_F(FormObject, EachReadIsANewObjectOnTheSameControlAndReadsEmptyOnceItIsGone)
@@ -137,12 +142,15 @@ TEST_F(FormObject, CssSetsLiteralsAndTextsWithoutRunningThem)
     const QStringList echoes = Echoes(
         "$('#LABEL').css('caption', \"'Hi there'\"); Host.Echo(Form._label.caption);"
         "$('#LABEL').css('caption', 'alert(1)'); Host.Echo($('#LABEL').css('caption'));"
-        "$('#LABEL').css('x', 30); $('#LABEL').css('width', '0x20'); Host.Echo(Form._label.left + ',' + Form._label.width);"
+        "$('#LABEL').css('x', 30); $('#LABEL').css('width', '0x20'); Host.Echo(Form._label.left + ',' + "
+        "Form._label.width);"
         "$('#LABEL').css('background-color', '#ff8000'); Host.Echo($('#LABEL').css('background-color'));"
         "$('#LABEL').css('font.color', 255); Host.Echo($('#LABEL').css('font.color'));"
-        "action.setDisplay('LABEL', false); Host.Echo(action.getDisplay('LABEL') + ',' + $('#LABEL').css('visible'));"
+        "action.setDisplay('LABEL', false); Host.Echo(action.getDisplay('LABEL') + ',' + "
+        "$('#LABEL').css('visible'));"
         "$('#LABEL').css('visible', 'true'); Host.Echo(action.getDisplay('LABEL'));",
         true);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(echoes, QStringList({ "Hi there", "alert(1)", "30,32", "#ff8000", "#ff0000", "false,False", "True" }));
+    EXPECT_EQ(echoes,
+        QStringList({ "Hi there", "alert(1)", "30,32", "#ff8000", "#ff0000", "false,False", "True" }));
 }

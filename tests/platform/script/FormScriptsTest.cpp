@@ -1,5 +1,5 @@
-#include "ComponentScriptlet.h"
 #include "FormScripts.h"
+#include "ComponentScriptlet.h"
 #include "ScriptTestSupport.h"
 #include "TestSupport.h"
 #include "ULang.h"
@@ -12,7 +12,8 @@ namespace {
 // _NEST inside the running script, "close" closes the scripts, "refuse" fails.
 class TFakeWindow : public IScriptWindow {
 public:
-    TFakeWindow() : Scripts(*this, CreateComponentScriptlet(nullptr, {}, "Form"))
+    TFakeWindow()
+        : Scripts(*this, CreateComponentScriptlet(nullptr, {}, "Form"))
     {
         Language.SetFileName(StagePath("Langs/English.lng"));
         Scripts.SetStopLimit(150);
@@ -44,7 +45,10 @@ public:
     }
     void QueryContinue() override { }
 
-    TScriptRun Click(const QString& control) { return Scripts.Run("ON CLICK OF " + control, TScriptEvent::Click, control); }
+    TScriptRun Click(const QString& control)
+    {
+        return Scripts.Run("ON CLICK OF " + control, TScriptEvent::Click, control);
+    }
 
     TFormScripts Scripts;
     QStringList Log, Errors;
@@ -93,8 +97,9 @@ TEST(FormScripts, HandlersAreRegisteredByControlNameWithoutRegardToCase)
 TEST(FormScripts, HandlersSeeTheScriptsGlobalsAndRunTheirCodeVerbatim)
 {
     TFakeWindow window;
-    window.Scripts.Start("CLIENTS", "var count = 0;\nfunction show(t) { Host.call('show', t, ++count); }\n"
-                                    "$('#B').click(function () { show(\"a\\nb\"); });");
+    window.Scripts.Start("CLIENTS",
+        "var count = 0;\nfunction show(t) { Host.call('show', t, ++count); }\n"
+        "$('#B').click(function () { show(\"a\\nb\"); });");
     window.Click("_B");
     window.Click("_B");
     EXPECT_EQ(window.Log, QStringList({ "show|a\nb|1|||", "show|a\nb|2|||" }));
@@ -113,9 +118,10 @@ TEST(FormScripts, ExceptionRefusesAfterTheHandlerHasRun)
     };
     for (const auto& c : cases) {
         TFakeWindow window;
-        window.Scripts.Start("CLIENTS", QStringLiteral("action.onDatasetEvent('ON_POST', function () {\n  %1;\n"
-                                                       "  Host.call('after');\n});")
-                                            .arg(c.Call));
+        window.Scripts.Start("CLIENTS",
+            QStringLiteral("action.onDatasetEvent('ON_POST', function () {\n  %1;\n"
+                           "  Host.call('after');\n});")
+                .arg(c.Call));
         const TScriptRun run = window.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST");
         EXPECT_EQ(RefusalOf(run), c.Refusal) << c.Call;
         EXPECT_EQ(window.Log.last(), "after|||||");
@@ -129,22 +135,25 @@ TEST(FormScripts, AScriptErrorShowsOneBoxWithTheActionScriptLineAndRefusesSilent
     const TScriptRun start = window.Scripts.Start("CLIENTS", "var a = 1;\nvar b = 2;\nvar c = (;");
     EXPECT_TRUE(start.Failed);
     ASSERT_EQ(window.Errors.size(), 1);
-    EXPECT_TRUE(window.Errors[0].startsWith("Error: Line number 3, SyntaxError")) << window.Errors[0].toStdString();
+    EXPECT_TRUE(window.Errors[0].startsWith("Error: Line number 3, SyntaxError"))
+        << window.Errors[0].toStdString();
 
     window.Errors.clear();
     window.Scripts.Start("CLIENTS", "$('#B').click(function () {\n  var x = 1;\n  x.no.member = 2;\n});");
     const TScriptRun click = window.Click("_B");
     EXPECT_EQ(RefusalOf(click), "failed");
     ASSERT_EQ(window.Errors.size(), 1);
-    EXPECT_TRUE(window.Errors[0].startsWith("Error: Line number 3, TypeError")) << window.Errors[0].toStdString();
+    EXPECT_TRUE(window.Errors[0].startsWith("Error: Line number 3, TypeError"))
+        << window.Errors[0].toStdString();
 }
 
 TEST(FormScripts, ANestedRunKeepsTheOuterRefusal)
 {
     TFakeWindow window;
-    window.Scripts.Start("CLIENTS", "$('#NEST').click(function () { action.exception('inner'); });\n"
-                                    "action.onDatasetEvent('ON_POST', function () {\n"
-                                    "  action.exception('outer');\n  Host.call('nest');\n});");
+    window.Scripts.Start("CLIENTS",
+        "$('#NEST').click(function () { action.exception('inner'); });\n"
+        "action.onDatasetEvent('ON_POST', function () {\n"
+        "  action.exception('outer');\n  Host.call('nest');\n});");
     const TScriptRun post = window.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST");
     EXPECT_EQ(RefusalOf(post), "message outer");
     ASSERT_EQ(window.Nested.size(), 1);
@@ -167,12 +176,14 @@ TEST(FormScripts, TheTwelfthNestedRunIsSkipped)
 TEST(FormScripts, ARunawayHandlerIsStoppedWithABoxAndTheFormGoesOn)
 {
     TFakeWindow window;
-    window.Scripts.Start("CLIENTS", "$('#LOOP').click(function () { while (true) {} });\n"
-                                    "$('#B').click(function () { Host.call('still here'); });");
+    window.Scripts.Start("CLIENTS",
+        "$('#LOOP').click(function () { while (true) {} });\n"
+        "$('#B').click(function () { Host.call('still here'); });");
     EXPECT_EQ(RefusalOf(window.Click("_LOOP")), "failed");
     ASSERT_EQ(window.Errors.size(), 1);
-    EXPECT_EQ(window.Errors[0], "Error: Line number 0, The script ON CLICK OF _LOOP was stopped: it ran for 0.15 "
-                                "seconds without a pause.");
+    EXPECT_EQ(window.Errors[0],
+        "Error: Line number 0, The script ON CLICK OF _LOOP was stopped: it ran for 0.15 "
+        "seconds without a pause.");
     EXPECT_TRUE(window.Click("_B").Ran);
     EXPECT_EQ(window.Log, QStringList { "still here|||||" });
 }
@@ -180,7 +191,8 @@ TEST(FormScripts, ARunawayHandlerIsStoppedWithABoxAndTheFormGoesOn)
 TEST(FormScripts, HostCommandErrorsReachTheErrorDisplayAndTheScriptGetsEmpty)
 {
     TFakeWindow window;
-    window.Scripts.Start("CLIENTS", "Host.call('seen', Host.call('refuse') + '/' + Host.call('answer'));\nalert('a#10b');");
+    window.Scripts.Start(
+        "CLIENTS", "Host.call('seen', Host.call('refuse') + '/' + Host.call('answer'));\nalert('a#10b');");
     EXPECT_EQ(window.Errors, QStringList { "refused" });
     EXPECT_EQ(window.Log, QStringList({ "refuse|||||", "answer|||||", "seen|/42||||", "alert a\nb" }));
 }
@@ -188,7 +200,8 @@ TEST(FormScripts, HostCommandErrorsReachTheErrorDisplayAndTheScriptGetsEmpty)
 TEST(FormScripts, CloseDuringARunEndsItWithoutABox)
 {
     TFakeWindow window;
-    window.Scripts.Start("CLIENTS", "$('#B').click(function () { Host.call('close'); Host.call('not reached'); });");
+    window.Scripts.Start(
+        "CLIENTS", "$('#B').click(function () { Host.call('close'); Host.call('not reached'); });");
     const TScriptRun click = window.Click("_B");
     EXPECT_TRUE(click.Ran);
     EXPECT_TRUE(window.Errors.isEmpty());

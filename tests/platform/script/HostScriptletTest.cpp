@@ -47,7 +47,8 @@ TEST(HostObject, MethodsCalledWithAnotherArgumentCountDoNothing)
         { "Host.Set('a'); Host.Set('a', 'b', 'c', 'd'); Host.Alert(); Host.Alert(1, 2); Host.Echo()", {} },
         { "Host.Call('cmd')", { "Call(cmd|||||)" } },
         { "Host.Call('cmd', 1, 2, 3, 4, 5, 6, 7)", { "Call(cmd|1|2|3|4|5)" } },
-        { "Host.Echo(typeof Host.ReadText() + typeof Host.CreateObject('a', 'b'))", { "Echo(undefinedundefined)" } },
+        { "Host.Echo(typeof Host.ReadText() + typeof Host.CreateObject('a', 'b'))",
+            { "Echo(undefinedundefined)" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunHost(c.Script), c.Log) << c.Script;
@@ -57,8 +58,9 @@ TEST(HostObject, ArgumentsBecomeTextsInAnyLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(RunHost("Host.Call(undefined, null, true, false, 1.5, -3); Host.Echo(new Date(2024, 2, 15));"
-                  "Host.Echo(new Date(2024, 2, 15, 9, 5, 7)); Host.Echo('\u00e9t\u00e9'); Host.Echo(1e21)"),
+    EXPECT_EQ(
+        RunHost("Host.Call(undefined, null, true, false, 1.5, -3); Host.Echo(new Date(2024, 2, 15));"
+                "Host.Echo(new Date(2024, 2, 15, 9, 5, 7)); Host.Echo('\u00e9t\u00e9'); Host.Echo(1e21)"),
         QStringList({ "Call(||True|False|1.5|-3)", "Echo(2024-03-15)", "Echo(2024-03-15 09:05:07)",
             QString::fromUtf8("Echo(été)"), "Echo(1e+21)" }));
     QLocale::setDefault(before);
@@ -72,7 +74,10 @@ TEST(HostObject, ReadTextReadsWindows1252OrUtf16)
         QString Text;
     } cases[] = {
         { QByteArray("A\0B\0", 4), "AB" },
-        { QByteArray("\xFF\xFE" "A\0", 4), QString::fromUtf8("ÿþA") + QChar(0) },
+        { QByteArray("\xFF\xFE"
+                     "A\0",
+              4),
+            QString::fromUtf8("ÿþA") + QChar(0) },
         { "odd", "odd" },
         { "\xE9t\xE9 \x80", QString::fromUtf8("été €") },
         { "", "" },
@@ -94,8 +99,9 @@ TEST(HostObject, WriteTextWritesWindows1252AndAnEmptyTextNothing)
 {
     TTestDir dir;
     const QString file = dir.Path("out.txt");
-    EXPECT_EQ(RunHost(QStringLiteral("Host.WriteText('%1', '\u00e9t\u00e9 \u20ac'); Host.WriteText('%2', 'x')")
-                      .arg(file, dir.Path("no/such/folder/x.txt"))),
+    EXPECT_EQ(
+        RunHost(QStringLiteral("Host.WriteText('%1', '\u00e9t\u00e9 \u20ac'); Host.WriteText('%2', 'x')")
+                    .arg(file, dir.Path("no/such/folder/x.txt"))),
         QStringList {});
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -110,7 +116,8 @@ TEST(HostObject, CreateObjectMakesOnlyRegisteredClassesThatTheHandlerAllows)
 {
     TCreatableClasses classes;
     classes.Register("Test.Thing", [](QJSEngine& engine) { return engine.evaluate("({ kind: 'thing' })"); });
-    const QString script = "Host.Echo(Host.CreateObject('test.THING').kind); Host.Echo(Host.CreateObject('Other'));";
+    const QString script
+        = "Host.Echo(Host.CreateObject('test.THING').kind); Host.Echo(Host.CreateObject('Other'));";
     TRecordingHost host;
     EXPECT_EQ(RunHost(script, host, &classes), QStringList({ "Echo(thing)", "Echo()" }));
     TRecordingHost noRegistry;

@@ -16,7 +16,8 @@ std::shared_ptr<THostScriptlet> TRecordingHost::Scriptlet()
             return Answer ? Answer(command, args) : QString();
         },
         [this](const QString& first, const QString& second, const QJSValue& third) {
-            Log << QStringLiteral("Set(%1|%2|%3)").arg(first, second, third.isCallable() ? "function" : third.toString());
+            Log << QStringLiteral("Set(%1|%2|%3)")
+                       .arg(first, second, third.isCallable() ? "function" : third.toString());
         },
         [this](const QString& text) { Log << "Echo(" + text + ")"; },
         [this](const QString& text) { Log << "Alert(" + text + ")"; });

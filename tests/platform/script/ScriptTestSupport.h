@@ -17,4 +17,7 @@ public:
 QString Joined(const QString& command, const THostScriptlet::TCallArgs& args);
 
 // Readable texts in the messages of failed checks.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -14,7 +14,8 @@ struct TEngine {
     TEngine()
     {
         Script.AddNamedItem(Host.Scriptlet());
-        Script.Prelude = "function preludeFails(o) {\n  return o.missing.member;\n}\nfunction preludeThrows() { throw 'from prelude'; }";
+        Script.Prelude = "function preludeFails(o) {\n  return o.missing.member;\n}\nfunction "
+                         "preludeThrows() { throw 'from prelude'; }";
         Script.OnError = [this](const TScriptError& e) { Errors << e; };
     }
     bool Run(const QString& text)
@@ -58,8 +59,8 @@ TEST(ScriptEngine, ErrorsGiveTheLineOfTheScriptWithoutThePrelude)
         EXPECT_FALSE(engine.Run(c.Script)) << c.Script;
         ASSERT_EQ(engine.Errors.size(), 1) << c.Script;
         EXPECT_EQ(engine.Errors[0].Line, c.Line) << c.Script;
-        EXPECT_TRUE(engine.Errors[0].Description.contains(c.Description)) << c.Script << " gave "
-                                                                           << engine.Errors[0].Description.toStdString();
+        EXPECT_TRUE(engine.Errors[0].Description.contains(c.Description))
+            << c.Script << " gave " << engine.Errors[0].Description.toStdString();
         EXPECT_FALSE(engine.Errors[0].Stopped);
     }
 }
@@ -69,7 +70,8 @@ TEST(ScriptEngine, TheScriptReachesOnlyItsNamedItems)
     TEngine engine;
     EXPECT_TRUE(engine.Run("Host.Echo([typeof print, typeof console, typeof Qt, typeof XMLHttpRequest, "
                            "typeof require, typeof Host].join());"));
-    EXPECT_EQ(engine.Host.Log, QStringList { "Echo(undefined,undefined,undefined,undefined,undefined,object)" });
+    EXPECT_EQ(
+        engine.Host.Log, QStringList { "Echo(undefined,undefined,undefined,undefined,undefined,object)" });
 }
 
 TEST(ScriptEngine, AnEmptyScriptRunsAndFunctionsStayCallableUntilClose)
@@ -77,7 +79,8 @@ TEST(ScriptEngine, AnEmptyScriptRunsAndFunctionsStayCallableUntilClose)
     TEngine engine;
     engine.Script.Close();
     EXPECT_TRUE(engine.Run(""));
-    EXPECT_TRUE(engine.Run("var n = 0;\nfunction bump() {\n  Host.Echo(++n);\n  if (n == 2) throw 'two';\n}"));
+    EXPECT_TRUE(
+        engine.Run("var n = 0;\nfunction bump() {\n  Host.Echo(++n);\n  if (n == 2) throw 'two';\n}"));
     const QJSValue bump = engine.Script.Engine()->globalObject().property("bump");
     EXPECT_TRUE(engine.Script.Call(bump));
     EXPECT_FALSE(engine.Script.Call(bump));
@@ -96,7 +99,8 @@ TEST(ScriptEngine, ARunawayScriptIsStoppedAndTheEngineGoesOn)
     engine.Script.SetStopLimit(150);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(engine.Run("function later() { Host.Echo('later'); }\nwhile (true) { try { for (;;) {} } catch (e) {} }"));
+    EXPECT_FALSE(engine.Run(
+        "function later() { Host.Echo('later'); }\nwhile (true) { try { for (;;) {} } catch (e) {} }"));
     EXPECT_LT(timer.elapsed(), 5000);
     ASSERT_EQ(engine.Errors.size(), 1);
     EXPECT_TRUE(engine.Errors[0].Stopped);
