@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJSEngine>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 namespace {
@@ -180,7 +181,7 @@ private:
 
     const TPropertyTable& fTable;
     TScriptSession& fSession;
-    std::vector<TEntry> fEntries; // 0: the scriptlet's component
+    std::deque<TEntry> fEntries; // 0: the scriptlet's component; stays put while a nested run adds
     QHash<QPair<QObject*, QString>, int> fIndex;
 };
 
