@@ -16,7 +16,6 @@ public:
         : Scripts(*this, CreateComponentScriptlet(nullptr, {}, "Form"))
     {
         Language.SetFileName(StagePath("Langs/English.lng"));
-        Scripts.SetStopLimit(150);
     }
     ~TFakeWindow() override { Language.SetFileName(QString()); }
 
