@@ -175,6 +175,7 @@ TEST(FormScripts, TheTwelfthNestedRunIsSkipped)
 TEST(FormScripts, ARunawayHandlerIsStoppedWithABoxAndTheFormGoesOn)
 {
     TFakeWindow window;
+    window.Scripts.SetStopLimit(150);
     window.Scripts.Start("CLIENTS",
         "$('#LOOP').click(function () { while (true) {} });\n"
         "$('#B').click(function () { Host.call('still here'); });");
