@@ -74,6 +74,7 @@ QString RefusalOf(const TScriptRun& run)
 TEST(FormScripts, HandlersAreRegisteredByControlNameWithoutRegardToCase)
 {
     TFakeWindow window;
+    EXPECT_FALSE(window.Scripts.Start("CLIENTS", "").Ran);
     const TScriptRun start = window.Scripts.Start("CLIENTS",
         "$('#NAME').click(function () { Host.call('first'); });\n"
         "Host.set('_name', 'click', function () { Host.call('second'); });\n"
