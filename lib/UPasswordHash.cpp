@@ -69,3 +69,10 @@ bool CheckPassword(const QString& password, const QString& stored)
         return false;
     return SameBytes(Derive(password, salt, iterations), key);
 }
+
+QString HashStoredPassword(const QString& stored)
+{
+    if (stored.isEmpty() || stored.startsWith(kPrefix + '$'))
+        return stored;
+    return HashPassword(Cp1252ToString(Base64DecodeString(stored.toLatin1())));
+}
