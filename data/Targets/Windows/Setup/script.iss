@@ -1,4 +1,4 @@
-; Installer script of a built application. The build replaces the tags <#NAME> and
+; Installer script of a built application. The build fills in the tags of this template and
 ; uncomments the ";Source:" lines when the application's skin may be changed.
 [Setup]
 AppName=<#APPNAME>
