@@ -66,8 +66,10 @@ protected:
 
 TEST_F(TWindowsTargetTest, ApplicationDatabaseIsACopyMarkedForTheRuntime)
 {
+    fDesign.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL, ANOMYMOUS) VALUES ('Guests', true)");
     Build(OutOptions());
     ASSERT_FALSE(fBuilder->BuildFailed()) << fLog.Lines(TLogKind::Error).join('|').toStdString();
+    EXPECT_EQ(fLog.Lines(TLogKind::Warning), QStringList { BuildText("msgAnomymousNotSupported") });
     EXPECT_EQ(fBuilder->ExeFileName, Out("my_app"));
     const QString database = Out("my_app.res");
     EXPECT_TRUE(IsSimpleDatabase(database));
