@@ -68,6 +68,8 @@ void TApplicationBuilder::LogStep(const QString& text)
 void TApplicationBuilder::Run()
 {
     ExeFileName.clear();
+    OutputFolder.clear();
+    AppBaseName.clear();
     fBuildFailed = false;
     fCancelled = false;
     fLastRoot.clear();

@@ -32,6 +32,9 @@ struct TBuildOptions {
     bool WithSetup = true;       // the installer step when the design asks for it
 };
 
+// What LogStep raises after a Cancel: the run stops, builds nothing more and runs nothing.
+class EBuildCancelled : public EAbort {};
+
 class TApplicationBuilder;
 using TTargetProc = std::function<void(TApplicationBuilder&)>;
 
@@ -53,7 +56,6 @@ public:
     void Cancel() { fCancelRequested = true; }
     void ClearCancel() { fCancelRequested = false; }
 
-    bool CancelRequested() const { return fCancelRequested; }
     bool BuildFailed() const { return fBuildFailed; }
     bool Cancelled() const { return fCancelled; }
     QString ExeFileName;  // the program (or its installer) built by this run
@@ -88,6 +90,3 @@ private:
     QList<int> fGroups; // the groups that have a Selected row
     QString fLastRoot;
 };
-
-// What LogStep raises after a Cancel: the run stops, builds nothing more and runs nothing.
-class EBuildCancelled : public EAbort {};

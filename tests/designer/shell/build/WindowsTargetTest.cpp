@@ -48,7 +48,7 @@ protected:
         fApplication.SetParam(TParamGroup::PHP, ParamKey::DBUser, "php user");
         fApplication.SetParam(TParamGroup::PHP, ParamKey::Theme, "kept");
         fApplication.SetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, "YWJj"); // "abc", older form
-        fOut = fDir.Path("out ]'x");
+        fOut = fDir.Path("out ]'`x");
     }
 
     TBuildOptions OutOptions() const
@@ -181,7 +181,7 @@ TEST_F(TWindowsTargetTest, SkinsFolderOnlyWhenBuilt)
     EXPECT_FALSE(QFileInfo::exists(Out("skins")));
 
     // A folder of the user's under that name is left alone either way.
-    fDir.WriteFile("out ]'x/skins/mine.txt", "mine");
+    fDir.WriteFile("out ]'`x/skins/mine.txt", "mine");
     Build(OutOptions());
     fApplication.SetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 1);
     Build(OutOptions());
