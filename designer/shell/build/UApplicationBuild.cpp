@@ -43,7 +43,8 @@ TfrmApplicationBuild::TfrmApplicationBuild(
     btnOpenFolder = new QPushButton("btnOpenFolder");
     btnBuild = new QPushButton("btnBuild");
     ckAutoRun = new QCheckBox("ckAutoRun");
-    for (QWidget* w : std::initializer_list<QWidget*> { btnCancel, btnExec, btnOpenFolder, btnBuild, ckAutoRun })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { btnCancel, btnExec, btnOpenFolder, btnBuild, ckAutoRun })
         w->setObjectName(static_cast<QAbstractButton*>(w)->text());
     for (QPushButton* b : { btnCancel, btnExec, btnOpenFolder, btnBuild })
         b->setAutoDefault(false);
@@ -85,6 +86,8 @@ void TfrmApplicationBuild::showEvent(QShowEvent* event)
 
 void TfrmApplicationBuild::FormShow()
 {
+    if (fBuilding)
+        return;
     Language.TranslateForm(this);
     fBuilder->ClearCancel();
     for (QWidget* w : std::initializer_list<QWidget*> { btnBuild, btnExec, btnOpenFolder, ckAutoRun })
@@ -178,12 +181,13 @@ void TfrmApplicationBuild::btnOpenFolderClick()
     ShellOpen(fBuilder->OutputFolder);
 }
 
-void ShowApplicationBuild(QWidget* parent, zdb::TConnection& design, const QString& designFile, QAction* autoRun)
+void ShowApplicationBuild(
+    QWidget* parent, zdb::TConnection& design, const QString& designFile, QAction* autoRun)
 {
     TBuildOptions options;
     options.DesignFile = designFile;
-    options.DeveloperFolder
-        = TRegistryIniFile(QStringLiteral("Software\\Zidoruvi")).ReadString("Settings", "DevFolder", QString());
+    options.DeveloperFolder = TRegistryIniFile(QStringLiteral("Software\\Zidoruvi"))
+                                  .ReadString("Settings", "DevFolder", QString());
     options.Developer = TDeveloperSettings { QString(), GetWindowsUserName() };
     TfrmApplicationBuild window(design, options, autoRun, parent);
     window.exec();

@@ -20,7 +20,8 @@ class TfrmApplicationBuild : public QDialog, public TBuildLog {
     Q_OBJECT
 public:
     // `autoRun`: the main window's action that keeps the auto-run choice.
-    TfrmApplicationBuild(zdb::TConnection& design, TBuildOptions options, QAction* autoRun, QWidget* parent = nullptr);
+    TfrmApplicationBuild(
+        zdb::TConnection& design, TBuildOptions options, QAction* autoRun, QWidget* parent = nullptr);
     ~TfrmApplicationBuild() override;
 
     TApplicationBuilder& Builder() { return *fBuilder; }
@@ -53,4 +54,5 @@ private:
 };
 
 // actApplicationBuild: the build window over the open design, shown modally.
-void ShowApplicationBuild(QWidget* parent, zdb::TConnection& design, const QString& designFile, QAction* autoRun);
+void ShowApplicationBuild(
+    QWidget* parent, zdb::TConnection& design, const QString& designFile, QAction* autoRun);

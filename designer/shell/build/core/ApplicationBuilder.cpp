@@ -35,15 +35,19 @@ QVariant KeyValue(const QString& text)
 } // namespace
 
 TApplicationBuilder::TApplicationBuilder(zdb::TConnection& design, TBuildLog& log, TBuildOptions options)
-    : fDesign(design), fApplication(design), fLog(log), fOptions(std::move(options))
+    : fDesign(design)
+    , fApplication(design)
+    , fLog(log)
+    , fOptions(std::move(options))
 {
     if (fOptions.ProgramFolder.isEmpty())
         fOptions.ProgramFolder = ProgramFolder();
     Targets.insert(TParamGroup::Windows, BuildWindowsTarget);
-    for (TParamGroup group : { TParamGroup::PHP, TParamGroup::Jsc, TParamGroup::Android, TParamGroup::Linux,
-             TParamGroup::Mac })
+    for (TParamGroup group :
+        { TParamGroup::PHP, TParamGroup::Jsc, TParamGroup::Android, TParamGroup::Linux, TParamGroup::Mac })
         Targets.insert(group, [group](TApplicationBuilder& builder) {
-            builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgTargetNotAvailable").arg(GroupName(group)));
+            builder.LogWarning(
+                Language.SectionText("frmApplicationBuild", "msgTargetNotAvailable").arg(GroupName(group)));
         });
 }
 
@@ -54,9 +58,18 @@ void TApplicationBuilder::Write(TLogKind kind, const QString& text)
     fLog.Log(kind, text);
 }
 
-void TApplicationBuilder::LogInfo(const QString& text) { Write(TLogKind::Info, text); }
-void TApplicationBuilder::LogWarning(const QString& text) { Write(TLogKind::Warning, text); }
-void TApplicationBuilder::LogError(const QString& text) { Write(TLogKind::Error, text); }
+void TApplicationBuilder::LogInfo(const QString& text)
+{
+    Write(TLogKind::Info, text);
+}
+void TApplicationBuilder::LogWarning(const QString& text)
+{
+    Write(TLogKind::Warning, text);
+}
+void TApplicationBuilder::LogError(const QString& text)
+{
+    Write(TLogKind::Error, text);
+}
 
 void TApplicationBuilder::LogStep(const QString& text)
 {
@@ -100,7 +113,8 @@ void TApplicationBuilder::Run()
         Write(TLogKind::Warning, Language.SectionText("frmApplicationBuild", "msgBuildCancelled"));
     } catch (const std::exception& e) {
         LogError(ExceptionMessage(e));
-        Write(TLogKind::Step, Language.SectionText("frmApplicationBuild", "msgBuildApplicationAborted").arg(QString()) + '\n');
+        Write(TLogKind::Step,
+            Language.SectionText("frmApplicationBuild", "msgBuildApplicationAborted").arg(QString()) + '\n');
     }
     Write(TLogKind::Step, Language.SectionText("frmApplicationBuild", "msgEndBuild"));
 }
@@ -125,7 +139,8 @@ void TApplicationBuilder::BuildTarget(TParamGroup group)
         if (group == TParamGroup::Windows)
             DeleteBuiltSkinsFolder(OutputFolder);
         if (!QDir().mkpath(OutputFolder))
-            throw EZidoError(Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(OutputFolder));
+            throw EZidoError(
+                Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(OutputFolder));
         AppBaseName = OutputFolder + applicationName;
         Targets.value(group)(*this);
         LogStep(Language.SectionText("frmApplicationBuild", "msgEndBuildApplication").arg(name));
@@ -154,13 +169,14 @@ void TApplicationBuilder::VerifyGlobal()
                                     "OR FK_FORM_FIELD IS NULL)");
     if (relation.Next())
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgIncompleteRelationList")
-                .arg(relation.Value(0).toString(), relation.Value(1).toString()));
+                             .arg(relation.Value(0).toString(), relation.Value(1).toString()));
 }
 
 void TApplicationBuilder::VerifySecurity()
 {
     LogStep(Language.SectionText("frmApplicationBuild", "msgVerifySecurity"));
-    const auto param = [this](const char* key) { return fApplication.GetParam(TParamGroup::Security, key, QString()); };
+    const auto param
+        = [this](const char* key) { return fApplication.GetParam(TParamGroup::Security, key, QString()); };
     if (fApplication.GetParamInt(TParamGroup::Security, ParamKey::ACTIVE, 0) == 0) {
         LogInfo(Language.SectionText("frmApplicationBuild", "msgNoSecurity"));
         return;
@@ -175,7 +191,8 @@ void TApplicationBuilder::VerifySecurity()
         return;
     }
     const auto field = [&](const char* key) {
-        return HasRow(fDesign, "SELECT 1 FROM T_FORM_FIELDS WHERE PK_FORM_FIELD=:ID", { { "ID", KeyValue(param(key)) } });
+        return HasRow(fDesign, "SELECT 1 FROM T_FORM_FIELDS WHERE PK_FORM_FIELD=:ID",
+            { { "ID", KeyValue(param(key)) } });
     };
     if (!HasRow(fDesign, "SELECT 1 FROM T_FORM WHERE PK_FORM=:ID", { { "ID", KeyValue(userForm) } }))
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgSecurityUserFormRequired"));

@@ -19,21 +19,21 @@ class TBuildLog {
 public:
     virtual ~TBuildLog() = default;
     virtual void Log(TLogKind kind, const QString& text) = 0; // an empty text: an empty line
-    virtual void SetProgressMaximum(int) {}
+    virtual void SetProgressMaximum(int) { }
 };
 
 struct TBuildOptions {
     QString DesignFile;
-    QString ProgramFolder;       // where Targets/ and Skins/ lie: the designer's own folder
-    QString DeveloperFolder;     // a root output folder equal to it is refused
+    QString ProgramFolder; // where Targets/ and Skins/ lie: the designer's own folder
+    QString DeveloperFolder; // a root output folder equal to it is refused
     TDeveloperSettings Developer; // whether the application database stays in Jet form
-    QString OutputFolder;        // when set, every target writes there directly
-    bool OnlyWindows = false;    // the Windows target alone, whatever is selected
-    bool WithSetup = true;       // the installer step when the design asks for it
+    QString OutputFolder; // when set, every target writes there directly
+    bool OnlyWindows = false; // the Windows target alone, whatever is selected
+    bool WithSetup = true; // the installer step when the design asks for it
 };
 
 // What LogStep raises after a Cancel: the run stops, builds nothing more and runs nothing.
-class EBuildCancelled : public EAbort {};
+class EBuildCancelled : public EAbort { };
 
 class TApplicationBuilder;
 using TTargetProc = std::function<void(TApplicationBuilder&)>;
@@ -58,9 +58,9 @@ public:
 
     bool BuildFailed() const { return fBuildFailed; }
     bool Cancelled() const { return fCancelled; }
-    QString ExeFileName;  // the program (or its installer) built by this run
+    QString ExeFileName; // the program (or its installer) built by this run
     QString OutputFolder; // of the target being built; after the run the last root folder
-    QString AppBaseName;  // OutputFolder and the application name
+    QString AppBaseName; // OutputFolder and the application name
 
     // For the targets.
     zdb::TConnection& Design() { return fDesign; }

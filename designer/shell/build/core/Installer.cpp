@@ -64,7 +64,8 @@ void BuildSetup(TApplicationBuilder& builder)
     const QString compiler = FindCaseBlind(setupFolder, "compiler/" + ProgramFileName("iscc"));
     if (!QFileInfo(compiler).isExecutable()) {
         builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgApplicationSetupAborted"));
-        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSetupCompilerMissing").arg(compiler));
+        builder.LogWarning(
+            Language.SectionText("frmApplicationBuild", "msgSetupCompilerMissing").arg(compiler));
         return;
     }
 
@@ -78,16 +79,19 @@ void BuildSetup(TApplicationBuilder& builder)
     const QString languageName = QFileInfo(Language.GetFileName()).completeBaseName();
 
     const QString agreement
-        = application.GetParamInt(TParamGroup::Windows, ParamKey::DefLicense, ParamKey::DefLicenseDefault) != 0
+        = application.GetParamInt(TParamGroup::Windows, ParamKey::DefLicense, ParamKey::DefLicenseDefault)
+            != 0
         ? ReadText(FindCaseBlind(setupFolder, languageName + ".lic"))
         : application.GetParam(TParamGroup::Windows, ParamKey::License, QString());
-    WriteBytes(license, StringToCp1252(ReplaceSetupTags(agreement, { { "TITLE", title }, { "AUTHOR", author } })));
+    WriteBytes(
+        license, StringToCp1252(ReplaceSetupTags(agreement, { { "TITLE", title }, { "AUTHOR", author } })));
 
     QString text = ReplaceSetupTags(ReadText(FindCaseBlind(setupFolder, "script.iss")),
         { { "APPNAME", program.completeBaseName() }, { "AUTHOR", author.isEmpty() ? "." : author },
             { "VERSION", application.GetParam(TParamGroup::Common, ParamKey::Version, QString()) },
             { "APPPATH", builder.OutputFolder }, { "EXEFILE", program.fileName() },
-            { "RESFILE", QFileInfo(database).fileName() }, { "LICFILE", license }, { "FLANG", languageName } });
+            { "RESFILE", QFileInfo(database).fileName() }, { "LICFILE", license },
+            { "FLANG", languageName } });
     if (application.GetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 0) == 1)
         text.replace(";Source:", "Source:");
     WriteBytes(script, StringToCp1252(text));
@@ -103,7 +107,8 @@ void BuildSetup(TApplicationBuilder& builder)
         output += process.errorString().toLocal8Bit();
     WriteBytes(log, output);
 
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(installer).isFile()) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
+        || !QFileInfo(installer).isFile()) {
         QFile::remove(installer);
         builder.LogInfo(QString::fromLocal8Bit(output).trimmed());
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgApplicationSetupAborted"));

@@ -41,7 +41,8 @@ QByteArray RuntimeLanguageFile(const TLanguage& language)
             written.insert(key.toUpper());
             // Values come back with their line breaks decoded: write them as stored.
             const QString value = language.SectionTextDef(QString::fromLatin1(source), key, QString());
-            text += key + u'=' + QString(value).replace(u'\n', QStringLiteral("\\n")) + QStringLiteral("\r\n");
+            text
+                += key + u'=' + QString(value).replace(u'\n', QStringLiteral("\\n")) + QStringLiteral("\r\n");
         }
     }
     return StringToCp1252(text);

@@ -43,7 +43,8 @@ QByteArray ReadFile(const QString& fileName)
     return file.readAll();
 }
 
-void CopyTableToApplicationDatabase(zdb::TConnection& design, zdb::TConnection& application, const QString& table)
+void CopyTableToApplicationDatabase(
+    zdb::TConnection& design, zdb::TConnection& application, const QString& table)
 {
     application.Open();
     try {
@@ -111,12 +112,14 @@ void BuildWindowsResources(TApplicationBuilder& builder)
             resources["MAINICON"] = icon.Bytes;
     }
     resources["LANG"] = RuntimeLanguageFile(Language);
-    const QString splashExt = application.GetParam(TParamGroup::Windows, ParamKey::WinSplashFileExt, QString());
+    const QString splashExt
+        = application.GetParam(TParamGroup::Windows, ParamKey::WinSplashFileExt, QString());
     if (!splashExt.isEmpty()) {
         TPictureData splash;
         application.GetPictureParam(TParamGroup::Windows, ParamKey::WinSplash, splashExt, splash);
         if (!splash.IsEmpty())
-            resources["SPLASH_" + (splashExt.startsWith(u'.') ? splashExt.mid(1) : splashExt).toUpper()] = splash.Bytes;
+            resources["SPLASH_" + (splashExt.startsWith(u'.') ? splashExt.mid(1) : splashExt).toUpper()]
+                = splash.Bytes;
     }
     resources["SKIN"] = SkinBytes(builder);
     zres::WriteResources(runtime, builder.ExeFileName, resources);
@@ -154,7 +157,8 @@ void PrepareApplicationParams(zdb::TConnection& application)
     application.Open();
     TdmApplication params(application);
     params.SetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 1);
-    application.Execute("DELETE FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME IN (:HOST, :DB, :USER, :PWD)",
+    application.Execute(
+        "DELETE FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME IN (:HOST, :DB, :USER, :PWD)",
         { { "G", int(TParamGroup::PHP) }, { "HOST", ParamKey::DBHost }, { "DB", ParamKey::DB },
             { "USER", ParamKey::DBUser }, { "PWD", ParamKey::DBPwd } });
     const QString password = params.GetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, QString());

@@ -20,7 +20,9 @@ class TConsoleLog : public TBuildLog {
 public:
     void Log(TLogKind kind, const QString& text) override
     {
-        const char* prefix = kind == TLogKind::Error ? "error: " : kind == TLogKind::Warning ? "warning: " : "";
+        const char* prefix = kind == TLogKind::Error ? "error: "
+            : kind == TLogKind::Warning              ? "warning: "
+                                                     : "";
         std::printf("%s%s\n", text.isEmpty() ? "" : prefix, qPrintable(text));
         std::fflush(stdout);
     }

@@ -42,10 +42,15 @@ TEST_F(TBuildTest, DesignChecks)
         { "fine", [] {}, nullptr, true },
         { "no Selected row", [&] { fDesign.Execute("DELETE FROM T_APPLICATION WHERE PNAME='Selected'"); },
             "msgApplicationRequired", false },
-        { "all 0", [&] { Select(TParamGroup::Windows, 0); Select(TParamGroup::PHP, 0); }, nullptr, false },
+        { "all 0",
+            [&] {
+                Select(TParamGroup::Windows, 0);
+                Select(TParamGroup::PHP, 0);
+            },
+            nullptr, false },
         { "no form", [&] { fDesign.Execute("DELETE FROM T_FORM"); }, "msgFormRequired", false },
-        { "relation list without its key", [&] { field("Town", 5, 2, QVariant()); }, "msgIncompleteRelationList",
-            false },
+        { "relation list without its key", [&] { field("Town", 5, 2, QVariant()); },
+            "msgIncompleteRelationList", false },
         { "other lists pass",
             [&] {
                 const int source = field("Name", 1, 0, QVariant());
@@ -54,13 +59,26 @@ TEST_F(TBuildTest, DesignChecks)
                 field("Town", 5, 2, source);
             },
             nullptr, true },
-        { "security without admin", [&] { security(ParamKey::ACTIVE, 1); }, "msgSecurityUserAdminRequired", false },
-        { "security without password", [&] { security(ParamKey::ACTIVE, 1); security(ParamKey::USER_ADMIN, "a"); },
+        { "security without admin", [&] { security(ParamKey::ACTIVE, 1); }, "msgSecurityUserAdminRequired",
+            false },
+        { "security without password",
+            [&] {
+                security(ParamKey::ACTIVE, 1);
+                security(ParamKey::USER_ADMIN, "a");
+            },
             "msgSecurityPwdAdminRequired", false },
         { "admin only", [&] { secure(); }, nullptr, true, "msgSecurityByAdminOnly" },
-        { "admin only by -1", [&] { secure(); security(ParamKey::USER_FORM, -1); }, nullptr, true,
-            "msgSecurityByAdminOnly" },
-        { "security on without a user form", [&] { secure(); security(ParamKey::USER_FORM, 999); },
+        { "admin only by -1",
+            [&] {
+                secure();
+                security(ParamKey::USER_FORM, -1);
+            },
+            nullptr, true, "msgSecurityByAdminOnly" },
+        { "security on without a user form",
+            [&] {
+                secure();
+                security(ParamKey::USER_FORM, 999);
+            },
             "msgSecurityUserFormRequired", false },
         { "a missing password field",
             [&] {
@@ -96,12 +114,15 @@ TEST_F(TBuildTest, DesignChecks)
             FAIL() << e.what();
         }
         QStringList built;
-        Build(Options(), [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
+        Build(Options(),
+            [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
         const QStringList errors = fLog.Lines(TLogKind::Error);
         if (c.error) {
             ASSERT_EQ(errors.size(), 1);
-            EXPECT_TRUE(errors[0].startsWith(BuildText(c.error).section("%1", 0, 0))) << errors[0].toStdString();
-            EXPECT_TRUE(fLog.Has(TLogKind::Step, BuildText("msgBuildApplicationAborted").arg(QString()) + '\n'));
+            EXPECT_TRUE(errors[0].startsWith(BuildText(c.error).section("%1", 0, 0)))
+                << errors[0].toStdString();
+            EXPECT_TRUE(
+                fLog.Has(TLogKind::Step, BuildText("msgBuildApplicationAborted").arg(QString()) + '\n'));
         } else {
             EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
         }
@@ -117,10 +138,12 @@ TEST_F(TBuildTest, DesignChecks)
 TEST_F(TBuildTest, RelationListErrorNamesFieldAndForm)
 {
     const int form = fDesign.Scalar("SELECT MAX(PK_FORM) FROM T_FORM").toInt();
-    fDesign.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, FIELD_TYPE, LIST_TYPE) VALUES (:F, 'Town', 5, 2)",
+    fDesign.Execute(
+        "INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, FIELD_TYPE, LIST_TYPE) VALUES (:F, 'Town', 5, 2)",
         { { "F", form } });
     Build();
-    EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgIncompleteRelationList").arg("Town", "Clients") });
+    EXPECT_EQ(fLog.Lines(TLogKind::Error),
+        QStringList { BuildText("msgIncompleteRelationList").arg("Town", "Clients") });
 }
 
 TEST_F(TBuildTest, OutputFolders)
@@ -149,7 +172,8 @@ TEST_F(TBuildTest, OutputFolders)
 
     // The driver names the files from the design and reports the last root folder.
     QStringList built;
-    Build(Options(), [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
+    Build(Options(),
+        [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
     EXPECT_EQ(built, QStringList { "Windows:" + root + "/My App/Windows/my_app" });
     EXPECT_TRUE(QDir(root + "/My App/Windows").exists());
     EXPECT_EQ(fBuilder->OutputFolder, root + "/My App/");
@@ -157,7 +181,8 @@ TEST_F(TBuildTest, OutputFolders)
     // The developer folder as root is refused.
     TBuildOptions options = Options();
     options.DeveloperFolder = root + "/My App/";
-    Build(options, [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "again"); });
+    Build(
+        options, [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "again"); });
     EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgDevFolder") });
     EXPECT_EQ(built.size(), 1);
 }
@@ -167,7 +192,8 @@ TEST_F(TBuildTest, NameWithoutLettersFailsTheTarget)
     TBuildOptions options = Options();
     options.DesignFile = fDir.Path("!!!.rivo");
     QStringList built;
-    Build(options, [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
+    Build(options,
+        [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "Windows"); });
     EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgApplicationNameEmpty") });
     EXPECT_TRUE(built.isEmpty());
     EXPECT_FALSE(QDir(fDir.Path("!!!")).exists());

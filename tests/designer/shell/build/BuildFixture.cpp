@@ -41,8 +41,8 @@ TBuildTest::TBuildTest()
     fDir.WriteFile("program/Targets/Windows/template", QByteArray("runtime program bytes"));
     QFile::setPermissions(fDir.Path("program/Targets/Windows/template"),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    zres::WriteResources(fDir.Path("program/Targets/Windows/template"), fDir.Path("program/Targets/Windows/Veruvira"),
-        { { "MAINICON", "template icon" } });
+    zres::WriteResources(fDir.Path("program/Targets/Windows/template"),
+        fDir.Path("program/Targets/Windows/Veruvira"), { { "MAINICON", "template icon" } });
     QFile::remove(fDir.Path("program/Targets/Windows/template"));
     fDir.WriteFile("program/Skins/Blue.asz", "blue skin");
     fDir.WriteFile("program/Skins/Green.asz", "green skin");

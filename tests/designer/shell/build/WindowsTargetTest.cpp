@@ -40,10 +40,12 @@ class TWindowsTargetTest : public TBuildTest {
 protected:
     TWindowsTargetTest()
     {
-        fDesign.Execute("CREATE TABLE [Odd'Name`x] (ID COUNTER, LABEL VARCHAR(40), PRICE Currency, DAY DATETIME, "
-                        "OK BIT, NOTE MEMO, PRIMARY KEY (ID))");
+        fDesign.Execute(
+            "CREATE TABLE [Odd'Name`x] (ID COUNTER, LABEL VARCHAR(40), PRICE Currency, DAY DATETIME, "
+            "OK BIT, NOTE MEMO, PRIMARY KEY (ID))");
         for (int i = 0; i < 3; ++i)
-            fDesign.Execute("INSERT INTO [Odd'Name`x] (LABEL, PRICE, OK) VALUES (:L, 1.5, true)", { { "L", i } });
+            fDesign.Execute(
+                "INSERT INTO [Odd'Name`x] (LABEL, PRICE, OK) VALUES (:L, 1.5, true)", { { "L", i } });
         fApplication.SetParam(TParamGroup::PHP, ParamKey::DBPwd, "php secret");
         fApplication.SetParam(TParamGroup::PHP, ParamKey::DBUser, "php user");
         fApplication.SetParam(TParamGroup::PHP, ParamKey::Theme, "kept");
@@ -80,8 +82,8 @@ TEST_F(TWindowsTargetTest, ApplicationDatabaseIsACopyMarkedForTheRuntime)
     // The same tables and rows, but for the parameters: two PHP settings fewer, RUNTIME more.
     const auto withParams = [&](QStringList lines) {
         const int params = fDesign.Scalar("SELECT COUNT(*) FROM T_APPLICATION").toInt();
-        lines.replaceInStrings(QRegularExpression("^(T_APPLICATION .*) rows \\d+$"),
-            "\\1 rows " + QString::number(params - 1));
+        lines.replaceInStrings(
+            QRegularExpression("^(T_APPLICATION .*) rows \\d+$"), "\\1 rows " + QString::number(params - 1));
         return lines;
     };
     QStringList expected = withParams(Describe(fDesign));
@@ -201,7 +203,8 @@ TEST_F(TWindowsTargetTest, Installer)
 
     // A compiler that fails: an error, and the program and its database stay.
     const QString compiler = fProgramFolder + "/Targets/Windows/Setup/compiler/iscc";
-    fDir.WriteFile("program/Targets/Windows/Setup/compiler/iscc", "#!/bin/sh\necho cannot compile >&2\nexit 2\n");
+    fDir.WriteFile(
+        "program/Targets/Windows/Setup/compiler/iscc", "#!/bin/sh\necho cannot compile >&2\nexit 2\n");
     QFile::setPermissions(compiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Build(OutOptions());
     EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgApplicationSetupAborted") });
