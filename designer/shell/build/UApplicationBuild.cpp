@@ -38,16 +38,18 @@ TfrmApplicationBuild::TfrmApplicationBuild(
     mLog->setReadOnly(true);
     mLog->setLineWrapMode(QTextEdit::NoWrap);
     mLog->setStyleSheet("QTextEdit { background: white; color: black; }");
-    btnCancel = new QPushButton("btnCancel");
-    btnExec = new QPushButton("btnExec");
-    btnOpenFolder = new QPushButton("btnOpenFolder");
-    btnBuild = new QPushButton("btnBuild");
-    ckAutoRun = new QCheckBox("ckAutoRun");
-    for (QWidget* w :
-        std::initializer_list<QWidget*> { btnCancel, btnExec, btnOpenFolder, btnBuild, ckAutoRun })
-        w->setObjectName(static_cast<QAbstractButton*>(w)->text());
-    for (QPushButton* b : { btnCancel, btnExec, btnOpenFolder, btnBuild })
+    const auto button = [](const char* name) {
+        auto b = new QPushButton(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setAutoDefault(false);
+        return b;
+    };
+    btnCancel = button("btnCancel");
+    btnExec = button("btnExec");
+    btnOpenFolder = button("btnOpenFolder");
+    btnBuild = button("btnBuild");
+    ckAutoRun = new QCheckBox("ckAutoRun");
+    ckAutoRun->setObjectName("ckAutoRun");
 
     auto buttons = new QHBoxLayout;
     buttons->addWidget(ckAutoRun);
@@ -126,7 +128,7 @@ void TfrmApplicationBuild::TimerInitTimer()
 void TfrmApplicationBuild::Log(TLogKind kind, const QString& text)
 {
     if (!text.isEmpty()) {
-        QColor colour = palette().color(QPalette::Text);
+        QColor colour = mLog->palette().color(QPalette::Text);
         if (kind == TLogKind::Warning)
             colour = QColor(255, 128, 64);
         else if (kind == TLogKind::Error)

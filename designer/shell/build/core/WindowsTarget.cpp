@@ -128,6 +128,31 @@ void BuildWindowsResources(TApplicationBuilder& builder)
         CopySkinsFolder(builder);
 }
 
+// Every design table into the application database file (closed, hidden while closed),
+// with its declared types, replacing a table of the same name.
+void CopySysTables(zdb::TConnection& design, zdb::TConnection& application)
+{
+    for (const QString& table : design.GetTableNames())
+        CopyTableToApplicationDatabase(design, application, table);
+}
+
+// Marks the application database for the runtime and drops what it does not read: the PHP
+// database settings, and an administrator password in the older clear form (stored hashed).
+void PrepareApplicationParams(zdb::TConnection& application)
+{
+    application.Open();
+    TdmApplication params(application);
+    params.SetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 1);
+    application.Execute(
+        "DELETE FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME IN (:HOST, :DB, :USER, :PWD)",
+        { { "G", int(TParamGroup::PHP) }, { "HOST", ParamKey::DBHost }, { "DB", ParamKey::DB },
+            { "USER", ParamKey::DBUser }, { "PWD", ParamKey::DBPwd } });
+    const QString password = params.GetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, QString());
+    const QString hashed = HashStoredPassword(password);
+    if (hashed != password)
+        params.SetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, hashed);
+}
+
 } // namespace
 
 QString ProgramFileName(const QString& baseName)
@@ -144,27 +169,6 @@ void DeleteBuiltSkinsFolder(const QString& outputFolder)
     const QString folder = outputFolder + "skins";
     if (QFileInfo::exists(folder + '/' + kBuiltSkinsMarker))
         DeleteDirectory(folder);
-}
-
-void CopySysTables(zdb::TConnection& design, zdb::TConnection& application)
-{
-    for (const QString& table : design.GetTableNames())
-        CopyTableToApplicationDatabase(design, application, table);
-}
-
-void PrepareApplicationParams(zdb::TConnection& application)
-{
-    application.Open();
-    TdmApplication params(application);
-    params.SetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 1);
-    application.Execute(
-        "DELETE FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME IN (:HOST, :DB, :USER, :PWD)",
-        { { "G", int(TParamGroup::PHP) }, { "HOST", ParamKey::DBHost }, { "DB", ParamKey::DB },
-            { "USER", ParamKey::DBUser }, { "PWD", ParamKey::DBPwd } });
-    const QString password = params.GetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, QString());
-    const QString hashed = HashStoredPassword(password);
-    if (hashed != password)
-        params.SetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, hashed);
 }
 
 void BuildWindowsTarget(TApplicationBuilder& builder)
