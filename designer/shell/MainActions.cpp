@@ -80,8 +80,7 @@ const TActionDef kOtherActions[] = {
 QAction* TfrmMain::* const kPendingActions[] = {
     &TfrmMain::actAbout, &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
     &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
-    &TfrmMain::actAutoRun, &TfrmMain::actApplicationBuild, &TfrmMain::actApplicationSetup,
-    &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
+    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
 };
 
 } // namespace
