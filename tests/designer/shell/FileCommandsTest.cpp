@@ -241,6 +241,26 @@ TEST_F(FileCommands, OpenRefusalsNameTheFileAndOnlyAMissingOneLeavesTheRecentFil
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A design at the empty level whose A1 step cannot make its unique index of statistics
+// captions: the A0 step before it is undone too, and the file keeps every byte.
+TEST_F(FileCommands, AFailedUpgradeLeavesTheFileAsItWas)
+{
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        const int form = AddTestForm(c, "Clients", "Sales", 1);
+        c.Execute("DROP INDEX T_QSTAT_CAPTION ON T_QSTAT");
+        c.Execute("INSERT INTO T_QSTAT (CAPTION, FK_FORM) VALUES ('Same', :f), ('Same', :f)", {{"f", form}});
+        c.Execute("DELETE FROM T_APPLICATION WHERE PNAME='DBVERSION'");
+    }
+    const QByteArray before = Bytes(design);
+    Open(design);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("dmApplicationUpdate", "msgUpgradeFailed").arg("A1")}));
+    EXPECT_FALSE(host.Details.value(0).isEmpty());
+    EXPECT_EQ(Bytes(design), before);
+}
+
 // A design held in Jet form (as a developer leaves it) comes back in Jet form from a refusal.
 TEST_F(FileCommands, ARefusalKeepsTheFormTheHeaderHad)
 {
