@@ -20,12 +20,19 @@ namespace {
 constexpr int MaxTextLength = 255; // CAPTION and CATEGORY of T_FORM
 }
 
-TfrmFormCreate::TfrmFormCreate(zdb::TConnection& design, const QString& designFile, const QString& catalogueFile,
-                               QWidget* parent)
-    : QDialog(parent), fDesign(design), fDesignFile(designFile), lbCaption(new QLabel(this)),
-      lbCategory(new QLabel(this)), lbModel(new QLabel(this)), edtCaption(new QLineEdit(this)),
-      cbxCategory(new QComboBox(this)), cbxModel(new QComboBox(this)), btnOk(new QPushButton(this)),
-      btnCancel(new QPushButton(this))
+TfrmFormCreate::TfrmFormCreate(
+    zdb::TConnection& design, const QString& designFile, const QString& catalogueFile, QWidget* parent)
+    : QDialog(parent)
+    , fDesign(design)
+    , fDesignFile(designFile)
+    , lbCaption(new QLabel(this))
+    , lbCategory(new QLabel(this))
+    , lbModel(new QLabel(this))
+    , edtCaption(new QLineEdit(this))
+    , cbxCategory(new QComboBox(this))
+    , cbxModel(new QComboBox(this))
+    , btnOk(new QPushButton(this))
+    , btnCancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("frmFormCreate"));
     lbCaption->setObjectName(QStringLiteral("lbCaption"));
@@ -37,7 +44,7 @@ TfrmFormCreate::TfrmFormCreate(zdb::TConnection& design, const QString& designFi
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
-    InstallJetFileHandlers(ADOConnection, TDeveloperSettings{QString(), GetWindowsUserName()});
+    InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
     ADOConnection.SetDataSource(catalogueFile);
     fErrors.SetParent(this);
 
@@ -88,7 +95,8 @@ void TfrmFormCreate::showEvent(QShowEvent* event)
     edtCaption->clear();
     const QString defaultCategory = Language.FormTextDef(this, "DefaultCategory", QString());
     cbxCategory->clear();
-    fErrors.Guard([&] { cbxCategory->addItems(TObjectCreation(fDesign, otForm).Categories(defaultCategory)); });
+    fErrors.Guard(
+        [&] { cbxCategory->addItems(TObjectCreation(fDesign, otForm).Categories(defaultCategory)); });
     cbxCategory->setCurrentText(defaultCategory);
     FillModelList();
     QDialog::showEvent(event);
@@ -97,7 +105,8 @@ void TfrmFormCreate::showEvent(QShowEvent* event)
 void TfrmFormCreate::FillModelList()
 {
     const auto addForms = [this](zdb::TConnection& connection, const QString& prefix) {
-        zdb::TStatement q = connection.Prepare(QStringLiteral("SELECT CAPTION,PK_FORM FROM T_FORM ORDER BY 1"));
+        zdb::TStatement q
+            = connection.Prepare(QStringLiteral("SELECT CAPTION,PK_FORM FROM T_FORM ORDER BY 1"));
         while (q.Next())
             cbxModel->addItem(prefix + q.Value(0).toString(), q.Value(1));
     };
@@ -115,7 +124,8 @@ void TfrmFormCreate::FillModelList()
             cbxModel->removeItem(1);
     }
     fCatalogueCount = cbxModel->count();
-    fErrors.Guard([&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName() + QStringLiteral(" : ")); });
+    fErrors.Guard(
+        [&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName() + QStringLiteral(" : ")); });
     cbxModel->setCurrentIndex(0);
 }
 

@@ -18,7 +18,7 @@ class TfrmFormCreate : public QDialog {
 public:
     // `designFile`: the open design's path (names its models); `catalogueFile`: the model catalogue.
     TfrmFormCreate(zdb::TConnection& design, const QString& designFile, const QString& catalogueFile,
-                   QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     ~TfrmFormCreate() override;
 
     // Shows the dialog; on OK the new form's key goes into `currentObjectId` and its caption
@@ -39,7 +39,7 @@ private:
     QString fDesignFile;
     zdb::TConnection ADOConnection; // the model catalogue
     TErrorDisplay fErrors;
-    int fCatalogueCount = 1;  // model entries up to the catalogue's last form (entry 0 included)
+    int fCatalogueCount = 1; // model entries up to the catalogue's last form (entry 0 included)
     bool fModelCaption = false; // the caption is the text a model choice put there
     int fFormId = -1;
 

@@ -27,8 +27,9 @@ void CheckTableName(zdb::TConnection& design, const QString& tableName)
     if (IsReservedTableName(tableName))
         throw EZidoError(Language.SectionText("frmFormCreate", "msgReservedNameError").arg(tableName));
     // The design makes only the caption unique: two forms must not share a data table.
-    if (design.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_FORM WHERE UCASE(TABLE_NAME)=:TABLE_NAME"),
-                      {{QStringLiteral("TABLE_NAME"), tableName.toUpper()}})
+    if (design
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_FORM WHERE UCASE(TABLE_NAME)=:TABLE_NAME"),
+                { { QStringLiteral("TABLE_NAME"), tableName.toUpper() } })
             .toInt()
         > 0)
         throw EZidoError(Language.SectionText("frmFormCreate", "msgFormAlreadyExist").arg(tableName));
@@ -37,7 +38,7 @@ void CheckTableName(zdb::TConnection& design, const QString& tableName)
 // One field row of the model, by column name as the design's table names it.
 struct TFieldRow {
     qint64 Key = 0;
-    QList<std::pair<QString, QVariant>> Values;
+    QVariantMap Values;
 };
 
 std::vector<TFieldRow> ReadFields(zdb::TConnection& source, int modelId, const QSet<QString>& targetColumns)
@@ -53,19 +54,11 @@ std::vector<TFieldRow> ReadFields(zdb::TConnection& source, int modelId, const Q
             if (name == QLatin1String("PK_FORM_FIELD"))
                 row.Key = q.Int64(i);
             else if (name != QLatin1String("FK_FORM") && targetColumns.contains(name))
-                row.Values.append({name, q.StoredValue(i)});
+                row.Values.insert(name, q.StoredValue(i));
         }
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-QVariant ValueOf(const TFieldRow& row, const QString& column)
-{
-    for (const auto& [name, value] : row.Values)
-        if (name == column)
-            return value;
-    return {};
 }
 
 } // namespace
@@ -81,34 +74,25 @@ void CopyModelFields(zdb::TConnection& design, const TFormModel& model, int form
 
     QHash<qint64, qint64> copies; // model field key -> key of its copy
     for (const TFieldRow& row : rows) {
-        QStringList names{QStringLiteral("[FK_FORM]")}, params{QStringLiteral(":FK_FORM")};
-        QVariantMap values{{QStringLiteral("FK_FORM"), formId}};
-        for (int i = 0; i < row.Values.size(); ++i) {
-            const auto& [name, value] = row.Values[i];
-            names.append(QLatin1Char('[') + name + QLatin1Char(']'));
-            params.append(QStringLiteral(":P%1").arg(i));
-            values.insert(QStringLiteral("P%1").arg(i), value);
-        }
-        design.Execute(QStringLiteral("INSERT INTO T_FORM_FIELDS (%1) VALUES (%2)")
-                           .arg(names.join(QLatin1String(", ")), params.join(QLatin1String(", "))),
-                       values);
-        copies.insert(row.Key, design.LastInsertId());
-    }
-
-    for (const TFieldRow& row : rows) {
-        const qint64 link = ValueOf(row, QStringLiteral("FK_FORM_FIELD")).toLongLong();
-        const qint64 copy = copies.value(row.Key);
-        if (copies.contains(link))
-            design.Execute(QStringLiteral("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:LINK WHERE PK_FORM_FIELD=:KEY"),
-                           {{QStringLiteral("LINK"), copies.value(link)}, {QStringLiteral("KEY"), copy}});
-        else if (foreign && link != 0)
-            design.Execute(QStringLiteral("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=0 WHERE PK_FORM_FIELD=:KEY"),
-                           {{QStringLiteral("KEY"), copy}});
-        // The chosen views of a View are keys of the other database's views.
+        QVariantMap values = row.Values;
+        values.insert(QStringLiteral("FK_FORM"), formId);
+        // Keys of another database mean nothing here: a link that leaves the model is cleared
+        // (one within it is remapped below), and so are the chosen views of a View.
+        if (foreign && !values.value(QStringLiteral("FK_FORM_FIELD")).isNull())
+            values.insert(QStringLiteral("FK_FORM_FIELD"), 0);
         if (foreign
-            && FieldTypeFromValue(ValueOf(row, QStringLiteral("FIELD_TYPE")).toInt()) == TDesignFieldType::View)
-            design.Execute(QStringLiteral("UPDATE T_FORM_FIELDS SET [VALUES]='' WHERE PK_FORM_FIELD=:KEY"),
-                           {{QStringLiteral("KEY"), copy}});
+            && FieldTypeFromValue(values.value(QStringLiteral("FIELD_TYPE")).toInt())
+                == TDesignFieldType::View)
+            values.insert(QStringLiteral("VALUES"), QString());
+        copies.insert(row.Key, InsertRow(design, QStringLiteral("T_FORM_FIELDS"), values));
+    }
+    for (const TFieldRow& row : rows) {
+        const qint64 link = row.Values.value(QStringLiteral("FK_FORM_FIELD")).toLongLong();
+        if (copies.contains(link))
+            design.Execute(
+                QStringLiteral("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:LINK WHERE PK_FORM_FIELD=:KEY"),
+                { { QStringLiteral("LINK"), copies.value(link) },
+                    { QStringLiteral("KEY"), copies.value(row.Key) } });
     }
 }
 
@@ -120,27 +104,31 @@ void CopyModel(zdb::TConnection& design, const TFormModel& model, int formId)
     q.Bind(QStringLiteral("PK_FORM"), model.Id);
     if (!q.Next())
         throw EZidoError(Language.SectionText("frmFormCreate", "msgModelNotFound"));
-    const QVariantMap values{{QStringLiteral("AWIDTH"), q.StoredValue(0)},    {QStringLiteral("AHEIGHT"), q.StoredValue(1)},
-                             {QStringLiteral("XML_ACTION"), q.StoredValue(2)}, {QStringLiteral("JS_ACTION"), q.StoredValue(3)},
-                             {QStringLiteral("TABS"), q.StoredValue(4)},       {QStringLiteral("TABS_POS"), q.StoredValue(5)},
-                             {QStringLiteral("PK_FORM"), formId}};
+    const QVariantMap values { { QStringLiteral("AWIDTH"), q.StoredValue(0) },
+        { QStringLiteral("AHEIGHT"), q.StoredValue(1) }, { QStringLiteral("XML_ACTION"), q.StoredValue(2) },
+        { QStringLiteral("JS_ACTION"), q.StoredValue(3) }, { QStringLiteral("TABS"), q.StoredValue(4) },
+        { QStringLiteral("TABS_POS"), q.StoredValue(5) }, { QStringLiteral("PK_FORM"), formId } };
     q.Reset();
-    design.Execute(QStringLiteral("UPDATE T_FORM SET AWIDTH=:AWIDTH, AHEIGHT=:AHEIGHT, XML_ACTION=:XML_ACTION, "
-                                  "JS_ACTION=:JS_ACTION, TABS=:TABS, TABS_POS=:TABS_POS WHERE PK_FORM=:PK_FORM"),
-                   values);
+    design.Execute(
+        QStringLiteral("UPDATE T_FORM SET AWIDTH=:AWIDTH, AHEIGHT=:AHEIGHT, XML_ACTION=:XML_ACTION, "
+                       "JS_ACTION=:JS_ACTION, TABS=:TABS, TABS_POS=:TABS_POS WHERE PK_FORM=:PK_FORM"),
+        values);
 }
 
-int CreateForm(zdb::TConnection& design, const QString& caption, const QString& category, const TFormModel& model)
+int CreateForm(
+    zdb::TConnection& design, const QString& caption, const QString& category, const TFormModel& model)
 {
-    TObjectCreation::CheckLengths(caption, category, Language.SectionText("frmFormCreate", "msgCaptionLengthError"),
-                                  Language.SectionText("frmFormCreate", "msgCategoryLengthError"));
+    TObjectCreation::CheckLengths(caption, category,
+        Language.SectionText("frmFormCreate", "msgCaptionLengthError"),
+        Language.SectionText("frmFormCreate", "msgCategoryLengthError"));
     const QString tableName = NormalizeFieldName(caption);
     zdb::TTransactionGuard transaction(design);
     CheckTableName(design, tableName);
-    const int formId = TObjectCreation(design, otForm)
-                           .Insert(caption, category,
-                                   {{QStringLiteral("TABLE_NAME"), tableName}, {QStringLiteral("FVISIBLE"), true}},
-                                   Language.SectionText("frmFormCreate", "msgFormAlreadyExist").arg(tableName));
+    const int formId
+        = TObjectCreation(design, otForm)
+              .Insert(caption, category,
+                  { { QStringLiteral("TABLE_NAME"), tableName }, { QStringLiteral("FVISIBLE"), true } },
+                  Language.SectionText("frmFormCreate", "msgFormAlreadyExist").arg(tableName));
     if (model.Source)
         CopyModel(design, model, formId);
     transaction.Commit();

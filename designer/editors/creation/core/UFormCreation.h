@@ -21,7 +21,8 @@ struct TFormModel {
 // category (length), the data table's name (reserved names; a table name another form holds,
 // without regard to case), inserts the T_FORM row and copies the model. Nothing is left
 // when any step fails; refusals are EZidoError with the dialog's texts. Returns the new key.
-int CreateForm(zdb::TConnection& design, const QString& caption, const QString& category, const TFormModel& model);
+int CreateForm(
+    zdb::TConnection& design, const QString& caption, const QString& category, const TFormModel& model);
 
 // Copies the model's fields into the form `formId` of the design, then its size, pages and
 // actions (inside the caller's transaction). A field's key to another field of the model is

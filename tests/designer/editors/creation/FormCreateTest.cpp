@@ -38,8 +38,9 @@ protected:
         OpenForTest(catalogue, dir.Path("Templates.rivo"));
         AddTestForm(catalogue, "Products", "Stock", 1);
         const int contacts = AddTestForm(catalogue, "Contacts", "People", 2);
-        catalogue.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, FIELD_NAME, FIELD_TYPE) VALUES (:F, 'NAME', 1)",
-                          {{"F", contacts}});
+        catalogue.Execute(
+            "INSERT INTO T_FORM_FIELDS (FK_FORM, FIELD_NAME, FIELD_TYPE) VALUES (:F, 'NAME', 1)",
+            { { "F", contacts } });
     }
 
     std::unique_ptr<TfrmFormCreate> Show(const QString& catalogue = "Templates.rivo")
@@ -68,8 +69,8 @@ TEST_F(FormCreate, ModelsOfTheCatalogueThenOfTheDesignFillACaptionNobodyTyped)
 {
     auto dlg = Show();
     EXPECT_EQ(dlg->windowTitle(), "New form");
-    EXPECT_EQ(Items(model), QStringList({"(no model)", "Contacts", "Products", "Shop : Clients"}));
-    EXPECT_EQ(Items(category), QStringList({"Forms", "Sales"}));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Contacts", "Products", "Shop : Clients" }));
+    EXPECT_EQ(Items(category), QStringList({ "Forms", "Sales" }));
     EXPECT_EQ(category->currentText(), "Forms");
     EXPECT_EQ(caption->text(), "");
 
@@ -101,9 +102,13 @@ TEST_F(FormCreate, OkCreatesTheFormFromTheChosenModel)
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(typed, "Contacts");
-    EXPECT_EQ(design.Scalar("SELECT CAPTION FROM T_FORM WHERE PK_FORM=:P", {{"P", id}}).toString(), "Contacts");
-    EXPECT_EQ(design.Scalar("SELECT CATEGORY FROM T_FORM WHERE PK_FORM=:P", {{"P", id}}).toString(), "Forms");
-    EXPECT_EQ(design.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS WHERE FK_FORM=:P", {{"P", id}}).toString(), "NAME");
+    EXPECT_EQ(
+        design.Scalar("SELECT CAPTION FROM T_FORM WHERE PK_FORM=:P", { { "P", id } }).toString(), "Contacts");
+    EXPECT_EQ(
+        design.Scalar("SELECT CATEGORY FROM T_FORM WHERE PK_FORM=:P", { { "P", id } }).toString(), "Forms");
+    EXPECT_EQ(
+        design.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS WHERE FK_FORM=:P", { { "P", id } }).toString(),
+        "NAME");
     EXPECT_EQ(zdb::TConnection::OpenCount(dir.Path("Templates.rivo")), 0) << "the catalogue is closed again";
 }
 
@@ -113,14 +118,16 @@ TEST_F(FormCreate, ARefusalIsShownAndKeepsTheDialogOpen)
     auto dlg = Show();
     QTest::keyClicks(caption, "User");
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(watcher.Texts, QStringList({Language.SectionText("frmFormCreate", "msgReservedNameError").arg("USER")}));
+    EXPECT_EQ(watcher.Texts,
+        QStringList({ Language.SectionText("frmFormCreate", "msgReservedNameError").arg("USER") }));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(caption->text(), "User");
     EXPECT_EQ(Forms(), 1);
 
     caption->setText("Clients!");
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(watcher.Texts.last(), Language.SectionText("frmFormCreate", "msgFormAlreadyExist").arg("CLIENTS"));
+    EXPECT_EQ(
+        watcher.Texts.last(), Language.SectionText("frmFormCreate", "msgFormAlreadyExist").arg("CLIENTS"));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(Forms(), 1);
 }
@@ -128,11 +135,13 @@ TEST_F(FormCreate, ARefusalIsShownAndKeepsTheDialogOpen)
 TEST_F(FormCreate, WithoutACatalogueTheDesignFormsRemainModels)
 {
     auto dlg = Show("Missing.rivo");
-    EXPECT_EQ(Items(model), QStringList({"(no model)", "Shop : Clients"}));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop : Clients" }));
     QTest::keyClick(model, Qt::Key_Down);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(design.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:P", {{"P", dlg->CurrentObjectId()}}).toString(),
-              "SHOP_CLIENTS");
+    EXPECT_EQ(
+        design.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:P", { { "P", dlg->CurrentObjectId() } })
+            .toString(),
+        "SHOP_CLIENTS");
     EXPECT_FALSE(QFileInfo::exists(dir.Path("Missing.rivo")));
 }

@@ -35,16 +35,17 @@ QString Text(const char* key)
 // A field row of a form; returns its key.
 int AddField(zdb::TConnection& c, int form, const QString& name, int type, const QVariantMap& more = {})
 {
-    QVariantMap values{{"FK_FORM", form}, {"FIELD_NAME", name}, {"CAPTION", name}, {"FIELD_TYPE", type},
-                       {"ATOP", 20}, {"ALEFT", 10}, {"AWIDTH", 100}, {"AHEIGHT", 39}, {"PARENT_TAB", 0},
-                       {"FK_FORM_FIELD", 0}};
+    QVariantMap values { { "FK_FORM", form }, { "FIELD_NAME", name }, { "CAPTION", name },
+        { "FIELD_TYPE", type }, { "ATOP", 20 }, { "ALEFT", 10 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+        { "PARENT_TAB", 0 }, { "FK_FORM_FIELD", 0 } };
     values.insert(more);
     QStringList names, params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         names << "[" + it.key() + "]";
         params << ":" + it.key();
     }
-    c.Execute(QString("INSERT INTO T_FORM_FIELDS (%1) VALUES (%2)").arg(names.join(","), params.join(",")), values);
+    c.Execute(
+        QString("INSERT INTO T_FORM_FIELDS (%1) VALUES (%2)").arg(names.join(","), params.join(",")), values);
     return int(c.LastInsertId());
 }
 
@@ -71,15 +72,19 @@ protected:
     {
         const int other = AddTestForm(c, "Towns", "Places", 1);
         const int town = AddField(c, other, "TOWN", 1);
-        c.Execute("INSERT INTO T_FORM (CAPTION, CATEGORY, NORDER, TABLE_NAME, AWIDTH, AHEIGHT, TABS, TABS_POS, "
-                  "XML_ACTION, JS_ACTION) VALUES ('Orders', 'Sales', 2, 'ORDERS', 640, 480, :TABS, 1, '<xml/>', "
-                  "'go();')",
-                  {{"TABS", "Order\r\nLines"}});
+        c.Execute(
+            "INSERT INTO T_FORM (CAPTION, CATEGORY, NORDER, TABLE_NAME, AWIDTH, AHEIGHT, TABS, TABS_POS, "
+            "XML_ACTION, JS_ACTION) VALUES ('Orders', 'Sales', 2, 'ORDERS', 640, 480, :TABS, 1, '<xml/>', "
+            "'go();')",
+            { { "TABS", "Order\r\nLines" } });
         const int model = c.Scalar("SELECT MAX(PK_FORM) FROM T_FORM").toInt();
-        const int number = AddField(c, model, "NUMBER", 2, {{"REQUIRED", true}});
-        AddField(c, model, "TOWN", 5, {{"LIST_TYPE", 2}, {"FK_FORM_FIELD", town}, {"USE_INTEGRITY", true}});
-        AddField(c, model, "LINES", 17, {{"FK_FORM_FIELD", number}, {"VALUES", " 3 12 "}, {"PARENT_TAB", 1}});
-        AddField(c, model, "LOGO", 8, {{"PICTURE", QByteArray("\x89PNG\0\1", 6)}, {"PICTURE_TYPE", ".png"}});
+        const int number = AddField(c, model, "NUMBER", 2, { { "REQUIRED", true } });
+        AddField(c, model, "TOWN", 5,
+            { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", town }, { "USE_INTEGRITY", true } });
+        AddField(c, model, "LINES", 17,
+            { { "FK_FORM_FIELD", number }, { "VALUES", " 3 12 " }, { "PARENT_TAB", 1 } });
+        AddField(
+            c, model, "LOGO", 8, { { "PICTURE", QByteArray("\x89PNG\0\1", 6) }, { "PICTURE_TYPE", ".png" } });
         townField = town;
         return model;
     }
@@ -89,17 +94,18 @@ protected:
     {
         QStringList lines;
         zdb::TStatement q = design.Prepare(
-            "SELECT F.FIELD_NAME, F.FIELD_TYPE, F.FK_FORM_FIELD, L.FIELD_NAME, L.FK_FORM, F.[VALUES], F.PARENT_TAB "
+            "SELECT F.FIELD_NAME, F.FIELD_TYPE, F.FK_FORM_FIELD, L.FIELD_NAME, L.FK_FORM, F.[VALUES], "
+            "F.PARENT_TAB "
             "FROM T_FORM_FIELDS F LEFT JOIN T_FORM_FIELDS L ON L.PK_FORM_FIELD=F.FK_FORM_FIELD "
             "WHERE F.FK_FORM=:F ORDER BY F.PK_FORM_FIELD");
         q.Bind("F", form);
         while (q.Next()) {
             const QString link = q.Value(3).isNull() ? q.Value(2).toString()
-                : q.Value(4).toInt() == form           ? q.Value(3).toString()
-                                                       : "other:" + q.Value(3).toString();
+                : q.Value(4).toInt() == form         ? q.Value(3).toString()
+                                                     : "other:" + q.Value(3).toString();
             lines << QString("%1 %2 %3 [%4] p%5")
                          .arg(q.Value(0).toString(), q.Value(1).toString(), link, q.Value(5).toString(),
-                              q.Value(6).toString());
+                             q.Value(6).toString());
         }
         return lines;
     }
@@ -114,7 +120,8 @@ protected:
 TEST_F(FormCreation, TheCaptionNamesTheTableAndReservedNamesAreRefusedBeforeAnyInsert)
 {
     const int id = CreateForm(design, "Clients", "Sales", {});
-    EXPECT_EQ(design.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:P", {{"P", id}}).toString(), "CLIENTS");
+    EXPECT_EQ(design.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:P", { { "P", id } }).toString(),
+        "CLIENTS");
 
     struct TCase {
         const char* caption;
@@ -122,15 +129,15 @@ TEST_F(FormCreation, TheCaptionNamesTheTableAndReservedNamesAreRefusedBeforeAnyI
         QString refusal;
     };
     const TCase cases[] = {
-        {"T_Test", "Sales", Text("msgReservedNameError").arg("T_TEST")},
-        {"user", "Sales", Text("msgReservedNameError").arg("USER")},
-        {"Local", "Sales", Text("msgReservedNameError").arg("LOCAL")},
-        {"Order", "Sales", Text("msgReservedNameError").arg("ORDER")},
-        {"select", "Sales", Text("msgReservedNameError").arg("SELECT")},
-        {"True", "Sales", Text("msgReservedNameError").arg("TRUE")},
-        {"??", "Sales", Text("msgEmptyTableName")},
-        {"C", "Sales", Text("msgCaptionLengthError")},
-        {"Suppliers", "S", Text("msgCategoryLengthError")},
+        { "T_Test", "Sales", Text("msgReservedNameError").arg("T_TEST") },
+        { "user", "Sales", Text("msgReservedNameError").arg("USER") },
+        { "Local", "Sales", Text("msgReservedNameError").arg("LOCAL") },
+        { "Order", "Sales", Text("msgReservedNameError").arg("ORDER") },
+        { "select", "Sales", Text("msgReservedNameError").arg("SELECT") },
+        { "True", "Sales", Text("msgReservedNameError").arg("TRUE") },
+        { "??", "Sales", Text("msgEmptyTableName") },
+        { "C", "Sales", Text("msgCaptionLengthError") },
+        { "Suppliers", "S", Text("msgCategoryLengthError") },
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(RefusalOf([&] { CreateForm(design, c.caption, c.category, {}); }), c.refusal) << c.caption;
@@ -144,10 +151,12 @@ TEST_F(FormCreation, TheCaptionNamesTheTableAndReservedNamesAreRefusedBeforeAnyI
 
 TEST_F(FormCreation, TwoFormsNeverShareADataTable)
 {
-    design.Execute("INSERT INTO T_FORM (CAPTION, CATEGORY, NORDER, TABLE_NAME) VALUES ('Old', 'Sales', 4, 'clients')");
+    design.Execute(
+        "INSERT INTO T_FORM (CAPTION, CATEGORY, NORDER, TABLE_NAME) VALUES ('Old', 'Sales', 4, 'clients')");
     const QString refusal = Text("msgFormAlreadyExist").arg("CLIENTS");
     EXPECT_EQ(RefusalOf([&] { CreateForm(design, "Clients!", "Sales", {}); }), refusal);
-    EXPECT_EQ(RefusalOf([&] { CreateForm(design, "Old", "Sales", {}); }), Text("msgFormAlreadyExist").arg("OLD"))
+    EXPECT_EQ(
+        RefusalOf([&] { CreateForm(design, "Old", "Sales", {}); }), Text("msgFormAlreadyExist").arg("OLD"))
         << "the engine's duplicate caption";
     EXPECT_EQ(Count(design, "T_FORM"), 1);
 }
@@ -155,10 +164,11 @@ TEST_F(FormCreation, TwoFormsNeverShareADataTable)
 TEST_F(FormCreation, TheNewRowTakesTheNextOrderAndIsVisible)
 {
     const int first = CreateForm(design, "Clients", "Sales", {});
-    EXPECT_EQ(design.Scalar("SELECT NORDER FROM T_FORM WHERE PK_FORM=:P", {{"P", first}}).toInt(), 1);
+    EXPECT_EQ(design.Scalar("SELECT NORDER FROM T_FORM WHERE PK_FORM=:P", { { "P", first } }).toInt(), 1);
     design.Execute("UPDATE T_FORM SET NORDER=7");
     const int second = CreateForm(design, "Suppliers", "Sales", {});
-    zdb::TStatement q = design.Prepare("SELECT NORDER, FVISIBLE, CREATED, CATEGORY FROM T_FORM WHERE PK_FORM=:P");
+    zdb::TStatement q
+        = design.Prepare("SELECT NORDER, FVISIBLE, CREATED, CATEGORY FROM T_FORM WHERE PK_FORM=:P");
     q.Bind("P", second);
     ASSERT_TRUE(q.Next());
     EXPECT_EQ(q.Value(0).toInt(), 8);
@@ -172,12 +182,13 @@ TEST_F(FormCreation, AModelOfTheCatalogueIsCopiedWithItsOwnLinksAndWithoutForeig
 {
     const int model = AddModel(catalogue);
     AddTestForm(design, "Towns", "Places", 1); // a design form of the same caption changes nothing
-    const int id = CreateForm(design, "Orders 2024", "Sales", {&catalogue, model});
+    const int id = CreateForm(design, "Orders 2024", "Sales", { &catalogue, model });
 
-    EXPECT_EQ(Fields(id), QStringList({"NUMBER 2 0 [] p0", "TOWN 5 0 [] p0", "LINES 17 NUMBER [] p1",
-                                       "LOGO 8 0 [] p0"}));
-    zdb::TStatement f = design.Prepare("SELECT REQUIRED, LIST_TYPE, USE_INTEGRITY, PICTURE, PICTURE_TYPE FROM "
-                                       "T_FORM_FIELDS WHERE FK_FORM=:F ORDER BY PK_FORM_FIELD");
+    EXPECT_EQ(Fields(id),
+        QStringList({ "NUMBER 2 0 [] p0", "TOWN 5 0 [] p0", "LINES 17 NUMBER [] p1", "LOGO 8 0 [] p0" }));
+    zdb::TStatement f
+        = design.Prepare("SELECT REQUIRED, LIST_TYPE, USE_INTEGRITY, PICTURE, PICTURE_TYPE FROM "
+                         "T_FORM_FIELDS WHERE FK_FORM=:F ORDER BY PK_FORM_FIELD");
     f.Bind("F", id);
     ASSERT_TRUE(f.Next());
     EXPECT_EQ(f.StoredValue(0).toInt(), -1);
@@ -188,28 +199,32 @@ TEST_F(FormCreation, AModelOfTheCatalogueIsCopiedWithItsOwnLinksAndWithoutForeig
     EXPECT_EQ(f.Value(3).toByteArray(), QByteArray("\x89PNG\0\1", 6));
     EXPECT_EQ(f.Value(4).toString(), ".png");
 
-    zdb::TStatement q = design.Prepare(
-        "SELECT AWIDTH, AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION, TABLE_NAME FROM T_FORM WHERE PK_FORM=:P");
+    zdb::TStatement q = design.Prepare("SELECT AWIDTH, AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION, "
+                                       "TABLE_NAME FROM T_FORM WHERE PK_FORM=:P");
     q.Bind("P", id);
     ASSERT_TRUE(q.Next());
-    EXPECT_EQ(QStringList({q.Value(0).toString(), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toString(),
-                           q.Value(4).toString(), q.Value(5).toString(), q.Value(6).toString()}),
-              QStringList({"640", "480", "Order\r\nLines", "1", "<xml/>", "go();", "ORDERS_2024"}));
+    EXPECT_EQ(
+        QStringList({ q.Value(0).toString(), q.Value(1).toString(), q.Value(2).toString(),
+            q.Value(3).toString(), q.Value(4).toString(), q.Value(5).toString(), q.Value(6).toString() }),
+        QStringList({ "640", "480", "Order\r\nLines", "1", "<xml/>", "go();", "ORDERS_2024" }));
     EXPECT_EQ(Count(catalogue, "T_FORM_FIELDS"), 5) << "the catalogue is only read";
 }
 
 TEST_F(FormCreation, AModelOfTheDesignKeepsItsRelationAndViews)
 {
     const int model = AddModel(design);
-    const int id = CreateForm(design, "Orders copy", "Sales", {&design, model});
-    EXPECT_EQ(Fields(id), QStringList({"NUMBER 2 0 [] p0", "TOWN 5 other:TOWN [] p0", "LINES 17 NUMBER [ 3 12 ] p1",
-                                       "LOGO 8 0 [] p0"}));
-    EXPECT_EQ(design.Scalar("SELECT FK_FORM_FIELD FROM T_FORM_FIELDS WHERE FK_FORM=:F AND FIELD_NAME='TOWN'",
-                            {{"F", id}})
+    const int id = CreateForm(design, "Orders copy", "Sales", { &design, model });
+    EXPECT_EQ(Fields(id),
+        QStringList({ "NUMBER 2 0 [] p0", "TOWN 5 other:TOWN [] p0", "LINES 17 NUMBER [ 3 12 ] p1",
+            "LOGO 8 0 [] p0" }));
+    EXPECT_EQ(design
+                  .Scalar("SELECT FK_FORM_FIELD FROM T_FORM_FIELDS WHERE FK_FORM=:F AND FIELD_NAME='TOWN'",
+                      { { "F", id } })
                   .toInt(),
-              townField);
-    EXPECT_EQ(Fields(model), QStringList({"NUMBER 2 0 [] p0", "TOWN 5 other:TOWN [] p0", "LINES 17 NUMBER [ 3 12 ] p1",
-                                          "LOGO 8 0 [] p0"}))
+        townField);
+    EXPECT_EQ(Fields(model),
+        QStringList({ "NUMBER 2 0 [] p0", "TOWN 5 other:TOWN [] p0", "LINES 17 NUMBER [ 3 12 ] p1",
+            "LOGO 8 0 [] p0" }))
         << "the model stays as it was";
 }
 
@@ -222,15 +237,18 @@ TEST_F(FormCreation, ACopyThatFailsHalfWayLeavesNoNewForm)
     design.Execute("CREATE UNIQUE INDEX ONE_NAME ON T_FORM_FIELDS (FIELD_NAME)");
     const int forms = Count(design, "T_FORM");
 
-    EXPECT_THROW(CreateForm(design, "Orders", "Sales", {&catalogue, model}), zdb::EDatabaseError);
+    EXPECT_THROW(CreateForm(design, "Orders", "Sales", { &catalogue, model }), zdb::EDatabaseError);
     EXPECT_FALSE(design.InTransaction());
     EXPECT_EQ(Count(design, "T_FORM"), forms);
     EXPECT_EQ(Count(design, "T_FORM_FIELDS"), 1);
 
     // A model that vanished before the copy: no form either.
-    catalogue.Execute("DELETE FROM T_FORM_FIELDS WHERE FK_FORM=:P", {{"P", model}});
-    catalogue.Execute("DELETE FROM T_FORM WHERE PK_FORM=:P", {{"P", model}});
-    EXPECT_EQ(RefusalOf([&] { CreateForm(design, "Orders", "Sales", {&catalogue, model}); }), Text("msgModelNotFound"));
+    catalogue.Execute("DELETE FROM T_FORM_FIELDS WHERE FK_FORM=:P", { { "P", model } });
+    catalogue.Execute("DELETE FROM T_FORM WHERE PK_FORM=:P", { { "P", model } });
+    EXPECT_EQ(RefusalOf([&] {
+        CreateForm(design, "Orders", "Sales", { &catalogue, model });
+    }),
+        Text("msgModelNotFound"));
     EXPECT_EQ(Count(design, "T_FORM"), forms);
 }
 
@@ -240,12 +258,13 @@ TEST_F(FormCreation, CategoriesOfTheFourKindsWithTheDefaultInOrder)
     AddTestForm(design, "Notes", "", 2);
     design.Execute("INSERT INTO T_VIEW (CAPTION, CATEGORY, NORDER) VALUES ('All', 'Archive', 1)");
     design.Execute("INSERT INTO T_REPORT (CAPTION, CATEGORY, NORDER) VALUES ('List', 'Sales', 1)");
-    design.Execute("INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES ('Per town', 'Zones', 1, :F)",
-                   {{"F", form}});
+    design.Execute(
+        "INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES ('Per town', 'Zones', 1, :F)",
+        { { "F", form } });
     const TObjectCreation creation(design, otForm);
-    EXPECT_EQ(creation.Categories("Forms"), QStringList({"Archive", "Forms", "Sales", "Zones"}));
-    EXPECT_EQ(creation.Categories("SALES"), QStringList({"Archive", "Sales", "Zones"}));
-    EXPECT_EQ(creation.Categories(""), QStringList({"Archive", "Sales", "Zones"}));
+    EXPECT_EQ(creation.Categories("Forms"), QStringList({ "Archive", "Forms", "Sales", "Zones" }));
+    EXPECT_EQ(creation.Categories("SALES"), QStringList({ "Archive", "Sales", "Zones" }));
+    EXPECT_EQ(creation.Categories(""), QStringList({ "Archive", "Sales", "Zones" }));
     EXPECT_EQ(TObjectCreation(design, otView).NextOrder(), 2);
     EXPECT_EQ(TObjectCreation(design, otReport).NextOrder(), 2);
 }
