@@ -39,14 +39,7 @@ int AddField(zdb::TConnection& c, int form, const QString& name, int type, const
         { "FIELD_TYPE", type }, { "ATOP", 20 }, { "ALEFT", 10 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
         { "PARENT_TAB", 0 }, { "FK_FORM_FIELD", 0 } };
     values.insert(more);
-    QStringList names, params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << "[" + it.key() + "]";
-        params << ":" + it.key();
-    }
-    c.Execute(
-        QString("INSERT INTO T_FORM_FIELDS (%1) VALUES (%2)").arg(names.join(","), params.join(",")), values);
-    return int(c.LastInsertId());
+    return int(InsertRow(c, "T_FORM_FIELDS", values));
 }
 
 // A design and a catalogue, both real design files at the current level.
