@@ -21,6 +21,7 @@ enum class TDbErrorKind {
     Duplicate,    // a unique index or key is broken: message holds "risque de doublon"
     FileInUse,    // the file is held by another connection or program: "fichier en cours"
     NotADatabase, // the file is not one of ours
+    Damaged,      // the file is one of ours but its database is damaged
 };
 
 class EDatabaseError : public EZidoError {
