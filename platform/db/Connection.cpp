@@ -35,12 +35,17 @@ QString CanonicalPath(const QString& fileName)
 }
 
 // Closes a handle. An exclusive handle keeps its journal file between transactions; back in
-// normal locking, the read that drops the lock also removes it.
-void CloseHandle(sqlite3* db)
+// normal locking, the read that drops the lock also removes it. That read has rolled back any
+// hot journal, so a journal still there beside an exclusive handle, alone on the file, is one
+// that a crash outside a transaction left: removed too.
+void CloseHandle(sqlite3* db, bool exclusive)
 {
     if (!sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                nullptr);
+    if (exclusive && rc == SQLITE_OK)
+        QFile::remove(QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("-journal"));
     sqlite3_close(db);
 }
 
@@ -223,6 +228,7 @@ void TConnection::Open()
         if (!QFileInfo(d->DataSource).isFile())
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(d->DataSource));
         d->Db = OpenHandle(d->DataSource, d->Exclusive);
+        d->OpenExclusive = d->Exclusive;
     } catch (...) {
         PutBackHead(d->DataSource, before, ReadHead(d->DataSource));
         throw;
@@ -241,7 +247,7 @@ void TConnection::Close()
         s->Detach();
     d->Statements.clear();
     d->Cache.clear();
-    CloseHandle(d->Db);
+    CloseHandle(d->Db, d->OpenExclusive);
     d->Db = nullptr;
     d->TransDepth = 0;
     d->SchemaTrans = false;
@@ -409,10 +415,10 @@ void TConnection::CreateDatabase(const QString& fileName)
         try {
             JetSchema::EnsureCatalog(db, "main");
         } catch (...) {
-            CloseHandle(db);
+            CloseHandle(db, true);
             throw;
         }
-        CloseHandle(db);
+        CloseHandle(db, true);
     });
 }
 
@@ -430,7 +436,7 @@ void TConnection::CompactDatabase(const QString& source, const QString& target)
         sqlite3_close(db);
         throw;
     }
-    CloseHandle(db);
+    CloseHandle(db, true);
 }
 
 int TConnection::OpenCount(const QString& fileName) { return OpenFiles().value(CanonicalPath(fileName)); }
