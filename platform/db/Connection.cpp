@@ -37,15 +37,16 @@ QString CanonicalPath(const QString& fileName)
 // Closes a handle. An exclusive handle keeps its journal file between transactions; back in
 // normal locking, the read that drops the lock also removes it. That read has rolled back any
 // hot journal, so a journal still there beside an exclusive handle, alone on the file, is one
-// that a crash outside a transaction left: removed too.
+// that a crash outside a transaction left: removed too. A shared handle has none left.
 void CloseHandle(sqlite3* db, bool exclusive)
 {
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    const int rc = sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                                nullptr);
-    if (exclusive && rc == SQLITE_OK)
-        QFile::remove(QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("-journal"));
+    if (exclusive) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            QFile::remove(QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("-journal"));
+    }
     sqlite3_close(db);
 }
 
@@ -424,8 +425,6 @@ void TConnection::CreateDatabase(const QString& fileName)
 
 void TConnection::CompactDatabase(const QString& source, const QString& target)
 {
-    if (QFileInfo::exists(target))
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(target));
     sqlite3* db = OpenHandle(source, true);
     try {
         BuildWhole(target, [db](const QString& temp) {
