@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace zdb::JetFunctions {
@@ -411,8 +412,13 @@ ZFN(Space)
 {
     NULL_IN_NULL_OUT
     const qint64 count = std::max<qint64>(0, CountArg(argv[0]));
-    if (!TooBig(ctx, count))
-        ResultText(ctx, QString(qsizetype(count), u' '));
+    if (TooBig(ctx, count))
+        return;
+    char* blanks = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(std::max<qint64>(count, 1))));
+    if (!blanks)
+        return sqlite3_result_error_nomem(ctx);
+    std::memset(blanks, ' ', size_t(count));
+    sqlite3_result_text64(ctx, blanks, sqlite3_uint64(count), sqlite3_free, SQLITE_UTF8);
 }
 
 // zdb_convert(value, kind, "column:type"): a stored value in the column type that an ALTER
