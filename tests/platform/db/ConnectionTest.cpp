@@ -100,6 +100,17 @@ TEST(Connection, ACutFileIsNotADatabaseUpToItsHeaderPageAndDamagedPastIt)
         EXPECT_EQ(ReadBytes(file), whole.left(size)) << size;
         EXPECT_FALSE(db.Connected());
     }
+
+    QByteArray garbled = whole;
+    garbled.replace(whole.size() / 2, page, QByteArray(page, '\xFF'));
+    f.Dir.WriteFile("garbled.rivo", garbled);
+    TConnection db;
+    db.SetDataSource(f.Dir.Path("garbled.rivo"));
+    db.Open();
+    const EDatabaseError e = ErrorOf([&] { db.Execute("UPDATE T SET TEXT = 'b'"); });
+    EXPECT_EQ(e.Kind(), TDbErrorKind::Damaged) << "found by a statement";
+    EXPECT_EQ(e.Statement(), "UPDATE T SET TEXT = 'b'");
+    EXPECT_FALSE(e.Message().contains("UPDATE"));
 }
 
 TEST(Connection, OpensAFileInDisguisedForm)
