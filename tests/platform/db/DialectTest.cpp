@@ -154,6 +154,13 @@ TEST(Dialect, EveryJetFunctionRefusesAnArgumentCountItDoesNotTake)
         EXPECT_GE(refused, 2) << name.toStdString() << ": five arguments are too many for every function";
     }
     EXPECT_EQ(ErrorOf([&] { f.Rows("SELECT NZ() FROM S"); }).Message(), "wrong number of arguments to NZ\nSELECT NZ() FROM S");
+    for (const char* call : {"MID('abc')", "DATEPART('d')", "INSTR(V)", "WEEKDAY()", "DATEDIFF('d', V)", "FORMAT()", "UCASE(V, V)"}) {
+        const QString name = QString(call).section(u'(', 0, 0);
+        EXPECT_TRUE(ErrorOf([&] { f.Rows(QStringLiteral("SELECT %1 FROM S").arg(call)); })
+                        .Message()
+                        .startsWith("wrong number of arguments to " + name + '\n'))
+            << call;
+    }
     EXPECT_EQ(f.Rows("SELECT MID(V, 2), NZ(V, 'none') FROM S ORDER BY V"), (QStringList{"NULL|none", "bc|abc"}));
 }
 
