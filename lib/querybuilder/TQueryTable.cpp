@@ -1,0 +1,21 @@
+#include "TQueryTable.h"
+
+QString TQueryTable::ItemText(int item) const
+{
+    return FieldNames.value(item) + QStringLiteral(" (") + FieldTypes.value(item) + u')';
+}
+
+int TQueryTable::FindItem(const QString& itemText) const
+{
+    for (int i = 0; i < ItemCount(); ++i)
+        if (ItemText(i) == itemText)
+            return i;
+    return -1;
+}
+
+QString TQueryTable::Caption() const
+{
+    return Alias == TableName ? TableName : TableName + u'(' + Alias + u')';
+}
+
+QString TQueryTable::SortEntry(int item) const { return Alias + u'.' + ItemText(item); }
