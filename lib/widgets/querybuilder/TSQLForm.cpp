@@ -100,7 +100,7 @@ TSQLForm::TSQLForm(QWidget* parent)
     for (QWidget* page : { tsColumns, tsCriteria, tsSorting, tsSQL, tsResult })
         pcMain->addTab(page, page->objectName());
     spBottom->setStretchFactor(0, 1);
-    spBottom->setSizes({ 400, 183 });
+    spBottom->setSizes({ 400, 230 });
     layout->addWidget(spBottom, 1);
 
     CreateMenus();
