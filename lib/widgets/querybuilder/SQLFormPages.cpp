@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,7 +41,8 @@ QWidget* TSQLForm::CreateColumnsPage()
     });
     connect(ColumnsGridView, &TSQLGridView::CaptionEdited, this, [this](int col, const QString& caption) {
         fQuery.SetCaption(col, caption);
-        Refresh();
+        // The grid's items are made again once the editor has closed.
+        QTimer::singleShot(0, this, &TSQLForm::Refresh);
     });
     connect(ColumnsGridView, &TSQLGridView::CellClicked, this, &TSQLForm::GridClick);
     return page;

@@ -4,6 +4,10 @@
 #include "VQBEngine.h"
 
 #include <QMap>
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Tables and fields served from memory through the generic engine's two handlers, in the
 // order given; each field is "NAME:Type:Caption".
