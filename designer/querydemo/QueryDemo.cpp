@@ -1,5 +1,5 @@
-// query_demo DESIGN [--add TABLE]... [--sql]: the query builder on the tables of a design, fed
-// as the designer feeds it. With --sql the view SQL is written to standard output, no window.
+// query_demo DESIGN [--add TABLE]... [--sql]: the query builder on the tables of a design, opened
+// and fed as the designer does. With --sql the view SQL goes to standard output, no window.
 #include "Connection.h"
 #include "DesignFile.h"
 #include "Errors.h"
@@ -14,6 +14,9 @@
 #include "UserName.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -52,23 +55,32 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     TArguments args;
     const bool parsed = ParseArguments(arguments, args);
-    // The SQL alone needs no screen.
-    std::unique_ptr<QCoreApplication> app(args.Sql ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    // The SQL and the usage line need no screen.
+    const bool windowless = args.Sql || !parsed;
+    std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     app->setApplicationName(QStringLiteral("Zidoruvi"));
     TLanguageTranslator buttons;
-    if (!args.Sql) {
+    if (!windowless) {
         InstallWidgetTranslation(Language);
         app->installTranslator(&buttons);
     }
     Language.SetFileName(ProgramDataPath(QStringLiteral("Langs/English.lng")));
     if (!parsed) {
-        PrintError(QStringLiteral("usage: query_demo DESIGN [--add TABLE]... [--sql]"));
+        PrintError(Language.SectionText("frmQueryDemo", "msgUsage"));
+        return 1;
+    }
+    // A private copy is opened, so that the design stays as it was even when the demo is
+    // killed while it holds the file open.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QFileInfo(args.Design).fileName());
+    if (!folder.isValid() || !QFileInfo(args.Design).isFile() || !QFile::copy(args.Design, copy)) {
+        PrintError(Language.SectionText("frmQueryDemo", "msgCannotRead").arg(args.Design));
         return 1;
     }
     zdb::TConnection connection;
     InstallJetFileHandlers(connection, TDeveloperSettings { QString(), GetWindowsUserName() });
     try {
-        OpenDesign(connection, args.Design);
+        OpenDesign(connection, copy);
     } catch (const std::exception& e) {
         PrintError(ExceptionMessage(e));
         return 1;
