@@ -191,9 +191,28 @@ QWidget* TSQLForm::CreateResultPage()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(DBGrid1, 1);
+    auto* bar = new QHBoxLayout;
+    auto* navigator = new QToolBar(page);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    const struct {
+        QStyle::StandardPixmap icon;
+        void (zdb::TDataSet::*step)();
+    } steps[] = { { QStyle::SP_MediaSkipBackward, &zdb::TDataSet::First }, { QStyle::SP_MediaSeekBackward, &zdb::TDataSet::Prior },
+        { QStyle::SP_MediaSeekForward, &zdb::TDataSet::Next }, { QStyle::SP_MediaSkipForward, &zdb::TDataSet::Last } };
+    for (const auto& s : steps) {
+        const auto step = s.step;
+        navigator->addAction(style()->standardIcon(s.icon), QString(), this, [this, step] {
+            Guard([&] {
+                if (zdb::TDataSet* result = fQuery.DBEngine ? fQuery.DBEngine->ResultDataSet() : nullptr)
+                    (result->*step)();
+            });
+        });
+    }
+    bar->addWidget(navigator);
     lbResult = new QLabel(page);
     lbResult->setObjectName(QStringLiteral("lbResult"));
-    layout->addWidget(lbResult);
+    bar->addWidget(lbResult, 1);
+    layout->addLayout(bar);
     return page;
 }
 
