@@ -237,9 +237,10 @@ QWidget* TSQLForm::CreateSortingPage()
             SortCommand([this, entry] { fQuery.SortRemove(entry); });
     };
     connect(actSortAdd, &QAction::triggered, this, add);
-    connect(lbxSortSrc, &QListWidget::itemDoubleClicked, this, add);
+    // Queued: the lists are filled again, items and all, once the click is over.
+    connect(lbxSortSrc, &QListWidget::itemDoubleClicked, this, add, Qt::QueuedConnection);
     connect(actSortRemove, &QAction::triggered, this, remove);
-    connect(lvSortDest, &QTreeWidget::itemDoubleClicked, this, remove);
+    connect(lvSortDest, &QTreeWidget::itemDoubleClicked, this, remove, Qt::QueuedConnection);
     for (const auto& [a, descending] : { std::pair { actSortAZ, false }, std::pair { actSortZA, true } })
         connect(a, &QAction::triggered, this, [this, selected, descending] {
             if (const int entry = selected(); entry >= 0)

@@ -240,8 +240,9 @@ void TSQLForm::showEvent(QShowEvent* event)
         lbxTables->clear();
         for (const QString& table : fQuery.DBEngine->TablesList)
             lbxTables->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogListView), table));
-        zdb::TDataSet* result = fQuery.DBEngine->ResultDataSet();
-        fResultSource = std::make_unique<zdb::TDataSource>(result);
+        DBGrid1->setModel(nullptr);
+        delete fResultModel;
+        fResultSource = std::make_unique<zdb::TDataSource>(fQuery.DBEngine->ResultDataSet());
         fResultModel = new zdb::TDataSetTableModel(*fResultSource, DBGrid1);
         fResultModel->SetReadOnly(true);
         DBGrid1->setModel(fResultModel);

@@ -1,4 +1,5 @@
 #include "FakeEngine.h"
+#include "LinkGeometry.h"
 #include "ULang.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,24 @@ TEST_F(QueryModel, ValidateColumns)
         EXPECT_EQ(valid, c.error == nullptr) << c.what;
         EXPECT_EQ(Query.ColumnsGrid.ErrorText, c.error ? Message(c.error) : QString()) << c.what;
     }
+}
+
+TEST(LinkGeometry, ALinkIsHitWithinSixPixelsOfItsMiddleSegment)
+{
+    const struct {
+        QPoint a, b, at;
+        bool hit;
+    } cases[] = {
+        { { 100, 50 }, { 300, 150 }, { 200, 100 }, true },
+        { { 100, 50 }, { 300, 150 }, { 200, 106 }, true },  // 6 down: about 5.4 from the line
+        { { 100, 50 }, { 300, 150 }, { 200, 114 }, false }, // about 12.5 from it
+        { { 100, 50 }, { 300, 150 }, { 94, 44 }, true },    // the bounds, 6 beyond the end
+        { { 100, 50 }, { 300, 150 }, { 93, 47 }, false },   // left of them
+        { { 100, 80 }, { 300, 80 }, { 250, 86 }, true },
+        { { 100, 80 }, { 300, 80 }, { 250, 87 }, false },
+        { { 200, 20 }, { 200, 90 }, { 194, 60 }, true },
+        { { 200, 20 }, { 200, 90 }, { 200, 97 }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkSegmentHit(c.a, c.b, c.at), c.hit) << c.at.x() << "," << c.at.y();
 }
