@@ -9,6 +9,7 @@
 #include "GroupedListView.h"
 #include "ObjectListController.h"
 #include "ToolPanels.h"
+#include "UApplicationBuild.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -69,6 +70,9 @@ void TfrmMain::CreateDesignControllers()
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
         TFileActions { actOpen, actNewEmpty, actNewFromTemplate, actNewFromCopy, actSaveAs, actClose, actDBClean });
+
+    connect(actApplicationBuild, &QAction::triggered, this,
+        [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
 
     Hooks.IsDesignOpen = [this] { return ADOConnection.Connected(); };
     Hooks.CloseDesign = [this] { FileCommands->CloseDesign(); };
