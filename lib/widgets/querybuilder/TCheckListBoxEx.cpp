@@ -64,6 +64,7 @@ TFieldList::TFieldList(QWidget* parent)
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction); // a move would take the item from its window
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -114,7 +115,8 @@ void TFieldList::dropEvent(QDropEvent* event)
     int sourceItem = -1, item = -1;
     QString sourceAlias;
     if (Accepts(event, sourceItem, sourceAlias, item) && Drop) {
-        event->acceptProposedAction();
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
         Drop(sourceAlias, sourceItem, item);
     } else {
         event->ignore();

@@ -17,6 +17,7 @@ TLinkDlg::TLinkDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("LinkDlg"));
     setWindowTitle(QStringLiteral("Link Options"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(358, 240);
     auto* layout = new QVBoxLayout(this);
     auto* names = new QGridLayout;

@@ -77,6 +77,7 @@ TSQLForm::TSQLForm(QWidget* parent)
     lbxTables->setObjectName(QStringLiteral("lbxTables"));
     lbxTables->setDragEnabled(true);
     lbxTables->setDragDropMode(QAbstractItemView::DragOnly);
+    lbxTables->setDefaultDropAction(Qt::CopyAction);
     lbxTables->setIconSize(QSize(16, 16));
     spTables->setStretchFactor(0, 1);
     spTables->setSizes({ 600, 162 });
@@ -238,8 +239,11 @@ void TSQLForm::showEvent(QShowEvent* event)
     if (fQuery.DBEngine) {
         fQuery.ReadTables();
         lbxTables->clear();
-        for (const QString& table : fQuery.DBEngine->TablesList)
-            lbxTables->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogListView), table));
+        for (const QString& table : fQuery.DBEngine->TablesList) {
+            auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogListView), table);
+            item->setSizeHint(QSize(0, 18));
+            lbxTables->addItem(item);
+        }
         DBGrid1->setModel(nullptr);
         delete fResultModel;
         fResultSource = std::make_unique<zdb::TDataSource>(fQuery.DBEngine->ResultDataSet());

@@ -81,7 +81,8 @@ void TDiagramCanvas::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction); // the table stays in the list
+    event->accept();
     OnDropTable(QString::fromUtf8(event->mimeData()->data(TScrollBoxEx::TableMime())), event->position().toPoint());
 }
 
