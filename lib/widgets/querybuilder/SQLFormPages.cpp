@@ -186,7 +186,9 @@ QWidget* TSQLForm::CreateSortingPage()
     layout->addWidget(lbxSortSrc, 1);
 
     const auto action = [this](const char* name, QStyle::StandardPixmap icon) {
-        auto* a = new QAction(style()->standardIcon(icon), QString(), this);
+        auto* a = new QAction(this);
+        if (icon != QStyle::SP_CustomBase)
+            a->setIcon(style()->standardIcon(icon));
         a->setObjectName(QLatin1String(name));
         return a;
     };
@@ -198,8 +200,8 @@ QWidget* TSQLForm::CreateSortingPage()
     };
     actSortAdd = action("actSortAdd", QStyle::SP_ArrowRight);
     actSortRemove = action("actSortRemove", QStyle::SP_ArrowLeft);
-    actSortAZ = action("actSortAZ", QStyle::SP_TitleBarShadeButton);
-    actSortZA = action("actSortZA", QStyle::SP_TitleBarUnshadeButton);
+    actSortAZ = action("actSortAZ", QStyle::SP_CustomBase); // shown by its caption
+    actSortZA = action("actSortZA", QStyle::SP_CustomBase);
     actSortUp = action("SpeedButton1", QStyle::SP_ArrowUp);
     actSortDown = action("SpeedButton2", QStyle::SP_ArrowDown);
     auto* panel = new QWidget(page);
