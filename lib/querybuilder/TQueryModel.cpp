@@ -277,13 +277,17 @@ void TQueryModel::DeleteCriterion()
 
 void TQueryModel::ClearCriterion(int row)
 {
-    if (row > 0)
+    if (row > 0 && row < Criteria.size())
         Criteria.removeAt(row);
-    else
+    else if (row == 0)
         Criteria[0].clear();
 }
 
-void TQueryModel::SetCriterion(int row, const QString& text) { Criteria[row] = text; }
+void TQueryModel::SetCriterion(int row, const QString& text)
+{
+    if (row >= 0 && row < Criteria.size())
+        Criteria[row] = text;
+}
 
 void TQueryModel::MoveCriterion(int from, int to)
 {

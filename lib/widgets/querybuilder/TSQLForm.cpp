@@ -111,7 +111,12 @@ TSQLForm::TSQLForm(QWidget* parent)
     Refresh();
 }
 
-TSQLForm::~TSQLForm() = default;
+TSQLForm::~TSQLForm()
+{
+    // The result model reads its data source, which goes before the child widgets do.
+    DBGrid1->setModel(nullptr);
+    delete fResultModel;
+}
 
 void TSQLForm::SetDBEngine(TDBEngine* engine) { fQuery.DBEngine = engine; }
 
