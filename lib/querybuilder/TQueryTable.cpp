@@ -13,9 +13,11 @@ int TQueryTable::FindItem(const QString& itemText) const
     return -1;
 }
 
-QString TQueryTable::Caption() const
+QString TableCaption(const QString& tableName, const QString& alias)
 {
-    return Alias == TableName ? TableName : TableName + u'(' + Alias + u')';
+    return alias == tableName ? tableName : tableName + u'(' + alias + u')';
 }
+
+QString TQueryTable::Caption() const { return TableCaption(TableName, Alias); }
 
 QString TQueryTable::SortEntry(int item) const { return Alias + u'.' + ItemText(item); }

@@ -11,6 +11,10 @@ inline constexpr int TableWindowWidth = 153;
 inline constexpr int TableWindowHeight = 160;
 inline constexpr int TableFrameHeight = 20;
 
+// The caption of a table window: the table's name, followed by "(", the alias and ")" when
+// they differ.
+QString TableCaption(const QString& tableName, const QString& alias);
+
 // One table window of the diagram: a table under an alias, with its fields.
 struct TQueryTable {
     QString TableName;

@@ -183,7 +183,7 @@ void TCheckListBoxEx::SetAlias(const QString& alias)
 {
     Alias = alias;
     fList->Alias = alias;
-    fCaption->setText(alias == TableName ? TableName : TableName + u'(' + alias + u')');
+    fCaption->setText(TableCaption(TableName, alias));
 }
 
 void TCheckListBoxEx::AddItem(const QString& text)
