@@ -10,6 +10,7 @@
 #include "ObjectListController.h"
 #include "ToolPanels.h"
 #include "UApplicationBuild.h"
+#include "UFormCreate.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -66,6 +67,11 @@ void TfrmMain::CreateDesignControllers()
         TObjectListActions { actEdit, actCreateForm, actCreateView, actCreateReport, actCreateQStat, actRename,
             actDelete, actUp, actDown, actRefresh, actExpandAll, actCollapseAll, actViewIcon, actViewList,
             actViewReport, actView, actSave });
+    // What each kind of object brings: the form-creation dialog.
+    ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
+        return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
+            .Run(CurrentObjectId, caption);
+    } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
