@@ -1,6 +1,8 @@
 // The ribbon frame, the file page and the main page of the main window.
 #include "UMain.h"
 
+#include "Corner.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -194,7 +196,6 @@ void TfrmMain::CreatePages()
     panel->addWidget(lbLang);
     cbxLang = new QComboBox;
     cbxLang->setObjectName("cbxLang");
-    cbxLang->setEnabled(false); // changing the language comes with the settings services
     panel->addWidget(cbxLang);
     btnQuit = fileButton(actQuit);
     fileLayout->addWidget(pnFile);
@@ -259,12 +260,14 @@ void TfrmMain::CreatePages()
 void TfrmMain::actNewExecute()
 {
     btnNew->setChecked(true);
+    Corner->Follow(btnNew);
     pcFile->setCurrentWidget(tsNewFile);
 }
 
 void TfrmMain::actRecentFilesExecute()
 {
     btnRecentFiles->setChecked(true);
+    Corner->Follow(btnRecentFiles);
     BuildRecentLists();
     pcFile->setCurrentWidget(tsRecentFiles);
 }

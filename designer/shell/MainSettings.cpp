@@ -2,7 +2,6 @@
 #include "UMain.h"
 
 #include "MainStatusBar.h"
-#include "Registry.h"
 #include "ULang.h"
 #include "Version.h"
 
@@ -13,45 +12,44 @@
 
 namespace {
 
-const QString kSettingsKey = QStringLiteral("Software\\Zidoruvi");
-
-// The checked actions kept in section Settings, with their defaults.
+// The checked actions kept in section Settings.
 struct TCheckSetting {
     QAction* TfrmMain::*Action;
-    const char* Name;
-    bool Default;
+    bool TDesignerSettings::*Value;
 };
 const TCheckSetting kCheckSettings[] = {
-    { &TfrmMain::actShowStatusBar, "ShowStatusBar", true },
-    { &TfrmMain::actShowTools, "ShowTools", true },
-    { &TfrmMain::actShowAdvancedMode, "ShowAdvancedMode", false },
-    { &TfrmMain::actAutoRun, "AutoRun", false },
+    { &TfrmMain::actShowStatusBar, &TDesignerSettings::ShowStatusBar },
+    { &TfrmMain::actShowTools, &TDesignerSettings::ShowTools },
+    { &TfrmMain::actShowAdvancedMode, &TDesignerSettings::ShowAdvancedMode },
+    { &TfrmMain::actAutoRun, &TDesignerSettings::AutoRun },
 };
 
 } // namespace
 
 void TfrmMain::LoadSettings()
 {
-    const TRegistryIniFile ini(kSettingsKey);
-    const QString version = ini.ReadString("", "Version", QString());
-    VersionChanged = version != QLatin1String(kProgramVersion);
-    SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
-    RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    Settings = TDesignerSettings::Load();
+    VersionChanged = Settings.Version != QLatin1String(kProgramVersion);
+    SavedWindowState = Settings.WindowState;
+    RecentFiles.Load(Settings.RecentFiles);
     for (const TCheckSetting& setting : kCheckSettings)
-        (this->*setting.Action)->setChecked(ini.ReadBool("Settings", setting.Name, setting.Default));
+        (this->*setting.Action)->setChecked(Settings.*setting.Value);
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
+    VersionCheck.UpdateServer = Settings.UpdateServer;
+    VersionCheck.SkinName = Settings.SkinName;
 }
 
 void TfrmMain::SaveSettings() const
 {
-    TRegistryIniFile ini(kSettingsKey);
-    ini.WriteString("", "Version", QString::fromLatin1(kProgramVersion));
+    TDesignerSettings settings = Settings;
+    settings.Version = QString::fromLatin1(kProgramVersion);
     const Qt::WindowStates state = windowState();
-    ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
-    ini.WriteString("Settings", "Lang", LanguageName());
-    ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
+    settings.WindowState = state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0;
+    settings.Lang = LanguageName();
+    settings.RecentFiles = RecentFiles.Save();
     for (const TCheckSetting& setting : kCheckSettings)
-        ini.WriteBool("Settings", setting.Name, (this->*setting.Action)->isChecked());
+        settings.*setting.Value = (this->*setting.Action)->isChecked();
+    settings.Save();
 }
 
 QString TfrmMain::LanguageName() const

@@ -32,6 +32,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
     CreateRibbon();
     CreatePages();
     CreateDesignControllers();
+    CreateServices();
     StatusBar = new TMainStatusBar(this);
     setStatusBar(StatusBar);
 
@@ -56,6 +57,7 @@ void TfrmMain::FormCreate()
     actNewExecute();
     FillLanguageBox();
     LoadSettings();
+    RegisterDesignFileType();
 }
 
 void TfrmMain::FillLanguageBox()
@@ -81,6 +83,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     Language.TranslateForm(this);
+    ApplyHints();
     if (Hooks.Translated)
         Hooks.Translated();
     if (Hooks.CloseDesign)

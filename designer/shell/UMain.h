@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Connection.h"
+#include "DesignerSettings.h"
 #include "MainHooks.h"
+#include "PdfTools.h"
 #include "RecentFiles.h"
+#include "VersionCheck.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,7 +23,9 @@ class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class TCorner;
 class TEditorTabs;
+class TfrmHelp;
 class TErrorDisplay;
 class TFileCommands;
 class TGroupedListView;
@@ -75,6 +80,19 @@ public:
     void LoadSettings();
     void SaveSettings() const;
     QString LanguageName() const; // the loaded language file's name without extension
+    void cbxLangChange(int index);
+
+    // Services of the window (MainServices.cpp); tests replace what they reach outside.
+    TDesignerSettings Settings;
+    TVersionCheck VersionCheck;
+    std::function<void(const QString&)> OpenAddress; // the tutorials and web site in the browser
+    QString ManualBase;            // the manual and its chapter map: ManualBase + ".pdf", ".chp"
+    TProgramStarter OutsideReader; // starts the outside PDF reader
+    // The manual at the topic's page, in our own window (the outside reader when our window
+    // cannot read the file); also for the settings, security and form editor windows.
+    void ShowHelp(const QString& topic = QString());
+    TfrmHelp* HelpWindow() const;
+    TCorner* Corner;
 
     TMainStatusBar* StatusBar;
     QTabWidget* pcMenubar;
@@ -145,6 +163,9 @@ private:
     void FitToScreen();
     void FillLanguageBox();
     void CreateDesignControllers();
+    void CreateServices();
+    void RegisterDesignFileType();
+    void ApplyHints();
 
     QPointer<QWidget> fSplash;
     QString fDesignArgument;
@@ -156,4 +177,5 @@ private:
     bool fShown = false;
     std::unique_ptr<class TMainFileHost> fFileHost;
     int fRecentMenuIndex = -1;
+    QPointer<TfrmHelp> fHelp;
 };

@@ -1,7 +1,13 @@
 #include "Processes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -82,4 +88,33 @@ bool RunAndWait(const QString& program, const QStringList& arguments, bool waitF
         return true;
     }
     return process->waitForFinished(timeoutMs) || process->state() == QProcess::NotRunning;
+}
+
+QList<TProcRecord> ListProcesses()
+{
+    QList<TProcRecord> processes;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const quint32 id = entry.toUInt(&number);
+        if (!number)
+            continue;
+        QString program = QFileInfo(proc.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
+        program.remove(QStringLiteral(" (deleted)"));
+        processes.append({ program.isEmpty() ? QString() : QFileInfo(program).fileName(), id });
+    }
+    std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+    return processes;
+}
+
+bool KillProcessesByName(const QString& programFile)
+{
+    const QString name = QFileInfo(programFile).fileName();
+    bool signalled = false;
+    if (name.isEmpty())
+        return false;
+    for (const TProcRecord& process : ListProcesses())
+        if (process.Name == name && ::kill(static_cast<pid_t>(process.Id), SIGTERM) == 0)
+            signalled = true;
+    return signalled;
 }

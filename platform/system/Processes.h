@@ -18,3 +18,17 @@ bool RunCaptured(const QString& workingFolder, const QString& program, const QSt
 // false when `timeoutMs` passed first (the program goes on running until it ends or this
 // program quits).
 bool RunAndWait(const QString& program, const QStringList& arguments, bool waitForEver, int timeoutMs);
+
+// A running process: its program file's name (without folder) and its id.
+struct TProcRecord {
+    QString Name;
+    quint32 Id = 0;
+};
+
+// The running processes, from /proc, in the order of their ids; a process whose program cannot
+// be read (another user's) has an empty name.
+QList<TProcRecord> ListProcesses();
+
+// Ends (SIGTERM) every process whose program file has the file name of `programFile` (compared
+// exactly: file names are case-sensitive here). True when at least one was signalled.
+bool KillProcessesByName(const QString& programFile);

@@ -37,3 +37,12 @@ QString ProgramDataPath(const QString& relative)
 {
     return FindCaseBlind(ProgramFolder(), relative);
 }
+
+QString ExecutableName(const QString& base)
+{
+#ifdef Q_OS_WIN
+    return base + QStringLiteral(".exe");
+#else
+    return base;
+#endif
+}

@@ -11,3 +11,6 @@ QString FindCaseBlind(const QString& base, const QString& relative);
 
 // A data file or folder beside the program ("Langs", "Skins", "Templates", "Targets"...).
 QString ProgramDataPath(const QString& relative);
+
+// A program file's name on this platform: "<base>.exe" on Windows, "<base>" elsewhere.
+QString ExecutableName(const QString& base);

@@ -1,7 +1,8 @@
 // One main for every test program: an offscreen QApplication, so widget tests can
 // click, type and grab, then GoogleTest. It knows the staged run tree and the source tree
 // of the build (ZIDO_STAGE_DIR, ZIDO_SOURCE_DIR). The registry stand-in is pointed at a private
-// folder, so no test reads or writes the user's real settings.
+// folder, and the user's data folder too, so no test reads or writes the user's real settings
+// or desktop files.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     if (!registry.isValid())
         return 1;
     qputenv("ZIDO_REGISTRY_DIR", registry.path().toLocal8Bit());
+    QTemporaryDir userData; // the desktop files of the file type
+    if (!userData.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,7 +3,10 @@
 #include "Shell.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -80,4 +83,30 @@ TEST(Delay, RunsPendingEventsOnlyWhenAsked)
     EXPECT_FALSE(ran);
     Delay(true, 20);
     EXPECT_TRUE(ran);
+}
+
+// Two instances of a program of a name of their own, ended together; a name no process has
+// ends nothing.
+TEST(KillProcessesByName, EndsEveryInstanceOfTheProgram)
+{
+    TTestDir dir;
+    const QString sleeper = dir.Path(QString("zido-sleeper-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), sleeper));
+    QProcess first, second;
+    for (QProcess* p : { &first, &second }) {
+        p->start(sleeper, { "30" });
+        ASSERT_TRUE(p->waitForStarted());
+    }
+    const QList<TProcRecord> processes = ListProcesses();
+    int listed = 0;
+    for (const TProcRecord& process : processes)
+        if (process.Name == QFileInfo(sleeper).fileName())
+            listed += process.Id == quint32(first.processId()) || process.Id == quint32(second.processId());
+    EXPECT_EQ(listed, 2);
+
+    EXPECT_FALSE(KillProcessesByName("/nowhere/zido-no-such-program"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(KillProcessesByName("/elsewhere/" + QFileInfo(sleeper).fileName()));
+    EXPECT_TRUE(first.waitForFinished(5000));
+    EXPECT_TRUE(second.waitForFinished(5000));
 }

@@ -1,0 +1,118 @@
+// The main window's services: the version check, help, the maker's addresses, the language
+// box, the file type and the hints of the ribbon.
+#include "UMain.h"
+
+#include "Corner.h"
+#include "Errors.h"
+#include "FileType.h"
+#include "HelpChapters.h"
+#include "MessageBox.h"
+#include "ProgramFolders.h"
+#include "Shell.h"
+#include "StartupLanguage.h"
+#include "UHelp.h"
+#include "ULang.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+QString ProgramName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+}
+
+} // namespace
+
+void TfrmMain::CreateServices()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    ManualBase = program.absoluteDir().filePath(program.completeBaseName());
+    OpenAddress = ShellOpen;
+    OutsideReader = RunCommandLine;
+    VersionCheck.ProgramFolder = ProgramFolder();
+    VersionCheck.ProgramPath = program.absoluteFilePath();
+    VersionCheck.SkinFolder = ProgramDataPath("Skins") + '/';
+
+    Corner = new TCorner(pnFile);
+    Hooks.CheckForUpdate = [this] { VersionCheck.Run(TVersionCheck::TMode::Check); };
+    connect(actUpdateProg, &QAction::triggered, this, [this] {
+        Guard([this] {
+            if (!VersionCheck.Run(TVersionCheck::TMode::Show))
+                MessageDlg(this, Language.FormText(this, "msgUpdaterMissing").arg(VersionCheck.UpdaterFile()),
+                    TMsgDlgType::Warning);
+        });
+    });
+    connect(actHelp, &QAction::triggered, this, [this] { Guard([this] { ShowHelp(); }); });
+    connect(actTuto, &QAction::triggered, this, [this] { OpenAddress(Settings.TutorialsAddress); });
+    connect(actWebSite, &QAction::triggered, this, [this] { OpenAddress(Settings.WebSiteAddress); });
+    connect(cbxLang, &QComboBox::activated, this, [this](int index) { Guard([this, index] { cbxLangChange(index); }); });
+}
+
+void TfrmMain::ShowHelp(const QString& topic)
+{
+    const QString manual = ManualBase + ".pdf";
+    const int page = HelpChapterPage(ManualBase + ".chp", topic);
+    if (!QFileInfo(manual).isFile())
+        throw EZidoError(Language.FormText(this, "msgHelpNotFound").arg(manual));
+    if (!fHelp)
+        fHelp = new TfrmHelp(this);
+    if (!fHelp->Open(manual, page)) {
+        fHelp->close();
+        OpenPDF(manual, page, false, OutsideReader); // the user's own readers keep running
+        return;
+    }
+    fHelp->show();
+    fHelp->raise();
+    fHelp->activateWindow();
+}
+
+TfrmHelp* TfrmMain::HelpWindow() const
+{
+    return fHelp;
+}
+
+// Choosing the language already loaded changes nothing; another one is loaded, the window
+// translated again and the choice kept for the next start.
+void TfrmMain::cbxLangChange(int index)
+{
+    const QString name = cbxLang->itemText(index);
+    if (name.isEmpty() || name.compare(LanguageName(), Qt::CaseInsensitive) == 0)
+        return;
+    Language.SetFileName(LanguageFileName(name));
+    ApplyInterfaceLanguage(name);
+    Language.TranslateForm(this);
+    ApplyHints();
+    if (Hooks.Translated)
+        Hooks.Translated();
+    WriteLanguageChoice(ProgramName(), LanguageName());
+    UpdateCaption();
+    if (Hooks.PrepareTemplates)
+        Hooks.PrepareTemplates();
+}
+
+void TfrmMain::RegisterDesignFileType()
+{
+    RegisterFileType(QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+// A translated caption heads the balloon of its buttons, above the hint; the status line gets
+// the hint as plain text (its status tip).
+void TfrmMain::ApplyHints()
+{
+    for (QAction* action : findChildren<QAction*>()) {
+        const QString caption = action->text();
+        if (caption.size() <= 1 || caption == action->objectName())
+            continue;
+        const QString hint = action->statusTip();
+        const QString head = "<b>" + caption.toHtmlEscaped() + "</b>";
+        action->setToolTip(hint.isEmpty() ? head : head + "<br><br>" + hint.toHtmlEscaped());
+    }
+}
