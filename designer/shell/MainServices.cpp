@@ -7,6 +7,7 @@
 #include "FileType.h"
 #include "HelpChapters.h"
 #include "MessageBox.h"
+#include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "Shell.h"
 #include "StartupLanguage.h"
@@ -35,7 +36,7 @@ void TfrmMain::CreateServices()
     const QFileInfo program(QCoreApplication::applicationFilePath());
     ManualBase = program.absoluteDir().filePath(program.completeBaseName());
     OpenAddress = ShellOpen;
-    OutsideReader = RunCommandLine;
+    OutsideReader = [](const QString& file, int page) { OpenPDF(file, page, false); }; // the user's readers keep running
     VersionCheck.ProgramFolder = ProgramFolder();
     VersionCheck.ProgramPath = program.absoluteFilePath();
     VersionCheck.SkinFolder = ProgramDataPath("Skins") + '/';
@@ -65,12 +66,8 @@ void TfrmMain::ShowHelp(const QString& topic)
         fHelp = new TfrmHelp(this);
     if (!fHelp->Open(manual, page)) {
         fHelp->close();
-        OpenPDF(manual, page, false, OutsideReader); // the user's own readers keep running
-        return;
+        OutsideReader(manual, page);
     }
-    fHelp->show();
-    fHelp->raise();
-    fHelp->activateWindow();
 }
 
 TfrmHelp* TfrmMain::HelpWindow() const
@@ -85,7 +82,7 @@ void TfrmMain::cbxLangChange(int index)
     const QString name = cbxLang->itemText(index);
     if (name.isEmpty() || name.compare(LanguageName(), Qt::CaseInsensitive) == 0)
         return;
-    Language.SetFileName(LanguageFileName(name));
+    Language.SetFileName(FindCaseBlind(LangsFolder, name + ".lng"));
     ApplyInterfaceLanguage(name);
     Language.TranslateForm(this);
     ApplyHints();

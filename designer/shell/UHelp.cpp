@@ -32,6 +32,10 @@ bool TfrmHelp::Open(const QString& fileName, int page)
             return false;
         fFileName = fileName;
     }
+    show();
+    raise();
+    activateWindow();
+    // Once shown: the view places the pages only when it has its size.
     const int index = std::clamp(page - 1, 0, fDocument->pageCount() - 1);
     fView->pageNavigator()->jump(index, QPointF(), fView->pageNavigator()->currentZoom());
     return true;

@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
 void TfrmMain::FormCreate()
 {
     fClosing = false;
+    LangsFolder = ProgramDataPath("Langs");
     actNewExecute();
     FillLanguageBox();
     LoadSettings();
@@ -62,13 +63,13 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::FillLanguageBox()
 {
-    QDir langs(ProgramDataPath("Langs"));
+    QDir langs(LangsFolder);
     QStringList names;
     for (const QFileInfo& file : langs.entryInfoList({ "*.lng" }, QDir::Files, QDir::Name | QDir::IgnoreCase))
         names << file.completeBaseName();
     cbxLang->clear();
     cbxLang->addItems(names);
-    cbxLang->setCurrentIndex(-1);
+    cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

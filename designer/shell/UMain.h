@@ -3,7 +3,6 @@
 #include "Connection.h"
 #include "DesignerSettings.h"
 #include "MainHooks.h"
-#include "PdfTools.h"
 #include "RecentFiles.h"
 #include "VersionCheck.h"
 
@@ -81,13 +80,15 @@ public:
     void SaveSettings() const;
     QString LanguageName() const; // the loaded language file's name without extension
     void cbxLangChange(int index);
+    QString LangsFolder; // the language files the language box offers
+    void FillLanguageBox();
 
     // Services of the window (MainServices.cpp); tests replace what they reach outside.
     TDesignerSettings Settings;
     TVersionCheck VersionCheck;
     std::function<void(const QString&)> OpenAddress; // the tutorials and web site in the browser
     QString ManualBase;            // the manual and its chapter map: ManualBase + ".pdf", ".chp"
-    TProgramStarter OutsideReader; // starts the outside PDF reader
+    std::function<void(const QString& file, int page)> OutsideReader; // the desktop's PDF reader
     // The manual at the topic's page, in our own window (the outside reader when our window
     // cannot read the file); also for the settings, security and form editor windows.
     void ShowHelp(const QString& topic = QString());
@@ -161,7 +162,6 @@ private:
     void TimerInitTimer();
     void ApplySavedWindowState();
     void FitToScreen();
-    void FillLanguageBox();
     void CreateDesignControllers();
     void CreateServices();
     void RegisterDesignFileType();

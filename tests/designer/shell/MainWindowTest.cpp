@@ -120,12 +120,13 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     Start(*main);
     main->UpdateActions();
     for (QAction* a : { main->actApplicationSetup, main->actApplicationSecurity, main->actApplicationRun,
-             main->actChangeSkin, main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg,
-             main->actAbout, main->actShowAdvancedMode, main->actShowMagnifier }) {
+             main->actChangeSkin, main->actAbout, main->actShowAdvancedMode, main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
-    EXPECT_FALSE(main->cbxLang->isEnabled());
+    for (QAction* a : { main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
     EXPECT_TRUE(main->actApplicationBuild->isEnabled()); // the build has landed
 }
@@ -194,6 +195,9 @@ TEST_F(MainWindow, ShownTranslatedFromTheFrenchFile)
     EXPECT_EQ(main->pcMenubar->tabText(main->pcMenubar->indexOf(main->tsHome)), "Accueil");
     EXPECT_EQ(main->actOpen->text(), "Ouvrir");
     EXPECT_EQ(main->btnOpen->text(), "Ouvrir");
+    // The balloon: the caption in bold above the hint; the status line gets the hint alone.
+    EXPECT_EQ(main->actOpen->toolTip(), "<b>Ouvrir</b><br><br>" + main->actOpen->statusTip().toHtmlEscaped());
+    EXPECT_FALSE(main->actOpen->statusTip().isEmpty());
     EXPECT_EQ(main->windowTitle(), "Zidoruvi V2.3.0.a []");
     EXPECT_EQ(main->StatusBar->Panel(1)->text(), "V2.3.0.a");
     EXPECT_EQ(main->pcMaster->currentWidget(), main->tsMasterFile);
