@@ -50,6 +50,8 @@ void TfrmMain::CreateServices()
                     TMsgDlgType::Warning);
         });
     });
+    actHelp->setShortcut(QKeySequence::HelpContents);
+    addAction(actHelp);
     connect(actHelp, &QAction::triggered, this, [this] { Guard([this] { ShowHelp(); }); });
     connect(actTuto, &QAction::triggered, this, [this] { OpenAddress(Settings.TutorialsAddress); });
     connect(actWebSite, &QAction::triggered, this, [this] { OpenAddress(Settings.WebSiteAddress); });

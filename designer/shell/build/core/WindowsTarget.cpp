@@ -157,11 +157,7 @@ void PrepareApplicationParams(zdb::TConnection& application)
 
 QString ProgramFileName(const QString& baseName)
 {
-#ifdef Q_OS_WIN
-    return baseName + QStringLiteral(".exe");
-#else
-    return baseName;
-#endif
+    return ExecutableName(baseName);
 }
 
 void DeleteBuiltSkinsFolder(const QString& outputFolder)
