@@ -44,8 +44,7 @@ class TApplicationBuilder {
 public:
     TApplicationBuilder(zdb::TConnection& design, TBuildLog& log, TBuildOptions options);
 
-    // The target of each parameter group; by default Windows, the others report that they are
-    // not available.
+    // The target of each parameter group (Windows to Mac).
     QMap<TParamGroup, TTargetProc> Targets;
 
     // Optional: the view SQL made from a view's query document; without it views keep their
