@@ -14,6 +14,13 @@
 
 namespace {
 
+// A theme file copied with its permissions: the converter and the runtimes stay programs.
+void CopyThemeFile(const QString& source, const QString& target)
+{
+    if (CopyFileTo(source, target))
+        QFile::setPermissions(target, QFile::permissions(source));
+}
+
 void RefuseEntry(TApplicationBuilder& builder, const QString& where, const QString& entry)
 {
     builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgThemeEntryRefused").arg(where, entry));
@@ -56,7 +63,7 @@ void CopyTargetResources(TApplicationBuilder& builder, TParamGroup group, const 
             if (isFolder)
                 UnpackFolder(builder, FindCaseBlind(theme, entry) + '/', folder);
             else
-                CopyFileTo(FindCaseBlind(theme, entry), folder + entry); // a missing sub-folder: skipped
+                CopyThemeFile(FindCaseBlind(theme, entry), folder + entry); // a missing sub-folder: skipped
         }
     }
     UnpackFolder(builder, theme, folder);
@@ -69,7 +76,7 @@ void UnpackFolder(TApplicationBuilder& builder, const QString& source, const QSt
     for (const QFileInfo& entry :
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
         if (entry.suffix() != QLatin1String("frp")) {
-            CopyFileTo(entry.filePath(), folder + entry.fileName());
+            CopyThemeFile(entry.filePath(), folder + entry.fileName());
             continue;
         }
         TFRP package;
