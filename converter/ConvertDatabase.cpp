@@ -42,7 +42,8 @@ public:
     }
     [[noreturn]] void Fail(int line) const
     {
-        throw EConvertError(fCurrent.isEmpty() ? fFileName : fCurrent, line, QString::fromUtf8(sqlite3_errmsg(fDb)));
+        throw EConvertError(
+            fCurrent.isEmpty() ? fFileName : fCurrent, line, QString::fromUtf8(sqlite3_errmsg(fDb)));
     }
     sqlite3* Handle() const { return fDb; }
     QString fCurrent; // the dump being loaded
@@ -118,9 +119,11 @@ QStringList HeaderNames(const QByteArray& line)
 // The name of a table of the database equal to `name` without regard to case, or empty.
 QString ExistingTable(TDatabase& db, const QString& name)
 {
-    TStatementPtr rows(db.Prepare("SELECT name FROM sqlite_master WHERE type = 'table'", 0), sqlite3_finalize);
+    TStatementPtr rows(
+        db.Prepare("SELECT name FROM sqlite_master WHERE type = 'table'", 0), sqlite3_finalize);
     while (sqlite3_step(rows.get()) == SQLITE_ROW) {
-        const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0)));
+        const QString table
+            = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0)));
         if (table.compare(name, Qt::CaseInsensitive) == 0)
             return table;
     }
@@ -129,8 +132,8 @@ QString ExistingTable(TDatabase& db, const QString& name)
 
 int ColumnCount(TDatabase& db, const QString& table)
 {
-    TStatementPtr columns(db.Prepare("SELECT count(*) FROM pragma_table_info(" + QuotedName(table) + ")", 0),
-        sqlite3_finalize);
+    TStatementPtr columns(
+        db.Prepare("SELECT count(*) FROM pragma_table_info(" + QuotedName(table) + ")", 0), sqlite3_finalize);
     return sqlite3_step(columns.get()) == SQLITE_ROW ? sqlite3_column_int(columns.get(), 0) : 0;
 }
 
@@ -156,7 +159,10 @@ void BuildTable(TDatabase& db, const QString& fileName)
         db.Execute(create + ')', 1);
     } else if (ColumnCount(db, table) != n) {
         throw EConvertError(fileName, 1,
-            QStringLiteral("the table %1 has %2 columns, the file %3").arg(table).arg(ColumnCount(db, table)).arg(n));
+            QStringLiteral("the table %1 has %2 columns, the file %3")
+                .arg(table)
+                .arg(ColumnCount(db, table))
+                .arg(n));
     }
 
     QByteArray insert = "INSERT INTO " + QuotedName(table) + " VALUES (";
@@ -218,13 +224,15 @@ void BuildDatabase(const QString& folder, const QString& database, bool replace)
             TDatabase db(work);
             db.Execute("BEGIN");
             const QDir dir(folder);
-            for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                         | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+            for (const QFileInfo& entry :
+                dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDir::Name | QDir::IgnoreCase))
                 BuildTable(db, entry.filePath());
             db.fCurrent.clear();
             db.Execute("COMMIT");
         }
-        if (replace && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(database).constData()) != 0)
+        if (replace
+            && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(database).constData()) != 0)
             throw EConvertError(database, 0, QString::fromLocal8Bit(std::strerror(errno)));
     } catch (...) {
         if (replace || !existed)

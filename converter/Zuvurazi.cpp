@@ -26,6 +26,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.Text().toLocal8Bit().constData());
         return 217;
     }
-    std::printf("\nBase de donn\xC3\xA9" "e cr\xC3\xA9\xC3\xA9" "e\n");
+    std::printf("\nBase de donn\xC3\xA9"
+                "e cr\xC3\xA9\xC3\xA9"
+                "e\n");
     return 0;
 }

@@ -19,8 +19,8 @@ QString Prefixed(const QByteArray& bytes, int offset, int room)
 {
     if (offset >= bytes.size())
         return {};
-    const int length = std::min({ int(static_cast<unsigned char>(bytes[offset])), room - 1,
-        int(bytes.size()) - offset - 1 });
+    const int length = std::min(
+        { int(static_cast<unsigned char>(bytes[offset])), room - 1, int(bytes.size()) - offset - 1 });
     return Cp1252ToString(bytes.mid(offset + 1, length));
 }
 
@@ -34,7 +34,9 @@ QList<TFRPEntry> ReadHeaders(QFile& file, bool withDetail)
 {
     const QString package = file.fileName();
     const QByteArray head = file.read(kFileHeaderSize);
-    if (head.size() < 4 || !head.startsWith("\x03" "FRP"))
+    if (head.size() < 4
+        || !head.startsWith("\x03"
+                            "FRP"))
         FormatError(package, withDetail ? " " + Prefixed(head, 0, 256) : QString());
     QList<TFRPEntry> entries;
     const qint64 end = file.size();

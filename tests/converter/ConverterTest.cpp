@@ -18,13 +18,15 @@ QStringList Rows(const QString& database, const QString& table)
 {
     QStringList rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         return { "<no database>" };
     }
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = table.startsWith("SELECT ") ? table.toUtf8()
-                                                       : "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+    const QByteArray sql = table.startsWith("SELECT ")
+        ? table.toUtf8()
+        : "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
         rows << "<no table>";
     while (s && sqlite3_step(s) == SQLITE_ROW) {
@@ -96,7 +98,8 @@ TEST_F(TConverterTest, LoadsDumpsAsText)
     EXPECT_EQ(Columns(Db(), "T_FORM"), (QStringList { "Quoted \"name\"", "CAPTION", "NOTE" }));
     EXPECT_EQ(Rows(Db(), "T_FORM"),
         (QStringList { "1|O'Neil|line\\nnext", QString::fromUtf8("2||été €"), "3|short|", "4|long|x" }));
-    EXPECT_EQ(Rows(Db(), "SELECT count(*) FROM T_FORM WHERE CAPTION IS NULL OR NOTE IS NULL"), QStringList { "0" });
+    EXPECT_EQ(
+        Rows(Db(), "SELECT count(*) FROM T_FORM WHERE CAPTION IS NULL OR NOTE IS NULL"), QStringList { "0" });
     EXPECT_EQ(Rows(Db(), "A_B"), QStringList { "ab" });
     EXPECT_EQ(Rows(Db(), "AxB"), QStringList { "xy" });
 
@@ -113,8 +116,8 @@ TEST_F(TConverterTest, FailureKeepsTheDatabaseAsItWas)
     // A table the database already has, with a key that line 4 breaks.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(Db()).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE T (A TEXT PRIMARY KEY, B TEXT); INSERT INTO T VALUES ('old', '');", nullptr,
-        nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE T (A TEXT PRIMARY KEY, B TEXT); INSERT INTO T VALUES ('old', '');",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
     Dump("A.dbtext", "X\t\r\n1\t\r\n");
     Dump("T.dbtext", "A\tB\t\r\nnew\t\t\r\nnext\t\t\r\nold\t\t\r\n");

@@ -50,7 +50,8 @@ TEST_F(TFRPTest, ListsAndExtractsEntries)
     });
     TFRP frp = Package(bytes);
     QStringList names;
-    frp.EnumEntries([&](const TFRPEntry& e) { names << e.Type + ':' + e.Name + ':' + QString::number(e.Value); });
+    frp.EnumEntries(
+        [&](const TFRPEntry& e) { names << e.Type + ':' + e.Name + ':' + QString::number(e.Value); });
     EXPECT_EQ(names,
         (QStringList { "HTML:index.htmpl:0", "media:a/b.png:0", "media:hidden.png:0", "media:plain.txt:0",
             "html:index.htmpl:1" }));
@@ -98,7 +99,8 @@ TEST_F(TFRPTest, FailuresRaiseAndKeepTheTarget)
         EXPECT_EQ(ReadAll(target), "kept");
     }
     // Enumeration names the header's first text.
-    EXPECT_EQ(Error([&] { Package(bad).Entries(); }), "TFRP Class : " + fDir.Path("p.frp") + " format error XRP");
+    EXPECT_EQ(
+        Error([&] { Package(bad).Entries(); }), "TFRP Class : " + fDir.Path("p.frp") + " format error XRP");
 
     TFRP frp = Package(good);
     EXPECT_EQ(Error([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),

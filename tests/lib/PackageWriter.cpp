@@ -16,7 +16,9 @@ void PutPrefixed(QByteArray& header, int offset, const QString& text)
 QByteArray PackageBytes(const QList<TPackageEntry>& entries)
 {
     QByteArray out(259, '\0');
-    out.replace(0, 4, "\x03" "FRP");
+    out.replace(0, 4,
+        "\x03"
+        "FRP");
     for (const TPackageEntry& e : entries) {
         QByteArray header(552, '\0');
         PutPrefixed(header, 0, e.Type);

@@ -87,8 +87,9 @@ void TApplicationBuilder::Run()
     fCancelled = false;
     fLastRoot.clear();
     fGroups.clear();
-    if (fOptions.OnlyWindows) {
-        fGroups << int(TParamGroup::Windows);
+    if (!fOptions.OnlyTargets.isEmpty()) {
+        for (TParamGroup group : std::as_const(fOptions.OnlyTargets))
+            fGroups << int(group);
     } else {
         auto rows = fDesign.Prepare("SELECT PAPPLICATION FROM T_APPLICATION WHERE PNAME='Selected'");
         while (rows.Next())
@@ -104,7 +105,7 @@ void TApplicationBuilder::Run()
                 throw EBuildCancelled();
             const auto group = TParamGroup(value);
             if (Targets.contains(group)
-                && (fOptions.OnlyWindows || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
+                && (!fOptions.OnlyTargets.isEmpty() || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
                 BuildTarget(group);
         }
         OutputFolder = fLastRoot;

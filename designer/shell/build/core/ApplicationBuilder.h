@@ -28,7 +28,7 @@ struct TBuildOptions {
     QString DeveloperFolder; // a root output folder equal to it is refused
     TDeveloperSettings Developer; // whether the application database stays in Jet form
     QString OutputFolder; // when set, every target writes there directly
-    bool OnlyWindows = false; // the Windows target alone, whatever is selected
+    QList<TParamGroup> OnlyTargets; // when set, these targets alone, whatever is selected
     bool WithSetup = true; // the installer step when the design asks for it
 };
 

@@ -61,7 +61,8 @@ QString ResourceElement(const QFileInfo& file)
     QFile in(file.filePath());
     if (!in.open(QIODevice::ReadOnly))
         throw EZidoError(file.filePath() + " : " + in.errorString());
-    const QString name = file.fileName() == QLatin1String(".htaccess") ? QStringLiteral(".htaccess.txt") : file.fileName();
+    const QString name
+        = file.fileName() == QLatin1String(".htaccess") ? QStringLiteral(".htaccess.txt") : file.fileName();
     return "  <RESOURCE name=\"" + Xml(name) + "\" condition=\"\" data=\""
         + QString::fromLatin1(Base64EncodeString(in.readAll()) + '=') + "\"/>\n";
 }
@@ -79,10 +80,12 @@ QString JscDescriptor(TApplicationBuilder& builder, const QString& templateText,
 
     QString elements;
     const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                 | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo& entry :
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDir::Name | QDir::IgnoreCase)) {
         if (entry.isDir())
-            throw EZidoError(Language.SectionText("frmApplicationBuild", "msgNotAFile").arg(entry.filePath()));
+            throw EZidoError(
+                Language.SectionText("frmApplicationBuild", "msgNotAFile").arg(entry.filePath()));
         if (entry.fileName() != QLatin1String("index.php"))
             elements += ResourceElement(entry);
     }

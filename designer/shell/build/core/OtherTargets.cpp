@@ -4,19 +4,19 @@
 #include "Connection.h"
 #include "Cp1252.h"
 #include "DTools.h"
+#include "JscDescriptor.h"
 #include "RuntimeLanguage.h"
 #include "TableDump.h"
+#include "TargetFiles.h"
 #include "TempFolder.h"
 #include "ThemeFiles.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 #include "WindowsTarget.h"
-#include "JscDescriptor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -25,21 +25,6 @@ namespace {
 QString Text(const char* key)
 {
     return Language.SectionText("frmApplicationBuild", key);
-}
-
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZidoError(fileName + " : " + file.errorString());
-}
-
-QByteArray ReadFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(fileName + " : " + file.errorString());
-    return file.readAll();
 }
 
 bool HasRow(zdb::TConnection& design, const QString& sql, const QVariantMap& params = {})
@@ -55,9 +40,9 @@ QString ApplicationFileName(const TApplicationBuilder& builder)
 }
 
 // The design tables a Linux or Mac application database holds, one per dump.
-const char* const kDumpedTables[] = { "T_APPLICATION", "T_FORM", "T_FORM_FIELDS", "T_REPORT", "T_REPORT_FIELDS",
-    "T_VIEW", "T_QSTAT", "T_QSTAT_FIELDS", "T_SECURITY_PROFIL", "T_SECURITY_FORM", "T_SECURITY_VIEW",
-    "T_SECURITY_REPORT", "T_SECURITY_QSTAT" };
+const char* const kDumpedTables[] = { "T_APPLICATION", "T_FORM", "T_FORM_FIELDS", "T_REPORT",
+    "T_REPORT_FIELDS", "T_VIEW", "T_QSTAT", "T_QSTAT_FIELDS", "T_SECURITY_PROFIL", "T_SECURITY_FORM",
+    "T_SECURITY_VIEW", "T_SECURITY_REPORT", "T_SECURITY_QSTAT" };
 
 // Whether the file is a SQLite database holding every dumped table.
 bool IsApplicationDatabase(const QString& fileName)
@@ -65,12 +50,14 @@ bool IsApplicationDatabase(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         return false;
     sqlite3* db = nullptr;
-    const bool opened = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+    const bool opened
+        = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK;
     int found = 0;
     sqlite3_stmt* statement = nullptr;
     if (opened
-        && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
+        && sqlite3_prepare_v2(
+               db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
             == SQLITE_OK) {
         QStringList tables;
         while (sqlite3_step(statement) == SQLITE_ROW)
@@ -106,7 +93,8 @@ void RunBuildScript(TApplicationBuilder& builder)
     QFile::remove(converter);
     if (!ran || exitCode != 0 || !IsApplicationDatabase(folder + name + ".res")) {
         output.removeAll(QString());
-        builder.LogError(Text("msgConverterFailed").arg(converter, QString::number(exitCode), output.join(u'\n')));
+        builder.LogError(
+            Text("msgConverterFailed").arg(converter, QString::number(exitCode), output.join(u'\n')));
     }
 
     const QString runtime = folder + ProgramFileName("Wrenrun");
@@ -124,8 +112,9 @@ void RunBuildScript(TApplicationBuilder& builder)
 void BuildScriptTarget(TApplicationBuilder& builder, TParamGroup group)
 {
     BuildCommonTarget(builder, group, builder.OutputFolder);
-    WriteFile(builder.AppBaseName + ".lng", RuntimeLanguageFile(Language));
-    WriteFile(builder.OutputFolder + "Build.bat", BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
+    WriteWholeFile(builder.AppBaseName + ".lng", RuntimeLanguageFile(Language));
+    WriteWholeFile(builder.OutputFolder + "Build.bat",
+        BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
     RunBuildScript(builder);
 }
 
@@ -165,8 +154,10 @@ void BuildPHPTarget(TApplicationBuilder& builder)
         builder.LogWarning(Text("msgActionNotImplemented"));
     if (HasRow(design, "SELECT TABS FROM T_FORM WHERE TABS<>''"))
         builder.LogWarning(Text("msgTabsNotImplemented"));
-    const auto param = [&](const char* key) { return application.GetParam(TParamGroup::PHP, key, QString()); };
-    if (param(ParamKey::DBHost).isEmpty() || param(ParamKey::DB).isEmpty() || param(ParamKey::DBUser).isEmpty())
+    const auto param
+        = [&](const char* key) { return application.GetParam(TParamGroup::PHP, key, QString()); };
+    if (param(ParamKey::DBHost).isEmpty() || param(ParamKey::DB).isEmpty()
+        || param(ParamKey::DBUser).isEmpty())
         throw EZidoError(Text("msgDBParametersRequired"));
     BuildCommonTarget(builder, TParamGroup::PHP, builder.OutputFolder);
 }
@@ -179,9 +170,10 @@ void BuildJscTarget(TApplicationBuilder& builder)
         throw EZidoError(Text("msgCreateDirFailed").arg(work.path()));
     const QString folder = NormalizePath(work.path());
     BuildCommonTarget(builder, TParamGroup::Jsc, folder);
-    const QString templateText = Cp1252ToString(ReadFile(folder + "reda.jsc"));
+    const QString templateText = Cp1252ToString(ReadWholeFile(folder + "reda.jsc"));
     QFile::remove(folder + "reda.jsc");
-    WriteFile(builder.AppBaseName + ".jsc", StringToCp1252(JscDescriptor(builder, templateText, folder)));
+    WriteWholeFile(
+        builder.AppBaseName + ".jsc", StringToCp1252(JscDescriptor(builder, templateText, folder)));
 }
 
 void BuildAndroidTarget(TApplicationBuilder& builder)

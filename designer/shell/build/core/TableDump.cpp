@@ -4,12 +4,11 @@
 #include "Connection.h"
 #include "Cp1252.h"
 #include "DTools.h"
-#include "ULang.h"
+#include "TargetFiles.h"
 #include "UBase64.h"
+#include "ULang.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -17,13 +16,6 @@ struct TDumpedTable {
     const char* Table;
     const char* Order;
 };
-
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZidoError(fileName + " : " + file.errorString());
-}
 
 } // namespace
 
@@ -117,12 +109,12 @@ void ExportSysTables(TApplicationBuilder& builder, TParamGroup group, const QStr
         { "T_SECURITY_REPORT", "" },
         { "T_SECURITY_QSTAT", "" },
     };
-    WriteFile(folder + "T_APPLICATION.dbtext",
+    WriteWholeFile(folder + "T_APPLICATION.dbtext",
         TableDump(design, "T_APPLICATION",
             "PAPPLICATION=0 OR PAPPLICATION=1 OR PAPPLICATION=" + QString::number(int(group)), QString(),
             hashPassword));
     if (oldPassword)
         builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgPasswordOldForm"));
     for (const TDumpedTable& t : tables)
-        WriteFile(folder + t.Table + ".dbtext", TableDump(design, t.Table, QString(), t.Order));
+        WriteWholeFile(folder + t.Table + ".dbtext", TableDump(design, t.Table, QString(), t.Order));
 }

@@ -1,12 +1,12 @@
+#include "OtherTargets.h"
 #include "BuildFixture.h"
 #include "BuildFolders.h"
 #include "Cp1252.h"
 #include "DTools.h"
-#include "OtherTargets.h"
 #include "PackageWriter.h"
 #include "RuntimeLanguage.h"
-#include "ULang.h"
 #include "TableDump.h"
+#include "ULang.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
 
@@ -33,9 +33,11 @@ QStringList SqliteTables(const QString& fileName)
 {
     sqlite3* db = nullptr;
     QStringList tables;
-    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &s, nullptr)
+        if (sqlite3_prepare_v2(
+                db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &s, nullptr)
             == SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW)
                 tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -88,7 +90,8 @@ TEST_F(TOtherTargetsTest, AndroidDumpsInItsOrderWithTheHashedPassword)
     fApplication.SetParam(TParamGroup::Linux, ParamKey::Path, "not in the Android dump");
     const int form = fDesign.Scalar("SELECT PK_FORM FROM T_FORM").toInt();
     for (const auto& [order, tab] : { std::pair { 1, 2 }, { 2, 1 } })
-        fDesign.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, NORDER, TAB_ORDER) VALUES (:F, :C, :N, :T)",
+        fDesign.Execute(
+            "INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, NORDER, TAB_ORDER) VALUES (:F, :C, :N, :T)",
             { { "F", form }, { "C", "n" + QString::number(order) }, { "N", order }, { "T", tab } });
     fDir.WriteFile("program/Targets/Android/app.css", "css");
     BuildOnly(TParamGroup::Android);
@@ -96,8 +99,8 @@ TEST_F(TOtherTargetsTest, AndroidDumpsInItsOrderWithTheHashedPassword)
     EXPECT_TRUE(fLog.Has(TLogKind::Warning, BuildText("msgPasswordOldForm")));
 
     QStringList expected { "app.css" };
-    for (const char* table : { "T_APPLICATION", "T_FORM", "T_FORM_FIELDS", "T_REPORT", "T_REPORT_FIELDS", "T_VIEW",
-             "T_QSTAT", "T_QSTAT_FIELDS", "T_SECURITY_PROFIL", "T_SECURITY_FORM", "T_SECURITY_VIEW",
+    for (const char* table : { "T_APPLICATION", "T_FORM", "T_FORM_FIELDS", "T_REPORT", "T_REPORT_FIELDS",
+             "T_VIEW", "T_QSTAT", "T_QSTAT_FIELDS", "T_SECURITY_PROFIL", "T_SECURITY_FORM", "T_SECURITY_VIEW",
              "T_SECURITY_REPORT", "T_SECURITY_QSTAT" })
         expected << QString(table) + ".dbtext";
     expected.sort();
@@ -132,7 +135,8 @@ TEST_F(TOtherTargetsTest, ThemeIncludeListAndPackages)
     fDir.WriteFile("program/Targets/Android/img/logo.png", "logo");
     fDir.WriteFile("program/Targets/secret.txt", "secret");
     fDir.WriteFile("program/Targets/Android/pack.frp",
-        PackageBytes({ { "", "a.txt", "YWJj", 0, true }, { "", "sub\\b.txt", "b" }, { "", "..\\x.txt", "x" } }));
+        PackageBytes(
+            { { "", "a.txt", "YWJj", 0, true }, { "", "sub\\b.txt", "b" }, { "", "..\\x.txt", "x" } }));
     fDir.WriteFile("out/css/kept.css", "user");
     BuildOnly(TParamGroup::Android);
     EXPECT_TRUE(fLog.Lines(TLogKind::Error).isEmpty()) << qPrintable(fLog.Lines(TLogKind::Error).join('\n'));
@@ -179,12 +183,15 @@ TEST_F(TOtherTargetsTest, JscDescriptorKeepsTheUsersFiles)
 
     const QString descriptor = Cp1252ToString(ReadAll(fOut + App() + ".jsc"));
     const QString sep = QChar(0xA4);
-    EXPECT_TRUE(descriptor.startsWith("<JSC caption=\"Tom &amp; &quot;Jerry&quot;\" jscauthor=\"me\" version=\"1.2\" "
-                                      "objects=\"Lists : First &lt;x&gt;"
-        + sep + "view" + sep + first + sep + ";Lists : Second" + sep + "view" + sep + second + sep + ";\">\r\n"))
+    EXPECT_TRUE(
+        descriptor.startsWith("<JSC caption=\"Tom &amp; &quot;Jerry&quot;\" jscauthor=\"me\" version=\"1.2\" "
+                              "objects=\"Lists : First &lt;x&gt;"
+            + sep + "view" + sep + first + sep + ";Lists : Second" + sep + "view" + sep + second + sep
+            + ";\">\r\n"))
         << qPrintable(descriptor.left(300));
     EXPECT_TRUE(descriptor.endsWith("\"/>\n</JSC>\r\n"));
-    EXPECT_TRUE(descriptor.contains("  <RESOURCE name=\".htaccess.txt\" condition=\"\" data=\"ZGVueQ=\"/>\n"));
+    EXPECT_TRUE(
+        descriptor.contains("  <RESOURCE name=\".htaccess.txt\" condition=\"\" data=\"ZGVueQ=\"/>\n"));
     QStringList names;
     for (const auto& match : QRegularExpression("<RESOURCE name=\"([^\"]*)\"").globalMatch(descriptor))
         names << match.captured(1);
@@ -223,8 +230,10 @@ TEST_F(TOtherTargetsTest, PHPNeedsItsDatabaseSettings)
 TEST_F(TOtherTargetsTest, LinuxRunsTheConverter)
 {
     EXPECT_EQ(BuildScriptText("/o/", "app"),
-        "cd /o/\r\nmkdir data\r\nmove *.dbtext data\r\nZuvurazi data app.res /F\r\ndel data /S/F/Q\r\nrmdir data\r\n"
-        "del Zuvurazi.exe\r\nrem del sqlite3.dll\r\ndel app.exe\r\nren Wrenrun.exe app.exe\r\ndel build.bat\r\n");
+        "cd /o/\r\nmkdir data\r\nmove *.dbtext data\r\nZuvurazi data app.res /F\r\ndel data /S/F/Q\r\nrmdir "
+        "data\r\n"
+        "del Zuvurazi.exe\r\nrem del sqlite3.dll\r\ndel app.exe\r\nren Wrenrun.exe app.exe\r\ndel "
+        "build.bat\r\n");
 
     fDir.WriteFile("program/Targets/Linux/Wrenrun", "runtime");
     ASSERT_TRUE(QFile::copy(StagePath("Zuvurazi"), fDir.Path("program/Targets/Linux/Zuvurazi")));
@@ -238,7 +247,8 @@ TEST_F(TOtherTargetsTest, LinuxRunsTheConverter)
 
     // A converter that fails is logged; without its runtime the theme gives a warning.
     fDir.WriteFile("program/Targets/Linux/Zuvurazi", "#!/bin/sh\necho cannot load\nexit 217\n");
-    QFile::setPermissions(fDir.Path("program/Targets/Linux/Zuvurazi"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        fDir.Path("program/Targets/Linux/Zuvurazi"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(fDir.Path("program/Targets/Linux/Wrenrun"));
     QFile::remove(fOut + App() + ".res");
     BuildOnly(TParamGroup::Linux);
