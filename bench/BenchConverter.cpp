@@ -27,13 +27,15 @@ void WriteDumps(const QString& folder)
             text += QByteArray(column) + '\t';
         text += "\r\n";
         for (int i = 0; i < kRowsPerFile; ++i)
-            text += QByteArray::number(i) + "\tCaption " + QByteArray::number(i) + "\tO'Neil \xe9t\xe9\\nline two\t"
-                + (i % 2 ? "1" : "0") + '\t' + QByteArray::number(i * 1.25, 'f', 2) + "\t2026-12-15 10:00:00\t\r\n";
+            text += QByteArray::number(i) + "\tCaption " + QByteArray::number(i)
+                + "\tO'Neil \xe9t\xe9\\nline two\t" + (i % 2 ? "1" : "0") + '\t'
+                + QByteArray::number(i * 1.25, 'f', 2) + "\t2026-12-15 10:00:00\t\r\n";
         file.write(text);
     }
 }
 
-double Run(const QString& program, const QStringList& arguments, const QString& folder, const QByteArray& input)
+double Run(
+    const QString& program, const QStringList& arguments, const QString& folder, const QByteArray& input)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -71,7 +73,8 @@ int main(int argc, char** argv)
         for (const char* column : kColumns)
             columns += QByteArray(column) + " TEXT, ";
         script += "CREATE TABLE T_" + QByteArray::number(f) + " (" + columns + "REST TEXT);\n";
-        script += ".import --skip 1 data/T_" + QByteArray::number(f) + ".dbtext T_" + QByteArray::number(f) + "\n";
+        script += ".import --skip 1 data/T_" + QByteArray::number(f) + ".dbtext T_" + QByteArray::number(f)
+            + "\n";
     }
     const double shell = Run("sqlite3", { "shell.db" }, folder, script);
 

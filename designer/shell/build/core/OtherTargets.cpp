@@ -70,26 +70,25 @@ bool IsApplicationDatabase(const QString& fileName)
     return found == int(std::size(kDumpedTables));
 }
 
-// The steps of "Build.bat", done here: the dumps into "data", the converter run on them, the
-// theme's runtime named after the application.
+// The steps of "Build.bat", done here: the dumps loaded by the converter, the theme's runtime
+// named after the application. The dumps wait in a private folder, not in the output folder's
+// "data", which may be the user's.
 void RunBuildScript(TApplicationBuilder& builder)
 {
     const QString folder = builder.OutputFolder;
     const QString name = ApplicationFileName(builder);
-    const QString data = folder + "data/";
-    DeleteDirectory(data);
-    if (!QDir().mkpath(data))
-        throw EZidoError(Text("msgCreateDirFailed").arg(data));
+    QTemporaryDir dumps(GetTempDirectory() + "dumps-XXXXXX");
+    if (!dumps.isValid())
+        throw EZidoError(Text("msgCreateDirFailed").arg(dumps.path()));
     for (const QFileInfo& dump : QDir(folder).entryInfoList({ "*.dbtext" }, QDir::Files))
-        if (!QFile::rename(dump.filePath(), data + dump.fileName()))
-            throw EZidoError(Text("msgCreateDirFailed").arg(data));
+        if (!QFile::rename(dump.filePath(), dumps.filePath(dump.fileName())))
+            throw EZidoError(Text("msgCreateDirFailed").arg(dumps.path()));
 
     const QString converter = folder + ProgramFileName("Zuvurazi");
     QStringList output;
     int exitCode = -1;
     const bool ran = QFileInfo(converter).isFile()
-        && RunCaptured(folder, converter, { "data", name + ".res", "/F" }, &output, {}, &exitCode);
-    DeleteDirectory(data);
+        && RunCaptured(folder, converter, { dumps.path(), name + ".res", "/F" }, &output, {}, &exitCode);
     QFile::remove(converter);
     if (!ran || exitCode != 0 || !IsApplicationDatabase(folder + name + ".res")) {
         output.removeAll(QString());

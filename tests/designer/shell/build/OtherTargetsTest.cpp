@@ -238,9 +238,11 @@ TEST_F(TOtherTargetsTest, LinuxRunsTheConverter)
     fDir.WriteFile("program/Targets/Linux/Wrenrun", "runtime");
     ASSERT_TRUE(QFile::copy(StagePath("Zuvurazi"), fDir.Path("program/Targets/Linux/Zuvurazi")));
     fDir.WriteFile("out/" + App(), "earlier program");
+    fDir.WriteFile("out/data/mine.txt", "the user's");
     BuildOnly(TParamGroup::Linux);
     EXPECT_TRUE(fLog.Lines(TLogKind::Error).isEmpty()) << qPrintable(fLog.Lines(TLogKind::Error).join('\n'));
-    EXPECT_EQ(Files(fOut), (QStringList { App(), App() + ".lng", App() + ".res" }));
+    EXPECT_EQ(Files(fOut), (QStringList { "data", App(), App() + ".lng", App() + ".res" }));
+    EXPECT_EQ(Files(fOut + "data"), QStringList { "mine.txt" });
     EXPECT_EQ(ReadAll(fOut + App()), "runtime");
     EXPECT_EQ(SqliteTables(fOut + App() + ".res").size(), 13);
     EXPECT_EQ(ReadAll(fOut + App() + ".lng"), RuntimeLanguageFile(Language));
@@ -256,5 +258,5 @@ TEST_F(TOtherTargetsTest, LinuxRunsTheConverter)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("217") && errors[0].contains("cannot load")) << qPrintable(errors[0]);
     EXPECT_TRUE(fLog.Lines(TLogKind::Warning).filter("Wrenrun").size() == 1);
-    EXPECT_FALSE(QFile::exists(fOut + "data") || QFile::exists(fOut + "Zuvurazi"));
+    EXPECT_FALSE(QFile::exists(fOut + "Zuvurazi") || QFile::exists(fOut + "T_FORM.dbtext"));
 }
