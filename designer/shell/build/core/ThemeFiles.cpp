@@ -31,8 +31,15 @@ void RefuseEntry(TApplicationBuilder& builder, const QString& where, const QStri
 QString ThemeFolder(const TApplicationBuilder& builder, TParamGroup group)
 {
     const QString groupName = QString::fromLatin1(ParamGroupNames[size_t(group)]);
-    const QString theme = builder.Application().GetParam(group, ParamKey::Theme, QString());
+    QString theme = builder.Application().GetParam(group, ParamKey::Theme, QString());
     QString folder = FindCaseBlind(builder.Options().ProgramFolder, "Targets/" + groupName);
+    // No theme chosen yet: the first one, which the settings window shows as chosen.
+    if (theme.isEmpty() && (group == TParamGroup::PHP || group == TParamGroup::Jsc)) {
+        const QStringList pictures
+            = QDir(folder).entryList({ "*.png" }, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        if (!pictures.isEmpty())
+            theme = QFileInfo(pictures.first()).completeBaseName();
+    }
     if (!theme.isEmpty())
         folder = IsSafeEntryName(theme) && !theme.contains(u'/') && !theme.contains(u'\\')
             ? FindCaseBlind(folder, theme)

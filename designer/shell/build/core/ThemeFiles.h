@@ -7,7 +7,8 @@
 class TApplicationBuilder;
 
 // The theme folder of a target, with a trailing "/": "Targets/<group>/<Theme>/" beside the
-// designer, the group's folder when the target has no theme. Raises when it is not there.
+// designer, the group's folder when the target has no theme. PHP and Jsc without a chosen theme
+// take the first ("<theme>.png" in the group's folder, by name). Raises when it is not there.
 QString ThemeFolder(const TApplicationBuilder& builder, TParamGroup group);
 
 // The theme's files into `folder`: first the entries of its "include.txt" (a line ending with

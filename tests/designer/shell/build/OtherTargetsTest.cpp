@@ -198,6 +198,13 @@ TEST_F(TOtherTargetsTest, JscDescriptorKeepsTheUsersFiles)
     EXPECT_EQ(names.size(), 14); // .htaccess and the thirteen dumps; no index.php, no reda.jsc
     EXPECT_FALSE(names.contains("index.php") || names.contains("reda.jsc"));
 
+    // A design that has not chosen its theme gets the first one.
+    fApplication.SetParam(TParamGroup::Jsc, ParamKey::Theme, "");
+    fDir.WriteFile("program/Targets/Jsc/plain.png", "picture");
+    fDir.WriteFile("program/Targets/Jsc/Zebra.png", "picture");
+    BuildOnly(TParamGroup::Jsc);
+    EXPECT_TRUE(fLog.Lines(TLogKind::Error).isEmpty()) << qPrintable(fLog.Lines(TLogKind::Error).join('\n'));
+
     // Without its template the target stops with the file's error and writes nothing.
     QFile::remove(fDir.Path("program/Targets/Jsc/Plain/reda.jsc"));
     QFile::remove(fOut + App() + ".jsc");
