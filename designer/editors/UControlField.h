@@ -73,6 +73,9 @@ public:
     // The picture of a FixedImage and its placement.
     const QImage& Picture() const { return fPicture; }
     void SetPicture(const QImage& picture);
+    // The picture as its file bytes, as the design stores them; an error when they hold no picture.
+    QByteArray PictureFile() const { return fPictureFile; }
+    void SetPictureFile(const QByteArray& bytes);
     QString PictureType() const { return fPictureType; }
     void SetPictureType(const QString& type) { fPictureType = type; }
     TPictureAttrs PictureAttrs() const { return fPictureAttrs; }
@@ -127,6 +130,7 @@ private:
     bool fBgFill = false;
     int fPkFormField = 0;
     QImage fPicture;
+    QByteArray fPictureFile;
     QString fPictureType;
     TPictureAttrs fPictureAttrs;
     TListType fListType = TListType::Fixed;
