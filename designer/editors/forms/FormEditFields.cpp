@@ -20,7 +20,7 @@ bool TfrmFormEdit::PlaceNewField(TDesignFieldType type, const QString& label, co
     TControlField* control = NewControl(fCurrentPage);
     control->SetFieldType(type);
     try {
-        if (IsDataFieldType(type))
+        if (IsDataFieldType(type) && AsksForLabel(type))
             control->SetName(QLatin1Char('_') + name);
         else
             control->SetDefaultName();

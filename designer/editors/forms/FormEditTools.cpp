@@ -139,7 +139,9 @@ void TfrmFormEdit::CreateActions()
 
 void TfrmFormEdit::CreateToolPanels()
 {
-    pnToolsCreate = AdoptToolPanel(new QWidget);
+    // Children of the editor until they are lent, so the editor translates them.
+    pnToolsCreate = AdoptToolPanel(new QWidget(this));
+    pnToolsCreate->hide();
     pnToolsCreate->setObjectName("pnToolsCreate");
     auto* create = new QHBoxLayout(pnToolsCreate);
     create->setContentsMargins(2, 0, 2, 0);
@@ -162,7 +164,8 @@ void TfrmFormEdit::CreateToolPanels()
     create->addWidget(fields);
     create->addStretch(1);
 
-    pnToolsOrganize = AdoptToolPanel(new QWidget);
+    pnToolsOrganize = AdoptToolPanel(new QWidget(this));
+    pnToolsOrganize->hide();
     pnToolsOrganize->setObjectName("pnToolsOrganize");
     auto* organize = new QHBoxLayout(pnToolsOrganize);
     organize->setContentsMargins(2, 0, 2, 0);

@@ -66,6 +66,9 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
 
 TfrmFormEdit::~TfrmFormEdit()
 {
+    // The tool panels go before the window, and the controls before the sizer.
+    disconnect(fFocusWatch);
+    ObjectSizer->disconnect(this);
     if (fHost.HideAdditionalToolsDelayed)
         fHost.HideAdditionalToolsDelayed();
 }
@@ -142,7 +145,7 @@ void TfrmFormEdit::CreateComponents()
     TimerShowFormProperties->setSingleShot(true);
     TimerShowFormProperties->setInterval(100);
     connect(TimerShowFormProperties, &QTimer::timeout, this, [this] { TimerShowFormPropertiesTimer(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+    fFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
 }
 
 QWidget* TfrmFormEdit::CreateFormProperties()

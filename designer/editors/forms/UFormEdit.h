@@ -165,4 +165,5 @@ private:
     bool fListGuard = false;
     bool fEndDragGuard = false;
     bool fPropsGuard = false;
+    QMetaObject::Connection fFocusWatch;
 };

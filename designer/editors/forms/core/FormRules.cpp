@@ -58,7 +58,9 @@ QList<QList<int>> TabOrders(const QList<QList<QPoint>>& pages)
 
 bool AsksForLabel(TDesignFieldType type)
 {
-    return IsDataFieldType(type) || type == TDesignFieldType::Label || type == TDesignFieldType::Button;
+    // The page control owns a column but has no tool: it is named like the fixed controls.
+    return (IsDataFieldType(type) && type != TDesignFieldType::PageControl) || type == TDesignFieldType::Label
+        || type == TDesignFieldType::Button;
 }
 
 TLabelError CheckFieldLabel(TDesignFieldType type, const QString& label, QString& name)
