@@ -154,7 +154,8 @@ void TfrmFormEdit::CreateToolPanels()
         return group;
     };
     auto* fixed = fill(Group("pnFixedControls"), { actAddShape, actAddFixedImage, actAddLabel, actAddButton });
-    fixed->setFixedWidth(fHost.AdvancedMode ? 250 : 185);
+    fixed->setMinimumWidth(fHost.AdvancedMode ? 250 : 185);
+    fixed->findChild<QToolButton*>("btnAddButton")->setVisible(fHost.AdvancedMode);
     pnFixedControls = fixed;
     auto* fields = fill(Group("pnFieldControls"),
         { actAddEdit, actAddNumeric, actAddView, actAddPassword, actAddDate, actAddImage, actAddCurrency,
