@@ -10,9 +10,6 @@
 #include "UObjSizer.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QListWidget>
 
 bool TfrmFormEdit::PlaceNewField(TDesignFieldType type, const QString& label, const QString& name)
@@ -74,15 +71,12 @@ void TfrmFormEdit::AddField(TDesignFieldType type)
 
 void TfrmFormEdit::SelectFieldPicture(TControlField* control)
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(),
-        QStringLiteral("*.png; *.jpeg; *.jpg; *.gif; *.bmp (*.png *.jpeg *.jpg *.gif *.bmp)"));
-    if (fileName.isEmpty())
+    QByteArray bytes;
+    QString type;
+    if (!AskPictureFile(bytes, type))
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.errorString());
-    control->SetPictureFile(file.readAll());
-    control->SetPictureType(QLatin1Char('.') + QFileInfo(fileName).suffix().toLower());
+    control->SetPictureFile(bytes);
+    control->SetPictureType(type);
     SetModified();
 }
 

@@ -50,6 +50,10 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
     setObjectName("frmFormEdit");
     if (!fHost.Guard)
         fHost.Guard = [](const std::function<void()>& command) { command(); };
+    AskPictureFileName = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(),
+            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
+    };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
@@ -253,17 +257,26 @@ void TfrmFormEdit::SetIcon(const QByteArray& bytes, const QString& type)
     imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
 }
 
-void TfrmFormEdit::btnSelectIconClick()
+bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(),
-        QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
+    const QString fileName = AskPictureFileName();
     if (fileName.isEmpty())
-        return;
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EZidoError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    SetIcon(bytes, QLatin1Char('.') + QFileInfo(fileName).suffix());
+    bytes = file.readAll();
+    type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    return true;
+}
+
+void TfrmFormEdit::btnSelectIconClick()
+{
+    QByteArray bytes;
+    QString type;
+    if (!AskPictureFile(bytes, type))
+        return;
+    SetIcon(bytes, type);
     SetModified();
     if (const QSize size = QImage::fromData(bytes).size(); size != QSize(32, 32))
         MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);

@@ -57,6 +57,8 @@ public:
 
     // Asks for the label of a new field (title, prompt, text in and out); a dialog unless replaced.
     std::function<bool(const QString& title, const QString& prompt, QString& text)> AskLabel;
+    // The picture file to load (empty: cancelled); a dialog unless replaced.
+    std::function<QString()> AskPictureFileName;
 
     // Commands (also run by their actions).
     void AddField(TDesignFieldType type);
@@ -118,6 +120,7 @@ private:
     TFieldRow RowOf(TControlField* control, int order, int tabOrder, int page) const;
     TFormProps Props() const;
     void SetIcon(const QByteArray& bytes, const QString& type);
+    bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
 
     // Controls (FormEditFields.cpp).
     bool PlaceNewField(TDesignFieldType type, const QString& label, const QString& name);

@@ -5,7 +5,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -159,4 +162,33 @@ TEST_F(FormEditTest, CloseQueryAfterSelectingAControl)
     TModalWatcher yes(QMessageBox::Yes);
     EXPECT_TRUE(e.CloseQuery());
     EXPECT_FALSE(e.Modified());
+}
+
+TEST_F(FormEditTest, FormPropertiesAndPicturesAreSaved)
+{
+    TTestDir files;
+    files.WriteFile("p.PNG", PngBytes());
+    TfrmFormEdit& e = Open();
+    e.AskPictureFileName = [&] { return files.Path("p.PNG"); };
+    e.AddField(TDesignFieldType::FixedImage); // asks for its picture at once
+    ASSERT_EQ(e.Controls().size(), 1);
+    EXPECT_EQ(e.Controls()[0]->Picture().size(), QSize(8, 6));
+    {
+        TModalWatcher ok;
+        e.btnSelectIcon->click();
+        EXPECT_EQ(ok.Texts, QStringList { Language.SectionText("frmFormEdit", "msgIconSizeWarning") });
+    }
+    e.spFormWidth->setValue(640);
+    e.cbxCategory->setCurrentText("Stock");
+    e.SaveForm();
+    EXPECT_EQ(Value("SELECT PICTURE FROM T_FORM_FIELDS").toByteArray(), PngBytes());
+    EXPECT_EQ(Value("SELECT PICTURE_TYPE FROM T_FORM_FIELDS").toString(), ".png");
+    EXPECT_EQ(Value("SELECT ICON_TYPE & '/' & AWIDTH & '/' & CATEGORY FROM T_FORM").toString(), ".png/640/Stock");
+    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), PngBytes());
+
+    e.btnEraseIcon->click();
+    EXPECT_TRUE(e.Modified());
+    e.SaveForm();
+    EXPECT_TRUE(Value("SELECT ICON FROM T_FORM").isNull());
+    EXPECT_EQ(Value("SELECT ICON_TYPE FROM T_FORM").toString(), "");
 }
