@@ -89,6 +89,10 @@ public:
     void SetPkFormField(int key) { fPkFormField = key; }
     int FkFormField() const { return fFkFormField; }
     void SetFkFormField(int key) { fFkFormField = key; }
+    // The field a View links to, held while that field may not be stored yet: the editor
+    // takes its key at the save.
+    TControlField* LinkedField() const { return fLinkedField; }
+    void SetLinkedField(TControlField* field) { fLinkedField = field; }
     TListType ListType() const { return fListType; }
     void SetListType(TListType type) { fListType = type; }
     bool UseIntegrity() const { return fUseIntegrity; }
@@ -144,6 +148,7 @@ private:
     QString fDefaultValue;
     QString fField;
     int fFkFormField = 0;
+    QPointer<TControlField> fLinkedField;
     bool fReportElement = false;
     bool fAHeader = false;
 };

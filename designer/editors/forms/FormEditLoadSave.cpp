@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -66,7 +67,7 @@ void TfrmFormEdit::ApplyRow(TControlField* control, const TFieldRow& row)
     control->SetUppercase(row.Uppercase);
     control->SetListType(TListType(row.ListType));
     control->SetUseIntegrity(row.UseIntegrity);
-    control->SetValues(TextLines(row.Values));
+    control->SetValues(ValuesOfStored(control->FieldType(), row.Values));
     control->SetCurrencyString(row.CurrencyString);
     control->SetUseSysCurrency(row.UseSysCurrency);
     control->setVisible(row.Visible);
@@ -98,12 +99,13 @@ void TfrmFormEdit::LoadForm()
         SetIcon(form.Icon, form.IconType);
         fXmlAction = form.XmlAction;
         fJsAction = form.JsAction;
-        fTabs = form.Tabs;
-        fTabsPos = form.TabsPos;
-        for (const QString& title : form.Tabs)
+        fTabsPos = qBound(0, form.TabsPos, 3);
+        lbxTabs->clear();
+        for (const QString& title : form.Tabs) {
             AddPage(title);
-        pcForm->tabBar()->setVisible(form.Tabs.size() > 1);
-        pcForm->setTabPosition(QTabWidget::TabPosition(qBound(0, form.TabsPos, 3)));
+            lbxTabs->addItem(title);
+        }
+        cbxTabsPos->setCurrentIndex(fTabsPos);
 
         const QList<TDesignSurface*> pages = Pages();
         for (const TFieldRow& row : store.LoadFields(fHost.FormId)) {
@@ -119,6 +121,10 @@ void TfrmFormEdit::LoadForm()
         pcForm->setCurrentIndex(0);
     }
     pcFormChange();
+    lbxTabs->setCurrentRow(0);
+    lbxTabsClick();
+    cbxTabsPosChange();
+    FillFormList();
     fModified = false;
     fRefreshObjects = false;
     sbForm->show();
@@ -144,7 +150,7 @@ TFieldRow TfrmFormEdit::RowOf(TControlField* control, int order, int tabOrder, i
     row.Enabled = control->FieldEnabled();
     row.ReadOnly = control->ReadOnly();
     row.ListType = int(control->ListType());
-    row.Values = LinesText(control->Values());
+    row.Values = StoredValues(control->FieldType(), control->Values());
     row.DefaultValue = control->DefaultValue();
     row.CurrencyString = control->CurrencyString();
     row.PictureType = control->PictureType();
@@ -169,8 +175,8 @@ TFormProps TfrmFormEdit::Props() const
     form.Icon = fIcon;
     form.XmlAction = fXmlAction;
     form.JsAction = fJsAction;
-    for (int i = 0; i < pcForm->count(); ++i)
-        form.Tabs << pcForm->tabText(i);
+    for (int i = 0; i < lbxTabs->count(); ++i)
+        form.Tabs << lbxTabs->item(i)->text();
     form.TabsPos = fTabsPos;
     return form;
 }
@@ -199,9 +205,19 @@ void TfrmFormEdit::SaveForm()
             rows << RowOf(control, i, tabOrders[p][i], p);
             controls << control;
         }
+    // A View linked to a field not stored yet takes its key once the field is written.
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (TControlField* linked = controls[i]->LinkedField()) {
+            rows[i].FkFormField = linked->PkFormField();
+            if (linked->PkFormField() == 0)
+                rows[i].FkRow = int(controls.indexOf(linked));
+        }
     const QList<int> keys = TFormStore(*fHost.Connection).Save(fHost.FormId, Props(), rows, QDateTime::currentDateTime());
-    for (int i = 0; i < controls.size(); ++i)
+    for (int i = 0; i < controls.size(); ++i) {
         controls[i]->SetPkFormField(keys[i]);
+        if (rows[i].FkRow >= 0)
+            controls[i]->SetFkFormField(keys[rows[i].FkRow]);
+    }
     fCurrentPage = static_cast<TDesignSurface*>(pcForm->currentWidget());
     fModified = false;
     if (fRefreshObjects && fHost.Refresh) {

@@ -224,23 +224,3 @@ void TfrmFormEdit::lvFieldsChange()
     fListGuard = false;
     UpdateActions();
 }
-
-void TfrmFormEdit::ShowProperties()
-{
-    if (TControlField* control = FramedControl()) {
-        TimerShowFormProperties->stop();
-        fShownControl = control;
-    } else {
-        fShownControl = nullptr;
-        TimerShowFormProperties->start();
-    }
-}
-
-void TfrmFormEdit::TimerShowFormPropertiesTimer()
-{
-    fPropsGuard = true;
-    spFormWidth->setValue(pcForm->width());
-    spFormHeight->setValue(pcForm->height());
-    fPropsGuard = false;
-    pcProperties->setCurrentWidget(tsForm);
-}

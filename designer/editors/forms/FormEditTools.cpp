@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,7 +171,7 @@ void TfrmFormEdit::CreateToolPanels()
     pnToolsOrganize->setObjectName("pnToolsOrganize");
     auto* organize = new QHBoxLayout(pnToolsOrganize);
     organize->setContentsMargins(2, 0, 2, 0);
-    const auto column = [&](const char* name, const QList<QAction*>& actions, QToolButton* extra = nullptr) {
+    const auto column = [&](const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras = {}) {
         QGroupBox* group = Group(name);
         auto* grid = new QGridLayout(group);
         grid->setContentsMargins(2, 2, 2, 2);
@@ -180,8 +181,10 @@ void TfrmFormEdit::CreateToolPanels()
             grid->addWidget(ToolButton(action, false), i % 3, i / 3);
             ++i;
         }
-        if (extra)
+        for (QToolButton* extra : extras) {
             grid->addWidget(extra, i % 3, i / 3);
+            ++i;
+        }
         organize->addWidget(group);
     };
     btnChangeType = new QToolButton;
@@ -199,12 +202,36 @@ void TfrmFormEdit::CreateToolPanels()
                 ppChangeType->popup(btnChangeType->mapToGlobal(QPoint(0, btnChangeType->height())));
         });
     });
-    column("pnFieldTools", { actDeleteField, actHideField, actShowField, actToggleLock, actToggleField }, btnChangeType);
+    btnChangePage = new QToolButton;
+    btnChangePage->setObjectName("btnChangePage");
+    btnChangePage->setFocusPolicy(Qt::NoFocus);
+    btnChangePage->setAutoRaise(true);
+    btnChangePage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnChangePage->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    ppChangePage = new QMenu(this);
+    ppChangePage->setObjectName("ppChangePage");
+    connect(btnChangePage, &QToolButton::clicked, this, [this] {
+        ppChangePagePopup();
+        ppChangePage->popup(btnChangePage->mapToGlobal(QPoint(0, btnChangePage->height())));
+    });
+    column("pnFieldTools", { actDeleteField, actHideField, actShowField, actToggleLock, actToggleField },
+        { btnChangeType, btnChangePage });
     column("pnOrderTools", { actBringToFront, actSendToBack, actForward, actBackward });
     column("pnAlignTools", { actAlignLeft, actAlignRight, actAlignTop, actAlignBottom, actAlignMidle, actAlignWH,
         actAlignWV, actSpacedHAlign, actSpacedVAlign });
-    column("pnSelectTools", { actSelectAll, actSelect });
+    column("pnSelectTools", { actSelectAll, actSelect, actHelp });
     organize->addStretch(1);
+
+    // The actions tab's tools, for the action editor.
+    pnToolsActions = AdoptToolPanel(new QWidget(this));
+    pnToolsActions->setObjectName("pnToolsActions");
+    pnToolsActions->hide();
+    auto* actionsLayout = new QHBoxLayout(pnToolsActions);
+    actionsLayout->setContentsMargins(2, 0, 2, 0);
+    for (QAction* action : { actActionHelp, actShowGenVar, actDebug, actZoomInit, actZoomIn, actZoomOut,
+             actActionsImport, actActionsExport })
+        actionsLayout->addWidget(ToolButton(action, false));
+    actionsLayout->addStretch(1);
 
     // The floating panel beside the framed control.
     pnTools = new QFrame(this);
@@ -241,6 +268,12 @@ void TfrmFormEdit::UpdateActions()
     for (QAction* action : { actSendToBack, actBringToFront, actHideField, actBackward, actForward })
         action->setEnabled(onControl);
     btnChangeType->setEnabled(onControl);
+    btnChangePage->setEnabled(onControl && pcForm->count() > 1);
+    const int tab = lbxTabs->currentRow();
+    actTabsDelete->setEnabled(lbxTabs->count() > 1);
+    cbxTabsPos->setEnabled(lbxTabs->count() > 1);
+    actTabsUp->setEnabled(tab > 0);
+    actTabsDown->setEnabled(tab >= 0 && tab + 1 < lbxTabs->count());
     TControlField* selected = SelectedEntryControl();
     actShowField->setEnabled(selected && selected->isHidden());
     actToggleField->setEnabled(entry && onControl);

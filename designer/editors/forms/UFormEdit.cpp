@@ -50,6 +50,9 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
     setObjectName("frmFormEdit");
     if (!fHost.Guard)
         fHost.Guard = [](const std::function<void()>& command) { command(); };
+    if (!fHost.ShowAdditionalTools) // not on a main window
+        fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
+                                        const QString&) {};
     AskPictureFileName = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
             QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
@@ -61,8 +64,9 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
             text = typed;
         return ok;
     };
-    CreateComponents();
     CreateActions();
+    CreatePageActions();
+    CreateComponents();
     CreateToolPanels();
     Language.TranslateForm(this);
     UpdateActions();
@@ -84,7 +88,27 @@ void TfrmFormEdit::Run(const std::function<void()>& command) const
 
 void TfrmFormEdit::CreateComponents()
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pcMain = new QTabWidget;
+    pcMain->setObjectName("pcMain");
+    pcMain->setTabPosition(QTabWidget::South);
+    outer->addWidget(pcMain);
+    tsVisual = new QWidget;
+    tsVisual->setObjectName("tsVisual");
+    pcMain->addTab(tsVisual, QString());
+    tsAction = new QWidget;
+    tsAction->setObjectName("tsAction");
+    auto* waiting = new QLabel;
+    waiting->setObjectName("lbActionEditorMissing");
+    waiting->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(tsAction))->addWidget(waiting);
+    pcMain->addTab(tsAction, QString());
+    // In simple mode the actions tab cannot be reached.
+    pcMain->tabBar()->setVisible(fHost.AdvancedMode);
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] { Run([this] { pcMainChange(); }); });
+
+    auto* layout = new QHBoxLayout(tsVisual);
     layout->setContentsMargins(0, 0, 0, 0);
 
     sbForm = new QScrollArea;
@@ -110,8 +134,14 @@ void TfrmFormEdit::CreateComponents()
     pcProperties = new QTabWidget;
     pcProperties->setObjectName("pcProperties");
     pcProperties->setFixedHeight(310);
+    tsGeometry = CreateGeometryPage();
+    tsInformation = CreateInformationPage();
+    tsGeneral = CreateGeneralPage();
     tsForm = CreateFormProperties();
-    pcProperties->addTab(tsForm, QString());
+    tsTabs = CreateTabsPage();
+    for (QWidget* page : { tsGeometry, tsInformation, tsGeneral, tsForm, tsTabs })
+        pcProperties->addTab(page, QString());
+    ShowPropertyPages(false);
     sideLayout->addWidget(pcProperties);
     layout->addWidget(side);
 
@@ -231,10 +261,16 @@ bool TfrmFormEdit::CloseQuery()
 
 void TfrmFormEdit::Activate()
 {
-    if (fHost.ShowAdditionalTools)
-        fHost.ShowAdditionalTools(pnToolsCreate, pnToolsOrganize, [this] { Run([this] { SaveForm(); }); },
+    const auto save = [this] { Run([this] { SaveForm(); }); };
+    const QString caption = Language.FormText(this, "AdditionalsTools.Theme");
+    if (pcMain->currentWidget() == tsAction) {
+        fHost.ShowAdditionalTools(
+            pnToolsActions, nullptr, save, QString(), Language.FormText(this, "AdditionalsTools.Actions"), caption);
+    } else {
+        fHost.ShowAdditionalTools(pnToolsCreate, pnToolsOrganize, save,
             Language.FormText(this, "AdditionalsTools.Organize"), Language.FormText(this, "AdditionalsTools.Create"),
-            Language.FormText(this, "AdditionalsTools.Theme"));
+            caption);
+    }
     fActivating = false;
     UpdateActions();
 }

@@ -17,7 +17,10 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
 class QListWidgetItem;
 class QMenu;
 class QScrollArea;
@@ -74,14 +77,36 @@ public:
     void SelectControl(TControlField* control);
     void ResetSelection();
     void UpdateActions(); // the enabling rules of the commands
+    void PropertiesChange(); // writes the property panel back into the listed control
+    void MoveToPage(int page);
+    void TabsAdd();
+    void TabsDelete();
+    void TabsUp();
+    void TabsDown();
 
     // Components, by their names.
+    QTabWidget* pcMain; // the visual tab and the actions tab
+    QWidget *tsVisual, *tsAction;
     QScrollArea* sbForm;
     QTabWidget* pcForm;
     QListWidget* lvFields;
     QTabWidget* pcProperties;
-    QWidget* tsForm;
-    QSpinBox *spFormWidth, *spFormHeight;
+    QWidget *tsGeometry, *tsInformation, *tsGeneral, *tsForm, *tsTabs;
+    QSpinBox *spFormWidth, *spFormHeight, *spLeft, *spTop, *spWidth, *spHeight;
+    QCheckBox *ckLocked, *ckVisible, *ckEnabled, *ckReadOnly, *ckRequired, *ckUpperCase, *ckUnique,
+        *ckUseSysCurrencyString, *ckStretch, *ckProportional, *ckCenter, *ckUseIntegrity;
+    QLabel* imgFieldType;
+    QLineEdit *edtName, *edtCaption, *edtDefValue, *edtCurrencyString, *edtTabs;
+    QWidget *pnCaption, *pnList, *pnValues, *pnRelationList, *pnCurrencyString, *pnDefValue, *pnFixedImage, *pnViews;
+    QRadioButton *rbFixedList, *rbAutoList, *rbRelationList, *rbProfilList;
+    QPlainTextEdit* edtValues;
+    QToolButton *btnSelectImage, *btnEraseImage;
+    QComboBox *cbxForm, *cbxFormField, *cbxViewsField, *cbxTabsPos;
+    QListWidget *lvViews, *lbxTabs;
+    QTimer* TimerViews;
+    QToolButton* btnChangePage;
+    QMenu* ppChangePage;
+    QWidget* pnToolsActions;
     QComboBox* cbxCategory;
     QCheckBox* ckFVisible;
     QLabel* imgIcon;
@@ -104,11 +129,19 @@ public:
         *actToggleLock, *actBackward, *actForward;
     QAction *actAlignBottom, *actAlignCenter, *actAlignLeft, *actAlignMidle, *actAlignRight, *actAlignTop,
         *actAlignWH, *actAlignWV, *actSpacedHAlign, *actSpacedVAlign, *actSelectAll, *actSelect;
+    QAction *actTabsAdd, *actTabsDelete, *actTabsUp, *actTabsDown;
+    QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut, *actActionsImport,
+        *actActionsExport, *actHelp; // wait for the action editor and the help
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
     void CreateComponents();
     QWidget* CreateFormProperties();
+    QWidget* CreateTabsPage();
+    QWidget* CreateGeometryPage();
+    QWidget* CreateInformationPage();
+    QWidget* CreateGeneralPage();
+    void CreatePageActions();
     void CreateActions();
     void CreateToolPanels();
     QAction* FieldAction(TDesignFieldType type) const;
@@ -143,6 +176,23 @@ private:
     void PlaceTools();
     void ShowProperties();
     void TimerShowFormPropertiesTimer();
+
+    // Property panel (FormEditProperties.cpp).
+    void FillProperties(TControlField* control);
+    void LayoutGeneral(TControlField* control);
+    void ShowPropertyPages(bool control);
+    void FillFormList();
+    void cbxFormChange();
+    void FillViewsPanel(TControlField* view);
+    void btnEraseImageClick();
+
+    // Pages (FormEditPages.cpp).
+    void lbxTabsClick();
+    void edtTabsChange();
+    void cbxTabsPosChange();
+    void ppChangePagePopup();
+    void pcMainChange();
+    void ParkHelpers(QWidget* page); // sizer, panel, target, grid and group off a page that goes
     bool ShiftOrCtrl() const;
 
     // Form properties (UFormEdit.cpp).
@@ -161,7 +211,6 @@ private:
     QByteArray fIcon;
     QString fXmlAction, fJsAction;
     int fTabsPos = 0;
-    QStringList fTabs;
     bool fActivating = true;
     bool fModified = false;
     bool fRefreshObjects = false;

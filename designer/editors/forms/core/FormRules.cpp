@@ -86,3 +86,28 @@ QList<TDesignFieldType> ChangeTypeTargets(TDesignFieldType type)
     targets.removeOne(type);
     return targets;
 }
+
+QString StoredValues(TDesignFieldType type, const QStringList& values)
+{
+    return type == TDesignFieldType::View ? values.join(QString()) : LinesText(values);
+}
+
+QStringList ValuesOfStored(TDesignFieldType type, const QString& text)
+{
+    if (type != TDesignFieldType::View)
+        return TextLines(text);
+    return text.isEmpty() ? QStringList() : QStringList { text };
+}
+
+QString ViewValues(const QList<int>& views)
+{
+    QString text = QStringLiteral(" ");
+    for (int view : views)
+        text += QString::number(view) + QLatin1Char(' ');
+    return text;
+}
+
+bool HasView(const QString& values, int view)
+{
+    return values.contains(QLatin1Char(' ') + QString::number(view) + QLatin1Char(' '));
+}

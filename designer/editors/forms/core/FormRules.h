@@ -36,3 +36,12 @@ TLabelError CheckFieldLabel(TDesignFieldType type, const QString& label, QString
 // The types a field of `type` may be changed into, in the order of the field tool buttons;
 // empty when it cannot change.
 QList<TDesignFieldType> ChangeTypeTargets(TDesignFieldType type);
+
+// VALUES of a field: the lines of a list or of radio items, each ended by CR LF; a View keeps
+// its text as it stands (its chosen views).
+QString StoredValues(TDesignFieldType type, const QStringList& values);
+QStringList ValuesOfStored(TDesignFieldType type, const QString& text);
+
+// The chosen views of a View as VALUES: a blank, then each key followed by a blank.
+QString ViewValues(const QList<int>& views);
+bool HasView(const QString& values, int view);

@@ -148,6 +148,49 @@ QStringList TFormStore::LoadCategories() const
     return categories;
 }
 
+namespace {
+
+QList<TKeyCaption> KeysAndCaptions(zdb::TStatement rows)
+{
+    QList<TKeyCaption> list;
+    while (rows.Next())
+        list.append({ rows.Value(0).toInt(), rows.Value(1).toString() });
+    return list;
+}
+
+} // namespace
+
+QList<TKeyCaption> TFormStore::OtherForms(int formId) const
+{
+    zdb::TStatement rows = fConnection.Prepare("SELECT PK_FORM, CAPTION FROM T_FORM WHERE PK_FORM<>:PK_FORM");
+    rows.Bind("PK_FORM", formId);
+    return KeysAndCaptions(std::move(rows));
+}
+
+QList<TKeyCaption> TFormStore::DataFields(int formId) const
+{
+    zdb::TStatement rows = fConnection.Prepare(
+        "SELECT PK_FORM_FIELD, CAPTION, FIELD_TYPE FROM T_FORM_FIELDS WHERE FK_FORM=:FK_FORM ORDER BY NORDER");
+    rows.Bind("FK_FORM", formId);
+    QList<TKeyCaption> fields;
+    while (rows.Next())
+        if (IsDataFieldType(FieldTypeFromValue(rows.Value(2).toInt())))
+            fields.append({ rows.Value(0).toInt(), rows.Value(1).toString() });
+    return fields;
+}
+
+int TFormStore::FormOfField(int fieldKey) const
+{
+    return fConnection.Scalar("SELECT FK_FORM FROM T_FORM_FIELDS WHERE PK_FORM_FIELD=:PK_FORM_FIELD",
+                          { { "PK_FORM_FIELD", fieldKey } })
+        .toInt();
+}
+
+QList<TKeyCaption> TFormStore::Views() const
+{
+    return KeysAndCaptions(fConnection.Prepare("SELECT PK_VIEW, CAPTION FROM T_VIEW ORDER BY NORDER"));
+}
+
 QList<int> TFormStore::Save(int formId, const TFormProps& form, const QList<TFieldRow>& fields,
     const QDateTime& updated)
 {
@@ -173,6 +216,10 @@ QList<int> TFormStore::Save(int formId, const TFormProps& form, const QList<TFie
         }
         keys << key;
     }
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (const int row = fields[i].FkRow; row >= 0 && row < keys.size())
+            fConnection.Execute("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE PK_FORM_FIELD=:PK",
+                { { "K", keys[row] }, { "PK", keys[i] } });
     fConnection.Execute(
         "DELETE FROM T_FORM_FIELDS WHERE FK_FORM=:FK_FORM AND FOR_DELETE=1", { { "FK_FORM", formId } });
     const bool icon = !form.IconType.isEmpty();

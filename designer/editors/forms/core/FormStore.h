@@ -54,6 +54,14 @@ struct TFieldRow {
     int PictureAttrs = 0;
     QByteArray Picture; // stored only for a FixedImage with a picture type
     int FkFormField = 0;
+    int FkRow = -1; // a row of the same save whose key FK_FORM_FIELD takes (a field not stored yet)
+};
+
+// A designed object or field offered by a chooser: its key and caption.
+struct TKeyCaption {
+    int Key = 0;
+    QString Caption;
+    bool operator==(const TKeyCaption&) const = default;
 };
 
 // The rows of one designed form in the design database.
@@ -68,9 +76,18 @@ public:
     QList<TFieldRow> LoadFields(int formId) const;
     // The non-empty categories of every kind of object, sorted.
     QStringList LoadCategories() const;
+    // The other forms, for relation lists.
+    QList<TKeyCaption> OtherForms(int formId) const;
+    // The fields of a form that own a data column (a relation can bind to nothing else).
+    QList<TKeyCaption> DataFields(int formId) const;
+    // The form of a field row; 0 when no row has the key.
+    int FormOfField(int fieldKey) const;
+    // Every view, in the object list's order.
+    QList<TKeyCaption> Views() const;
 
     // Writes the form in one transaction: every field row is marked, updated (or inserted when
     // its key names no row), the rows still marked are deleted and the form row is updated.
+    // A row with FkRow gets the key of that row, once every row is written.
     // Returns the keys of the rows, in the order of `fields`; on any error the transaction is
     // rolled back and the error goes on.
     QList<int> Save(int formId, const TFormProps& form, const QList<TFieldRow>& fields, const QDateTime& updated);
