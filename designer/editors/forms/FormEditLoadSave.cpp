@@ -68,6 +68,7 @@ void TfrmFormEdit::ApplyRow(TControlField* control, const TFieldRow& row)
     control->SetListType(TListType(row.ListType));
     control->SetUseIntegrity(row.UseIntegrity);
     control->SetValues(ValuesOfStored(control->FieldType(), row.Values));
+    control->SetDefaultValue(row.DefaultValue);
     control->SetCurrencyString(row.CurrencyString);
     control->SetUseSysCurrency(row.UseSysCurrency);
     control->setVisible(row.Visible);

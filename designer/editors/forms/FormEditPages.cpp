@@ -55,7 +55,8 @@ QWidget* TfrmFormEdit::CreateTabsPage()
     layout->addWidget(position, 5, 0);
     cbxTabsPos = new QComboBox;
     cbxTabsPos->setObjectName("cbxTabsPos");
-    cbxTabsPos->addItems({ "Top", "Bottom", "Left", "Right" }); // the language file gives their texts
+    for (int i = 0; i < 4; ++i) // top, bottom, left, right: the language file gives their texts
+        cbxTabsPos->addItem(QString());
     connect(cbxTabsPos, &QComboBox::activated, this, [this] { cbxTabsPosChange(); });
     layout->addWidget(cbxTabsPos, 5, 1);
     return page;

@@ -148,6 +148,7 @@ void TfrmFormEdit::ObjectSizerAttach()
         fLastItem = FramedControl();
         fListGuard = false;
     }
+    ShowProperties(); // of the entry now listed
     UpdateActions();
 }
 

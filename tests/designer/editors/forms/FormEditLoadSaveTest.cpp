@@ -38,7 +38,10 @@ TEST_F(FormEditTest, LoadThenSaveKeepsEveryRow)
     connection.Execute("UPDATE T_FORM_FIELDS SET [VALUES]=:V, VISIBLE=false, LOCKED=true, "
                        "USE_SYS_CURRENCY_STRING=false, REQUIRED=true, FK_FORM_FIELD=12 WHERE PK_FORM_FIELD=:K",
         { { "V", "Paris\r\nLyon\r\n" }, { "K", town } });
-    AddRow({ "NOTES", 15, 20, 20, 200, 80, 1, 0, 3 });
+    const int notes = AddRow({ "NOTES", 15, 20, 20, 200, 80, 1, 0, 3 });
+    connection.Execute("UPDATE T_FORM_FIELDS SET DEFAULT_VALUE='none', UPPERCASE=true, AUNIQUE=true, ENABLED=false, "
+                       "READ_ONLY=true WHERE PK_FORM_FIELD=:K",
+        { { "K", notes } });
     AddRow({ "Label1", 14, 20, 5, 100, 18, 1, 1, 0 });
     const std::string before = Rows();
     const QVariant formBefore = Value("SELECT AWIDTH & '/' & AHEIGHT & '/' & TABS & '/' & TABS_POS & '/' & ICON_TYPE "
