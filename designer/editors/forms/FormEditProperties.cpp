@@ -393,6 +393,7 @@ void TfrmFormEdit::FillFormList()
     cbxForm->clear();
     for (const TKeyCaption& form : TFormStore(*fHost.Connection).OtherForms(fHost.FormId))
         cbxForm->addItem(form.Caption, form.Key);
+    cbxForm->setCurrentIndex(-1); // no form until one is chosen
 }
 
 void TfrmFormEdit::cbxFormChange()
