@@ -116,6 +116,7 @@ void TfrmFormEdit::SetFieldShown(TControlField* control, bool shown)
     else
         ObjectSizer->Detach();
     SetModified();
+    ShowProperties();
     UpdateActions();
 }
 
@@ -145,6 +146,7 @@ void TfrmFormEdit::ToggleLock()
     control->SetLocked(!control->Locked());
     ObjectSizer->SetLocked(control->Locked());
     SetModified();
+    ShowProperties();
     UpdateActions();
 }
 

@@ -187,33 +187,29 @@ void TfrmFormEdit::CreateToolPanels()
         }
         organize->addWidget(group);
     };
-    btnChangeType = new QToolButton;
-    btnChangeType->setObjectName("btnChangeType");
-    btnChangeType->setFocusPolicy(Qt::NoFocus);
-    btnChangeType->setAutoRaise(true);
-    btnChangeType->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnChangeType->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ppChangeType = new QMenu(this);
-    ppChangeType->setObjectName("ppChangeType");
-    connect(btnChangeType, &QToolButton::clicked, this, [this] {
-        Run([this] {
-            ppChangeTypePopup();
-            if (!ppChangeType->isEmpty())
-                ppChangeType->popup(btnChangeType->mapToGlobal(QPoint(0, btnChangeType->height())));
+    // A button that drops down a menu filled when it is clicked.
+    const auto menuButton = [this](QToolButton*& button, QMenu*& menu, const char* name, const char* menuName,
+                                QStyle::StandardPixmap icon, void (TfrmFormEdit::*fill)()) {
+        button = new QToolButton;
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(style()->standardIcon(icon));
+        menu = new QMenu(this);
+        menu->setObjectName(menuName);
+        connect(button, &QToolButton::clicked, this, [this, button, menu, fill] {
+            Run([this, button, menu, fill] {
+                (this->*fill)();
+                if (!menu->isEmpty())
+                    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            });
         });
-    });
-    btnChangePage = new QToolButton;
-    btnChangePage->setObjectName("btnChangePage");
-    btnChangePage->setFocusPolicy(Qt::NoFocus);
-    btnChangePage->setAutoRaise(true);
-    btnChangePage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnChangePage->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    ppChangePage = new QMenu(this);
-    ppChangePage->setObjectName("ppChangePage");
-    connect(btnChangePage, &QToolButton::clicked, this, [this] {
-        ppChangePagePopup();
-        ppChangePage->popup(btnChangePage->mapToGlobal(QPoint(0, btnChangePage->height())));
-    });
+    };
+    menuButton(btnChangeType, ppChangeType, "btnChangeType", "ppChangeType", QStyle::SP_BrowserReload,
+        &TfrmFormEdit::ppChangeTypePopup);
+    menuButton(btnChangePage, ppChangePage, "btnChangePage", "ppChangePage", QStyle::SP_FileDialogNewFolder,
+        &TfrmFormEdit::ppChangePagePopup);
     column("pnFieldTools", { actDeleteField, actHideField, actShowField, actToggleLock, actToggleField },
         { btnChangeType, btnChangePage });
     column("pnOrderTools", { actBringToFront, actSendToBack, actForward, actBackward });

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,7 @@ TEST_F(FormEditTest, HiddenFieldsStayListedAndSaved)
     EXPECT_TRUE(Control("_NAME")->isHidden());
     EXPECT_EQ(e.lvFields->item(0)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(e.ObjectSizer->Attached());
+    EXPECT_FALSE(e.ckVisible->isChecked()); // the panel follows
     e.UpdateActions();
     EXPECT_TRUE(e.actShowField->isEnabled());
     e.SaveForm();
@@ -152,6 +154,7 @@ TEST_F(FormEditTest, HiddenFieldsStayListedAndSaved)
     EXPECT_EQ(e.FramedControl(), Control("_NAME"));
     e.ToggleLock();
     EXPECT_TRUE(e.ObjectSizer->Locked());
+    EXPECT_TRUE(e.ckLocked->isChecked());
     e.SaveForm();
     EXPECT_EQ(CountRows("VISIBLE=true AND LOCKED=true"), 1);
 }
