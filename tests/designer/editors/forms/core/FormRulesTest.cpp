@@ -72,3 +72,15 @@ TEST(FormRules, TypeChangesStayAmongTheEditFields)
     for (T type : { T::Checkbox, T::Image, T::Label, T::View, T::RadioButton, T::Rate })
         EXPECT_TRUE(ChangeTypeTargets(type).isEmpty()) << int(type);
 }
+
+TEST(FormRules, ViewsAreBlankSeparatedKeys)
+{
+    EXPECT_EQ(ViewValues({ 3, 12 }), " 3 12 ");
+    EXPECT_EQ(ViewValues({}), " ");
+    EXPECT_TRUE(HasView(" 3 12 ", 12));
+    EXPECT_FALSE(HasView(" 13 ", 3));
+    EXPECT_FALSE(HasView(" 13 ", 1));
+    // A View keeps its text as it stands; other fields keep lines.
+    EXPECT_EQ(StoredValues(T::View, ValuesOfStored(T::View, " 3 12 ")), " 3 12 ");
+    EXPECT_EQ(StoredValues(T::List, ValuesOfStored(T::List, "a\r\nb\r\n")), "a\r\nb\r\n");
+}

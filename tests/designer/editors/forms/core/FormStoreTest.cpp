@@ -143,3 +143,23 @@ TEST_F(FormStoreTest, CategoriesOfEveryKindOnce)
     connection.Execute("INSERT INTO T_VIEW (CAPTION, CATEGORY) VALUES ('All', 'Archive')");
     EXPECT_EQ(store.LoadCategories(), (QStringList { "Archive", "Sales" }));
 }
+
+TEST_F(FormStoreTest, ALinkToARowOfTheSameSaveTakesItsNewKey)
+{
+    TFieldRow view = Field("View1", 17, 0, 0);
+    view.FkRow = 1;
+    const QList<int> keys = store.Save(formId, form, { view, Field("CLIENT", 1, 0, 100) }, QDateTime::currentDateTime());
+    EXPECT_EQ(connection.Scalar("SELECT FK_FORM_FIELD FROM T_FORM_FIELDS WHERE FIELD_NAME='View1'").toInt(), keys[1]);
+}
+
+TEST_F(FormStoreTest, RelationsOfferTheDataFieldsOfOtherForms)
+{
+    const int other = AddTestForm(connection, "Towns", "Sales", 2);
+    const QList<int> keys = store.Save(other, form,
+        { Field("TOWN", 1, 0, 0), Field("Label1", 14, 0, 50), Field("View1", 17, 0, 90), Field("ZIP", 2, 0, 200) },
+        QDateTime::currentDateTime());
+    EXPECT_EQ(store.OtherForms(formId), (QList<TKeyCaption> { TKeyCaption { other, "Towns" } }));
+    EXPECT_EQ(store.DataFields(other), (QList<TKeyCaption> { { keys[0], "town" }, { keys[3], "zip" } }));
+    EXPECT_EQ(store.FormOfField(keys[3]), other);
+    EXPECT_EQ(store.FormOfField(keys[3] + 100), 0);
+}
