@@ -237,5 +237,6 @@ void TfrmFormEdit::MoveToPage(int index)
 
 void TfrmFormEdit::pcMainChange()
 {
-    Activate();
+    if (isVisible()) // the editor of the main window's active tab
+        Activate();
 }

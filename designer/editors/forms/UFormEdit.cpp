@@ -245,6 +245,7 @@ void TfrmFormEdit::SetModified()
 
 bool TfrmFormEdit::CloseQuery()
 {
+    pcMain->setCurrentWidget(tsVisual); // takes the actions back first
     if (!fModified)
         return true;
     switch (MessageDlg(this, Language.FormText(this, "msgSaveConfirm"), TMsgDlgType::Confirmation,

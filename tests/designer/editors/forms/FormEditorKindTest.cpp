@@ -52,6 +52,12 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
     EXPECT_EQ(editor->pnToolsCreate->parentWidget(), main.tsAdditionalTools1);
     EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
     EXPECT_TRUE(main.actSave->isEnabled());
+    // The actions tab lends its own tools alone, the visual tab its two again.
+    editor->pcMain->setCurrentWidget(editor->tsAction);
+    EXPECT_EQ(editor->pnToolsActions->parentWidget(), main.tsAdditionalTools1);
+    EXPECT_FALSE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools2)));
+    editor->pcMain->setCurrentWidget(editor->tsVisual);
+    EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
 
     editor->AskLabel = [](const QString&, const QString&, QString& text) {
         text = "Amount";
