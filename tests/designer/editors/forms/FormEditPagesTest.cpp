@@ -66,7 +66,10 @@ TEST_F(FormEditTest, DeletingAPageThatHoldsTheSelection)
         EXPECT_EQ(no.Texts, QStringList { Language.SectionText("frmFormEdit", "msgTabsDeleteConfirm") });
         EXPECT_EQ(e.pcForm->count(), 3);
     }
+    // The sizer frames the group; the floating panel and the keyboard target were last on A2.
     Frame(Control("_A2"));
+    e.actSelectAll->trigger();
+    ASSERT_TRUE(e.Multisel->IsGroupAttached());
     const QList<QPointer<QWidget>> helpers { e.ObjectSizer, e.ObjectSizer->Overlay(), e.ZAC, e.Grid, e.pnTools,
         e.Multisel->GroupRectangle() };
     TModalWatcher yes(QMessageBox::Yes);
@@ -78,12 +81,20 @@ TEST_F(FormEditTest, DeletingAPageThatHoldsTheSelection)
     EXPECT_EQ(e.CurrentPage(), e.Pages()[0]);
     for (const QPointer<QWidget>& helper : helpers)
         EXPECT_FALSE(helper.isNull()); // moved off the page before it went
+    // Now with a single control framed on the page that goes.
+    e.pcForm->setCurrentIndex(1);
+    e.lbxTabs->setCurrentRow(1);
+    Frame(Control("_C3"));
+    e.TabsDelete();
+    EXPECT_EQ(e.pcForm->count(), 1);
+    for (const QPointer<QWidget>& helper : helpers)
+        EXPECT_FALSE(helper.isNull());
     Type({ "Amount" });
     e.AddField(TDesignFieldType::Numeric);
     EXPECT_EQ(e.FramedControl(), Control("_AMOUNT"));
+    EXPECT_EQ(e.ObjectSizer->parentWidget(), e.Pages()[0]);
     e.SaveForm();
-    EXPECT_EQ(CountRows("1=1"), 2);
-    EXPECT_EQ(CountRows("FIELD_NAME='C3' AND PARENT_TAB=1"), 1);
+    EXPECT_EQ(CountRows("1=1"), 1);
 }
 
 TEST_F(FormEditTest, AControlMovedToTheSecondPageIsSavedThere)
