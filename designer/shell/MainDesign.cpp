@@ -9,6 +9,9 @@
 #include "GroupedListView.h"
 #include "ObjectListController.h"
 #include "ToolPanels.h"
+#include "UApplicationBuild.h"
+#include "UDbErrors.h"
+#include "UFormCreate.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -32,6 +35,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::CreateDesignControllers()
 {
     InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnection.DataSource()); };
 
     lvObjects = new TGroupedListView;
     lvObjects->setMinimumWidth(260);
@@ -65,10 +69,18 @@ void TfrmMain::CreateDesignControllers()
         TObjectListActions { actEdit, actCreateForm, actCreateView, actCreateReport, actCreateQStat, actRename,
             actDelete, actUp, actDown, actRefresh, actExpandAll, actCollapseAll, actViewIcon, actViewList,
             actViewReport, actView, actSave });
+    // What each kind of object brings: the form-creation dialog.
+    ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
+        return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
+            .Run(CurrentObjectId, caption);
+    } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
         TFileActions { actOpen, actNewEmpty, actNewFromTemplate, actNewFromCopy, actSaveAs, actClose, actDBClean });
+
+    connect(actApplicationBuild, &QAction::triggered, this,
+        [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
 
     Hooks.IsDesignOpen = [this] { return ADOConnection.Connected(); };
     Hooks.CloseDesign = [this] { FileCommands->CloseDesign(); };
@@ -113,6 +125,12 @@ void TfrmMain::OpenProject()
 void TfrmMain::AddToRecentFiles(const QString& fileName)
 {
     RecentFiles.Add(fileName);
+    BuildRecentLists();
+}
+
+void TfrmMain::RemoveFromRecentFiles(const QString& fileName)
+{
+    RecentFiles.Remove(fileName);
     BuildRecentLists();
 }
 
