@@ -16,7 +16,7 @@ bool WriteBytes(const QString& fileName, const QByteArray& bytes)
 
 } // namespace
 
-void LoadLanguageResource(const TResourceMap& resources)
+void LoadLanguageResource(const zres::TResources& resources)
 {
     const QString fileName = MakeTempFileName(GetTempDirectory(), QStringLiteral(".lng"));
     const auto lang = resources.constFind(QStringLiteral("LANG"));
@@ -26,13 +26,13 @@ void LoadLanguageResource(const TResourceMap& resources)
     QFile::remove(fileName);
 }
 
-bool WriteSkinResource(const TResourceMap& resources, const QString& tempSkinFile)
+bool WriteSkinResource(const zres::TResources& resources, const QString& tempSkinFile)
 {
     const auto skin = resources.constFind(QStringLiteral("SKIN"));
     return skin != resources.constEnd() && WriteBytes(tempSkinFile, *skin);
 }
 
-TSplashPicture FindSplashResource(const TResourceMap& resources)
+TSplashPicture FindSplashResource(const zres::TResources& resources)
 {
     for (const char* extension : { "JPEG", "JPG", "PNG" }) {
         const auto picture = resources.constFind(QStringLiteral("SPLASH_") + QLatin1String(extension));

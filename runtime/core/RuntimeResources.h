@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ProgramResources.h"
+
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 
-// What the build wrote into the program file: resources by name in capitals.
-using TResourceMap = QMap<QString, QByteArray>;
+// The resources the build wrote into the program file (zres::OwnResources) as the runtime
+// reads them at start.
 
 // Loads the LANG resource into Language through a temporary file that is deleted at once;
 // without it the language stays empty.
-void LoadLanguageResource(const TResourceMap& resources);
+void LoadLanguageResource(const zres::TResources& resources);
 
 // Writes the SKIN resource to `tempSkinFile` when there is one; false otherwise.
-bool WriteSkinResource(const TResourceMap& resources, const QString& tempSkinFile);
+bool WriteSkinResource(const zres::TResources& resources, const QString& tempSkinFile);
 
 // The splash picture: the first of SPLASH_JPEG, SPLASH_JPG and SPLASH_PNG; empty bytes when
 // there is none. `Png` tells the picture kind.
@@ -20,4 +21,4 @@ struct TSplashPicture {
     QByteArray Bytes;
     bool Png = false;
 };
-TSplashPicture FindSplashResource(const TResourceMap& resources);
+TSplashPicture FindSplashResource(const zres::TResources& resources);

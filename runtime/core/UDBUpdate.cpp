@@ -15,6 +15,11 @@ QString IndexName(const QString& table, const QString& field)
     return table + '_' + field;
 }
 
+bool IsKeyColumn(const QString& name)
+{
+    return name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+}
+
 zdb::TFieldKind KindOf(const zdb::TColumnInfo& column)
 {
     return zdb::FieldTypeOf(column.Type, column.Size, column.AutoIncrement).Kind;
@@ -111,9 +116,11 @@ QList<TdmDBUpdate::TField> TdmDBUpdate::DataFields(const QString& table) const
     query.Bind("TABLE_NAME", table);
     QList<TField> fields;
     while (query.Next()) {
+        const QString name = query.Value(0).toString();
         const TDesignFieldType type = FieldTypeFromValue(query.Value(1).toInt());
-        if (IsDataFieldType(type) && !FieldTypeToSQL(type).isEmpty())
-            fields.append({ query.Value(0).toString(), type, query.Value(2).toInt() != 0 });
+        // a field named like the key column would be the key itself: it never changes it
+        if (IsDataFieldType(type) && !FieldTypeToSQL(type).isEmpty() && !IsKeyColumn(name))
+            fields.append({ name, type, query.Value(2).toInt() != 0 });
     }
     return fields;
 }
@@ -144,7 +151,7 @@ void TdmDBUpdate::SyncColumns(const QString& table, const QList<TField>& fields)
             ChangeColumn(table, field);
     }
     for (const zdb::TColumnInfo& column : columns)
-        if (column.Name.compare("ID", Qt::CaseInsensitive) != 0)
+        if (!IsKeyColumn(column.Name))
             DropColumn(table, column.Name);
 }
 
