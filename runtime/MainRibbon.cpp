@@ -23,6 +23,8 @@ void TfrmMain::CreateRibbon()
     pcMenubar = new QTabWidget;
     pcMenubar->setObjectName("pcMenubar");
     pcMenubar->setFixedHeight(120);
+    // the pages do not widen the window: what does not fit is cut at the right
+    pcMenubar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     tsFile = RibbonPage("tsFile", {});
     tsHome = RibbonPage("tsHome",
         { RibbonGroup("lbNavigation", { actDataSetFirst, actDataSetPrev, actDataSetNext, actDataSetLast }),

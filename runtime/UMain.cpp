@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -63,7 +64,20 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (fShown)
         return;
     fShown = true;
+    CentreOnScreen();
     Guard([this] { FormShow(); });
+}
+
+// Centred on the screen, and no larger than it.
+void TfrmMain::CentreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), size().boundedTo(area.size()));
+    frame.moveCenter(area.center());
+    setGeometry(frame);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

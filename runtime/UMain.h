@@ -93,6 +93,7 @@ private:
     void CreateRibbon();
     void CreatePanels();
     void FormCreate();
+    void CentreOnScreen();
     void FormShow();
     void TimerInitTimer();
     void FormCloseQuery();
