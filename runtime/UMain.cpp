@@ -1,6 +1,8 @@
 #include "UMain.h"
 
+#include "Cp1252.h"
 #include "ErrorDisplay.h"
+#include "UHTMLExtract.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
 #include "ULang.h"
@@ -123,9 +125,10 @@ void TfrmMain::CloseSplash()
 bool TfrmMain::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
+        // hints may be HTML: the status line shows their text
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         if (!tip.isEmpty())
-            SetStatusText(tip);
+            SetStatusText(Cp1252ToString(HTMLToText(StringToCp1252(tip))));
         return true;
     }
     return QMainWindow::event(event);
