@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ULogin.h"
+#include "LoginCheck.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "UApplication.h"
 #include "UBase64.h"
 #include "UDBUpdate.h"
-#include "ULogin.h"
+#include "LoginCheck.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
 

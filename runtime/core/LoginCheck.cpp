@@ -1,4 +1,4 @@
-#include "ULogin.h"
+#include "LoginCheck.h"
 
 #include "Connection.h"
 #include "TSqlText.h"
