@@ -47,7 +47,7 @@ const TActionDef kActions[] = {
     { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, false },
     { &TfrmMain::actShowHomePage, "actShowHomePage", kNoIcon, true },
     { &TfrmMain::actShowStatusbar, "actShowStatusbar", kNoIcon, true },
-    { &TfrmMain::actClose, "actClose", kNoIcon, false },
+    { &TfrmMain::actClose, "actClose", kNoIcon, true },
 };
 
 } // namespace
@@ -75,7 +75,13 @@ void TfrmMain::CreateActions()
     for (QAction* action : { actCopy, actPaste, actCut, actUndo })
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
+    fWindowActions = { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll };
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
+    connect(actTileH, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
+    connect(actTileV, &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });
+    connect(actCloseActiveForm, &QAction::triggered, this, [this] { MdiArea->closeActiveSubWindow(); });
+    connect(actCloseAll, &QAction::triggered, this, &TfrmMain::CloseAllWindows);
     connect(actShowStatusbar, &QAction::toggled, this, [this](bool on) { StatusBar->setVisible(on); });
     connect(actCopy, &QAction::triggered, this, [this] { EditCommand("copy"); });
     connect(actPaste, &QAction::triggered, this, [this] { EditCommand("paste"); });
@@ -88,6 +94,7 @@ void TfrmMain::UpdateActions()
 {
     for (QAction* action : fLoginActions)
         action->setEnabled(fLoggedIn);
+    UpdateWindowActions();
 }
 
 // The standard edit commands act on the focused editor, when it has them.

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
@@ -62,6 +64,29 @@ void TfrmMain::CreatePanels()
     MDITab->setFixedHeight(22);
     MDITab->setDrawBase(false);
     MDITab->setCursor(Qt::ArrowCursor);
+    MDITab->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto ppMDITab = new QMenu(this);
+    ppMDITab->setObjectName("ppMDITab");
+    ppMDITab->addAction(actClose);
+    connect(MDITab, &QWidget::customContextMenuRequested, this, [this, ppMDITab](const QPoint& at) {
+        const int index = MDITab->tabAt(at);
+        if (index < 0)
+            return;
+        ppMDITab->setProperty("tab", index);
+        ppMDITab->popup(MDITab->mapToGlobal(at));
+    });
+    // the window of the tab under the mouse
+    connect(actClose, &QAction::triggered, this, [this, ppMDITab] {
+        if (auto window = qobject_cast<QMdiSubWindow*>(
+                MDITab->tabData(ppMDITab->property("tab").toInt()).value<QObject*>()))
+            window->close();
+    });
+    connect(MDITab, &QTabBar::currentChanged, this, [this] { Guard([this] { MDITabChange(); }); });
+    TimerTabChange = new QTimer(this);
+    TimerTabChange->setObjectName("TimerTabChange");
+    TimerTabChange->setSingleShot(true);
+    TimerTabChange->setInterval(50);
+    connect(TimerTabChange, &QTimer::timeout, this, [this] { ShowHomePageFor(MdiArea->activeSubWindow()); });
     MdiArea = new QMdiArea;
     MdiArea->setObjectName("MdiArea");
     MdiArea->setViewMode(QMdiArea::SubWindowView);

@@ -68,8 +68,7 @@ void TfrmMain::TimerInitTimer()
         return;
     }
     fLoggedIn = true;
-    if (BuildObjectButtons)
-        BuildObjectButtons();
+    BuildObjectButtons();
     UpdateActions();
     SetStatusText(Language.FormText(this, "msgReady"));
     pcMenubar->setFixedHeight(120);

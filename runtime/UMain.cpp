@@ -5,6 +5,8 @@
 #include "UHTMLExtract.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
+#include "ULogin.h"
+#include "UMDIChild.h"
 #include "ULang.h"
 #include "UserName.h"
 
@@ -39,13 +41,14 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
     TimerInit->setSingleShot(true);
     TimerInit->setInterval(500);
     connect(TimerInit, &QTimer::timeout, this, [this] { Guard([this] { TimerInitTimer(); }); });
-    Login = [] { return true; };
+    Login = [this] { return ::Login(TLoginCheck(ADOConnection, ADOConnectionData), LoginState, this); };
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
     FormDestroy();
+    qDeleteAll(MdiArea->subWindowList()); // while the tab bar they leave is still there
 }
 
 void TfrmMain::FormCreate()
@@ -82,6 +85,14 @@ void TfrmMain::CentreOnScreen()
     setGeometry(frame);
 }
 
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (auto child = qobject_cast<TfrmMDIChild*>(window))
+            child->ApplyMaximized();
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     Guard([this] {
@@ -96,7 +107,7 @@ void TfrmMain::FormCloseQuery()
 {
     fAppClosing = true;
     TimerInit->stop();
-    MdiArea->closeAllSubWindows();
+    CloseAllWindows();
 }
 
 void TfrmMain::FormDestroy()

@@ -2,10 +2,13 @@
 
 #include "Connection.h"
 #include "GlobalVars.h"
+#include "LoginCheck.h"
+#include "RuntimeObjects.h"
 #include "RuntimeSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,11 +16,13 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMdiArea;
+class QMdiSubWindow;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class TdmApplication;
 class TdmSM;
@@ -35,11 +40,24 @@ public:
         TErrorDisplay& errors, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The login of the application; true lets the user in. Until the login window exists,
-    // everyone is let in. An exception counts as a refusal and its message is shown.
+    // The login of the application; true lets the user in and sets LoginState. An exception
+    // counts as a refusal and its message is shown.
     std::function<bool()> Login;
-    // The object buttons of the ribbon, built after a successful login.
-    std::function<void()> BuildObjectButtons;
+    TLoginState LoginState;
+
+    // Makes the window of an object of one kind; a kind without one opens nothing and its
+    // ribbon buttons are disabled.
+    using TObjectWindowFactory = std::function<QMdiSubWindow*(int id)>;
+    void SetObjectWindowFactory(TDesignObjectType kind, TObjectWindowFactory factory);
+
+    // One window per object (kind and id): an open one comes to the front, or with `reopen` is
+    // closed and made again. An object the login does not grant raises "msgNotGranted".
+    QMdiSubWindow* OpenObject(int id, TDesignObjectType kind, bool reopen, const QString& caption);
+    // OpenObject with the caption of the object's ribbon button (empty without one).
+    QMdiSubWindow* ShowObject(int id, TDesignObjectType kind, bool reopen);
+    // The form of a data table, moved to the record `id`; none for an unknown table.
+    QMdiSubWindow* OpenFormAt(const QString& table, qint64 id);
+    QList<QToolButton*> ObjectButtons() const { return fObjectButtons; }
 
     bool AppClosing() const { return fAppClosing; }
     bool LoggedIn() const { return fLoggedIn; }
@@ -70,6 +88,7 @@ public:
     QListWidget* lbxLog;
     QTreeWidget* lvGlobalVars;
     QTimer* TimerInit;
+    QTimer* TimerTabChange;
 
     QAction *actChangeSkin, *actAbout, *actQuit;
     QAction *actDataSetFirst, *actDataSetPrev, *actDataSetNext, *actDataSetLast;
@@ -86,6 +105,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -111,6 +131,14 @@ private:
     void pcDebugChange();
     void lvGlobalVarsDblClick();
     void EditCommand(const char* slot);
+    void BuildObjectButtons();
+    void ObjectButtonClick(QToolButton* button);
+    void ShowHomePageFor(QMdiSubWindow* window);
+    void AddTab(QMdiSubWindow* window, const QString& caption);
+    void MDITabChange();
+    void TileWindows(Qt::Orientation orientation);
+    void CloseAllWindows();
+    void UpdateWindowActions();
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;
@@ -119,6 +147,15 @@ private:
     TErrorDisplay& fErrors;
     std::unique_ptr<TdmApplication> fApplication;
     QList<QAction*> fLoginActions; // enabled once the user is in
+    QList<QAction*> fWindowActions; // and while an object window is open
+    struct TOpenWindow {
+        TDesignObjectType Kind;
+        int Id;
+        QPointer<QMdiSubWindow> Window;
+    };
+    QList<TOpenWindow> fWindows;
+    std::array<TObjectWindowFactory, 4> fFactories;
+    QList<QToolButton*> fObjectButtons;
     bool fAppClosing = false;
     bool fLoggedIn = false;
     bool fShown = false;
