@@ -103,8 +103,10 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
     if (!TRuntimeObjects(ADOConnection, LoginState).MayOpen(kind, id))
         throw EZidoError(Language.FormText(this, "msgNotGranted"));
     CurrentObjectId = id;
-    const QString title
-        = Language.SectionTextDef("frmMain", "object" + QString::number(k), QString::number(k)) + " : " + caption;
+    const QString kinds[] = { Language.SectionTextDef("frmMain", "object0", "0"),
+        Language.SectionTextDef("frmMain", "object1", "1"), Language.SectionTextDef("frmMain", "object2", "2"),
+        Language.SectionTextDef("frmMain", "object3", "3") };
+    const QString title = kinds[k] + " : " + caption;
 
     for (qsizetype i = 0; i < fWindows.size(); ++i) {
         const TOpenWindow& open = fWindows[i];
