@@ -59,6 +59,9 @@ void TfrmMain::CreateRibbon()
 
 void TfrmMain::CreatePanels()
 {
+    MdiArea = new QMdiArea;
+    MdiArea->setObjectName("MdiArea");
+    MdiArea->setViewMode(QMdiArea::SubWindowView);
     MDITab = new QTabBar;
     MDITab->setObjectName("MDITab");
     MDITab->setFixedHeight(22);
@@ -82,14 +85,17 @@ void TfrmMain::CreatePanels()
             window->close();
     });
     connect(MDITab, &QTabBar::currentChanged, this, [this] { Guard([this] { MDITabChange(); }); });
+    // a window brought to the front by a click selects its tab
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        for (int i = 0; i < MDITab->count(); ++i)
+            if (window && MDITab->tabData(i).value<QObject*>() == window)
+                MDITab->setCurrentIndex(i);
+    });
     TimerTabChange = new QTimer(this);
     TimerTabChange->setObjectName("TimerTabChange");
     TimerTabChange->setSingleShot(true);
     TimerTabChange->setInterval(50);
     connect(TimerTabChange, &QTimer::timeout, this, [this] { ShowHomePageFor(MdiArea->activeSubWindow()); });
-    MdiArea = new QMdiArea;
-    MdiArea->setObjectName("MdiArea");
-    MdiArea->setViewMode(QMdiArea::SubWindowView);
 
     pcDebug = new QTabWidget;
     pcDebug->setObjectName("pcDebug");
