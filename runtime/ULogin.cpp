@@ -1,46 +1,20 @@
 #include "ULogin.h"
 
+#include "DialogParts.h"
 #include "MessageBox.h"
 #include "ULang.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmLogin");
-    edtUser = new QLineEdit;
-    edtUser->setObjectName("edtUser");
-    edtPwd = new QLineEdit;
-    edtPwd->setObjectName("edtPwd");
-    edtPwd->setEchoMode(QLineEdit::Password);
-    auto lbUser = new QLabel("lbUser");
-    lbUser->setObjectName("lbUser");
-    lbUser->setBuddy(edtUser);
-    auto lbPwd = new QLabel("lbPwd");
-    lbPwd->setObjectName("lbPwd");
-    lbPwd->setBuddy(edtPwd);
-    btnOk = new QPushButton("btnOk");
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton("btnCancel");
-    btnCancel->setObjectName("btnCancel");
-
     auto layout = new QVBoxLayout(this);
-    for (QWidget* w : { static_cast<QWidget*>(lbUser), static_cast<QWidget*>(edtUser),
-             static_cast<QWidget*>(lbPwd), static_cast<QWidget*>(edtPwd) })
-        layout->addWidget(w);
-    auto buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    edtUser = AddLabelledEdit(layout, "edtUser", "lbUser");
+    edtPwd = AddLabelledEdit(layout, "edtPwd", "lbPwd");
+    edtPwd->setEchoMode(QLineEdit::Password);
+    AddOkCancel(this, layout, btnOk, btnCancel);
 }
 
 void TfrmLogin::showEvent(QShowEvent* event)
