@@ -10,6 +10,7 @@
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmLogin");
+    setMinimumWidth(300);
     auto layout = new QVBoxLayout(this);
     edtUser = AddLabelledEdit(layout, "edtUser", "lbUser");
     edtPwd = AddLabelledEdit(layout, "edtPwd", "lbPwd");

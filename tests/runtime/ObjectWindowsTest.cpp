@@ -199,6 +199,17 @@ TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
     EXPECT_NE(view, form);
     EXPECT_EQ(TTestWindow::Made, 4);
 
+    main.actTileH->trigger(); // one above the other, as wide as the area
+    const QSize area = main.MdiArea->viewport()->size();
+    QList<int> tops;
+    for (QMdiSubWindow* w : main.MdiArea->subWindowList()) {
+        EXPECT_EQ(w->width(), area.width());
+        tops << w->y();
+    }
+    EXPECT_EQ(tops, QList<int>({ 0, area.height() / 4, area.height() / 2, 3 * area.height() / 4 }));
+    main.actTileV->trigger();
+    EXPECT_EQ(main.MdiArea->subWindowList().last()->x(), 3 * area.width() / 4);
+
     QMdiSubWindow* again = main.ShowObject(1, TDesignObjectType::View, true);
     EXPECT_EQ(TTestWindow::Made, 5);
     EXPECT_TRUE(WaitUntilDeleted([&] { return main.MDITab->count() == 4; }));
