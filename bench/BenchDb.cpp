@@ -1,6 +1,8 @@
 // Inserts a million rows in one transaction and scans them, through the engine and through
-// raw SQLite on a plain file, and prints the times and their ratios.
+// raw SQLite on a plain file; turns a script-heavy page of 200 KB and of 2 MB into text.
+// Prints the times and their ratios.
 #include "Connection.h"
+#include "UHTMLExtract.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,6 +104,26 @@ double RawScan(const QByteArray& file, qint64& sum)
     return seconds;
 }
 
+// A page of about `bytes` bytes, most of it script elements.
+QByteArray ScriptPage(qsizetype bytes)
+{
+    QByteArray page = "<html><body>";
+    while (page.size() < bytes)
+        page += "<p>Caf&eacute; &amp; th\xE9</p><script type=\"text/javascript\">var x = \"<b>\";</script>";
+    return page + "</body></html>";
+}
+
+double HtmlToTextSeconds(const QByteArray& page)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray text = HTMLToText(page);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (text.isEmpty())
+        std::fprintf(stderr, "no text\n");
+    return seconds;
+}
+
 } // namespace
 
 int main()
@@ -124,11 +146,20 @@ int main()
             return 1;
         }
     }
+    const QByteArray smallPage = ScriptPage(200 * 1000), bigPage = ScriptPage(2000 * 1000);
+    double htmlSmall = 1e9, htmlBig = 1e9;
+    for (int run = 0; run < Runs; ++run) {
+        htmlSmall = std::min(htmlSmall, HtmlToTextSeconds(smallPage));
+        htmlBig = std::min(htmlBig, HtmlToTextSeconds(bigPage));
+    }
     std::printf("engine insert %d rows: %.3f s\n", Rows, engineInsert);
     std::printf("sqlite insert %d rows: %.3f s\n", Rows, rawInsert);
     std::printf("engine scan %d rows: %.3f s\n", Rows, engineScan);
     std::printf("sqlite scan %d rows: %.3f s\n", Rows, rawScan);
+    std::printf("html_text 200 KB: %.4f s\n", htmlSmall);
+    std::printf("html_text 2 MB: %.4f s\n", htmlBig);
     std::printf("ratio insert: %.3f (target < 1.15)\n", engineInsert / rawInsert);
     std::printf("ratio scan: %.3f (target < 1.15)\n", engineScan / rawScan);
+    std::printf("ratio html_text: %.3f (target < 1.5)\n", htmlBig / (10 * htmlSmall));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "UHTMLExtract.h"
 
+#include <algorithm>
+
 namespace {
 
 unsigned char AsciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
@@ -122,13 +124,46 @@ QByteArray TextBefore(const QByteArray& text, const QByteArray& marker)
 
 QByteArray HTMLToText(const QByteArray& html)
 {
-    QByteArray text = html;
-    // The end tag is looked for after the start tag, so that a stray "</script>" before it
-    // cannot bring the start tag back.
-    for (qsizetype p; (p = AsciiLowered(text).indexOf("<script")) >= 0;)
-        text = text.left(p) + TextAfter(text.mid(p), "</script>");
-    text = ReplaceAll(text, "<br>", " ", true);
+    // One pass for what removing the first "<script" up to the "</script>" after it, again
+    // and again, leaves. The kept text never holds a whole start tag, so the next one begins
+    // in what follows or straddles the join (its first k bytes the end of the kept text).
+    static const QByteArray start = "<script", end = "</script>";
+    const QByteArray lower = AsciiLowered(html);
+    const auto startsAt = [&](qsizetype at, qsizetype from) {
+        return lower.size() - at >= start.size() - from
+            && std::equal(start.begin() + from, start.end(), lower.begin() + at);
+    };
+    QByteArray kept;
+    kept.reserve(html.size());
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype straddle = 0;
+        for (qsizetype k = std::min<qsizetype>(kept.size(), start.size() - 1); k > 0 && !straddle; --k) {
+            bool tail = true;
+            for (qsizetype j = 0; tail && j < k; ++j)
+                tail = AsciiLower(static_cast<unsigned char>(kept[kept.size() - k + j])) == start[j];
+            if (tail && startsAt(i, k))
+                straddle = k;
+        }
+        qsizetype tag = i; // where the start tag's bytes in `html` begin
+        if (straddle) {
+            kept.chop(straddle);
+        } else {
+            tag = lower.indexOf(start, i);
+            if (tag < 0) {
+                kept.append(html.constData() + i, html.size() - i);
+                break;
+            }
+            kept.append(html.constData() + i, tag - i);
+        }
+        const qsizetype e = lower.indexOf(end, tag);
+        if (e < 0)
+            break; // a script without its end tag takes the rest
+        i = e + end.size();
+    }
+    QByteArray text = ReplaceAll(kept, "<br>", " ", true);
     QByteArray plain;
+    plain.reserve(text.size());
     int depth = 0;
     for (const char c : text) {
         if (c == '<')

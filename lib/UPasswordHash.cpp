@@ -64,8 +64,15 @@ bool CheckPassword(const QString& password, const QString& stored)
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     QByteArray salt, key;
-    if (!ok || iterations <= 0 || parts[1] != QString::number(iterations) || !DecodeExact(parts[2], kSaltSize, salt)
-        || !DecodeExact(parts[3], kKeySize, key))
+    if (!ok || iterations <= 0 || parts[1] != QString::number(iterations)
+        || !DecodeExact(parts[2], kSaltSize, salt) || !DecodeExact(parts[3], kKeySize, key))
         return false;
     return SameBytes(Derive(password, salt, iterations), key);
+}
+
+QString HashStoredPassword(const QString& stored)
+{
+    if (stored.isEmpty() || stored.startsWith(kPrefix + '$'))
+        return stored;
+    return HashPassword(Cp1252ToString(Base64DecodeString(stored.toLatin1())));
 }

@@ -13,3 +13,7 @@ QString HashPassword(const QString& password);
 // an empty one, matches nothing. A value without the prefix is the older form, the Base64 text
 // (without padding) of the password's Windows-1252 bytes, and is still accepted.
 bool CheckPassword(const QString& password, const QString& stored);
+
+// The stored form of a stored value: an older clear form (see CheckPassword) hashed, a hash or
+// an empty value as it is.
+QString HashStoredPassword(const QString& stored);

@@ -9,6 +9,8 @@
 #include "GroupedListView.h"
 #include "ObjectListController.h"
 #include "ToolPanels.h"
+#include "UApplicationBuild.h"
+#include "UFormCreate.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -65,10 +67,18 @@ void TfrmMain::CreateDesignControllers()
         TObjectListActions { actEdit, actCreateForm, actCreateView, actCreateReport, actCreateQStat, actRename,
             actDelete, actUp, actDown, actRefresh, actExpandAll, actCollapseAll, actViewIcon, actViewList,
             actViewReport, actView, actSave });
+    // What each kind of object brings: the form-creation dialog.
+    ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
+        return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
+            .Run(CurrentObjectId, caption);
+    } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
         TFileActions { actOpen, actNewEmpty, actNewFromTemplate, actNewFromCopy, actSaveAs, actClose, actDBClean });
+
+    connect(actApplicationBuild, &QAction::triggered, this,
+        [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
 
     Hooks.IsDesignOpen = [this] { return ADOConnection.Connected(); };
     Hooks.CloseDesign = [this] { FileCommands->CloseDesign(); };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sqlite3.h>
 
 namespace zdb {
@@ -33,12 +34,29 @@ QString CanonicalPath(const QString& fileName)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// Opens a file through the header shim with the engine's settings; raises on failure.
-sqlite3* OpenHandle(const QString& fileName, bool exclusive)
+// Closes a handle. An exclusive handle keeps its journal file between transactions; back in
+// normal locking, the read that drops the lock also removes it. That read has rolled back any
+// hot journal, so a journal still there beside an exclusive handle, alone on the file, is one
+// that a crash outside a transaction left: removed too. A shared handle has none left.
+void CloseHandle(sqlite3* db, bool exclusive)
+{
+    if (exclusive) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            QFile::remove(QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("-journal"));
+    }
+    sqlite3_close(db);
+}
+
+// Opens a file through the header shim with the engine's settings; raises on failure. Only a
+// file being built may hold nothing past its header page.
+sqlite3* OpenHandle(const QString& fileName, bool exclusive, bool building = false)
 {
     HeaderVfs::Name();
     sqlite3* db = nullptr;
-    const QByteArray uri = HeaderVfs::Uri(fileName, exclusive);
+    const QByteArray uri = HeaderVfs::Uri(fileName, exclusive, building);
     const int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
@@ -56,11 +74,63 @@ sqlite3* OpenHandle(const QString& fileName, bool exclusive)
         ExecNative(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master");
     } catch (const EDatabaseError& e) {
         sqlite3_close(db);
-        if (e.Kind() == TDbErrorKind::Other)
-            throw;
-        RaiseSqlite(nullptr, e.Kind() == TDbErrorKind::FileInUse ? SQLITE_BUSY : SQLITE_NOTADB, QString(), fileName);
+        switch (e.Kind()) {
+        case TDbErrorKind::FileInUse: RaiseSqlite(nullptr, SQLITE_BUSY, QString(), fileName);
+        case TDbErrorKind::NotADatabase: RaiseSqlite(nullptr, SQLITE_NOTADB, QString(), fileName);
+        case TDbErrorKind::Damaged: RaiseSqlite(nullptr, SQLITE_CORRUPT, e.Statement(), fileName);
+        default: throw;
+        }
     }
     return db;
+}
+
+// The first page of a file as it lies on disk; empty when it cannot be read.
+QByteArray ReadHead(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(DbFileHeader::PageSize) : QByteArray();
+}
+
+// Puts back the first page that a failed open's before-connect handler changed, unless
+// someone else has changed it since.
+void PutBackHead(const QString& fileName, const QByteArray& before, const QByteArray& afterHandler)
+{
+    if (before == afterHandler || ReadHead(fileName) != afterHandler)
+        return;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        file.write(before);
+}
+
+// Builds a new database file under a hidden temporary name beside `fileName`, through `fill`
+// given that name, and renames it when complete: a crash leaves no file or a whole one.
+void BuildWhole(const QString& fileName, const std::function<void(const QString&)>& fill)
+{
+    if (QFileInfo::exists(fileName))
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
+    const QFileInfo info(fileName);
+    QFile temp;
+    for (int attempt = 0; attempt < 10 && !temp.isOpen(); ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
+        temp.setFileName(info.absoluteDir().filePath(u'.' + info.fileName() + u'.' + suffix));
+        temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    const QByteArray page = DbFileHeader::NewPage();
+    if (!temp.isOpen() || temp.write(page) != page.size() || !temp.flush()) {
+        const QString reason = temp.errorString();
+        if (temp.isOpen())
+            temp.remove();
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, reason));
+    }
+    temp.close();
+    try {
+        fill(temp.fileName());
+        if (!temp.rename(fileName))
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, temp.errorString()));
+    } catch (...) {
+        temp.remove();
+        throw;
+    }
 }
 
 bool HasForeignKeyViolation(sqlite3* db)
@@ -152,11 +222,18 @@ void TConnection::Open()
 {
     if (d->Db)
         return;
-    if (BeforeConnect)
-        BeforeConnect(*this);
-    if (!QFileInfo(d->DataSource).isFile())
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(d->DataSource));
-    d->Db = OpenHandle(d->DataSource, d->Exclusive);
+    const QByteArray before = ReadHead(d->DataSource);
+    try {
+        if (BeforeConnect)
+            BeforeConnect(*this);
+        if (!QFileInfo(d->DataSource).isFile())
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(d->DataSource));
+        d->Db = OpenHandle(d->DataSource, d->Exclusive);
+        d->OpenExclusive = d->Exclusive;
+    } catch (...) {
+        PutBackHead(d->DataSource, before, ReadHead(d->DataSource));
+        throw;
+    }
     d->OpenPath = CanonicalPath(d->DataSource);
     d->TransDepth = 0;
     d->SchemaTrans = false;
@@ -171,7 +248,7 @@ void TConnection::Close()
         s->Detach();
     d->Statements.clear();
     d->Cache.clear();
-    sqlite3_close(d->Db);
+    CloseHandle(d->Db, d->OpenExclusive);
     d->Db = nullptr;
     d->TransDepth = 0;
     d->SchemaTrans = false;
@@ -334,39 +411,31 @@ sqlite3* TConnection::Handle() const { return d->Db; }
 
 void TConnection::CreateDatabase(const QString& fileName)
 {
-    if (QFileInfo::exists(fileName))
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
-    DbFileHeader::WriteNewFile(fileName);
-    try {
-        sqlite3* db = OpenHandle(fileName, true);
+    BuildWhole(fileName, [](const QString& temp) {
+        sqlite3* db = OpenHandle(temp, true, true);
         try {
             JetSchema::EnsureCatalog(db, "main");
         } catch (...) {
-            sqlite3_close(db);
+            CloseHandle(db, true);
             throw;
         }
-        sqlite3_close(db);
-    } catch (...) {
-        QFile::remove(fileName);
-        throw;
-    }
+        CloseHandle(db, true);
+    });
 }
 
 void TConnection::CompactDatabase(const QString& source, const QString& target)
 {
-    if (QFileInfo::exists(target))
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(target));
     sqlite3* db = OpenHandle(source, true);
     try {
-        DbFileHeader::WriteNewFile(target);
-        const QString sql = QStringLiteral("VACUUM INTO ") + QString::fromUtf8(HeaderVfs::Uri(target, true)).prepend(u'\'') + u'\'';
-        ExecNative(db, sql);
+        BuildWhole(target, [db](const QString& temp) {
+            const QString uri = QString::fromUtf8(HeaderVfs::Uri(temp, true, true));
+            ExecNative(db, QStringLiteral("VACUUM INTO '") + uri + u'\'');
+        });
     } catch (...) {
         sqlite3_close(db);
-        QFile::remove(target);
         throw;
     }
-    sqlite3_close(db);
+    CloseHandle(db, true);
 }
 
 int TConnection::OpenCount(const QString& fileName) { return OpenFiles().value(CanonicalPath(fileName)); }

@@ -21,6 +21,7 @@ enum class TDbErrorKind {
     Duplicate,    // a unique index or key is broken: message holds "risque de doublon"
     FileInUse,    // the file is held by another connection or program: "fichier en cours"
     NotADatabase, // the file is not one of ours
+    Damaged,      // the file is one of ours but its database is damaged
 };
 
 class EDatabaseError : public EZidoError {
@@ -110,7 +111,7 @@ public:
     std::function<void(TConnection&)> BeforeConnect;
     std::function<void(TConnection&)> AfterDisconnect;
 
-    void Open();
+    void Open(); // on failure the file's first page is put back as BeforeConnect found it
     void Close();
     bool Connected() const;
 
@@ -137,8 +138,9 @@ public:
     sqlite3* Handle() const; // for the other classes of this layer
 
     // A new empty database in Jet form; fails when the file exists or its folder is missing.
+    // Built under a hidden temporary name beside it and renamed when whole.
     static void CreateDatabase(const QString& fileName);
-    // Writes a compacted copy of a closed database into a new file.
+    // Writes a compacted copy of a closed database into a new file, built the same way.
     static void CompactDatabase(const QString& source, const QString& target);
     // Connections of this process open on the file.
     static int OpenCount(const QString& fileName);

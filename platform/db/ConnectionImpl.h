@@ -17,6 +17,7 @@ struct TConnection::Impl {
     QString DataSource;
     QString OpenPath; // canonical path while open
     bool Exclusive = false;
+    bool OpenExclusive = false; // as the handle was opened
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<const TTranslation>> Cache;

@@ -1,6 +1,7 @@
 #include "DbError.h"
 
 #include "DbMessages.h"
+#include "JetFunctions.h"
 
 #include <sqlite3.h>
 
@@ -16,12 +17,25 @@ namespace {
 // Our own constraint and function errors carry a tag and the column name.
 const char LengthTag[] = "CHECK constraint failed: zdb$len$";
 const char ConvertTag[] = "zdb$convert:";
+const char ArgumentCountTag[] = "wrong number of arguments to function ";
+
+// SQLite's refusal of a call by its count names our SQLite name: give the Jet one.
+QString JetMessage(const QString& message)
+{
+    if (!message.startsWith(QLatin1String(ArgumentCountTag)))
+        return message;
+    QString name = message.mid(int(sizeof ArgumentCountTag) - 1);
+    if (name.endsWith(QLatin1String("()")))
+        name.chop(2);
+    const QString jetName = JetFunctions::JetNameOf(name);
+    return jetName.isEmpty() ? message : DbMessages::WrongArgumentCount(jetName);
+}
 
 } // namespace
 
 void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message = JetMessage(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -42,6 +56,8 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& f
         throw EDatabaseError(TDbErrorKind::FileInUse, DbMessages::FileInUse(fileName), statement);
     case SQLITE_NOTADB:
         throw EDatabaseError(TDbErrorKind::NotADatabase, DbMessages::NotADatabase(fileName), statement);
+    case SQLITE_CORRUPT:
+        throw EDatabaseError(TDbErrorKind::Damaged, DbMessages::Damaged(fileName), statement);
     default: break;
     }
     if (message.startsWith(QLatin1String(ConvertTag))) {

@@ -7,7 +7,8 @@ struct sqlite3;
 namespace zdb {
 
 // Raises the error of a failed SQLite call as the engine reports it: a broken unique key is
-// Duplicate, a held file FileInUse, a foreign file NotADatabase; other errors carry SQLite's
+// Duplicate, a held file FileInUse, a foreign file NotADatabase, a damaged one Damaged (the
+// statement kept for logs, out of the message); other errors carry SQLite's
 // message and the statement.
 [[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName = QString());
 

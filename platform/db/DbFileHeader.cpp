@@ -1,9 +1,5 @@
 #include "DbFileHeader.h"
 
-#include "Connection.h"
-#include "DbMessages.h"
-
-#include <QFile>
 #include <cstring>
 
 namespace zdb::DbFileHeader {
@@ -34,18 +30,6 @@ bool IsOurPage(const QByteArray& page)
     if (std::memcmp(page.constData() + MarkerOffset, Marker, sizeof Marker) != 0)
         return false;
     return page[LayoutVersionOffset] >= 1 && page[LayoutVersionOffset] <= LayoutVersion;
-}
-
-void WriteNewFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, file.errorString()));
-    const QByteArray page = NewPage();
-    if (file.write(page) != page.size() || !file.flush()) {
-        file.remove();
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, file.errorString()));
-    }
 }
 
 } // namespace zdb::DbFileHeader

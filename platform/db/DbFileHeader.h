@@ -29,8 +29,5 @@ QByteArray NewPage();
 // True when the page was written by this engine, in Jet or disguised form.
 bool IsOurPage(const QByteArray& page);
 
-// Creates a file holding only the page; fails when the file exists or cannot be written.
-void WriteNewFile(const QString& fileName);
-
 } // namespace DbFileHeader
 } // namespace zdb

@@ -108,4 +108,14 @@ QString BadDate(const QString& text)
     return QStringLiteral("Date incorrecte : %1").arg(text);
 }
 
+QString WrongArgumentCount(const QString& function)
+{
+    return QStringLiteral("wrong number of arguments to %1").arg(function);
+}
+
+QString Damaged(const QString& fileName)
+{
+    return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);
+}
+
 } // namespace zdb::DbMessages

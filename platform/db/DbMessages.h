@@ -27,5 +27,7 @@ QString NoUniqueIndex(const QString& table);
 QString ForeignKeyViolation();
 QString Syntax(const QString& detail);
 QString BadDate(const QString& text);
+QString WrongArgumentCount(const QString& function);
+QString Damaged(const QString& fileName);
 
 } // namespace zdb::DbMessages

@@ -180,9 +180,14 @@ int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     if (rc != SQLITE_OK)
         return rc;
 
+    // A file of ours holds its SQLite part past the page; only a file being built may lack it.
+    const bool building = sqlite3_uri_boolean(name, "new", 0) != 0;
+    sqlite3_int64 size = 0;
+    rc = shim->Real->pMethods->xFileSize(shim->Real, &size);
     QByteArray page(DbFileHeader::PageSize, '\0');
-    rc = shim->Real->pMethods->xRead(shim->Real, page.data(), page.size(), 0);
-    if (rc != SQLITE_OK || !DbFileHeader::IsOurPage(page)) {
+    if (rc == SQLITE_OK)
+        rc = shim->Real->pMethods->xRead(shim->Real, page.data(), page.size(), 0);
+    if (rc != SQLITE_OK || !DbFileHeader::IsOurPage(page) || (size <= Shift && !building)) {
         shim->Real->pMethods->xClose(shim->Real);
         return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ ? SQLITE_NOTADB : rc;
     }
@@ -232,13 +237,15 @@ const char* Name()
     return ShimVfs.zName;
 }
 
-QByteArray Uri(const QString& fileName, bool exclusive)
+QByteArray Uri(const QString& fileName, bool exclusive, bool building)
 {
     QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(fileName).absoluteFilePath(), "/");
     uri += "?vfs=";
     uri += Name();
     if (exclusive)
         uri += "&exclusive=1";
+    if (building)
+        uri += "&new=1";
     return uri;
 }
 

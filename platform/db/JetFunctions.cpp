@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace zdb::JetFunctions {
@@ -86,6 +88,21 @@ void ResultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_int64(ctx, sqlite3_int64(d));
     else
         sqlite3_result_double(ctx, d);
+}
+
+// A count or position argument, read whole (a 32-bit read would wrap 2^32 + 2 to 2).
+qint64 CountArg(sqlite3_value* v) { return sqlite3_value_int64(v); }
+
+// A count within 0..limit.
+qsizetype Clamp(qint64 count, qsizetype limit) { return qsizetype(std::clamp<qint64>(count, 0, limit)); }
+
+// A result of `bytes` bytes would pass SQLite's length limit: refused before it is built.
+bool TooBig(sqlite3_context* ctx, qint64 bytes)
+{
+    if (bytes <= sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1))
+        return false;
+    sqlite3_result_error_toobig(ctx);
+    return true;
 }
 
 QDateTime DateArg(sqlite3_value* v)
@@ -198,24 +215,37 @@ using TFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 ZFN(UCase) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).toUpper()); }
 ZFN(LCase) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).toLower()); }
 ZFN(Len) { NULL_IN_NULL_OUT sqlite3_result_int64(ctx, Text(argv[0]).size()); }
-ZFN(Left) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).left(std::max(0, sqlite3_value_int(argv[1])))); }
-ZFN(Right) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0]).right(std::max(0, sqlite3_value_int(argv[1])))); }
+ZFN(Left)
+{
+    NULL_IN_NULL_OUT
+    const QString s = Text(argv[0]);
+    ResultText(ctx, s.left(Clamp(CountArg(argv[1]), s.size())));
+}
+ZFN(Right)
+{
+    NULL_IN_NULL_OUT
+    const QString s = Text(argv[0]);
+    ResultText(ctx, s.right(Clamp(CountArg(argv[1]), s.size())));
+}
 ZFN(Mid)
 {
     NULL_IN_NULL_OUT
     const QString s = Text(argv[0]);
-    const int start = std::max(1, sqlite3_value_int(argv[1])) - 1;
-    ResultText(ctx, argc > 2 ? s.mid(start, std::max(0, sqlite3_value_int(argv[2]))) : s.mid(start));
+    const qsizetype start = Clamp(CountArg(argv[1]) - 1, s.size());
+    const qsizetype count = argc > 2 ? Clamp(CountArg(argv[2]), s.size() - start) : s.size() - start;
+    ResultText(ctx, s.mid(start, count));
 }
 ZFN(InStr)
 {
     NULL_IN_NULL_OUT
     const bool numberFirst = argc >= 3;
-    const int start = numberFirst ? std::max(1, sqlite3_value_int(argv[0])) : 1;
+    const qint64 start = numberFirst ? std::max<qint64>(1, CountArg(argv[0])) : 1;
     const QString haystack = Text(argv[numberFirst ? 1 : 0]);
     const QString needle = Text(argv[numberFirst ? 2 : 1]);
-    const bool binary = argc == 4 && sqlite3_value_int(argv[3]) == 0;
-    const qsizetype at = haystack.indexOf(needle, start - 1, binary ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const bool binary = argc == 4 && sqlite3_value_int64(argv[3]) == 0;
+    if (start - 1 > haystack.size())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype at = haystack.indexOf(needle, qsizetype(start - 1), binary ? Qt::CaseSensitive : Qt::CaseInsensitive);
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 ZFN(ValFn) { NULL_IN_NULL_OUT ResultNumber(ctx, Val(Text(argv[0]))); }
@@ -245,9 +275,18 @@ ZFN(DatePartOf)
 }
 
 // Interval codes of DateAdd, DateDiff and DatePart.
+// Days in ten thousand years: a step past it leaves every date Jet can hold.
+constexpr qint64 MaxDays = 3660000;
+
 QDateTime AddInterval(const QDateTime& d, const QString& interval, qint64 n)
 {
+    if (n > MaxDays * 86400 || n < -MaxDays * 86400)
+        return {};
     const QString i = interval.toLower();
+    const qint64 perUnit = i == "yyyy" ? 366 : i == "q" ? 92 : i == "m" ? 31 : i == "ww" ? 7 : 1;
+    const qint64 divisor = i == "h" ? 24 : i == "n" ? 1440 : i == "s" ? 86400 : 1;
+    if (std::abs(n / divisor) > MaxDays / perUnit)
+        return {};
     if (i == "yyyy")
         return d.addYears(int(n));
     if (i == "q")
@@ -323,9 +362,11 @@ ZFN(DatePart)
 ZFN(DateSerial)
 {
     NULL_IN_NULL_OUT
-    const QDate base(sqlite3_value_int(argv[0]), 1, 1);
-    ResultDate(ctx, QDateTime(base.addMonths(sqlite3_value_int(argv[1]) - 1).addDays(sqlite3_value_int(argv[2]) - 1),
-                              QTime(0, 0)));
+    const qint64 year = CountArg(argv[0]), month = CountArg(argv[1]), day = CountArg(argv[2]);
+    if (std::abs(year) > MaxDays / 366 || std::abs(month) > MaxDays / 31 || std::abs(day) > MaxDays)
+        return sqlite3_result_null(ctx);
+    const QDate base(int(year), 1, 1);
+    ResultDate(ctx, QDateTime(base.addMonths(int(month) - 1).addDays(day - 1), QTime(0, 0)));
 }
 
 ZFN(Format)
@@ -367,7 +408,18 @@ ZFN(Str)
     const QString s = Text(argv[0]);
     ResultText(ctx, sqlite3_value_double(argv[0]) >= 0 ? u' ' + s : s);
 }
-ZFN(Space) { NULL_IN_NULL_OUT ResultText(ctx, QString(std::max(0, sqlite3_value_int(argv[0])), u' ')); }
+ZFN(Space)
+{
+    NULL_IN_NULL_OUT
+    const qint64 count = std::max<qint64>(0, CountArg(argv[0]));
+    if (TooBig(ctx, count))
+        return;
+    char* blanks = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(std::max<qint64>(count, 1))));
+    if (!blanks)
+        return sqlite3_result_error_nomem(ctx);
+    std::memset(blanks, ' ', size_t(count));
+    sqlite3_result_text64(ctx, blanks, sqlite3_uint64(count), sqlite3_free, SQLITE_UTF8);
+}
 
 // zdb_convert(value, kind, "column:type"): a stored value in the column type that an ALTER
 // COLUMN gives; an error when the value cannot take it, as Jet refuses such a change.
@@ -437,29 +489,34 @@ ZFN(Convert)
 #undef NULL_IN_NULL_OUT
 #undef ZFN
 
+// Every Jet function with the argument counts it takes: SQLite refuses any other count when
+// it prepares the call, so a function never reads past the arguments it was given.
 struct TFunctionDef {
     const char* JetName;
-    int Args; // -1: any count
+    int MinArgs;
+    int MaxArgs;
     TFunction Function;
     bool Deterministic;
 };
 
 const TFunctionDef Functions[] = {
-    {"UCASE", 1, UCase, true},       {"LCASE", 1, LCase, true},       {"LEN", 1, Len, true},
-    {"LEFT", 2, Left, true},         {"RIGHT", 2, Right, true},       {"MID", -1, Mid, true},
-    {"INSTR", -1, InStr, true},      {"VAL", 1, ValFn, true},         {"NZ", -1, Nz, true},
-    {"ISNULL", 1, IsNull, true},     {"NOW", 0, Now, false},          {"DATE", 0, DateFn, false},
-    {"TIME", 0, TimeFn, false},      {"YEAR", 1, DatePartOf<0>, true}, {"MONTH", 1, DatePartOf<1>, true},
-    {"DAY", 1, DatePartOf<2>, true}, {"HOUR", 1, DatePartOf<3>, true}, {"MINUTE", 1, DatePartOf<4>, true},
-    {"SECOND", 1, DatePartOf<5>, true}, {"WEEKDAY", -1, DatePartOf<6>, true}, {"DATEADD", 3, DateAdd, true},
-    {"DATEDIFF", -1, DateDiff, true}, {"DATEPART", -1, DatePart, true}, {"DATESERIAL", 3, DateSerial, true},
-    {"FORMAT", -1, Format, true},    {"CSTR", 1, CStr, true},         {"CDBL", 1, CDbl, true},
-    {"CLNG", 1, CLng, true},         {"CINT", 1, CLng, true},         {"CBOOL", 1, CBool, true},
-    {"CDATE", 1, CDate, true},       {"INT", 1, Int, true},           {"FIX", 1, Fix, true},
-    {"SGN", 1, Sgn, true},           {"STR", 1, Str, true},           {"SPACE", 1, Space, true},
+    {"UCASE", 1, 1, UCase, true},        {"LCASE", 1, 1, LCase, true},        {"LEN", 1, 1, Len, true},
+    {"LEFT", 2, 2, Left, true},          {"RIGHT", 2, 2, Right, true},        {"MID", 2, 3, Mid, true},
+    {"INSTR", 2, 4, InStr, true},        {"VAL", 1, 1, ValFn, true},          {"NZ", 1, 2, Nz, true},
+    {"ISNULL", 1, 1, IsNull, true},      {"NOW", 0, 0, Now, false},           {"DATE", 0, 0, DateFn, false},
+    {"TIME", 0, 0, TimeFn, false},       {"YEAR", 1, 1, DatePartOf<0>, true}, {"MONTH", 1, 1, DatePartOf<1>, true},
+    {"DAY", 1, 1, DatePartOf<2>, true},  {"HOUR", 1, 1, DatePartOf<3>, true}, {"MINUTE", 1, 1, DatePartOf<4>, true},
+    {"SECOND", 1, 1, DatePartOf<5>, true}, {"WEEKDAY", 1, 1, DatePartOf<6>, true}, {"DATEADD", 3, 3, DateAdd, true},
+    {"DATEDIFF", 3, 3, DateDiff, true},  {"DATEPART", 2, 2, DatePart, true},  {"DATESERIAL", 3, 3, DateSerial, true},
+    {"FORMAT", 1, 2, Format, true},      {"CSTR", 1, 1, CStr, true},          {"CDBL", 1, 1, CDbl, true},
+    {"CLNG", 1, 1, CLng, true},          {"CINT", 1, 1, CLng, true},          {"CBOOL", 1, 1, CBool, true},
+    {"CDATE", 1, 1, CDate, true},        {"INT", 1, 1, Int, true},            {"FIX", 1, 1, Fix, true},
+    {"SGN", 1, 1, Sgn, true},            {"STR", 1, 1, Str, true},            {"SPACE", 1, 1, Space, true},
 };
 
-QString SqlNameOf(const char* jetName) { return QStringLiteral("jet_") + QString::fromLatin1(jetName).toLower(); }
+const char SqlPrefix[] = "jet_";
+
+QString SqlNameOf(const char* jetName) { return QLatin1String(SqlPrefix) + QString::fromLatin1(jetName).toLower(); }
 
 } // namespace
 
@@ -489,9 +546,26 @@ void Register(sqlite3* db)
     sqlite3_create_function(db, "zdb_convert", 3, flags, nullptr, Convert, nullptr, nullptr);
     for (const TFunctionDef& f : Functions) {
         const QByteArray name = SqlNameOf(f.JetName).toLatin1();
-        sqlite3_create_function(db, name.constData(), f.Args, SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0),
-                                nullptr, f.Function, nullptr, nullptr);
+        for (int n = f.MinArgs; n <= f.MaxArgs; ++n)
+            sqlite3_create_function(db, name.constData(), n, SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0),
+                                    nullptr, f.Function, nullptr, nullptr);
     }
+}
+
+QStringList JetNames()
+{
+    QStringList names;
+    for (const TFunctionDef& f : Functions)
+        names << QString::fromLatin1(f.JetName);
+    return names;
+}
+
+QString JetNameOf(const QString& sqlName)
+{
+    if (!sqlName.startsWith(QLatin1String(SqlPrefix), Qt::CaseInsensitive))
+        return {};
+    const QString name = sqlName.mid(int(sizeof SqlPrefix) - 1).toUpper();
+    return SqlName(name).isEmpty() ? QString() : name;
 }
 
 } // namespace zdb::JetFunctions

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -16,6 +16,12 @@ void Register(sqlite3* db);
 // SQLite name of a Jet function called in a query (LEFT -> jet_left); empty when the name
 // is left as written (COUNT, SUM, ABS...).
 QString SqlName(const QString& upperName);
+
+// The Jet name behind an SQLite name of this layer (jet_mid -> MID); empty for any other.
+QString JetNameOf(const QString& sqlName);
+
+// Every Jet function that a query may call, by its Jet name.
+QStringList JetNames();
 
 // The collation's order: <0, 0, >0.
 int Compare(const QString& a, const QString& b);

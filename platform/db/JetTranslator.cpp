@@ -84,6 +84,13 @@ TTranslation::TKind KindOf(const QList<TToken>& t)
 
 } // namespace
 
+bool IsJetKeyword(const QString& word)
+{
+    const QString upper = word.toUpper();
+    return JetKeywords().contains(upper) || upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE")
+        || upper == QLatin1String("MOD") || upper == QLatin1String("DISTINCTROW");
+}
+
 QString TranslateTokens(const QList<TToken>& tokens, QStringList& params)
 {
     QString out;

@@ -24,4 +24,8 @@ std::shared_ptr<const TTranslation> Translate(const QString& jetSql);
 // are added to params (same name, same number, without regard to case).
 QString TranslateTokens(const QList<TToken>& tokens, QStringList& params);
 
+// True when the word stays a keyword of Jet SQL, or is read as a literal or an operator
+// (TRUE, FALSE, MOD...): it cannot name a table or a column without brackets.
+bool IsJetKeyword(const QString& word);
+
 } // namespace zdb

@@ -11,93 +11,93 @@ namespace zres {
 
 namespace {
 
-// Trailer: table size (u64), entry count (u32), format version (u32), magic (8 bytes).
-// Entry: name size (u32), name in UTF-8, data size (u64), data. Integers little-endian.
-constexpr char kMagic[8] = { 'Z', 'I', 'D', 'O', 'R', 'S', 'C', '\x1a' };
-constexpr quint32 kVersion = 1;
-constexpr qint64 kTrailerSize = 8 + 4 + 4 + sizeof(kMagic);
-constexpr qint64 kCopyChunk = 1 << 20;
+    // Trailer: table size (u64), entry count (u32), format version (u32), magic (8 bytes).
+    // Entry: name size (u32), name in UTF-8, data size (u64), data. Integers little-endian.
+    constexpr char kMagic[8] = { 'Z', 'I', 'D', 'O', 'R', 'S', 'C', '\x1a' };
+    constexpr quint32 kVersion = 1;
+    constexpr qint64 kTrailerSize = 8 + 4 + 4 + sizeof(kMagic);
+    constexpr qint64 kCopyChunk = 1 << 20;
 
-[[noreturn]] void Fail(const QFileDevice& file)
-{
-    throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
-}
-
-[[noreturn]] void Damaged(const QString& fileName)
-{
-    throw EZidoError(fileName + QStringLiteral(" : damaged resource table"));
-}
-
-void Open(QFile& file)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(file);
-}
-
-QByteArray ReadAt(QFile& file, qint64 offset, qint64 size)
-{
-    if (!file.seek(offset))
-        Fail(file);
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        Fail(file);
-    return bytes;
-}
-
-template <typename T> T Take(const QByteArray& bytes, qint64& pos)
-{
-    const T value = qFromLittleEndian<T>(bytes.constData() + pos);
-    pos += sizeof(T);
-    return value;
-}
-
-template <typename T> void Put(QByteArray& bytes, T value)
-{
-    char raw[sizeof(T)];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, sizeof(T));
-}
-
-struct TTable {
-    qint64 programSize = 0; // bytes before the table
-    qint64 tableSize = 0;
-    quint32 count = 0;
-};
-
-// Where the program's own bytes end; a file without a trailer is all program.
-TTable LocateTable(QFile& file)
-{
-    TTable table;
-    const qint64 size = file.size();
-    table.programSize = size;
-    if (size < kTrailerSize)
-        return table;
-    const QByteArray trailer = ReadAt(file, size - kTrailerSize, kTrailerSize);
-    if (!trailer.endsWith(QByteArray(kMagic, sizeof(kMagic))))
-        return table;
-    qint64 pos = 0;
-    const quint64 tableSize = Take<quint64>(trailer, pos);
-    table.count = Take<quint32>(trailer, pos);
-    const quint32 version = Take<quint32>(trailer, pos);
-    if (version != kVersion || tableSize > quint64(size - kTrailerSize))
-        Damaged(file.fileName());
-    table.tableSize = qint64(tableSize);
-    table.programSize = size - kTrailerSize - table.tableSize;
-    return table;
-}
-
-QByteArray EncodeTable(const TResources& resources)
-{
-    QByteArray table;
-    for (auto it = resources.cbegin(); it != resources.cend(); ++it) {
-        const QByteArray name = it.key().toUtf8();
-        Put<quint32>(table, quint32(name.size()));
-        table.append(name);
-        Put<quint64>(table, quint64(it.value().size()));
-        table.append(it.value());
+    [[noreturn]] void Fail(const QFileDevice& file)
+    {
+        throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
     }
-    return table;
-}
+
+    [[noreturn]] void Damaged(const QString& fileName)
+    {
+        throw EZidoError(fileName + QStringLiteral(" : damaged resource table"));
+    }
+
+    void Open(QFile& file)
+    {
+        if (!file.open(QIODevice::ReadOnly))
+            Fail(file);
+    }
+
+    QByteArray ReadAt(QFile& file, qint64 offset, qint64 size)
+    {
+        if (!file.seek(offset))
+            Fail(file);
+        QByteArray bytes = file.read(size);
+        if (bytes.size() != size)
+            Fail(file);
+        return bytes;
+    }
+
+    template <typename T> T Take(const QByteArray& bytes, qint64& pos)
+    {
+        const T value = qFromLittleEndian<T>(bytes.constData() + pos);
+        pos += sizeof(T);
+        return value;
+    }
+
+    template <typename T> void Put(QByteArray& bytes, T value)
+    {
+        char raw[sizeof(T)];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, sizeof(T));
+    }
+
+    struct TTable {
+        qint64 programSize = 0; // bytes before the table
+        qint64 tableSize = 0;
+        quint32 count = 0;
+    };
+
+    // Where the program's own bytes end; a file without a trailer is all program.
+    TTable LocateTable(QFile& file)
+    {
+        TTable table;
+        const qint64 size = file.size();
+        table.programSize = size;
+        if (size < kTrailerSize)
+            return table;
+        const QByteArray trailer = ReadAt(file, size - kTrailerSize, kTrailerSize);
+        if (!trailer.endsWith(QByteArray(kMagic, sizeof(kMagic))))
+            return table;
+        qint64 pos = 0;
+        const quint64 tableSize = Take<quint64>(trailer, pos);
+        table.count = Take<quint32>(trailer, pos);
+        const quint32 version = Take<quint32>(trailer, pos);
+        if (version != kVersion || tableSize > quint64(size - kTrailerSize))
+            Damaged(file.fileName());
+        table.tableSize = qint64(tableSize);
+        table.programSize = size - kTrailerSize - table.tableSize;
+        return table;
+    }
+
+    QByteArray EncodeTable(const TResources& resources)
+    {
+        QByteArray table;
+        for (auto it = resources.cbegin(); it != resources.cend(); ++it) {
+            const QByteArray name = it.key().toUtf8();
+            Put<quint32>(table, quint32(name.size()));
+            table.append(name);
+            Put<quint64>(table, quint64(it.value().size()));
+            table.append(it.value());
+        }
+        return table;
+    }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "UJetConnection.h"
 #include "USimpleBase.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ QByteArray Read(const QString& file)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+QByteArray Hash(const QString& file) { return QCryptographicHash::hash(Read(file), QCryptographicHash::Sha256); }
 
 } // namespace
 
@@ -125,4 +128,55 @@ TEST(SimpleBase, ConnectionsRestoreBeforeAndHideAfterTheLastOneCloses)
     a.Open();
     a.Close();
     EXPECT_TRUE(IsSimpleDatabase(file)) << "the comparison is exact";
+}
+
+TEST(SimpleBase, AFailedOpenLeavesTheFileByteForByte)
+{
+    TTestDir dir;
+    const QString design = dir.Path("Design.rivo");
+    {
+        zdb::TConnection::CreateDatabase(design);
+        zdb::TConnection c;
+        c.SetDataSource(design);
+        InstallJetFileHandlers(c, {});
+        c.Open();
+        c.Execute("CREATE TABLE T (ID COUNTER, TEXT MEMO, PRIMARY KEY (ID))");
+        for (int i = 0; i < 80; ++i)
+            c.Execute("INSERT INTO T (TEXT) VALUES (:t)", {{"t", QString(1000, 'x')}});
+    }
+    const QByteArray whole = Read(design);
+    ASSERT_TRUE(IsSimpleDatabase(design));
+    ASSERT_GT(whole.size(), 50000);
+    dir.WriteFile("cut.rivo", whole.left(50000));
+    dir.WriteFile("header.rivo", whole.left(4096));
+    dir.WriteFile("text.rivo", "not a design\n");
+    QFile::copy(design, dir.Path("held.rivo"));
+    zdb::TConnection holder; // without handlers: the held file stays disguised
+    holder.SetDataSource(dir.Path("held.rivo"));
+    holder.SetExclusive(true);
+    holder.Open();
+
+    const std::pair<const char*, zdb::TDbErrorKind> cases[] = {
+        {"cut.rivo", zdb::TDbErrorKind::Damaged},
+        {"header.rivo", zdb::TDbErrorKind::NotADatabase},
+        {"text.rivo", zdb::TDbErrorKind::NotADatabase},
+        {"held.rivo", zdb::TDbErrorKind::FileInUse},
+    };
+    for (const TDeveloperSettings& settings : {TDeveloperSettings{}, TDeveloperSettings{"alice", "alice"}}) {
+        for (const auto& [name, kind] : cases) {
+            const QString file = dir.Path(name);
+            const QByteArray before = Hash(file);
+            zdb::TConnection c;
+            c.SetDataSource(file);
+            c.SetExclusive(true);
+            InstallJetFileHandlers(c, settings);
+            try {
+                c.Open();
+                ADD_FAILURE() << name << " opened";
+            } catch (const zdb::EDatabaseError& e) {
+                EXPECT_EQ(e.Kind(), kind) << name;
+            }
+            EXPECT_EQ(Hash(file), before) << name;
+        }
+    }
 }

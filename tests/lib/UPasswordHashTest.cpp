@@ -49,10 +49,10 @@ TEST(PasswordHash, ChecksAgainstStoredValues)
         { kPassword, QString(kKnown).replace("$1000$", "$0$"), false },
         { kPassword, QString(kKnown).replace("$1000$", "$+1000$"), false },
         { kPassword, QString(kKnown).replace("$1000$", "$1e3$"), false },
-        { kPassword, QString(kKnown).replace("EA==$", "EA$"), false },  // salt without padding
-        { kPassword, QString(kKnown).replace("AQID", "AQ!D"), false },  // not Base64
+        { kPassword, QString(kKnown).replace("EA==$", "EA$"), false }, // salt without padding
+        { kPassword, QString(kKnown).replace("AQID", "AQ!D"), false }, // not Base64
         { kPassword, QString(kKnown).replace("AQIDBAUG", "AQID"), false }, // 13-byte salt
-        { kPassword, QString(kKnown).chopped(4), false },               // short key
+        { kPassword, QString(kKnown).chopped(4), false }, // short key
         { kPassword, kKnown + "$", false },
         { kPassword, QString(kKnown).replace("pbkdf2-sha256", "pbkdf2-sha1"), false },
     };

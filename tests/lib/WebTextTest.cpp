@@ -54,6 +54,8 @@ TEST(WebText, HtmlToText)
         {"a<br>b<BR/>c", "a bc"},
         {"x</script>y<script>z</script>w", "xyw"},
         {"</script>", ""},
+        {"a<scr<script>x</script>ipt>b</script>c", "ac"}, // a start tag joined by a removal
+        {"<Scr<script></script>IPT>never ends", ""},
     };
     for (const auto& [html, text] : cases)
         EXPECT_EQ(HTMLToText(html), text) << html.toStdString();

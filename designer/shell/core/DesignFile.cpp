@@ -1,12 +1,12 @@
 #include "DesignFile.h"
 
+#include "BuildFolders.h"
 #include "Connection.h"
 #include "DTools.h"
 #include "ProgramFolders.h"
 #include "TemplateGallery.h"
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
-#include "UFieldTypes.h"
 #include "ULang.h"
 #include "UMSAccess.h"
 #include "USimpleBase.h"
@@ -98,9 +98,8 @@ TSampleDataCopy PlanSampleDataCopy(const QString& templateFile, const QString& d
     if (!application.GetParam(TParamGroup::Windows, QStringLiteral("Path"), QString()).isEmpty()
         || !application.GetParam(TParamGroup::Common, QStringLiteral("Path"), QString()).isEmpty())
         return {};
-    const QFileInfo design(designFile);
-    const QString folder = NormalizePath(design.path() + QLatin1Char('/') + design.completeBaseName() + QStringLiteral("/Windows"));
+    const QString folder = TargetFolders(application, TParamGroup::Windows, designFile).Output;
     if (!QDir().mkpath(folder))
         return {};
-    return {sample, folder + NormalizeFieldName(design.completeBaseName()).toLower() + QStringLiteral(".db")};
+    return {sample, folder + ApplicationName(designFile) + QStringLiteral(".db")};
 }

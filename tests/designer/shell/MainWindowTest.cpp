@@ -2,6 +2,7 @@
 #include "FileCommands.h"
 #include "Errors.h"
 #include "MainStatusBar.h"
+#include "ObjectListController.h"
 #include "Registry.h"
 #include "TestSupport.h"
 #include "ULang.h"
@@ -11,6 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QLabel>
 #include <QSignalSpy>
@@ -215,4 +221,30 @@ TEST_F(MainWindow, ErrorsOfCommandsAreShownOnceAbortNever)
     main->Guard([] { throw EAbort(); });
     main->Guard([] { throw std::runtime_error("plain"); });
     EXPECT_EQ(watcher.Texts, QStringList({ QString::fromUtf8("Échec"), "plain" }));
+}
+
+TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
+{
+    TTestDir dir;
+    ASSERT_TRUE(QFile::copy(StagePath("Templates/Empty.rivo"), dir.Path("New.rivo")));
+    TRegistryIniFile("Software\\Zidoruvi").WriteString("", "Version", "V2.3.0.a");
+    auto main = Create(dir.Path("New.rivo"));
+    // The dialog runs its own event loop: it is answered from a timer.
+    bool offered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != "frmFormCreate")
+            return;
+        offered = main->pcMenubar->currentWidget() == main->tsCreate;
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("edtCaption"), "Clients");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    });
+    answer.start(10);
+    Start(*main);
+    ASSERT_TRUE(WaitUntil([&] { return !main->ObjectList->IsEmpty(); }));
+    EXPECT_TRUE(offered) << "on the Create tab";
+    EXPECT_EQ(main->ADOConnection.Scalar("SELECT TABLE_NAME FROM T_FORM").toString(), "CLIENTS");
+    EXPECT_EQ(main->CurrentObjectId, main->ADOConnection.Scalar("SELECT PK_FORM FROM T_FORM").toInt());
+    EXPECT_TRUE(main->actCreateForm->isEnabled());
 }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,22 +18,6 @@ QByteArray ReadBytes(const QString& file)
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
-
-// A process holding the file open until it is told to stop.
-struct THolder {
-    QProcess Process;
-    explicit THolder(const QString& file, const char* mode)
-    {
-        Process.start(ZIDO_DB_HOLDER, {file, mode});
-        EXPECT_TRUE(Process.waitForReadyRead(10000));
-        EXPECT_EQ(Process.readLine().trimmed(), "open");
-    }
-    ~THolder()
-    {
-        Process.write("\n");
-        Process.waitForFinished(10000);
-    }
-};
 
 } // namespace
 
@@ -85,6 +70,47 @@ TEST(Connection, RefusesFilesThatAreNotOurs)
     missing.SetDataSource(dir.Path("missing.rivo"));
     EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::Other);
     EXPECT_FALSE(QFile::exists(dir.Path("missing.rivo")));
+}
+
+TEST(Connection, ACutFileIsNotADatabaseUpToItsHeaderPageAndDamagedPastIt)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (ID COUNTER, TEXT MEMO, PRIMARY KEY (ID))", "CREATE TABLE U (N INTEGER)"});
+    for (int i = 0; i < 40; ++i)
+        f.Db->Execute("INSERT INTO T (TEXT) VALUES (:t)", {{"t", QString(1000, QChar(u'a' + i % 26))}});
+    f.Db->Close();
+    const QByteArray whole = ReadBytes(f.File);
+    const int page = DbFileHeader::PageSize;
+    ASSERT_GT(whole.size(), 10 * page);
+    const std::pair<qsizetype, TDbErrorKind> cuts[] = {
+        {0, TDbErrorKind::NotADatabase},          {100, TDbErrorKind::NotADatabase},
+        {page, TDbErrorKind::NotADatabase},       {page + 50, TDbErrorKind::Damaged},
+        {2 * page, TDbErrorKind::Damaged},        {whole.size() / 2 + 77, TDbErrorKind::Damaged},
+        {whole.size() - page, TDbErrorKind::Damaged},
+    };
+    for (const auto& [size, kind] : cuts) {
+        const QString file = f.Dir.Path(QStringLiteral("cut%1.rivo").arg(size));
+        f.Dir.WriteFile(QFileInfo(file).fileName(), whole.left(size));
+        TConnection db;
+        db.SetDataSource(file);
+        const EDatabaseError e = ErrorOf([&] { db.Open(); });
+        EXPECT_EQ(e.Kind(), kind) << size;
+        EXPECT_TRUE(e.Message().contains(file)) << e.what();
+        EXPECT_FALSE(e.Message().contains("sqlite_master")) << "the statement stays out of the message";
+        EXPECT_EQ(ReadBytes(file), whole.left(size)) << size;
+        EXPECT_FALSE(db.Connected());
+    }
+
+    QByteArray garbled = whole;
+    garbled.replace(whole.size() / 2, page, QByteArray(page, '\xFF'));
+    f.Dir.WriteFile("garbled.rivo", garbled);
+    TConnection db;
+    db.SetDataSource(f.Dir.Path("garbled.rivo"));
+    db.Open();
+    const EDatabaseError e = ErrorOf([&] { db.Execute("UPDATE T SET TEXT = 'b'"); });
+    EXPECT_EQ(e.Kind(), TDbErrorKind::Damaged) << "found by a statement";
+    EXPECT_EQ(e.Statement(), "UPDATE T SET TEXT = 'b'");
+    EXPECT_FALSE(e.Message().contains("UPDATE"));
 }
 
 TEST(Connection, OpensAFileInDisguisedForm)

@@ -46,3 +46,24 @@ QString TDbFixture::Schema(const QString& table)
         parts << s.Value(0).toString();
     return parts.join("\n");
 }
+
+THolder::THolder(const QString& file, const char* mode, const QStringList& statements)
+{
+    Process.start(ZIDO_DB_HOLDER, QStringList{file, mode} + statements);
+    EXPECT_TRUE(Process.waitForReadyRead(10000));
+    EXPECT_EQ(Process.readLine().trimmed(), "open");
+}
+
+THolder::~THolder()
+{
+    if (Process.state() == QProcess::NotRunning)
+        return;
+    Process.write("\n");
+    Process.waitForFinished(10000);
+}
+
+void THolder::Kill()
+{
+    Process.kill();
+    Process.waitForFinished(10000);
+}

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,3 +36,12 @@ zdb::EDatabaseError ErrorOf(F&& f)
     ADD_FAILURE() << "no error raised";
     return zdb::EDatabaseError(zdb::TDbErrorKind::Other, "none");
 }
+
+// Another process holding the file open, after running `statements` ("BEGIN" opens a
+// transaction), until it is told to stop or killed.
+struct THolder {
+    QProcess Process;
+    THolder(const QString& file, const char* mode, const QStringList& statements = {});
+    ~THolder();
+    void Kill(); // SIGKILL, as a crash
+};

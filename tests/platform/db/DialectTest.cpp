@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "JetFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,56 @@ TEST(Dialect, APreparedStatementRunsAgainWithNewValues)
         got << select.Value(0).toString();
     EXPECT_EQ(got, (QStringList{"6", "7", "7"}));
     EXPECT_EQ(select.ColumnType(0), "INTEGER");
+}
+
+TEST(Dialect, EveryJetFunctionRefusesAnArgumentCountItDoesNotTake)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE S (V VARCHAR(20))", "INSERT INTO S (V) VALUES ('abc')", "INSERT INTO S (V) VALUES (NULL)"});
+    for (const QString& name : JetFunctions::JetNames()) {
+        int refused = 0;
+        for (int count = 0; count <= 5; ++count) {
+            for (const QString& argument : {QStringLiteral("'d'"), QStringLiteral("V")}) {
+                QStringList arguments;
+                for (int i = 0; i < count; ++i)
+                    arguments << argument;
+                const QString sql = QStringLiteral("SELECT %1(%2) FROM S").arg(name, arguments.join(", "));
+                try {
+                    f.Rows(sql);
+                } catch (const EDatabaseError& e) {
+                    EXPECT_TRUE(e.Message().startsWith("wrong number of arguments to " + name + '\n')) << e.what();
+                    ++refused;
+                }
+            }
+        }
+        EXPECT_GE(refused, 2) << name.toStdString() << ": five arguments are too many for every function";
+    }
+    EXPECT_EQ(ErrorOf([&] { f.Rows("SELECT NZ() FROM S"); }).Message(), "wrong number of arguments to NZ\nSELECT NZ() FROM S");
+    for (const char* call : {"MID('abc')", "DATEPART('d')", "INSTR(V)", "WEEKDAY()", "DATEDIFF('d', V)", "FORMAT()", "UCASE(V, V)"}) {
+        const QString name = QString(call).section(u'(', 0, 0);
+        EXPECT_TRUE(ErrorOf([&] { f.Rows(QStringLiteral("SELECT %1 FROM S").arg(call)); })
+                        .Message()
+                        .startsWith("wrong number of arguments to " + name + '\n'))
+            << call;
+    }
+    EXPECT_EQ(f.Rows("SELECT MID(V, 2), NZ(V, 'none') FROM S ORDER BY V"), (QStringList{"NULL|none", "bc|abc"}));
+}
+
+TEST(Dialect, CountArgumentsAreReadWholeAndClamped)
+{
+    TDbFixture f;
+    const TQueryCase cases[] = {
+        {"SELECT LEFT('abcdef', 0), LEFT('abcdef', -1), LEFT('abcdef', 4294967298), LEFT('abc', 9)", {"||abcdef|abc"}},
+        {"SELECT RIGHT('abcdef', 0), RIGHT('abcdef', -1), RIGHT('abcdef', 4294967298), RIGHT('abc', 9)", {"||abcdef|abc"}},
+        {"SELECT MID('abcdef', 0, 2), MID('abcdef', 5, 9), MID('abcdef', 4294967298, 1), MID('abcdef', 2, 4294967298)",
+         {"ab|ef||bcdef"}},
+        {"SELECT MID('abc', 9), MID('abc', 2, -1), MID('abc', -4294967296)", {"||abc"}},
+        {"SELECT LEN(SPACE(3)), LEN(SPACE(-2))", {"3|0"}},
+        {"SELECT INSTR(4294967298, 'abcb', 'b'), INSTR(9, 'abc', 'c')", {"0|0"}},
+        {"SELECT DATEADD('yyyy', 4294967298, #2000-01-01#), DATESERIAL(4294967298, 1, 1)", {"NULL|NULL"}},
+    };
+    for (const TQueryCase& c : cases)
+        EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+    for (const char* sql : {"SELECT LEN(SPACE(4294967299))", "SELECT LEN(SPACE(2147483648))", "SELECT SPACE(2000000000)"})
+        EXPECT_TRUE(ErrorOf([&] { f.Rows(sql); }).Message().startsWith("string or blob too big")) << sql;
 }

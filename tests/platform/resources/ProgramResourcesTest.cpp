@@ -1,5 +1,5 @@
-#include "Errors.h"
 #include "ProgramResources.h"
+#include "Errors.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -19,12 +19,16 @@ QByteArray ReadAll(const QString& fileName)
 QString MakeProgram(const TTestDir& dir, const QByteArray& bytes)
 {
     dir.WriteFile("prog", bytes);
-    QFile::setPermissions(dir.Path("prog"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(dir.Path("prog"),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther);
     return dir.Path("prog");
 }
 
-const QByteArray kProgram = QByteArray("\x7f" "ELF program bytes\0with nul", 26).repeated(1000);
+const QByteArray kProgram = QByteArray("\x7f"
+                                       "ELF program bytes\0with nul",
+    26)
+                                .repeated(1000);
 
 } // namespace
 
@@ -32,8 +36,9 @@ TEST(ProgramResources, WrittenTableReadsBackAndKeepsTheProgram)
 {
     TTestDir dir;
     const QString program = MakeProgram(dir, kProgram);
-    const TResources resources { { "LANG", "[frmMain]\r\ncaption=X\r\n" }, { "MAINICON", QByteArray(3000, '\xff') },
-        { "SPLASH_JPEG", QByteArray("\0\1\2", 3) }, { "SKIN", QByteArray() } };
+    const TResources resources { { "LANG", "[frmMain]\r\ncaption=X\r\n" },
+        { "MAINICON", QByteArray(3000, '\xff') }, { "SPLASH_JPEG", QByteArray("\0\1\2", 3) },
+        { "SKIN", QByteArray() } };
     WriteResources(program, dir.Path("app"), resources);
 
     EXPECT_EQ(ReadResources(dir.Path("app")), resources);

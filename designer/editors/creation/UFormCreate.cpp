@@ -1,0 +1,151 @@
+#include "UFormCreate.h"
+
+#include "DesignObjects.h"
+#include "UFormCreation.h"
+#include "UJetConnection.h"
+#include "ULang.h"
+#include "UObjectCreate.h"
+#include "UserName.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MaxTextLength = 255; // CAPTION and CATEGORY of T_FORM
+}
+
+TfrmFormCreate::TfrmFormCreate(
+    zdb::TConnection& design, const QString& designFile, const QString& catalogueFile, QWidget* parent)
+    : QDialog(parent)
+    , fDesign(design)
+    , fDesignFile(designFile)
+    , lbCaption(new QLabel(this))
+    , lbCategory(new QLabel(this))
+    , lbModel(new QLabel(this))
+    , edtCaption(new QLineEdit(this))
+    , cbxCategory(new QComboBox(this))
+    , cbxModel(new QComboBox(this))
+    , btnOk(new QPushButton(this))
+    , btnCancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("frmFormCreate"));
+    lbCaption->setObjectName(QStringLiteral("lbCaption"));
+    lbCategory->setObjectName(QStringLiteral("lbCategory"));
+    lbModel->setObjectName(QStringLiteral("lbModel"));
+    edtCaption->setObjectName(QStringLiteral("edtCaption"));
+    cbxCategory->setObjectName(QStringLiteral("cbxCategory"));
+    cbxModel->setObjectName(QStringLiteral("cbxModel"));
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    ADOConnection.SetDataSource(catalogueFile);
+    fErrors.SetParent(this);
+
+    edtCaption->setMaxLength(MaxTextLength);
+    cbxCategory->setEditable(true);
+    cbxCategory->setInsertPolicy(QComboBox::NoInsert);
+    cbxCategory->lineEdit()->setMaxLength(MaxTextLength);
+    cbxModel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxModel->setMinimumContentsLength(30);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(lbCaption, edtCaption);
+    fields->addRow(lbCategory, cbxCategory);
+    fields->addRow(lbModel, cbxModel);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    setMinimumWidth(460);
+
+    btnOk->setDefault(true);
+    connect(btnOk, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnOkClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbxModel, &QComboBox::activated, this, &TfrmFormCreate::cbxModelChange);
+    connect(edtCaption, &QLineEdit::textChanged, this, [this] { fModelCaption = false; });
+}
+
+TfrmFormCreate::~TfrmFormCreate()
+{
+    ADOConnection.Close();
+}
+
+bool TfrmFormCreate::Run(int& currentObjectId, QString& caption)
+{
+    if (exec() != QDialog::Accepted)
+        return false;
+    currentObjectId = fFormId;
+    caption = edtCaption->text();
+    return true;
+}
+
+void TfrmFormCreate::showEvent(QShowEvent* event)
+{
+    Language.TranslateForm(this);
+    edtCaption->clear();
+    const QString defaultCategory = Language.FormTextDef(this, "DefaultCategory", QString());
+    cbxCategory->clear();
+    fErrors.Guard(
+        [&] { cbxCategory->addItems(TObjectCreation(fDesign, otForm).Categories(defaultCategory)); });
+    cbxCategory->setCurrentText(defaultCategory);
+    FillModelList();
+    QDialog::showEvent(event);
+}
+
+void TfrmFormCreate::FillModelList()
+{
+    const auto addForms = [this](zdb::TConnection& connection, const QString& prefix) {
+        zdb::TStatement q
+            = connection.Prepare(QStringLiteral("SELECT CAPTION,PK_FORM FROM T_FORM ORDER BY 1"));
+        while (q.Next())
+            cbxModel->addItem(prefix + q.Value(0).toString(), q.Value(1));
+    };
+    cbxModel->clear();
+    cbxModel->addItem(Language.FormText(this, "DefaultModel"), -1);
+    // Without a readable catalogue, the design's own forms remain models.
+    ADOConnection.Close();
+    ADOConnection.SetExclusive(true);
+    try {
+        ADOConnection.Open();
+        addForms(ADOConnection, QString());
+    } catch (const std::exception&) {
+        ADOConnection.Close();
+        while (cbxModel->count() > 1)
+            cbxModel->removeItem(1);
+    }
+    fCatalogueCount = cbxModel->count();
+    fErrors.Guard(
+        [&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName() + QStringLiteral(" : ")); });
+    cbxModel->setCurrentIndex(0);
+}
+
+void TfrmFormCreate::cbxModelChange(int index)
+{
+    if (!edtCaption->text().isEmpty() && !fModelCaption)
+        return;
+    // "No model" takes back a caption that a model put there.
+    edtCaption->setText(index > 0 ? cbxModel->itemText(index) : QString());
+    fModelCaption = index > 0;
+}
+
+void TfrmFormCreate::btnOkClick()
+{
+    const int index = cbxModel->currentIndex();
+    TFormModel model;
+    if (index > 0) {
+        model.Source = index < fCatalogueCount ? &ADOConnection : &fDesign;
+        model.Id = cbxModel->itemData(index).toInt();
+    }
+    fFormId = CreateForm(fDesign, edtCaption->text(), cbxCategory->currentText(), model);
+    accept();
+}

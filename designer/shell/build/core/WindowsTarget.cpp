@@ -1,0 +1,202 @@
+#include "WindowsTarget.h"
+
+#include "ApplicationBuilder.h"
+#include "Connection.h"
+#include "DTools.h"
+#include "Installer.h"
+#include "ProgramFolders.h"
+#include "ProgramResources.h"
+#include "RuntimeLanguage.h"
+#include "UApplication.h"
+#include "UJetConnection.h"
+#include "ULang.h"
+#include "UMSAccess.h"
+#include "UParamKeys.h"
+#include "UPasswordHash.h"
+#include "USimpleBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A marker that the build leaves in the skins folder it writes.
+const QString kBuiltSkinsMarker = QStringLiteral(".built-skins");
+
+// A name inside backquotes, which the engine reads with any character in it.
+QString Quote(const QString& name)
+{
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+[[noreturn]] void FileError(const QFile& file)
+{
+    throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+}
+
+QByteArray ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        FileError(file);
+    return file.readAll();
+}
+
+void CopyTableToApplicationDatabase(
+    zdb::TConnection& design, zdb::TConnection& application, const QString& table)
+{
+    application.Open();
+    try {
+        application.Execute("DROP TABLE " + Quote(table));
+    } catch (const zdb::EDatabaseError&) {
+        // usually not there yet
+    }
+    const QString file = application.DataSource();
+    application.Close();
+    RestoreJetDatabase(file);
+    try {
+        design.Execute("SELECT * INTO " + Quote(file) + '.' + Quote(table) + " FROM " + Quote(table));
+    } catch (...) {
+        HideJetDatabase(file);
+        throw;
+    }
+    HideJetDatabase(file);
+}
+
+// The skin of the application, from the designer's skins folder. No skin chosen, or one that
+// is not installed (with a warning), gives an empty skin: the runtime keeps its own look.
+QByteArray SkinBytes(TApplicationBuilder& builder)
+{
+    const QString skin = builder.Application().GetParam(TParamGroup::Windows, ParamKey::Skin, QString());
+    if (skin.isEmpty())
+        return {};
+    const QString file = FindCaseBlind(builder.Options().ProgramFolder, "Skins/" + skin + ".asz");
+    if (!QFileInfo(file).isFile()) {
+        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinNotFound").arg(file));
+        return {};
+    }
+    return ReadFile(file);
+}
+
+void CopySkinsFolder(TApplicationBuilder& builder)
+{
+    const QString target = builder.OutputFolder + "skins/";
+    if (QFileInfo::exists(target) && !QFileInfo::exists(target + kBuiltSkinsMarker)) {
+        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinsFolderKept").arg(target));
+        return;
+    }
+    if (!QDir().mkpath(target))
+        throw EZidoError(Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(target));
+    QFile marker(target + kBuiltSkinsMarker);
+    if (!marker.open(QIODevice::WriteOnly))
+        FileError(marker);
+    const QDir source(FindCaseBlind(builder.Options().ProgramFolder, "Skins"));
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        CopyFileTo(entry.filePath(), target + entry.fileName());
+}
+
+void BuildWindowsResources(TApplicationBuilder& builder)
+{
+    builder.LogStep(Language.SectionText("frmApplicationBuild", "msgBuildResources"));
+    const TdmApplication& application = builder.Application();
+    const QString runtime
+        = FindCaseBlind(builder.Options().ProgramFolder, "Targets/Windows/" + ProgramFileName("Veruvira"));
+    zres::TResources resources = zres::ReadResources(runtime);
+
+    const QString iconExt = application.GetParam(TParamGroup::Common, ParamKey::IconFileExt, QString());
+    if (!iconExt.isEmpty()) {
+        TPictureData icon;
+        application.GetPictureParam(TParamGroup::Common, ParamKey::Icon, iconExt, icon);
+        if (!icon.IsEmpty())
+            resources["MAINICON"] = icon.Bytes;
+    }
+    resources["LANG"] = RuntimeLanguageFile(Language);
+    const QString splashExt
+        = application.GetParam(TParamGroup::Windows, ParamKey::WinSplashFileExt, QString());
+    if (!splashExt.isEmpty()) {
+        TPictureData splash;
+        application.GetPictureParam(TParamGroup::Windows, ParamKey::WinSplash, splashExt, splash);
+        if (!splash.IsEmpty())
+            resources["SPLASH_" + (splashExt.startsWith(u'.') ? splashExt.mid(1) : splashExt).toUpper()]
+                = splash.Bytes;
+    }
+    resources["SKIN"] = SkinBytes(builder);
+    zres::WriteResources(runtime, builder.ExeFileName, resources);
+
+    if (application.GetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 0) == 1)
+        CopySkinsFolder(builder);
+}
+
+// Every design table into the application database file (closed, hidden while closed),
+// with its declared types, replacing a table of the same name.
+void CopySysTables(zdb::TConnection& design, zdb::TConnection& application)
+{
+    for (const QString& table : design.GetTableNames())
+        CopyTableToApplicationDatabase(design, application, table);
+}
+
+// Marks the application database for the runtime and drops what it does not read: the PHP
+// database settings, and an administrator password in the older clear form (stored hashed).
+void PrepareApplicationParams(zdb::TConnection& application)
+{
+    application.Open();
+    TdmApplication params(application);
+    params.SetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 1);
+    application.Execute(
+        "DELETE FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME IN (:HOST, :DB, :USER, :PWD)",
+        { { "G", int(TParamGroup::PHP) }, { "HOST", ParamKey::DBHost }, { "DB", ParamKey::DB },
+            { "USER", ParamKey::DBUser }, { "PWD", ParamKey::DBPwd } });
+    const QString password = params.GetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, QString());
+    const QString hashed = HashStoredPassword(password);
+    if (hashed != password)
+        params.SetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, hashed);
+}
+
+} // namespace
+
+QString ProgramFileName(const QString& baseName)
+{
+#ifdef Q_OS_WIN
+    return baseName + QStringLiteral(".exe");
+#else
+    return baseName;
+#endif
+}
+
+void DeleteBuiltSkinsFolder(const QString& outputFolder)
+{
+    const QString folder = outputFolder + "skins";
+    if (QFileInfo::exists(folder + '/' + kBuiltSkinsMarker))
+        DeleteDirectory(folder);
+}
+
+void BuildWindowsTarget(TApplicationBuilder& builder)
+{
+    zdb::TConnection& design = builder.Design();
+    if (design.Scalar("SELECT 1 FROM T_SECURITY_PROFIL WHERE ANOMYMOUS=true").isValid())
+        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgAnomymousNotSupported"));
+
+    // A running application holds its database: deleting its program would succeed here.
+    const QString database = builder.AppBaseName + ".res";
+    const QString program = ProgramFileName(builder.AppBaseName);
+    builder.ExeFileName = program;
+    if (zdb::TConnection::IsFileInUse(database) || (QFile::exists(program) && !QFile::remove(program)))
+        throw EZidoError(Language.SectionText("frmApplicationBuild", "msgExeNotDeleting"));
+    if (!QFileInfo::exists(database))
+        CreateMSAccessDatabase(database);
+
+    zdb::TConnection application;
+    application.SetDataSource(database);
+    InstallJetFileHandlers(application, builder.Options().Developer);
+    builder.UpdateViewsSQL();
+    builder.LogStep(Language.SectionText("frmApplicationBuild", "msgCopySysTables"));
+    CopySysTables(design, application);
+    PrepareApplicationParams(application);
+    application.Close();
+    BuildWindowsResources(builder);
+
+    if (builder.Options().WithSetup
+        && builder.Application().GetParamInt(TParamGroup::Windows, ParamKey::Setup, 0) != 0)
+        BuildSetup(builder);
+}

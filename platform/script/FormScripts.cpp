@@ -1,0 +1,145 @@
+#include "FormScripts.h"
+
+#include "ScriptFiles.h"
+#include "ULang.h"
+
+#include <QElapsedTimer>
+
+void RaiseScriptRefusal(const TScriptRun& run)
+{
+    if (run.Exception == QLatin1String("!"))
+        throw EAbort();
+    if (!run.Exception.isEmpty())
+        throw EZidoError(run.Exception);
+    if (run.Failed)
+        throw EScriptFailed();
+}
+
+TFormScripts::TFormScripts(
+    IScriptWindow& window, std::shared_ptr<IScriptlet> form, const TCreatableClasses* classes)
+    : fWindow(window)
+{
+    auto host
+        = CreateHostScriptlet([this](const QString& command,
+                                  const THostScriptlet::TCallArgs& args) { return HostCall(command, args); },
+            [this](const QString& first, const QString& second, const QJSValue& handler) {
+                HostSet(first, second, handler);
+            },
+            nullptr,
+            [this](const QString& text) {
+                fWindow.ShowAlert(QString(text).replace(QLatin1String("#10"), "\n"));
+            });
+    host->Classes = classes;
+    fScript.AddNamedItem(std::move(form));
+    fScript.AddNamedItem(std::move(host));
+    fScript.Prelude = ScriptPrelude();
+    fScript.OnError = [this](const TScriptError& error) { ShowScriptError(error); };
+    fScript.OnQueryContinue = [this](bool&) { fWindow.QueryContinue(); };
+    fScript.OnStateChange = [this](TScriptState state) {
+        if (state == TScriptState::Closed)
+            for (auto& handlers : fHandlers)
+                handlers.clear();
+    };
+}
+
+void TFormScripts::SetStopLimit(int ms)
+{
+    fScript.SetStopLimit(ms);
+}
+
+TScriptRun TFormScripts::Start(const QString& name, const QString& actionScript)
+{
+    if (actionScript.isEmpty() || Running())
+        return TScriptRun();
+    return Perform(name, [&] {
+        fScript.Lines = QStringList { actionScript };
+        fScript.Execute();
+    });
+}
+
+bool TFormScripts::HasHandler(TScriptEvent event, const QString& key) const
+{
+    return fHandlers[int(event)].contains(key.toUpper());
+}
+
+TScriptRun TFormScripts::Run(const QString& title, TScriptEvent event, const QString& key)
+{
+    const QJSValue handler = fHandlers[int(event)].value(key.toUpper());
+    if (!handler.isCallable() || !fScript.HasEngine())
+        return TScriptRun();
+    return Perform(title, [&] { fScript.Call(handler); });
+}
+
+void TFormScripts::Close()
+{
+    fScript.Close();
+}
+
+TScriptRun TFormScripts::Perform(const QString& title, const std::function<void()>& run)
+{
+    TScriptRun result;
+    if (fDepth >= MaxDepth - 1)
+        return result;
+    QElapsedTimer timer;
+    timer.start();
+    ++fDepth;
+    fRuns.push_back({ title, QString(), false });
+    run();
+    const TRunState state = fRuns.back();
+    fRuns.pop_back();
+    --fDepth;
+    result.Ran = true;
+    result.Failed = state.Failed;
+    result.Exception = state.Exception;
+    result.ElapsedMs = timer.elapsed();
+    return result;
+}
+
+QString TFormScripts::HostCall(const QString& command, const THostScriptlet::TCallArgs& args)
+{
+    if (command == QLatin1String("exception")) {
+        if (!fRuns.empty())
+            fRuns.back().Exception = args[0].isEmpty() ? QStringLiteral("!") : args[0];
+        return QString();
+    }
+    try {
+        return fWindow.HostCall(command, args);
+    } catch (...) {
+        fWindow.ShowError(std::current_exception());
+        return QString();
+    }
+}
+
+void TFormScripts::HostSet(const QString& first, const QString& second, const QJSValue& handler)
+{
+    static const QStringList controlEvents { "change", "click", "dblclick", "mouseover", "mouseleave" };
+    const int controlEvent = controlEvents.indexOf(second);
+    TScriptEvent event;
+    QString key;
+    if (controlEvent >= 0) {
+        event = TScriptEvent(controlEvent);
+        key = first;
+    } else if (first == QLatin1String("DATASET") || first == QLatin1String("FORM")) {
+        event = first == QLatin1String("FORM") ? TScriptEvent::Form : TScriptEvent::Dataset;
+        key = second;
+    } else {
+        return;
+    }
+    if (handler.isCallable())
+        fHandlers[int(event)].insert(key.toUpper(), handler);
+    else
+        fHandlers[int(event)].remove(key.toUpper());
+}
+
+void TFormScripts::ShowScriptError(const TScriptError& error)
+{
+    QString description = error.Description;
+    if (!fRuns.empty()) {
+        fRuns.back().Failed = true;
+        if (error.Stopped)
+            description = Language.SectionText("Script", "msgScriptStopped")
+                              .arg(fRuns.back().Title, QString::number(fScript.StopLimit() / 1000.0));
+    }
+    fWindow.ShowError(std::make_exception_ptr(EZidoError(
+        Language.SectionText("Script", "msgScriptError").arg(QString::number(error.Line), description))));
+}
