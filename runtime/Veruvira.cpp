@@ -42,8 +42,6 @@ int main(int argc, char** argv)
 
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
-    errors.SetParent(&frmMain);
-    errors.Silent = [&frmMain] { return frmMain.AppClosing(); };
     app.SetErrorDisplay(&errors);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);
