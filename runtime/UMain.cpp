@@ -29,6 +29,9 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
 {
     setObjectName("frmMain");
     resize(1119, 705);
+    // the program's errors show over this window, and not at all once it closes
+    fErrors.SetParent(this);
+    fErrors.Silent = [this] { return fAppClosing; };
     const TDeveloperSettings developer { QString(), GetWindowsUserName() };
     InstallJetFileHandlers(ADOConnection, developer);
     InstallJetFileHandlers(ADOConnectionData, developer);

@@ -36,6 +36,7 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // `splash` is closed by the start-up; `arguments` are the program's command-line arguments.
+    // `errors` is the program's error display: silent once the window is closing.
     TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
         TErrorDisplay& errors, QWidget* parent = nullptr);
     ~TfrmMain() override;

@@ -44,8 +44,6 @@ int main(int argc, char** argv)
 
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
-    errors.SetParent(&frmMain);
-    errors.Silent = [&frmMain] { return frmMain.AppClosing(); };
     app.SetErrorDisplay(&errors);
     RegisterFormWindows(frmMain);
     ConnectDataSetActions(frmMain);

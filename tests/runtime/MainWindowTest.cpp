@@ -1,6 +1,7 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
 #include "ErrorDisplay.h"
+#include "Registry.h"
 #include "TestSupport.h"
 #include "ULang.h"
 #include "UMain.h"
@@ -8,6 +9,7 @@
 #include "USkin.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -76,8 +78,27 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     EXPECT_EQ(main.ADOConnectionData.GetTableNames(), QStringList { "CLIENTS" });
     EXPECT_FALSE(main.pcDebug->isVisible());
     EXPECT_TRUE(fBoxes.Texts.isEmpty()) << fBoxes.Texts.join('\n').toStdString();
+    fErrors.Show(std::make_exception_ptr(EZidoError("while running")));
     main.close();
     EXPECT_TRUE(fBoxes.Dialogs.isEmpty()); // no exit notice unless asked for
+    fErrors.Show(std::make_exception_ptr(EZidoError("while closing")));
+    EXPECT_EQ(fBoxes.Texts, QStringList { "while running" });
+}
+
+TEST_F(RuntimeWindow, AStoredSkinIsTakenOnlyWhenItsFileIsThere)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    for (const auto& [stored, taken] : { std::pair<QString, QString> { "Gone", "none" }, { "Blue", "Blue" } }) {
+        fDir.WriteFile("skins/Blue.asz", "QWidget {}");
+        TRegistryIniFile(QStringLiteral("Software\\") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+            .WriteString("Settings", "SkinName", stored);
+        TfrmMain& main = Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitForStatus("ready"));
+        EXPECT_EQ(fSkins.SkinName(), taken);
+        main.close();
+        fWindow.reset();
+        fSkins.SetSkinName("none");
+    }
 }
 
 TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
