@@ -23,12 +23,13 @@ bool Flag(const QVariant& value)
     return value.toInt() != 0;
 }
 
-QStringList Lines(const QString& text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-}
-
 } // namespace
+
+QStringList TextLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
 
 TFormDesign ReadFormDesign(zdb::TConnection& design, int formId)
 {
@@ -46,7 +47,7 @@ TFormDesign ReadFormDesign(zdb::TConnection& design, int formId)
     QString tabs = form.Value("TABS").toString();
     while (tabs.endsWith('\n') || tabs.endsWith('\r'))
         tabs.chop(1); // each line ends with a line break
-    result.Tabs = Lines(tabs);
+    result.Tabs = TextLines(tabs);
     result.TabsPos = std::clamp(IntOr(form.Value("TABS_POS"), 0), 0, 3);
 
     zdb::TStatement fields = design.Prepare(QStringLiteral("SELECT * FROM T_FORM_FIELDS WHERE FK_FORM=:FK_FORM"));
@@ -91,7 +92,7 @@ void LockUserFields(TFormDesign& form, const TdmApplication& application, bool a
 
 TSplitScript SplitScript(const QString& script)
 {
-    const QStringList lines = Lines(script);
+    const QStringList lines = TextLines(script);
     const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
         return line.startsWith(QLatin1String("action.")) || line.startsWith(QLatin1String("$("));
     });

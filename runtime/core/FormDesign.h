@@ -45,6 +45,9 @@ struct TFormDesign {
     QList<TFormField> Fields;
 };
 
+// The lines of a stored text (CR LF, LF or CR between them).
+QStringList TextLines(const QString& text);
+
 // Reads a form of the application database; raises when there is no such form.
 TFormDesign ReadFormDesign(zdb::TConnection& design, int formId);
 

@@ -1,16 +1,13 @@
 #include "FormIntegrity.h"
 
 #include "Connection.h"
+#include "TSqlText.h"
 #include "Errors.h"
 #include "TDataSet.h"
 #include "ULang.h"
 
 namespace {
 
-QString Quoted(const QString& name)
-{
-    return '[' + QString(name).remove(']') + ']';
-}
 
 bool RefersToNothing(const QVariant& value)
 {
@@ -49,7 +46,7 @@ QList<TFieldReference> TFormIntegrity::ReferencesTo(int fieldId) const
 bool TFormIntegrity::HeldElsewhere(const zdb::TDataSet& record, const QString& column, const QVariant& value) const
 {
     QVariantMap params { { "V", value } };
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:V").arg(Quoted(fForm.Table), Quoted(column));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:V").arg(zdb::BracketName(fForm.Table), zdb::BracketName(column));
     if (const zdb::TField* id = record.FindField("ID"); id && !id->Value().isNull()) {
         sql += " AND ID<>:ID";
         params["ID"] = id->Value();
@@ -73,7 +70,7 @@ void TFormIntegrity::CascadeKeyChange(const zdb::TDataSet& record) const
         if (references.isEmpty() || HeldElsewhere(record, field.Name, old))
             continue;
         for (const TFieldReference& ref : references)
-            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:NValue WHERE %2=:OValue").arg(Quoted(ref.Table), Quoted(ref.Column)),
+            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:NValue WHERE %2=:OValue").arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)),
                 { { "NValue", now }, { "OValue", old } });
     }
 }
@@ -94,7 +91,7 @@ void TFormIntegrity::CheckDeleteRestrict(const zdb::TDataSet& record) const
             continue;
         for (const TFieldReference& ref : references) {
             zdb::TStatement query = fData.Prepare(
-                QStringLiteral("SELECT %2 FROM %1 WHERE %2=:FValue").arg(Quoted(ref.Table), Quoted(ref.Column)));
+                QStringLiteral("SELECT %2 FROM %1 WHERE %2=:FValue").arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)));
             query.Bind("FValue", value);
             if (query.Next())
                 throw EZidoError(Language.SectionText("frmForm", "msgForeignErrorDelete") + ref.Table + '.' + ref.Column);

@@ -1,6 +1,7 @@
 #include "DBControls.h"
 
 #include "Connection.h"
+#include "TSqlText.h"
 #include "TDataSet.h"
 #include "TFieldBinder.h"
 
@@ -22,10 +23,6 @@ public:
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QString Quoted(const QString& name)
-{
-    return '[' + QString(name).remove(']') + ']';
-}
 
 } // namespace
 
@@ -87,7 +84,7 @@ void TsDBLookupComboBoxEx::RefreshList()
     clear();
     if (fTable.isEmpty() || fColumn.isEmpty())
         return;
-    zdb::TStatement query = fData.Prepare(QStringLiteral("SELECT %1 FROM %2").arg(Quoted(fColumn), Quoted(fTable)));
+    zdb::TStatement query = fData.Prepare(QStringLiteral("SELECT %1 FROM %2").arg(zdb::BracketName(fColumn), zdb::BracketName(fTable)));
     QStringList values;
     while (query.Next()) {
         const QString value = query.Value(0).toString();

@@ -2,6 +2,7 @@
 #include "UForm.h"
 
 #include "Connection.h"
+#include "TSqlText.h"
 #include "DBControls.h"
 #include "TFieldBinder.h"
 #include "UMain.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -19,16 +19,12 @@ namespace {
 
 QStringList ItemLines(const QString& values)
 {
-    QStringList lines = values.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QStringList lines = TextLines(values);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-QString Quoted(const QString& name)
-{
-    return '[' + QString(name).remove(']') + ']';
-}
 
 } // namespace
 
@@ -112,7 +108,7 @@ QWidget* TfrmForm::CreateValueList(const TFormField& field, QWidget* page)
         break;
     case TListType::Automatic:
         list->ListSQL = QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY 1 ASC")
-                            .arg(Quoted(field.Name), Quoted(fDesign.Table));
+                            .arg(zdb::BracketName(field.Name), zdb::BracketName(fDesign.Table));
         break;
     case TListType::Profile:
         list->ListSQL = QStringLiteral("SELECT DISTINCT PROFIL FROM T_SECURITY_PROFIL ORDER BY 1 ASC");

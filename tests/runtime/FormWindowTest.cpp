@@ -6,6 +6,7 @@
 #include "ULang.h"
 #include "UMain.h"
 #include "USkin.h"
+#include "DBControls.h"
 #include "sDBRate.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ class FormWindow : public ::testing::Test {
 protected:
     FormWindow()
         : fApp({ { "CUSTOMERS", { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
-                                    { "LOGO", 8 }, { "AGE", 2 } } },
+                                    { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 } } },
               { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
@@ -36,6 +37,7 @@ protected:
                          { "PARENT_TAB", 1 } } },
             { "STARS", { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 }, { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
+            { "CITY", { { "ATOP", 160 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 }, { "LIST_TYPE", 1 } } },
         };
         for (const auto& [name, columns] : fields)
             fApp.SetField("CUSTOMERS", name, columns);
@@ -142,6 +144,29 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
     TModalWatcher yes(QMessageBox::Yes);
     fWindow->actDataSetDelete->trigger();
     EXPECT_EQ(Names(), QStringList({ "Anna", "Cy" }));
+}
+
+TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME, CITY) VALUES ('Ann', 'Oslo'), ('Bob', 'Lima'), ('Cy', 'Oslo')");
+    TfrmForm* form = Open("CUSTOMERS");
+    auto city = form->findChild<TsDBComboboxEX*>("_CITY");
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->count(), 0);
+    EXPECT_EQ(city->currentText(), "Oslo");
+    city->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return city->count() == 2; }));
+    EXPECT_EQ(city->itemText(0), "Lima");
+    EXPECT_EQ(city->currentText(), "Oslo");
+
+    city->lineEdit()->selectAll();
+    QTest::keyClicks(city->lineEdit(), "Rome");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT CITY FROM CUSTOMERS WHERE NAME='Ann'").toString(), "Rome");
+    QStringList items;
+    for (int i = 0; i < city->count(); ++i)
+        items << city->itemText(i);
+    EXPECT_EQ(items, QStringList({ "Lima", "Oslo", "Rome" }));
 }
 
 namespace {
