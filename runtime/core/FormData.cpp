@@ -12,9 +12,13 @@ QString NotAuthorized()
 
 } // namespace
 
-TFormData::TFormData(zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form,
-    const TFormRights& rights)
-    : Table(data), Source(&Table), fForm(form), fRights(rights), fIntegrity(design, data, form)
+TFormData::TFormData(
+    zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form, const TFormRights& rights)
+    : Table(data)
+    , Source(&Table)
+    , fForm(form)
+    , fRights(rights)
+    , fIntegrity(design, data, form)
 {
     for (const TFormField& field : form.Fields) {
         if (HasFieldSettings(field.Type))

@@ -20,7 +20,8 @@ struct TFieldSetting {
 // the scripts; errors are raised with the form's messages and refuse the operation.
 class TFormData {
 public:
-    TFormData(zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form, const TFormRights& rights);
+    TFormData(
+        zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form, const TFormRights& rights);
     TFormData(const TFormData&) = delete;
     TFormData& operator=(const TFormData&) = delete;
 

@@ -50,7 +50,8 @@ TFormDesign ReadFormDesign(zdb::TConnection& design, int formId)
     result.Tabs = TextLines(tabs);
     result.TabsPos = std::clamp(IntOr(form.Value("TABS_POS"), 0), 0, 3);
 
-    zdb::TStatement fields = design.Prepare(QStringLiteral("SELECT * FROM T_FORM_FIELDS WHERE FK_FORM=:FK_FORM"));
+    zdb::TStatement fields
+        = design.Prepare(QStringLiteral("SELECT * FROM T_FORM_FIELDS WHERE FK_FORM=:FK_FORM"));
     fields.Bind("FK_FORM", formId);
     while (fields.Next()) {
         TFormField f;
@@ -66,8 +67,8 @@ TFormDesign ReadFormDesign(zdb::TConnection& design, int formId)
         f.Uppercase = Flag(fields.Value("UPPERCASE"));
         f.Values = fields.Value("VALUES").toString();
         f.DefaultValue = fields.Value("DEFAULT_VALUE").toString();
-        f.Rect = QRect(fields.Value("ALEFT").toInt(), fields.Value("ATOP").toInt(), fields.Value("AWIDTH").toInt(),
-            fields.Value("AHEIGHT").toInt());
+        f.Rect = QRect(fields.Value("ALEFT").toInt(), fields.Value("ATOP").toInt(),
+            fields.Value("AWIDTH").toInt(), fields.Value("AHEIGHT").toInt());
         f.TabOrder = fields.Value("TAB_ORDER").toInt();
         f.ParentTab = fields.Value("PARENT_TAB").toInt();
         f.RelatedField = fields.Value("FK_FORM_FIELD").toInt();
@@ -140,7 +141,8 @@ QList<int> TabOrderOf(const QList<TFormField>& fields)
     for (int i = 0; i < fields.size(); ++i)
         if (TakesTabOrder(fields[i].Type))
             keys.append({ QStringLiteral("%1").arg(fields[i].TabOrder, 6), i });
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<int> order;
     for (const auto& key : keys)
         order << key.second;

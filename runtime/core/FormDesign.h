@@ -41,7 +41,7 @@ struct TFormDesign {
     int Width = 500, Height = 400;
     QString Script; // JS_ACTION
     QStringList Tabs; // one caption per page, at least one
-    int TabsPos = 0;  // 0 top, 1 bottom, 2 left, 3 right
+    int TabsPos = 0; // 0 top, 1 bottom, 2 left, 3 right
     QList<TFormField> Fields;
 };
 

@@ -1,13 +1,12 @@
 #include "FormIntegrity.h"
 
 #include "Connection.h"
-#include "TSqlText.h"
 #include "Errors.h"
 #include "TDataSet.h"
+#include "TSqlText.h"
 #include "ULang.h"
 
 namespace {
-
 
 bool RefersToNothing(const QVariant& value)
 {
@@ -23,7 +22,9 @@ bool MayBeReferenced(TDesignFieldType type)
 } // namespace
 
 TFormIntegrity::TFormIntegrity(zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form)
-    : fDesign(design), fData(data), fForm(form)
+    : fDesign(design)
+    , fData(data)
+    , fForm(form)
 {
 }
 
@@ -43,10 +44,12 @@ QList<TFieldReference> TFormIntegrity::ReferencesTo(int fieldId) const
     return references;
 }
 
-bool TFormIntegrity::HeldElsewhere(const zdb::TDataSet& record, const QString& column, const QVariant& value) const
+bool TFormIntegrity::HeldElsewhere(
+    const zdb::TDataSet& record, const QString& column, const QVariant& value) const
 {
     QVariantMap params { { "V", value } };
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:V").arg(zdb::BracketName(fForm.Table), zdb::BracketName(column));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:V")
+                      .arg(zdb::BracketName(fForm.Table), zdb::BracketName(column));
     if (const zdb::TField* id = record.FindField("ID"); id && !id->Value().isNull()) {
         sql += " AND ID<>:ID";
         params["ID"] = id->Value();
@@ -54,47 +57,51 @@ bool TFormIntegrity::HeldElsewhere(const zdb::TDataSet& record, const QString& c
     return fData.Scalar(sql, params).toInt() > 0;
 }
 
-void TFormIntegrity::CascadeKeyChange(const zdb::TDataSet& record) const
+// The referenced fields of the record whose value (`old`: before the edit) refers to
+// something no other record holds, with the columns that refer to it.
+void TFormIntegrity::ForEachReferencedValue(const zdb::TDataSet& record, bool old,
+    const std::function<void(const zdb::TField&, const QVariant&, const QList<TFieldReference>&)>& action)
+    const
 {
     for (const TFormField& field : fForm.Fields) {
-        if (!MayBeReferenced(field.Type))
-            continue;
-        const zdb::TField* column = record.FindField(field.Name);
+        const zdb::TField* column = MayBeReferenced(field.Type) ? record.FindField(field.Name) : nullptr;
         if (!column)
             continue;
-        const QVariant old = column->OldValue();
-        const QVariant now = column->Value();
-        if (RefersToNothing(old) || old == now)
+        const QVariant value = old ? column->OldValue() : column->Value();
+        if (RefersToNothing(value))
             continue; // an inserted record has no old value
         const QList<TFieldReference> references = ReferencesTo(field.Id);
-        if (references.isEmpty() || HeldElsewhere(record, field.Name, old))
-            continue;
-        for (const TFieldReference& ref : references)
-            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:NValue WHERE %2=:OValue").arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)),
-                { { "NValue", now }, { "OValue", old } });
+        if (!references.isEmpty() && !HeldElsewhere(record, field.Name, value))
+            action(*column, value, references);
     }
+}
+
+void TFormIntegrity::CascadeKeyChange(const zdb::TDataSet& record) const
+{
+    ForEachReferencedValue(
+        record, true, [this](const zdb::TField& column, const QVariant& old, const auto& references) {
+            const QVariant now = column.Value();
+            if (old == now)
+                return;
+            for (const TFieldReference& ref : references)
+                fData.Execute(QStringLiteral("UPDATE %1 SET %2=:NValue WHERE %2=:OValue")
+                                  .arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)),
+                    { { "NValue", now }, { "OValue", old } });
+        });
 }
 
 void TFormIntegrity::CheckDeleteRestrict(const zdb::TDataSet& record) const
 {
-    for (const TFormField& field : fForm.Fields) {
-        if (!MayBeReferenced(field.Type))
-            continue;
-        const zdb::TField* column = record.FindField(field.Name);
-        if (!column)
-            continue;
-        const QVariant value = column->Value();
-        if (RefersToNothing(value))
-            continue;
-        const QList<TFieldReference> references = ReferencesTo(field.Id);
-        if (references.isEmpty() || HeldElsewhere(record, field.Name, value))
-            continue;
-        for (const TFieldReference& ref : references) {
-            zdb::TStatement query = fData.Prepare(
-                QStringLiteral("SELECT %2 FROM %1 WHERE %2=:FValue").arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)));
-            query.Bind("FValue", value);
-            if (query.Next())
-                throw EZidoError(Language.SectionText("frmForm", "msgForeignErrorDelete") + ref.Table + '.' + ref.Column);
-        }
-    }
+    ForEachReferencedValue(
+        record, false, [this](const zdb::TField&, const QVariant& value, const auto& references) {
+            for (const TFieldReference& ref : references) {
+                zdb::TStatement query
+                    = fData.Prepare(QStringLiteral("SELECT %2 FROM %1 WHERE %2=:FValue")
+                                        .arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)));
+                query.Bind("FValue", value);
+                if (query.Next())
+                    throw EZidoError(Language.SectionText("frmForm", "msgForeignErrorDelete") + ref.Table
+                        + '.' + ref.Column);
+            }
+        });
 }

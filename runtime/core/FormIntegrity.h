@@ -3,10 +3,12 @@
 #include "FormDesign.h"
 
 #include <QVariant>
+#include <functional>
 
 namespace zdb {
 class TConnection;
 class TDataSet;
+class TField;
 }
 
 // A column of another form's table whose relation list refers to a field of this form with
@@ -32,6 +34,9 @@ public:
     void CheckDeleteRestrict(const zdb::TDataSet& record) const;
 
 private:
+    void ForEachReferencedValue(const zdb::TDataSet& record, bool old,
+        const std::function<void(const zdb::TField&, const QVariant&, const QList<TFieldReference>&)>& action)
+        const;
     bool HeldElsewhere(const zdb::TDataSet& record, const QString& column, const QVariant& value) const;
 
     zdb::TConnection& fDesign;

@@ -8,9 +8,9 @@ TFormRights ReadFormRights(zdb::TConnection& design, int formId, const TLoginSta
     rights.AllRights = login.AllRights;
     if (login.AllRights)
         return rights;
-    zdb::TStatement query = design.Prepare(QStringLiteral(
-        "SELECT CMD_UPDATE, CMD_INSERT, CMD_DELETE FROM T_SECURITY_FORM, T_SECURITY_PROFIL "
-        "WHERE FK_FORM=:FK_FORM AND FK_PROFIL=PK_PROFIL AND PROFIL=:PROFIL"));
+    zdb::TStatement query = design.Prepare(
+        QStringLiteral("SELECT CMD_UPDATE, CMD_INSERT, CMD_DELETE FROM T_SECURITY_FORM, T_SECURITY_PROFIL "
+                       "WHERE FK_FORM=:FK_FORM AND FK_PROFIL=PK_PROFIL AND PROFIL=:PROFIL"));
     query.Bind("FK_FORM", formId);
     query.Bind("PROFIL", login.LoggedProfile);
     if (query.Next()) {

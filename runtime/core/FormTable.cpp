@@ -7,7 +7,8 @@ namespace {
 class TTransactedSource : public zdb::TRowSource {
 public:
     TTransactedSource(std::unique_ptr<zdb::TRowSource> inner, TFormTable& table)
-        : fInner(std::move(inner)), fTable(table)
+        : fInner(std::move(inner))
+        , fTable(table)
     {
     }
 
@@ -53,8 +54,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<zdb::TRowSource> TFormTable::OpenSource(const QString& where, const QVariantMap& params,
-    const QString& orderBy)
+std::unique_ptr<zdb::TRowSource> TFormTable::OpenSource(
+    const QString& where, const QVariantMap& params, const QString& orderBy)
 {
     return std::make_unique<TTransactedSource>(TTableDataSet::OpenSource(where, params, orderBy), *this);
 }

@@ -13,6 +13,6 @@ public:
     std::function<void()> BeforeWrite;
 
 protected:
-    std::unique_ptr<zdb::TRowSource> OpenSource(const QString& where, const QVariantMap& params,
-        const QString& orderBy) override;
+    std::unique_ptr<zdb::TRowSource> OpenSource(
+        const QString& where, const QVariantMap& params, const QString& orderBy) override;
 };

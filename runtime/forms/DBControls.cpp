@@ -1,9 +1,9 @@
 #include "DBControls.h"
 
 #include "Connection.h"
-#include "TSqlText.h"
 #include "TDataSet.h"
 #include "TFieldBinder.h"
+#include "TSqlText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,7 +22,6 @@ public:
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
 
 } // namespace
 
@@ -57,7 +56,9 @@ void TsDBComboboxEX::focusInEvent(QFocusEvent* event)
 }
 
 TsDBLookupComboBoxEx::TsDBLookupComboBoxEx(zdb::TConnection& design, zdb::TConnection& data, QWidget* parent)
-    : QComboBox(parent), fDesign(design), fData(data)
+    : QComboBox(parent)
+    , fDesign(design)
+    , fData(data)
 {
 }
 
@@ -65,8 +66,9 @@ void TsDBLookupComboBoxEx::SetRelation(int fieldId)
 {
     if (fieldId == fRelated)
         return;
-    zdb::TStatement query = fDesign.Prepare(QStringLiteral(
-        "SELECT TABLE_NAME, FIELD_NAME FROM T_FORM, T_FORM_FIELDS WHERE PK_FORM=FK_FORM AND PK_FORM_FIELD=:PK"));
+    zdb::TStatement query
+        = fDesign.Prepare(QStringLiteral("SELECT TABLE_NAME, FIELD_NAME FROM T_FORM, T_FORM_FIELDS WHERE "
+                                         "PK_FORM=FK_FORM AND PK_FORM_FIELD=:PK"));
     query.Bind("PK", fieldId);
     fRelated = fieldId;
     fTable.clear();
@@ -84,7 +86,8 @@ void TsDBLookupComboBoxEx::RefreshList()
     clear();
     if (fTable.isEmpty() || fColumn.isEmpty())
         return;
-    zdb::TStatement query = fData.Prepare(QStringLiteral("SELECT %1 FROM %2").arg(zdb::BracketName(fColumn), zdb::BracketName(fTable)));
+    zdb::TStatement query = fData.Prepare(
+        QStringLiteral("SELECT %1 FROM %2").arg(zdb::BracketName(fColumn), zdb::BracketName(fTable)));
     QStringList values;
     while (query.Next()) {
         const QString value = query.Value(0).toString();
@@ -96,7 +99,8 @@ void TsDBLookupComboBoxEx::RefreshList()
         Binder->Load();
 }
 
-TsDBDateEditEx::TsDBDateEditEx(QWidget* parent) : QDateEdit(parent)
+TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
+    : QDateEdit(parent)
 {
     setCalendarPopup(true);
     calendarWidget()->installEventFilter(this);
@@ -110,7 +114,9 @@ bool TsDBDateEditEx::eventFilter(QObject* watched, QEvent* event)
 }
 
 TPictureBox::TPictureBox(const QPixmap& picture, TPictureAttrs attrs, QWidget* parent)
-    : QWidget(parent), fPicture(picture), fAttrs(attrs)
+    : QWidget(parent)
+    , fPicture(picture)
+    , fAttrs(attrs)
 {
 }
 
@@ -135,7 +141,8 @@ void TPictureBox::mouseDoubleClickEvent(QMouseEvent* event)
         OnDblClick();
 }
 
-TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent) : QLabel(parent)
+TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent)
+    : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
@@ -189,7 +196,8 @@ void TDBImage::mouseReleaseEvent(QMouseEvent* event)
 
 TDBRadioGroup::TDBRadioGroup(const QString& caption, const QStringList& items, zdb::TDataSource& source,
     const QString& dataField, QWidget* parent)
-    : QGroupBox(caption, parent), fGroup(new QButtonGroup(this))
+    : QGroupBox(caption, parent)
+    , fGroup(new QButtonGroup(this))
 {
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);

@@ -122,8 +122,8 @@ private:
 class TDBRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TDBRadioGroup(const QString& caption, const QStringList& items, zdb::TDataSource& source, const QString& dataField,
-        QWidget* parent = nullptr);
+    TDBRadioGroup(const QString& caption, const QStringList& items, zdb::TDataSource& source,
+        const QString& dataField, QWidget* parent = nullptr);
     QString Value() const;
     std::function<void()> OnChange;
 

@@ -70,10 +70,12 @@ void ConnectDataSetActions(TfrmMain& main)
         });
     }
     auto watched = std::make_shared<QMetaObject::Connection>();
-    QObject::connect(main.MdiArea, &QMdiArea::subWindowActivated, &main, [&main, watched](QMdiSubWindow* window) {
-        QObject::disconnect(*watched);
-        if (auto form = qobject_cast<TfrmForm*>(window))
-            *watched = QObject::connect(form, &TfrmForm::DataStateChanged, &main, [&main] { Update(main); });
-        Update(main);
-    });
+    QObject::connect(
+        main.MdiArea, &QMdiArea::subWindowActivated, &main, [&main, watched](QMdiSubWindow* window) {
+            QObject::disconnect(*watched);
+            if (auto form = qobject_cast<TfrmForm*>(window))
+                *watched
+                    = QObject::connect(form, &TfrmForm::DataStateChanged, &main, [&main] { Update(main); });
+            Update(main);
+        });
 }

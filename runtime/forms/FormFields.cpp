@@ -2,9 +2,9 @@
 #include "UForm.h"
 
 #include "Connection.h"
-#include "TSqlText.h"
 #include "DBControls.h"
 #include "TFieldBinder.h"
+#include "TSqlText.h"
 #include "UMain.h"
 #include "sDBRate.h"
 
@@ -24,7 +24,6 @@ QStringList ItemLines(const QString& values)
         lines.removeLast();
     return lines;
 }
-
 
 } // namespace
 
@@ -87,7 +86,8 @@ QWidget* TfrmForm::CreateEditField(const TFormField& field, QWidget* page)
 
 QWidget* TfrmForm::CreateListField(const TFormField& field, QWidget* page)
 {
-    return field.ListType == TListType::Relation ? CreateLookupList(field, page) : CreateValueList(field, page);
+    return field.ListType == TListType::Relation ? CreateLookupList(field, page)
+                                                 : CreateValueList(field, page);
 }
 
 QWidget* TfrmForm::CreateLookupList(const TFormField& field, QWidget* page)
@@ -189,10 +189,11 @@ QWidget* TfrmForm::CreateViewField(const TFormField& field, QWidget* page)
 {
     auto views = new QTabWidget(page);
     for (const QString& id : field.Values.trimmed().split(' ', Qt::SkipEmptyParts)) {
-        const QString caption = fMain.ADOConnection
-                                    .Scalar(QStringLiteral("SELECT CAPTION FROM T_VIEW WHERE PK_VIEW=:PK_VIEW"),
-                                        { { "PK_VIEW", id.toInt() } })
-                                    .toString();
+        const QString caption
+            = fMain.ADOConnection
+                  .Scalar(QStringLiteral("SELECT CAPTION FROM T_VIEW WHERE PK_VIEW=:PK_VIEW"),
+                      { { "PK_VIEW", id.toInt() } })
+                  .toString();
         views->addTab(new QTableView, caption);
     }
     return views;

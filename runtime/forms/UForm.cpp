@@ -4,8 +4,8 @@
 #include "Errors.h"
 #include "MessageBox.h"
 #include "TFieldBinder.h"
-#include "UMain.h"
 #include "ULang.h"
+#include "UMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,11 +18,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-TfrmForm::TfrmForm(TfrmMain& main, int formId) : FormId(formId), fMain(main)
+TfrmForm::TfrmForm(TfrmMain& main, int formId)
+    : FormId(formId)
+    , fMain(main)
 {
     setObjectName("frmForm");
-    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     pcForm = new QTabWidget;
     pcForm->setObjectName("pcForm");
     ppImg = new QMenu(this);
@@ -57,10 +59,11 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId) : FormId(formId), fMain(main)
     BuildFields();
     setWidget(pcForm);
     adjustSize();
-    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
-        if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
-            FormActivate();
-    });
+    connect(
+        this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
+                FormActivate();
+        });
 }
 
 TfrmForm::~TfrmForm()
@@ -80,8 +83,8 @@ void TfrmForm::BuildForm()
     }
     pcForm->tabBar()->setVisible(pcForm->count() >= 2);
     pcForm->setCurrentIndex(0);
-    static const QTabWidget::TabPosition positions[] = { QTabWidget::North, QTabWidget::South, QTabWidget::West,
-        QTabWidget::East };
+    static const QTabWidget::TabPosition positions[]
+        = { QTabWidget::North, QTabWidget::South, QTabWidget::West, QTabWidget::East };
     pcForm->setTabPosition(positions[fDesign.TabsPos]);
     pcForm->setFixedSize(fDesign.Width, fDesign.Height);
     fData->Open();
@@ -172,7 +175,8 @@ void TfrmForm::dsDataChange()
 
 void TfrmForm::ADOTableAfterPost()
 {
-    if (auto list = qobject_cast<TsDBComboboxEX*>(focusWidget()); list && list->ListType == TListType::Automatic)
+    if (auto list = qobject_cast<TsDBComboboxEX*>(focusWidget());
+        list && list->ListType == TListType::Automatic)
         list->ReloadItems();
 }
 
@@ -196,8 +200,8 @@ void TfrmForm::mnuLoadImgClick()
 {
     if (!MenuImage || !MenuImage->Binder->BeginChange())
         return;
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(),
-        Language.FormText(this, "msgPictureFilter"));
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, QString(), QString(), Language.FormText(this, "msgPictureFilter"));
     if (fileName.isEmpty())
         return;
     QFile file(fileName);

@@ -49,7 +49,8 @@ const QList<QPixmap>& RatingPictures()
     return pictures;
 }
 
-TsDBRate::TsDBRate(zdb::TDataSource& source, const QString& dataField, QWidget* parent) : QToolButton(parent)
+TsDBRate::TsDBRate(zdb::TDataSource& source, const QString& dataField, QWidget* parent)
+    : QToolButton(parent)
 {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);

@@ -5,8 +5,9 @@
 
 TFormFixture::TFormFixture(const QList<TFormDef>& forms)
 {
-    Dir.WriteFile("test.lng", "[frmForm]\nmsgNotAuthorized=not allowed\nmsgRequired=%1 is required\n"
-                              "msgForeignErrorDelete=still used in:\nmsgFormNotFound=no form %1\n");
+    Dir.WriteFile("test.lng",
+        "[frmForm]\nmsgNotAuthorized=not allowed\nmsgRequired=%1 is required\n"
+        "msgForeignErrorDelete=still used in:\nmsgFormNotFound=no form %1\n");
     Language.SetFileName(Dir.Path("test.lng"));
     WriteApplicationDatabase(Dir.Path("app.res"), forms);
     Design.SetDataSource(Dir.Path("app.res"));

@@ -66,9 +66,10 @@ TEST(FormDesign, GeometryGivesBoundLabelsTheirRoomAndRatingsTheirSize)
 TEST(FormDesign, TabOrderSortsSixPlaceKeysAndLeavesOutUnfocusedKinds)
 {
     QList<TFormField> fields;
-    const std::pair<TDesignFieldType, int> rows[] = { { TDesignFieldType::Text, 10 }, { TDesignFieldType::Label, 0 },
-        { TDesignFieldType::Numeric, 9 }, { TDesignFieldType::Rate, 1 }, { TDesignFieldType::Shape, 2 },
-        { TDesignFieldType::FixedImage, 3 }, { TDesignFieldType::Button, 100 }, { TDesignFieldType::Checkbox, 2 } };
+    const std::pair<TDesignFieldType, int> rows[] = { { TDesignFieldType::Text, 10 },
+        { TDesignFieldType::Label, 0 }, { TDesignFieldType::Numeric, 9 }, { TDesignFieldType::Rate, 1 },
+        { TDesignFieldType::Shape, 2 }, { TDesignFieldType::FixedImage, 3 },
+        { TDesignFieldType::Button, 100 }, { TDesignFieldType::Checkbox, 2 } };
     for (const auto& [type, order] : rows) {
         TFormField f;
         f.Type = type;
@@ -94,8 +95,10 @@ TEST(FormDesign, ReadsPagesAndLocksTheUserFieldsForUsersOnly)
     ASSERT_EQ(form.Fields.size(), 3);
 
     TdmApplication application(app.Design);
-    application.SetParam(TParamGroup::Security, ParamKey::USER_FIELD, QString::number(app.FieldId("USERS", "LOGIN")));
-    application.SetParam(TParamGroup::Security, ParamKey::PROFIL_FIELD, QString::number(app.FieldId("USERS", "PROFILE")));
+    application.SetParam(
+        TParamGroup::Security, ParamKey::USER_FIELD, QString::number(app.FieldId("USERS", "LOGIN")));
+    application.SetParam(
+        TParamGroup::Security, ParamKey::PROFIL_FIELD, QString::number(app.FieldId("USERS", "PROFILE")));
     TFormDesign admin = form;
     LockUserFields(admin, application, true);
     LockUserFields(form, application, false);
@@ -114,11 +117,13 @@ class FormData : public ::testing::Test {
 protected:
     FormData()
         : fApp({ { "CUSTOMERS", { { "NAME", 1 }, { "CITY", 1 }, { "CODE", 1, true }, { "VIP", 9 } } },
-              { "ORDERS", { { "CUSTOMER", 5 }, { "QTY", 2 } } }, { "NOTES", { { "CUSTOMER", 5 } } } })
+            { "ORDERS", { { "CUSTOMER", 5 }, { "QTY", 2 } } }, { "NOTES", { { "CUSTOMER", 5 } } } })
     {
         const int name = fApp.FieldId("CUSTOMERS", "NAME");
-        fApp.SetField("ORDERS", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 } });
-        fApp.SetField("NOTES", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", 0 } });
+        fApp.SetField(
+            "ORDERS", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 } });
+        fApp.SetField(
+            "NOTES", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", 0 } });
         fApp.SetField("CUSTOMERS", "CITY", { { "DEFAULT_VALUE", "Paris" } });
         fApp.SetField("CUSTOMERS", "NAME", { { "REQUIRED", -1 }, { "CAPTION", "Name" } });
         fApp.SetField("CUSTOMERS", "VIP", { { "REQUIRED", -1 } });

@@ -1,3 +1,4 @@
+#include "DBControls.h"
 #include "ErrorDisplay.h"
 #include "FormActions.h"
 #include "FormFixture.h"
@@ -6,7 +7,6 @@
 #include "ULang.h"
 #include "UMain.h"
 #include "USkin.h"
-#include "DBControls.h"
 #include "sDBRate.h"
 
 #include <QAction>
@@ -25,25 +25,35 @@ namespace {
 class FormWindow : public ::testing::Test {
 protected:
     FormWindow()
-        : fApp({ { "CUSTOMERS", { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
-                                    { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 } } },
-              { "NOTES", { { "TEXT", 1 } } } })
+        : fApp({ { "CUSTOMERS",
+                     { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
+                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 } } },
+            { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
         const std::pair<const char*, QVariantMap> fields[] = {
-            { "NAME", { { "ATOP", 10 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 }, { "TAB_ORDER", 10 } } },
-            { "AGE", { { "ATOP", 60 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 }, { "TAB_ORDER", 9 } } },
-            { "VIP", { { "ATOP", 110 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 21 }, { "TAB_ORDER", 11 },
-                         { "PARENT_TAB", 1 } } },
-            { "STARS", { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 }, { "PARENT_TAB", 7 } } },
+            { "NAME",
+                { { "ATOP", 10 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "TAB_ORDER", 10 } } },
+            { "AGE",
+                { { "ATOP", 60 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "TAB_ORDER", 9 } } },
+            { "VIP",
+                { { "ATOP", 110 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 21 }, { "TAB_ORDER", 11 },
+                    { "PARENT_TAB", 1 } } },
+            { "STARS",
+                { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 },
+                    { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
-            { "CITY", { { "ATOP", 160 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 }, { "LIST_TYPE", 1 } } },
+            { "CITY",
+                { { "ATOP", 160 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "LIST_TYPE", 1 } } },
         };
         for (const auto& [name, columns] : fields)
             fApp.SetField("CUSTOMERS", name, columns);
         fApp.Design.Close();
-        fWindow = std::make_unique<TfrmMain>(nullptr, QStringList { fApp.Dir.Path("app.res") }, fSkins,
-            fApp.Dir.Path("default.asz"), fErrors);
+        fWindow = std::make_unique<TfrmMain>(
+            nullptr, QStringList { fApp.Dir.Path("app.res") }, fSkins, fApp.Dir.Path("default.asz"), fErrors);
         RegisterFormWindows(*fWindow);
         ConnectDataSetActions(*fWindow);
         fWindow->show();
@@ -53,7 +63,8 @@ protected:
     TfrmForm* Open(const QString& table)
     {
         zdb::TConnection& design = fWindow->ADOConnection;
-        const int id = design.Scalar("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME=:T", { { "T", table } }).toInt();
+        const int id
+            = design.Scalar("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME=:T", { { "T", table } }).toInt();
         return qobject_cast<TfrmForm*>(fWindow->ShowObject(id, TDesignObjectType::Form, false));
     }
 
@@ -89,9 +100,9 @@ TEST_F(FormWindow, BuildsOneControlPerFieldOnItsPageWithLabelsAndTabOrder)
     for (QLabel* l : form->findChildren<QLabel*>())
         labelled |= l->buddy() == name && l->geometry() == QRect(20, 10, 100, 18) && l->text() == "NAME";
     EXPECT_TRUE(labelled);
-    EXPECT_EQ(name->property("Tag").toInt(), fWindow->ADOConnection
-                                                  .Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE FIELD_NAME='NAME'")
-                                                  .toInt());
+    EXPECT_EQ(name->property("Tag").toInt(),
+        fWindow->ADOConnection.Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE FIELD_NAME='NAME'")
+            .toInt());
     auto stars = form->findChild<TsDBRate*>("_STARS");
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->geometry(), QRect(200, 5, 100, 19));
@@ -148,7 +159,8 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
 
 TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
 {
-    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME, CITY) VALUES ('Ann', 'Oslo'), ('Bob', 'Lima'), ('Cy', 'Oslo')");
+    fWindow->ADOConnectionData.Execute(
+        "INSERT INTO CUSTOMERS (NAME, CITY) VALUES ('Ann', 'Oslo'), ('Bob', 'Lima'), ('Cy', 'Oslo')");
     TfrmForm* form = Open("CUSTOMERS");
     auto city = form->findChild<TsDBComboboxEX*>("_CITY");
     ASSERT_NE(city, nullptr);
@@ -162,7 +174,8 @@ TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
     city->lineEdit()->selectAll();
     QTest::keyClicks(city->lineEdit(), "Rome");
     fWindow->actDataSetPost->trigger();
-    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT CITY FROM CUSTOMERS WHERE NAME='Ann'").toString(), "Rome");
+    EXPECT_EQ(
+        fWindow->ADOConnectionData.Scalar("SELECT CITY FROM CUSTOMERS WHERE NAME='Ann'").toString(), "Rome");
     QStringList items;
     for (int i = 0; i < city->count(); ++i)
         items << city->itemText(i);
@@ -174,7 +187,8 @@ namespace {
 // A rating over a table of three records.
 class Rating : public ::testing::Test {
 protected:
-    Rating() : fApp({ { "T", { { "R", 11 }, { "S", 1 } } } })
+    Rating()
+        : fApp({ { "T", { { "R", 11 }, { "S", 1 } } } })
     {
         fApp.OpenData();
         fApp.Data.Execute("INSERT INTO T (R) VALUES (3), (NULL), (9)");
