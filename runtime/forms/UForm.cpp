@@ -25,7 +25,7 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     setObjectName("frmForm");
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    pcForm = new QTabWidget;
+    pcForm = new QTabWidget(this); // the window's own widget once built
     pcForm->setObjectName("pcForm");
     ppImg = new QMenu(this);
     ppImg->setObjectName("ppImg");

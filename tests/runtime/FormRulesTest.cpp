@@ -124,7 +124,7 @@ protected:
             "ORDERS", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 } });
         fApp.SetField(
             "NOTES", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", 0 } });
-        fApp.SetField("CUSTOMERS", "CITY", { { "DEFAULT_VALUE", "Paris" } });
+        fApp.SetField("CUSTOMERS", "CITY", { { "DEFAULT_VALUE", "Paris" }, { "READ_ONLY", -1 } });
         fApp.SetField("CUSTOMERS", "NAME", { { "REQUIRED", -1 }, { "CAPTION", "Name" } });
         fApp.SetField("CUSTOMERS", "VIP", { { "REQUIRED", -1 } });
         fApp.OpenData();
@@ -206,7 +206,8 @@ TEST_F(FormData, DefaultsFillNewRecordsOnlyAndRequiredTextRefusesThePost)
     data->Table.Cancel();
 
     data->Table.Append();
-    EXPECT_EQ(data->Table.FieldByName("CITY").AsString(), "Paris");
+    EXPECT_EQ(data->Table.FieldByName("CITY").AsString(), "Paris"); // read-only for the user only
+    EXPECT_NE(ErrorOf([&] { data->Table.FieldByName("CITY").SetAsString("Rome"); }), "");
     EXPECT_EQ(ErrorOf([&] { data->Table.Post(); }), "Name is required");
     EXPECT_EQ(data->Table.State(), zdb::TDataSetState::Insert);
     data->Table.FieldByName("NAME").SetAsString("Zoe"); // the required check box stays unchecked

@@ -10,7 +10,9 @@
 #include "sDBRate.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -119,6 +121,14 @@ TEST_F(FormWindow, BuildsOneControlPerFieldOnItsPageWithLabelsAndTabOrder)
     EXPECT_FALSE(notes->pcForm->tabBar()->isVisibleTo(notes));
 }
 
+TEST_F(FormWindow, AFormWhoseTableIsMissingOpensNoWindow)
+{
+    fWindow->ADOConnectionData.Execute("DROP TABLE NOTES");
+    EXPECT_THROW(Open("NOTES"), std::exception);
+    EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(fWindow->MDITab->count(), 0);
+}
+
 TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
 {
     TfrmForm* form = Open("CUSTOMERS");
@@ -184,11 +194,11 @@ TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
 
 namespace {
 
-// A rating over a table of three records.
-class Rating : public ::testing::Test {
+// Controls over a table of three records with a rating R and a picture P.
+class DataControls : public ::testing::Test {
 protected:
-    Rating()
-        : fApp({ { "T", { { "R", 11 }, { "S", 1 } } } })
+    DataControls()
+        : fApp({ { "T", { { "R", 11 }, { "P", 7 } } } })
     {
         fApp.OpenData();
         fApp.Data.Execute("INSERT INTO T (R) VALUES (3), (NULL), (9)");
@@ -204,7 +214,7 @@ protected:
 
 } // namespace
 
-TEST_F(Rating, ShowsTheStoredValueAndEachClickRaisesItWrappingAfterFive)
+TEST_F(DataControls, ARatingShowsTheStoredValueAndEachClickRaisesItWrappingAfterFive)
 {
     TsDBRate rate(fSource, "R");
     EXPECT_EQ(rate.ImageIndex(), 3);
@@ -230,7 +240,7 @@ TEST_F(Rating, ShowsTheStoredValueAndEachClickRaisesItWrappingAfterFive)
     EXPECT_EQ(RatingPictures().first().size(), QSize(100, 19));
 }
 
-TEST_F(Rating, ARefusedEditChangesNeitherPictureNorValue)
+TEST_F(DataControls, ARefusedEditChangesNeitherTheRatingNorItsValue)
 {
     fTable.BeforeEdit = [](zdb::TDataSet&) { throw EZidoError("no"); };
     TsDBRate rate(fSource, "R");
@@ -238,4 +248,28 @@ TEST_F(Rating, ARefusedEditChangesNeitherPictureNorValue)
     EXPECT_EQ(rate.ImageIndex(), 3);
     EXPECT_EQ(fTable.State(), zdb::TDataSetState::Browse);
     EXPECT_EQ(fErrors, QStringList({ "no" }));
+}
+
+TEST_F(DataControls, AnImageFieldStoresThePictureBytesAndKeepsThemWhenTheEditIsRefused)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    picture.save(&buffer, "PNG");
+
+    TDBImage image(fSource, "P");
+    image.resize(100, 75);
+    EXPECT_FALSE(image.HasPicture());
+    ASSERT_TRUE(image.SetBytes(png));
+    fTable.Post();
+    EXPECT_EQ(fApp.Data.Scalar("SELECT P FROM T ORDER BY ID").toByteArray(), png);
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+
+    fTable.BeforeEdit = [](zdb::TDataSet&) { throw EZidoError("no"); };
+    EXPECT_FALSE(image.SetBytes({}));
+    EXPECT_TRUE(image.HasPicture());
+    EXPECT_EQ(fTable.State(), zdb::TDataSetState::Browse);
+    fTable.Next();
+    EXPECT_FALSE(image.HasPicture());
 }
