@@ -1,9 +1,10 @@
 // Starts a program that runs the runtime's main window on an application database of 50
-// forms (its data file already made, as at every start but the first) until it is ready, and
+// forms in five categories (its data file already made, as at every start but the first) until it is ready, and
 // one that shows an empty main window of the same toolkit until it is painted; both end there.
 // The runtime's 500 ms start-up delay is a wait, not work: the figure and the ratio leave it
 // out. Offscreen.
 #include "ApplicationFixture.h"
+#include "Connection.h"
 #include "Application.h"
 #include "ErrorDisplay.h"
 #include "LocalTime.h"
@@ -116,6 +117,14 @@ int main(int argc, char** argv)
     qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
     const QString design = dir.filePath("app.res");
     WriteApplicationDatabase(design, Design());
+    {
+        zdb::TConnection connection; // five categories of ten forms: the ribbon shows them all
+        connection.SetDataSource(design);
+        connection.Open();
+        for (int f = 0; f < Forms; ++f)
+            connection.Execute("UPDATE T_FORM SET CATEGORY=:C WHERE TABLE_NAME=:T",
+                { { "C", QStringLiteral("Category %1").arg(f % 5) }, { "T", QStringLiteral("TABLE_%1").arg(f) } });
+    }
     RunChild({ "--runtime", design }); // makes the data file
 
     QList<double> runtime, empty;
