@@ -132,6 +132,7 @@ void TfrmForm::showEvent(QShowEvent* event)
     if (fShown)
         return;
     fShown = true;
+    adjustSize(); // the frame of the area it is shown in around the whole page control
     fMain.Guard([this] { fData->ProbeEdit(); });
 }
 
