@@ -29,7 +29,7 @@ protected:
     FormWindow()
         : fApp({ { "CUSTOMERS",
                      { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
-                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 } } },
+                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 } } },
             { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
@@ -47,6 +47,9 @@ protected:
                 { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 },
                     { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
+            { "CODE",
+                { { "ATOP", 210 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "UPPERCASE", -1 } } },
             { "CITY",
                 { { "ATOP", 160 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
                     { "LIST_TYPE", 1 } } },
@@ -165,6 +168,19 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
     TModalWatcher yes(QMessageBox::Yes);
     fWindow->actDataSetDelete->trigger();
     EXPECT_EQ(Names(), QStringList({ "Anna", "Cy" }));
+}
+
+TEST_F(FormWindow, APasswordFieldHidesWhatIsTypedAndAnUpperCaseFieldStoresCapitals)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    auto code = form->findChild<QLineEdit*>("_CODE");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+    fWindow->actDataSetInsert->trigger();
+    code->setFocus();
+    QTest::keyClicks(code, "ab1c");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT CODE FROM CUSTOMERS").toString(), "AB1C");
 }
 
 TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
