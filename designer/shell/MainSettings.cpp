@@ -3,6 +3,8 @@
 
 #include "MainStatusBar.h"
 #include "Registry.h"
+#include "SkinFiles.h"
+#include "SkinManager.h"
 #include "ULang.h"
 #include "Version.h"
 
@@ -23,6 +25,8 @@ void TfrmMain::LoadSettings()
     VersionChanged = version != QLatin1String(kProgramVersion);
     SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
     RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    SkinManager->SetSkinName(ini.ReadString("Settings", "SkinName", QString::fromLatin1(kDefaultSkinName)));
+    SkinManager->SetActive(true);
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
 }
 
@@ -34,6 +38,7 @@ void TfrmMain::SaveSettings() const
     ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
     ini.WriteString("Settings", "Lang", LanguageName());
     ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
+    ini.WriteString("Settings", "SkinName", SkinManager->SkinName());
 }
 
 QString TfrmMain::LanguageName() const
