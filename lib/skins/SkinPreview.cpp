@@ -6,14 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,16 +52,13 @@ TFormSkinPreview::TFormSkinPreview(TLanguage* language, QWidget* parent)
     auto progress = Named(new QProgressBar, "pbPreview");
     progress->setValue(60);
     general->addWidget(progress, 3, 0, 1, 2);
-    auto slider = Named(new QSlider(Qt::Horizontal), "tbPreview");
-    slider->setValue(40);
-    general->addWidget(slider, 4, 0, 1, 2);
     auto buttons = new QHBoxLayout;
     buttons->addWidget(Named(new QPushButton("btnPreview"), "btnPreview"));
     auto disabled = Named(new QPushButton("btnPreviewDisabled"), "btnPreviewDisabled");
     disabled->setEnabled(false);
     buttons->addWidget(disabled);
-    general->addLayout(buttons, 5, 0, 1, 2);
-    general->setRowStretch(6, 1);
+    general->addLayout(buttons, 4, 0, 1, 2);
+    general->setRowStretch(5, 1);
 
     auto tsPreviewList = Named(new QWidget, "tsPreviewList");
     auto listLayout = new QVBoxLayout(tsPreviewList);
@@ -72,14 +67,9 @@ TFormSkinPreview::TFormSkinPreview(TLanguage* language, QWidget* parent)
     pcPreview->addTab(tsPreviewGeneral, "tsPreviewGeneral");
     pcPreview->addTab(tsPreviewList, "tsPreviewList");
 
-    gbSkinInfo = Named(new QGroupBox("gbSkinInfo"), "gbSkinInfo");
-    lbSkinName = Named(new QLabel, "lbSkinName");
-    (new QVBoxLayout(gbSkinInfo))->addWidget(lbSkinName);
-
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pcPreview, 1);
-    layout->addWidget(gbSkinInfo);
 
     if (language)
         language->TranslateForm(this);
@@ -87,6 +77,4 @@ TFormSkinPreview::TFormSkinPreview(TLanguage* language, QWidget* parent)
         combo->setCurrentIndex(0);
     if (list->count() > 1)
         list->setCurrentRow(1);
-    connect(PreviewManager, &TSkinManager::SkinChanged, this,
-        [this] { lbSkinName->setText(PreviewManager->SkinName()); });
 }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QGroupBox;
-class QLabel;
 class TLanguage;
 class TSkinManager;
 
@@ -15,6 +13,4 @@ public:
     explicit TFormSkinPreview(TLanguage* language, QWidget* parent = nullptr);
 
     TSkinManager* PreviewManager;
-    QGroupBox* gbSkinInfo; // the name of the skin shown
-    QLabel* lbSkinName;
 };

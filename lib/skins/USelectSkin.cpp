@@ -41,7 +41,7 @@ TfrmSelectSkin::TfrmSelectSkin(QWidget* parent)
     auto layout = new QHBoxLayout(this);
     layout->addWidget(lbxSkins);
     layout->addLayout(right, 1);
-    resize(503, 304);
+    resize(560, 320);
 
     connect(lbxSkins, &QListWidget::itemSelectionChanged, this, &TfrmSelectSkin::lbxSkinsClick);
     connect(lbxSkins, &QListWidget::itemDoubleClicked, this, [this] { btnOk->click(); });

@@ -103,7 +103,6 @@ TfrmApplicationSetup::TfrmApplicationSetup(
     pnWinSkinPreview->layout()->addWidget(fPreview);
     fPreview->PreviewManager->SetSkinDirectory(skins.SkinDirectory());
     cbxWinSkin->addItems(fPreview->PreviewManager->GetSkinNames());
-    fPreview->gbSkinInfo->hide();
     fPreview->show();
     const QString targets = FindCaseBlind(fOptions.ProgramFolder, "Targets");
     cbxPHPTheme->addItems(ListThemes(FindCaseBlind(targets, ParamGroupNames[int(TParamGroup::PHP)])));
