@@ -38,9 +38,12 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);
-    TLanguageTranslator buttons;
+    const QString language
+        = StartupLanguageWithFile(QFileInfo(app.applicationFilePath()).baseName(), ProgramDataPath("Langs"));
+    Language.SetFileName(LanguageFileName(language));
+    ApplyInterfaceLanguage(language);
+    TLanguageTranslator buttons; // the language file's button texts come before Qt's
     app.installTranslator(&buttons);
-    Language.SetFileName(LanguageFileName(SelectStartupLanguage(QFileInfo(app.applicationFilePath()).baseName())));
 
     TfrmSplash splash;
     splash.show();

@@ -11,6 +11,7 @@
 #include "ToolPanels.h"
 #include "UApplicationBuild.h"
 #include "UApplicationSetup.h"
+#include "UDbErrors.h"
 #include "UFormCreate.h"
 #include "UJetConnection.h"
 #include "ULang.h"
@@ -37,6 +38,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::CreateDesignControllers()
 {
     InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnection.DataSource()); };
 
     lvObjects = new TGroupedListView;
     lvObjects->setMinimumWidth(260);
@@ -129,6 +131,12 @@ void TfrmMain::OpenProject()
 void TfrmMain::AddToRecentFiles(const QString& fileName)
 {
     RecentFiles.Add(fileName);
+    BuildRecentLists();
+}
+
+void TfrmMain::RemoveFromRecentFiles(const QString& fileName)
+{
+    RecentFiles.Remove(fileName);
     BuildRecentLists();
 }
 

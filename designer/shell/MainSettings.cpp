@@ -8,6 +8,7 @@
 #include "ULang.h"
 #include "Version.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,6 +16,19 @@
 namespace {
 
 const QString kSettingsKey = QStringLiteral("Software\\Zidoruvi");
+
+// The checked actions kept in section Settings, with their defaults.
+struct TCheckSetting {
+    QAction* TfrmMain::*Action;
+    const char* Name;
+    bool Default;
+};
+const TCheckSetting kCheckSettings[] = {
+    { &TfrmMain::actShowStatusBar, "ShowStatusBar", true },
+    { &TfrmMain::actShowTools, "ShowTools", true },
+    { &TfrmMain::actShowAdvancedMode, "ShowAdvancedMode", false },
+    { &TfrmMain::actAutoRun, "AutoRun", false },
+};
 
 } // namespace
 
@@ -27,6 +41,8 @@ void TfrmMain::LoadSettings()
     RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
     SkinManager->SetSkinName(ini.ReadString("Settings", "SkinName", QString::fromLatin1(kDefaultSkinName)));
     SkinManager->SetActive(true);
+    for (const TCheckSetting& setting : kCheckSettings)
+        (this->*setting.Action)->setChecked(ini.ReadBool("Settings", setting.Name, setting.Default));
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
 }
 
@@ -39,6 +55,8 @@ void TfrmMain::SaveSettings() const
     ini.WriteString("Settings", "Lang", LanguageName());
     ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
     ini.WriteString("Settings", "SkinName", SkinManager->SkinName());
+    for (const TCheckSetting& setting : kCheckSettings)
+        ini.WriteBool("Settings", setting.Name, (this->*setting.Action)->isChecked());
 }
 
 QString TfrmMain::LanguageName() const
