@@ -17,7 +17,7 @@ public:
     explicit TfrmSelectSkin(QWidget* parent = nullptr);
 
     TSkinManager* SkinManager = nullptr; // the manager to change
-    TLanguage* Language = nullptr;       // translates the window, when given
+    TLanguage* Language = nullptr; // translates the window, when given
 
     QListWidget* lbxSkins;
     QGroupBox* sPanel1; // holds the preview

@@ -253,10 +253,11 @@ QWidget* TfrmApplicationSetup::PictureBox(TSetupPicture picture, const char* nam
     image->installEventFilter(this);
     Images[picture] = image;
     const QString base = QString::fromLatin1(kPictureNames[picture]);
-    SelectActions[picture] = Named(new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), "actSelect" + base, this),
-        "actSelect" + base);
-    EraseActions[picture] = Named(new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "actErase" + base, this),
-        "actErase" + base);
+    SelectActions[picture]
+        = Named(new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), "actSelect" + base, this),
+            "actSelect" + base);
+    EraseActions[picture] = Named(
+        new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "actErase" + base, this), "actErase" + base);
     connect(SelectActions[picture], &QAction::triggered, this,
         [this, picture] { fErrors.Guard([&] { SelectPicture(picture); }); });
     connect(EraseActions[picture], &QAction::triggered, this, [this, picture] { ErasePicture(picture); });
@@ -308,8 +309,10 @@ void TfrmApplicationSetup::WireChanges()
         RebuildTargets(false);
     });
     connect(cbxWinSkin, &QComboBox::currentIndexChanged, this, &TfrmApplicationSetup::cbxWinSkinChange);
-    connect(cbxPHPTheme, &QComboBox::currentIndexChanged, this, [this] { ShowTheme(cbxPHPTheme, imgPHPTheme, "PHP"); });
-    connect(cbxJSCTheme, &QComboBox::currentIndexChanged, this, [this] { ShowTheme(cbxJSCTheme, imgJSCTheme, "JSC"); });
+    connect(cbxPHPTheme, &QComboBox::currentIndexChanged, this,
+        [this] { ShowTheme(cbxPHPTheme, imgPHPTheme, "PHP"); });
+    connect(cbxJSCTheme, &QComboBox::currentIndexChanged, this,
+        [this] { ShowTheme(cbxJSCTheme, imgJSCTheme, "JSC"); });
     for (QCheckBox* box : { ckWinSetup, ckWinDefLicense })
         connect(box, &QCheckBox::toggled, this, [this] { ckWinSetupClick(false); });
     connect(btnOk, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnOkClick(); }); });
@@ -365,8 +368,8 @@ void TfrmApplicationSetup::ShowParams()
     ckHvPub->setChecked(s.HvPub);
     for (int i = 0; i < spCount; ++i)
         ShowPicture(TSetupPicture(i));
-    QLineEdit* const paths[kTargetCount] = { edtWinPath, edtPHPPath, edtJSCPath, edtAndroidPath, edtLinuxPath,
-        edtMacPath };
+    QLineEdit* const paths[kTargetCount]
+        = { edtWinPath, edtPHPPath, edtJSCPath, edtAndroidPath, edtLinuxPath, edtMacPath };
     for (int i = 0; i < kTargetCount; ++i)
         paths[i]->setText(s.TargetPaths[i]);
     const auto choose = [](QComboBox* list, const QString& name) {
@@ -397,8 +400,8 @@ void TfrmApplicationSetup::SaveParams()
     s.Path = edtPath->text();
     s.MultiTarget = cbMultiTarget->isChecked();
     s.HvPub = ckHvPub->isChecked();
-    QLineEdit* const paths[kTargetCount] = { edtWinPath, edtPHPPath, edtJSCPath, edtAndroidPath, edtLinuxPath,
-        edtMacPath };
+    QLineEdit* const paths[kTargetCount]
+        = { edtWinPath, edtPHPPath, edtJSCPath, edtAndroidPath, edtLinuxPath, edtMacPath };
     for (int i = 0; i < kTargetCount; ++i) {
         s.Selected[i] = pcApp->isTabVisible(i);
         s.TargetPaths[i] = paths[i]->text();
@@ -478,8 +481,8 @@ void TfrmApplicationSetup::RebuildTargets(bool atLoad)
     int x = 0, y = 23;
     for (int i = 0; i < kTargetCount; ++i) {
         if (IsOfferedTarget(i)) {
-            QAbstractButton* selector = multi ? static_cast<QAbstractButton*>(new QCheckBox(gbTarget))
-                                              : new QRadioButton(gbTarget);
+            QAbstractButton* selector
+                = multi ? static_cast<QAbstractButton*>(new QCheckBox(gbTarget)) : new QRadioButton(gbTarget);
             selector->setObjectName(QString("ckTarget%1").arg(ParamGroupNames[i + 2]));
             selector->move(x + (multi ? 14 : 10), y);
             selector->setText(pcApp->tabText(i));
@@ -538,7 +541,8 @@ void TfrmApplicationSetup::ShowTheme(QComboBox* list, QLabel* picture, const cha
     const QString file = FindCaseBlind(fOptions.ProgramFolder,
         QStringLiteral("Targets/%1/%2.png").arg(QLatin1String(folder), list->currentText()));
     if (!list->currentText().isEmpty() && QFileInfo(file).isFile())
-        picture->setPixmap(QPixmap(file).scaled(picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setPixmap(
+            QPixmap(file).scaled(picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // The installer's options: without an installer only the general page shows; with one, the
@@ -586,7 +590,8 @@ void TfrmApplicationSetup::LoadPictureFile(TSetupPicture picture, const QString&
     if (file.open(QIODevice::ReadOnly))
         data = { file.readAll(), '.' + QFileInfo(fileName).suffix() };
     if (data.IsEmpty() || !IsSafeFileExt(data.Extension) || QImage::fromData(data.Bytes).isNull())
-        throw EZidoError(Language.FormText(this, "msgPictureNotRead").arg(QDir::toNativeSeparators(fileName)));
+        throw EZidoError(
+            Language.FormText(this, "msgPictureNotRead").arg(QDir::toNativeSeparators(fileName)));
     fSettings.Pictures[picture] = data;
     ShowPicture(picture);
     fModified = true;
@@ -625,7 +630,7 @@ bool TfrmApplicationSetup::eventFilter(QObject* watched, QEvent* event)
 
 void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins)
 {
-    TfrmApplicationSetup window(
-        design, skins, TSetupOptions { ProgramFolder(), TDeveloperSettings { QString(), GetWindowsUserName() } }, parent);
+    TfrmApplicationSetup window(design, skins,
+        TSetupOptions { ProgramFolder(), TDeveloperSettings { QString(), GetWindowsUserName() } }, parent);
     window.exec();
 }

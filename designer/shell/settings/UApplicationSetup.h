@@ -21,8 +21,8 @@ class TFormSkinPreview;
 class TSkinManager;
 
 struct TSetupOptions {
-    QString ProgramFolder;          // where Targets/ lies: the designer's own folder
-    TDeveloperSettings Developer;   // shows ckHvPub to the developer
+    QString ProgramFolder; // where Targets/ lies: the designer's own folder
+    TDeveloperSettings Developer; // shows ckHvPub to the developer
 };
 
 // The settings of the open design: the common parameters, the targets to build (several in

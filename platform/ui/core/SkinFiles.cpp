@@ -12,8 +12,8 @@ QStringList ListSkinFiles(const QString& folder)
 {
     const QString suffix = QString::fromLatin1(kSkinFileSuffix);
     QStringList names;
-    for (const QFileInfo& file : QDir(folder).entryInfoList({ u'*' + suffix }, QDir::Files | QDir::Readable,
-             QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(
+             { u'*' + suffix }, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase)) {
         const QString name = file.fileName().chopped(suffix.size());
         if (IsSkinName(name))
             names << name;

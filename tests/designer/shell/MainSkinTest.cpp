@@ -62,5 +62,6 @@ TEST_F(MainSkin, TheStoredSkinOrTheDefaultSkinsTheProgramAndTheChooserChangesIt)
     main.actChangeSkin->trigger();
     EXPECT_EQ(qApp->styleSheet(), main.SkinManager->StyleSheet("Graphite"));
     main.SaveSettings();
-    EXPECT_EQ(TRegistryIniFile("Software\\Zidoruvi").ReadString("Settings", "SkinName", QString()), "Graphite");
+    EXPECT_EQ(
+        TRegistryIniFile("Software\\Zidoruvi").ReadString("Settings", "SkinName", QString()), "Graphite");
 }

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : { "Azure", "Graphite", "Sand" })
-            fDir.WriteFile(QString("Skins/%1.asz").arg(name), QString("QWidget { color: #123456; } /* %1 */").arg(name).toUtf8());
+            fDir.WriteFile(QString("Skins/%1.asz").arg(name),
+                QString("QWidget { color: #123456; } /* %1 */").arg(name).toUtf8());
         fSkins.SetSkinDirectory(fDir.Path("Skins"));
         fSkins.SetSkinName("Graphite");
     }

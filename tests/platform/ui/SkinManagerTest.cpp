@@ -1,5 +1,5 @@
-#include "SkinFiles.h"
 #include "SkinManager.h"
+#include "SkinFiles.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : { "Sand.asz", "azure.asz", "Graphite.asz", "notes.txt", ".hidden.asz" })
-            fDir.WriteFile(QString("Skins/") + name, QByteArray("QWidget { color: #123456; } /* ") + name + " */");
+            fDir.WriteFile(
+                QString("Skins/") + name, QByteArray("QWidget { color: #123456; } /* ") + name + " */");
         fSkins.SetSkinDirectory(fDir.Path("Skins"));
     }
     void TearDown() override { qApp->setStyleSheet(QString()); }
@@ -89,8 +90,8 @@ TEST(StagedSkins, EachSkinParsesAndColoursTheControls)
 {
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
     TSkinManager skins;
     skins.SetSkinDirectory(StagePath("Skins"));
     const QStringList names = skins.GetSkinNames();

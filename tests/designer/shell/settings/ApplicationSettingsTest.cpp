@@ -22,7 +22,8 @@ protected:
     }
     QVariant Stored(TParamGroup group, const QString& key, const char* column = "PVALUE")
     {
-        return fDesign.Scalar(QString("SELECT %1 FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME=:K").arg(column),
+        return fDesign.Scalar(
+            QString("SELECT %1 FROM T_APPLICATION WHERE PAPPLICATION=:G AND PNAME=:K").arg(column),
             { { "G", int(group) }, { "K", key } });
     }
 
@@ -71,7 +72,8 @@ void ExpectSame(const TApplicationSettings& a, const TApplicationSettings& b)
     EXPECT_EQ(a.HvPub, b.HvPub);
     for (int i = 0; i < spCount; ++i) {
         EXPECT_EQ(a.Pictures[i].Bytes, b.Pictures[i].Bytes) << i;
-        EXPECT_EQ(a.Pictures[i].IsEmpty() ? QString() : a.Pictures[i].Extension, b.Pictures[i].Extension) << i;
+        EXPECT_EQ(a.Pictures[i].IsEmpty() ? QString() : a.Pictures[i].Extension, b.Pictures[i].Extension)
+            << i;
     }
     EXPECT_EQ(a.Selected, b.Selected);
     EXPECT_EQ(a.TargetPaths, b.TargetPaths);
@@ -107,7 +109,8 @@ TEST_F(Settings, WhatIsSavedLoadsBackWithSelectedForAllSixTargets)
     ExpectSame(saved, LoadApplicationSettings(fApplication));
     for (int i = 0; i < kTargetCount; ++i)
         EXPECT_EQ(Stored(TargetGroup(i), ParamKey::Selected).toString(), saved.Selected[i] ? "1" : "0") << i;
-    EXPECT_EQ(Stored(TParamGroup::PHP, ParamKey::DBPwd).toString(), saved.DBPwd); // the PHP target reads it as typed
+    EXPECT_EQ(Stored(TParamGroup::PHP, ParamKey::DBPwd).toString(),
+        saved.DBPwd); // the PHP target reads it as typed
     EXPECT_EQ(Stored(TParamGroup::Common, ParamKey::Icon).toString(), ""); // text and picture in one row
     EXPECT_EQ(Stored(TParamGroup::Common, ParamKey::IconFileExt).toString(), ".ico");
 }
@@ -129,8 +132,9 @@ TEST_F(Settings, AFailedSaveLeavesEveryStoredParameterAsItWas)
 {
     const TApplicationSettings before = Sample();
     SaveApplicationSettings(fDesign, before);
-    fDesign.PrepareNative("CREATE TRIGGER refuse BEFORE UPDATE ON T_APPLICATION WHEN NEW.PNAME='Theme' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+    fDesign
+        .PrepareNative("CREATE TRIGGER refuse BEFORE UPDATE ON T_APPLICATION WHEN NEW.PNAME='Theme' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")
         .Execute();
     TApplicationSettings after = before;
     after.Title = "Changed";

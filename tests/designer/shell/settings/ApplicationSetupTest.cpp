@@ -46,7 +46,8 @@ protected:
         WriteNewDesign(fDir.Path("design.rivo"));
         OpenForTest(fDesign, fDir.Path("design.rivo"));
         for (const char* skin : { "Sand", "Azure" })
-            fDir.WriteFile(QString("program/Skins/%1.asz").arg(skin), QString("QWidget { color: #123456; } /* %1 */").arg(skin).toUtf8());
+            fDir.WriteFile(QString("program/Skins/%1.asz").arg(skin),
+                QString("QWidget { color: #123456; } /* %1 */").arg(skin).toUtf8());
         for (const char* theme : { "Targets/PHP/Red.png", "Targets/PHP/Blue.png", "Targets/Jsc/Plain.png" })
             fDir.WriteFile(QString("program/") + theme, PngBytes(Qt::red));
         fDir.WriteFile("program/Targets/Windows/Setup/English.lic", "Default agreement of <#TITLE>");
@@ -55,12 +56,19 @@ protected:
 
     TfrmApplicationSetup& Open()
     {
-        fWindow = std::make_unique<TfrmApplicationSetup>(fDesign, fSkins, TSetupOptions { fDir.Path("program"), {} });
+        fWindow = std::make_unique<TfrmApplicationSetup>(
+            fDesign, fSkins, TSetupOptions { fDir.Path("program"), {} });
         fWindow->show();
         return *fWindow;
     }
-    QString Stored(TParamGroup group, const QString& key) { return fApplication.GetParam(group, key, "(none)"); }
-    QAbstractButton* Selector(int index) { return static_cast<QAbstractButton*>(fWindow->TargetSelector(index)); }
+    QString Stored(TParamGroup group, const QString& key)
+    {
+        return fApplication.GetParam(group, key, "(none)");
+    }
+    QAbstractButton* Selector(int index)
+    {
+        return static_cast<QAbstractButton*>(fWindow->TargetSelector(index));
+    }
     QList<int> VisibleTargets()
     {
         QList<int> visible;
@@ -154,7 +162,8 @@ TEST_F(Setup, OnlyTheEditsTheSelectorsTheSkinAndThePicturesMarkTheWindowModified
         { "cbWinSkinSelectable", click(&W::cbWinSkinSelectable), true },
         { "cbMultiTarget", click(&W::cbMultiTarget), true },
         { "cbxWinSkin", pick(&W::cbxWinSkin), true },
-        { "target selector", [](W& w) { static_cast<QAbstractButton*>(w.TargetSelector(1))->click(); }, true },
+        { "target selector", [](W& w) { static_cast<QAbstractButton*>(w.TargetSelector(1))->click(); },
+            true },
         { "actEraseIcon", [](W& w) { w.EraseActions[spIcon]->trigger(); }, true },
         { "ckWinSetup", click(&W::ckWinSetup), false },
         { "ckWinDefLicense", click(&W::ckWinDefLicense), false },
@@ -177,8 +186,9 @@ TEST_F(Setup, OnlyTheEditsTheSelectorsTheSkinAndThePicturesMarkTheWindowModified
 TEST_F(Setup, ErasingTheLinuxSplashStoresNullAndAnEmptyExtensionForItAlone)
 {
     const QByteArray png = PngBytes(Qt::blue);
-    for (auto [group, key, ext] : { std::tuple { TParamGroup::Linux, ParamKey::LinuxSplash, ParamKey::LinuxSplashFileExt },
-             std::tuple { TParamGroup::Android, ParamKey::AndroidSplash, ParamKey::AndroidSplashFileExt } }) {
+    for (auto [group, key, ext] :
+        { std::tuple { TParamGroup::Linux, ParamKey::LinuxSplash, ParamKey::LinuxSplashFileExt },
+            std::tuple { TParamGroup::Android, ParamKey::AndroidSplash, ParamKey::AndroidSplashFileExt } }) {
         fApplication.SetPictureParam(group, key, { png, ".png" });
         fApplication.SetParam(group, ext, ".png");
     }
