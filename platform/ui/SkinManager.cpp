@@ -75,5 +75,4 @@ void TSkinManager::Apply()
     } else if (fTarget) {
         fTarget->setStyleSheet(sheet);
     }
-    emit SkinChanged();
 }

@@ -35,9 +35,6 @@ public:
     bool Active() const { return fActive; }
     void SetActive(bool active); // inactive: the target takes Qt's own look
 
-signals:
-    void SkinChanged();
-
 private:
     void Apply();
 

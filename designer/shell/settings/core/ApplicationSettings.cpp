@@ -14,6 +14,11 @@
 
 namespace {
 
+struct TSetupPictureKey {
+    TParamGroup Group;
+    const char* Key;
+    const char* ExtKey;
+};
 const TSetupPictureKey kPictureKeys[spCount] = {
     { TParamGroup::Common, ParamKey::Icon, ParamKey::IconFileExt },
     { TParamGroup::Windows, ParamKey::WinSplash, ParamKey::WinSplashFileExt },
@@ -33,11 +38,6 @@ bool IsOfferedTarget(int index)
 {
     const TParamGroup group = TargetGroup(index);
     return group == TParamGroup::Windows || group == TParamGroup::PHP || group == TParamGroup::Jsc;
-}
-
-const TSetupPictureKey& SetupPictureKey(TSetupPicture picture)
-{
-    return kPictureKeys[picture];
 }
 
 TApplicationSettings LoadApplicationSettings(const TdmApplication& a)

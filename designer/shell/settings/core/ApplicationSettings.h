@@ -22,12 +22,6 @@ bool IsOfferedTarget(int index);
 
 // The five pictures of the settings, each stored with its file extension.
 enum TSetupPicture { spIcon, spWinSplash, spAndroidSplash, spLinuxSplash, spMacSplash, spCount };
-struct TSetupPictureKey {
-    TParamGroup Group;
-    const char* Key;
-    const char* ExtKey;
-};
-const TSetupPictureKey& SetupPictureKey(TSetupPicture picture);
 
 // What the settings window edits: the common parameters and those of the six targets.
 struct TApplicationSettings {
