@@ -1,6 +1,7 @@
-// grid_demo [--filter FIELD KIND VALUE]... [--sort FIELD asc|desc] [--export FILE]
+// grid_demo [--filter FIELD KIND VALUE]... [--sort FIELD asc|desc] [--menu FIELD] [--export FILE]
 // Shows the sample grid and a grid with a column of each style. The options go through the
-// grid's menu handlers; with --export the sample grid is exported and the program ends.
+// grid's menu handlers (--menu opens a column's menu once shown); with --export the sample
+// grid is exported and the program ends.
 #include "TDBGridEx.h"
 
 #include "Connection.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -174,6 +177,13 @@ int main(int argc, char** argv)
                     throw EZidoError(DemoText("msgUsage"));
                 FindAction(grid.ColumnMenu(), Language.SectionText("TDBGridEx", order == QLatin1String("asc") ? "sAscSort" : "sDescSort"))
                     ->trigger();
+            } else if (option == QLatin1String("--menu") && !args.isEmpty()) {
+                const int index = column(args.takeFirst());
+                QTimer::singleShot(300, &grid, [&grid, index] {
+                    const int logical = grid.FieldOfColumn(index)->Index();
+                    QHeaderView* header = grid.horizontalHeader();
+                    grid.ShowColumnMenu(header->mapToGlobal(QPoint(header->sectionViewportPosition(logical), header->height())), index);
+                });
             } else if (option == QLatin1String("--export") && !args.isEmpty())
                 exportFile = args.takeFirst();
             else

@@ -15,7 +15,7 @@ namespace {
 void FillMark(QPainter& painter, const QColor& color, const std::function<void()>& draw)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipping(false);
     painter.setPen(color);
     painter.setBrush(color);
     draw();

@@ -116,6 +116,11 @@ TEST_F(DBGrid, AReopeningKeepsStylesWidthsAndFilters)
     EXPECT_TRUE(grid.isColumnHidden(sample.FieldByName("ID").Index()));
     EXPECT_EQ(grid.ColumnByField("ACTIVE")->Style, TDBColumnStyle::csCheckBox);
     EXPECT_EQ(grid.ColumnByField("NAME")->Filter.Kind, 5);
+    // The title shows the filter mark at its bottom right.
+    QHeaderView* header = grid.horizontalHeader();
+    const QImage titles = header->viewport()->grab().toImage();
+    const int right = header->sectionViewportPosition(name) + header->sectionSize(name);
+    EXPECT_EQ(titles.pixelColor(right - 6, header->height() - 4), grid.palette().color(QPalette::Highlight));
 
     sample.Close();
     sample.Open();
