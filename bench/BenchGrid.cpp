@@ -38,32 +38,31 @@ void Fill(zdb::TConnection& db, const QString& table, int rows)
     db.CommitTrans();
 }
 
-double Best(const std::function<void()>& run)
+double Best(const std::function<double()>& run)
 {
     double best = 1e9;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
+    for (int i = 0; i < Runs; ++i)
+        best = std::min(best, run());
     return best;
 }
 
-// Opens the data set in a grid and paints it; `action` runs on the shown grid before the paint.
+// Seconds from the opening of the data set in a grid to its first paint; with an action, from
+// the action on the painted grid to the next paint.
 double ToFirstPaint(zdb::TDataSet& data, const std::function<void(TDBGridEx&)>& action = nullptr)
 {
+    QElapsedTimer timer;
+    timer.start();
     zdb::TDataSource source(&data);
     TDBGridEx grid(source);
     grid.SetOptionsEx(TOptionEx::oexSortColumns | TOptionEx::oexPopupMenuColumns);
     grid.resize(800, 500);
     data.Open();
     grid.show();
-    grid.grab();
-    QElapsedTimer timer;
-    timer.start();
-    if (action)
+    if (action) {
+        grid.grab();
+        timer.restart();
         action(grid);
+    }
     grid.grab();
     const double seconds = timer.nsecsElapsed() / 1e9;
     data.Close();
@@ -72,23 +71,14 @@ double ToFirstPaint(zdb::TDataSet& data, const std::function<void(TDBGridEx&)>& 
 
 double OpenTime(zdb::TDataSet& data)
 {
-    return Best([&] {
-        QElapsedTimer timer;
-        timer.start();
-        zdb::TDataSource source(&data);
-        TDBGridEx grid(source);
-        grid.SetOptionsEx(TOptionEx::oexSortColumns | TOptionEx::oexPopupMenuColumns);
-        grid.resize(800, 500);
-        data.Open();
-        grid.show();
-        grid.grab();
-        data.Close();
-    });
+    return Best([&] { return ToFirstPaint(data); });
 }
 
 double Step(zdb::TConnection& db, const char* sql, int rows)
 {
     return Best([&] {
+        QElapsedTimer timer;
+        timer.start();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db.Handle(), sql, -1, &st, nullptr);
         qint64 sum = 0;
@@ -97,6 +87,7 @@ double Step(zdb::TConnection& db, const char* sql, int rows)
         sqlite3_finalize(st);
         if (sum < 0)
             std::printf("?");
+        return timer.nsecsElapsed() / 1e9;
     });
 }
 
@@ -145,7 +136,7 @@ int main(int argc, char** argv)
     std::printf("open join of %d rows: %.4f s, of %d rows: %.4f s\n", BigRows, queryBig, SmallRows, querySmall);
 
     const double sort = Best([&] {
-        ToFirstPaint(big, [](TDBGridEx& grid) {
+        return ToFirstPaint(big, [](TDBGridEx& grid) {
             QHeaderView* header = grid.horizontalHeader();
             const int section = 1; // NAME
             const QPoint at(header->sectionViewportPosition(section) + 10, header->height() / 2);
@@ -158,7 +149,7 @@ int main(int argc, char** argv)
     zdb::TQueryDataSet all(db);
     all.SetSQL(QStringLiteral("SELECT * FROM BIG"));
     const double filter = Best([&] {
-        ToFirstPaint(all, [](TDBGridEx& grid) { grid.ApplyFilterItem(grid.ColumnIndexOf(QStringLiteral("NAME")), 5, QStringLiteral("needle")); });
+        return ToFirstPaint(all, [](TDBGridEx& grid) { grid.ApplyFilterItem(grid.ColumnIndexOf(QStringLiteral("NAME")), 5, QStringLiteral("needle")); });
     });
     const double filterRef = Step(db, "SELECT * FROM BIG WHERE NAME LIKE '%needle%' ESCAPE '\\'", BigRows);
     std::printf("filter contains: %.4f s, the condition stepped to its end: %.4f s\n", filter, filterRef);
