@@ -1,6 +1,7 @@
 // The designer program.
 #include "Application.h"
 #include "ErrorDisplay.h"
+#include "FormEditorKind.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "StartupLanguage.h"
@@ -38,9 +39,12 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);
-    TLanguageTranslator buttons;
+    const QString language
+        = StartupLanguageWithFile(QFileInfo(app.applicationFilePath()).baseName(), ProgramDataPath("Langs"));
+    Language.SetFileName(LanguageFileName(language));
+    ApplyInterfaceLanguage(language);
+    TLanguageTranslator buttons; // the language file's button texts come before Qt's
     app.installTranslator(&buttons);
-    Language.SetFileName(LanguageFileName(SelectStartupLanguage(QFileInfo(app.applicationFilePath()).baseName())));
 
     TfrmSplash splash;
     splash.show();
@@ -50,6 +54,7 @@ int main(int argc, char** argv)
     const QString design = DesignArgument(arguments);
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
+    RegisterFormEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);

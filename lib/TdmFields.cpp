@@ -6,6 +6,12 @@
 TdmFields::TdmFields(zdb::TConnection& connection)
     : fConnection(connection)
 {
+    DBEngineGeneric.Name = QStringLiteral("DBEngineGeneric");
+    DBEngineGeneric.OnGetTables = [this](TDBEngineGeneric&, QStringList& tables) { DBEngineGenericGetTables(tables); };
+    DBEngineGeneric.OnGetFields = [this](TDBEngineGeneric&, const QString& table, QStringList& fields,
+                                      QStringList& types, QStringList& aliases) {
+        DBEngineGenericGetFields(table, fields, types, aliases);
+    };
 }
 
 void TdmFields::DBEngineGenericGetTables(QStringList& tables) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VQBEngine.h"
+
 #include <QStringList>
 
 namespace zdb {
@@ -10,6 +12,11 @@ class TConnection;
 class TdmFields {
 public:
     explicit TdmFields(zdb::TConnection& connection);
+    TdmFields(const TdmFields&) = delete;
+    TdmFields& operator=(const TdmFields&) = delete;
+
+    // The engine every host of the builder is given; its handlers are the two below.
+    TDBEngineGeneric DBEngineGeneric;
 
     // Appends the TABLE_NAME of every form, in NORDER order.
     void DBEngineGenericGetTables(QStringList& tables) const;

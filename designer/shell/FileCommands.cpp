@@ -13,6 +13,7 @@
 #include "USelectTemplate.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -44,10 +45,17 @@ TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TCon
     connect(&TimerOpenProject, &QTimer::timeout, this, [this] { fErrors.Guard([this] { OpenTask(); }); });
     connect(&TimerSaveAs, &QTimer::timeout, this, [this] { fErrors.Guard([this] { SaveAsTask(); }); });
 
-    AskOpenFile = [this](const QString& initial) { return QFileDialog::getOpenFileName(&fWindow, QString(), initial); };
+    AskOpenFile = [this](const QString& initial) {
+        QFileDialog dialog(&fWindow, QString(), initial);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(DesignFileFilters());
+        dialog.setObjectName(QStringLiteral("odProject"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
     AskSaveFile = [this](const QString& initial) {
         QFileDialog dialog(&fWindow, QString(), initial);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(DesignFileFilters());
         dialog.setDefaultSuffix(QStringLiteral("rivo"));
         dialog.setObjectName(QStringLiteral("sdProject"));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -62,6 +70,18 @@ TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TCon
             == QMessageBox::Yes;
     };
     Inform = [this](const QString& text) { MessageDlg(&fWindow, text, TMsgDlgType::Information); };
+}
+
+QStringList TFileCommands::DesignFileFilters()
+{
+    return {Language.SectionText("frmMain", "msgDesignFilter"), Language.SectionText("frmMain", "msgAllFilesFilter")};
+}
+
+QString TFileCommands::DocumentsFolder()
+{
+    const QString folder = GetSpecialFolderPath(CSIDL_PERSONAL);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString TFileCommands::NewProjectText() const
@@ -101,7 +121,7 @@ void TFileCommands::OpenWithDialog(const QString& place)
 {
     if (!CloseDesign())
         return;
-    const QString file = AskOpenFile(place);
+    const QString file = AskOpenFile(place.isEmpty() ? DocumentsFolder() : place);
     if (file.isEmpty())
         return;
     ProjectFileName = file;
@@ -126,7 +146,7 @@ void TFileCommands::NewFromTemplate()
         return;
     fLastTemplate = chosen;
     fConnection.SetDataSource(chosen);
-    ProjectFileName = GetSpecialFolderPath(CSIDL_PERSONAL) + QLatin1Char('/') + QFileInfo(chosen).fileName();
+    ProjectFileName = DocumentsFolder() + QLatin1Char('/') + QFileInfo(chosen).fileName();
     fCopySample = true;
     SaveAs();
 }
@@ -136,7 +156,7 @@ void TFileCommands::NewFromCopy()
     const QString remembered = ProjectFileName;
     if (!CloseDesign())
         return;
-    const QString source = AskOpenFile(remembered);
+    const QString source = AskOpenFile(remembered.isEmpty() ? DocumentsFolder() : remembered);
     if (source.isEmpty())
         return;
     fConnection.SetDataSource(source);
@@ -156,7 +176,7 @@ void TFileCommands::SaveAsTask()
     const bool copySample = std::exchange(fCopySample, false);
     const QString initial = ProjectFileName != NewProjectText()
         ? ProjectFileName
-        : GetSpecialFolderPath(CSIDL_PERSONAL) + QLatin1Char('/') + fLastSaveName;
+        : DocumentsFolder() + QLatin1Char('/') + fLastSaveName;
     const QString target = AskSaveFile(initial);
     if (target.isEmpty())
         return;
@@ -175,7 +195,7 @@ void TFileCommands::SaveAsTask()
     try {
         CopyDesignFile(source, target);
     } catch (const EZidoError& e) {
-        fHost.ShowError(e.Message());
+        fHost.ShowError(e.Message(), e.Details());
         return;
     }
     ProjectFileName = target;
@@ -188,10 +208,10 @@ void TFileCommands::OpenTask()
 {
     TimerOpenProject.stop();
     const bool offerSample = std::exchange(fOfferSample, false);
+    const QString file = ProjectFileName;
     fHost.SetBusy(Language.SectionText("frmMain", "msgProjectLoading"));
     try {
-        fHost.AddToRecentFiles(ProjectFileName);
-        OpenDesign(fConnection, ProjectFileName);
+        OpenDesign(fConnection, file);
         fHost.ShowDesignPages();
         fObjects.LoadObjects(-1, -1);
         fHost.UpdateCaption();
@@ -200,11 +220,15 @@ void TFileCommands::OpenTask()
         CloseProject();
         fObjects.Clear();
         if (!dynamic_cast<const EAbort*>(&e))
-            fHost.ShowError(ExceptionMessage(e));
+            fHost.ShowError(ExceptionMessage(e), DetailsOf(e));
         else
             fHost.SetBusy(QString());
+        if (!QFileInfo(file).isFile())
+            fHost.RemoveFromRecentFiles(file);
         return;
     }
+    // Only a design that opened joins the recent files.
+    fHost.AddToRecentFiles(file);
     fHost.SetBusy(QString());
     if (offerSample)
         CopySampleDatabase();

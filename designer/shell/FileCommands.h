@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -20,8 +21,9 @@ class TFileCommandsHost {
 public:
     virtual ~TFileCommandsHost() = default;
     virtual void SetBusy(const QString& text) = 0;
-    virtual void ShowError(const QString& text) = 0;
+    virtual void ShowError(const QString& text, const QString& details) = 0;
     virtual void AddToRecentFiles(const QString& fileName) = 0;
+    virtual void RemoveFromRecentFiles(const QString& fileName) = 0;
     virtual void ShowDesignPages() = 0; // the main page and the Home ribbon tab
     virtual void ShowFilePages() = 0;   // the file page and the File ribbon tab
     virtual void ShowCreateTab() = 0;
@@ -54,6 +56,10 @@ public:
     void PrepareTemplates();
     // The process's own copy of the form catalogue.
     static QString TemplateCatalogueFile();
+    // The name filters of the file dialogs: designs first, then every file.
+    static QStringList DesignFileFilters();
+    // Where dialogs propose designs: the user's documents folder, made when it is missing.
+    static QString DocumentsFolder();
 
     // Dialogs, replaceable: an open or save file name (empty: cancelled), the gallery's choice
     // (empty: cancelled), a yes-or-no question, a message.

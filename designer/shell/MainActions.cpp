@@ -1,10 +1,13 @@
 // The main window's actions and the two rules that enable them.
 #include "UMain.h"
 
+#include "MainStatusBar.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -72,7 +75,21 @@ const TActionDef kOtherActions[] = {
     { &TfrmMain::actDown, "actDown", QStyle::SP_ArrowDown, false },
 };
 
+// Commands whose window or service has not landed yet: disabled whatever their rule says, until
+// the work that gives them their effect enables them here.
+QAction* TfrmMain::* const kPendingActions[] = {
+    &TfrmMain::actAbout, &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
+    &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
+    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
+};
+
 } // namespace
+
+bool TfrmMain::IsPending(const QAction* action) const
+{
+    return std::any_of(std::begin(kPendingActions), std::end(kPendingActions),
+        [&](QAction* TfrmMain::*member) { return this->*member == action; });
+}
 
 void TfrmMain::CreateActions()
 {
@@ -92,6 +109,7 @@ void TfrmMain::CreateActions()
         fRules.append({ create(def), [this] { return IsDesignOpen() && !IsSplashVisible(); } });
     for (const TActionDef& def : kOtherActions)
         create(def);
+    fRules.removeIf([this](const auto& rule) { return IsPending(rule.first); });
     actDelOfRecentList->setEnabled(true);
     actShowStatusBar->setChecked(true);
     actShowTools->setChecked(true);
@@ -104,6 +122,7 @@ void TfrmMain::CreateActions()
     connect(actNew, &QAction::triggered, this, &TfrmMain::actNewExecute);
     connect(actRecentFiles, &QAction::triggered, this, &TfrmMain::actRecentFilesExecute);
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actShowStatusBar, &QAction::toggled, this, [this](bool shown) { StatusBar->setVisible(shown); });
 }
 
 void TfrmMain::UpdateActions()

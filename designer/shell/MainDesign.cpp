@@ -10,6 +10,7 @@
 #include "ObjectListController.h"
 #include "ToolPanels.h"
 #include "UApplicationBuild.h"
+#include "UDbErrors.h"
 #include "UFormCreate.h"
 #include "UJetConnection.h"
 #include "UserName.h"
@@ -34,6 +35,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::CreateDesignControllers()
 {
     InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnection.DataSource()); };
 
     lvObjects = new TGroupedListView;
     lvObjects->setMinimumWidth(260);
@@ -123,6 +125,12 @@ void TfrmMain::OpenProject()
 void TfrmMain::AddToRecentFiles(const QString& fileName)
 {
     RecentFiles.Add(fileName);
+    BuildRecentLists();
+}
+
+void TfrmMain::RemoveFromRecentFiles(const QString& fileName)
+{
+    RecentFiles.Remove(fileName);
     BuildRecentLists();
 }
 

@@ -10,8 +10,9 @@ class TMainFileHost final : public TFileCommandsHost {
 public:
     explicit TMainFileHost(TfrmMain& main) : fMain(main) {}
     void SetBusy(const QString& text) override { fMain.SetBusy(text); }
-    void ShowError(const QString& text) override { fMain.ShowError(text); }
+    void ShowError(const QString& text, const QString& details) override { fMain.ShowError(text, details); }
     void AddToRecentFiles(const QString& fileName) override { fMain.AddToRecentFiles(fileName); }
+    void RemoveFromRecentFiles(const QString& fileName) override { fMain.RemoveFromRecentFiles(fileName); }
     void ShowDesignPages() override { Show(fMain.tsHome); }
     void ShowFilePages() override { Show(fMain.tsFile); }
     void ShowCreateTab() override { Show(fMain.tsCreate); }

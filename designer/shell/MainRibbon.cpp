@@ -2,6 +2,7 @@
 #include "UMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,14 +54,27 @@ QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
     return group;
 }
 
+// A ribbon page: its groups in a row that scrolls sideways when the window is too narrow.
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
 {
     auto page = Named(new QWidget, name);
-    auto layout = new QHBoxLayout(page);
+    if (groups.isEmpty())
+        return page;
+    auto row = new QWidget;
+    auto layout = new QHBoxLayout(row);
     layout->setContentsMargins(2, 2, 2, 2);
     for (QWidget* group : groups)
         layout->addWidget(group);
     layout->addStretch(1);
+    auto scroll = new QScrollArea;
+    scroll->setObjectName(QString("sb") + (name + 2));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(row);
+    auto pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
     return page;
 }
 
@@ -100,14 +115,51 @@ void TfrmMain::CreateRibbon()
     corner->addWidget(btnMRibbon);
     pcMenubar->setCornerWidget(pnMinMaxMenu, Qt::TopRightCorner);
     connect(pcMenubar, &QTabWidget::currentChanged, this, &TfrmMain::pcMenubarChange);
+
+    TimerPC = new QTimer(this);
+    TimerPC->setObjectName("TimerPC");
+    TimerPC->setSingleShot(true);
+    TimerPC->setInterval(10);
+    connect(TimerPC, &QTimer::timeout, this, &TfrmMain::TimerPCTimer);
+    connect(btnMRibbon, &QToolButton::clicked, this, &TfrmMain::btnMRibbonClick);
+    // A minimised ribbon opened by a tab click folds again when the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (RibbonImage == 2 && !(now && (now == pcMenubar || pcMenubar->isAncestorOf(now)))) {
+            RibbonImage = 1;
+            TimerPC->start();
+        }
+    });
 }
 
-// The File tab brings the file page, the others the main page; the File tab needs no height.
+// The File tab brings the file page, the others the main page; a tab of a minimised ribbon
+// opens it for a while.
 void TfrmMain::pcMenubarChange()
 {
     const bool file = pcMenubar->currentWidget() == tsFile;
     pcMaster->setCurrentWidget(file ? tsMasterFile : tsMasterMain);
-    pcMenubar->setFixedHeight(file ? 30 : 120);
+    if (!file && RibbonImage == 1) {
+        RibbonImage = 2;
+        pcMenubar->setFocus();
+    }
+    TimerPC->start();
+}
+
+// Pinned open or minimised, on any tab but File.
+void TfrmMain::btnMRibbonClick()
+{
+    if (pcMenubar->currentWidget() == tsFile)
+        return;
+    RibbonImage = RibbonImage == 0 ? 1 : 0;
+    TimerPC->start();
+}
+
+// The File tab and a minimised ribbon need no more than the tabs.
+void TfrmMain::TimerPCTimer()
+{
+    TimerPC->stop();
+    const bool low = RibbonImage == 1 || pcMenubar->currentWidget() == tsFile;
+    pcMenubar->setFixedHeight(low ? 30 : 120);
+    btnMRibbon->setArrowType(RibbonImage == 0 ? Qt::UpArrow : Qt::DownArrow);
 }
 
 void TfrmMain::CreatePages()
@@ -142,6 +194,7 @@ void TfrmMain::CreatePages()
     panel->addWidget(lbLang);
     cbxLang = new QComboBox;
     cbxLang->setObjectName("cbxLang");
+    cbxLang->setEnabled(false); // changing the language comes with the settings services
     panel->addWidget(cbxLang);
     btnQuit = fileButton(actQuit);
     fileLayout->addWidget(pnFile);

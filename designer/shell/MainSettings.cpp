@@ -6,6 +6,7 @@
 #include "ULang.h"
 #include "Version.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,19 @@
 namespace {
 
 const QString kSettingsKey = QStringLiteral("Software\\Zidoruvi");
+
+// The checked actions kept in section Settings, with their defaults.
+struct TCheckSetting {
+    QAction* TfrmMain::*Action;
+    const char* Name;
+    bool Default;
+};
+const TCheckSetting kCheckSettings[] = {
+    { &TfrmMain::actShowStatusBar, "ShowStatusBar", true },
+    { &TfrmMain::actShowTools, "ShowTools", true },
+    { &TfrmMain::actShowAdvancedMode, "ShowAdvancedMode", false },
+    { &TfrmMain::actAutoRun, "AutoRun", false },
+};
 
 } // namespace
 
@@ -23,6 +37,8 @@ void TfrmMain::LoadSettings()
     VersionChanged = version != QLatin1String(kProgramVersion);
     SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
     RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    for (const TCheckSetting& setting : kCheckSettings)
+        (this->*setting.Action)->setChecked(ini.ReadBool("Settings", setting.Name, setting.Default));
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
 }
 
@@ -34,6 +50,8 @@ void TfrmMain::SaveSettings() const
     ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
     ini.WriteString("Settings", "Lang", LanguageName());
     ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
+    for (const TCheckSetting& setting : kCheckSettings)
+        ini.WriteBool("Settings", setting.Name, (this->*setting.Action)->isChecked());
 }
 
 QString TfrmMain::LanguageName() const

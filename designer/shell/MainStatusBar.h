@@ -4,8 +4,8 @@
 
 class QLabel;
 
-// The main window's status bar: eight panels of fixed widths. Panel 0 shows the status text,
-// 1 the program version, 3 the open design's file name.
+// The main window's status bar: eight panels of fixed widths, which give way on a narrow window.
+// Panel 0 shows the status text, 1 the program version, 3 the open design's file name.
 class TMainStatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -14,8 +14,6 @@ public:
     QLabel* Panel(int index) const { return fPanels[index]; }
     void SetFixedText(int index, const QString& text); // a text the panel never cuts
 
-
 private:
     QLabel* fPanels[kPanelCount];
-    int fWidths[kPanelCount];
 };

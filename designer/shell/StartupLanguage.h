@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The language an installer value names (a Windows language number in decimal): "1036"
@@ -14,6 +15,19 @@ QString InstallerLanguageValue();
 // "Software\<program name>", else the installer's value through the table above.
 QString SelectStartupLanguage(const QString& programName);
 
+// SelectStartupLanguage, or the default language (Français) when the chosen one has no file in
+// `langsFolder`, so a system locale without a language file does not leave the texts blank.
+QString StartupLanguageWithFile(const QString& programName, const QString& langsFolder);
+
 // The language file of a language: <program folder>/Langs/<name>.lng (folder names without
 // regard to case).
 QString LanguageFileName(const QString& language);
+
+// The locale of a language (dates in lists, numbers); the system's for a language outside the
+// table above.
+QLocale LocaleOfLanguage(const QString& language);
+
+// Makes the language's locale the default one and gives Qt's standard dialogs and buttons Qt's
+// own translations for it, where the system has them (translators installed afterwards come
+// first).
+void ApplyInterfaceLanguage(const QString& language);

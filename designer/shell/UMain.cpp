@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QWindow>
 
 TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fDesignArgument(designArgument), fErrors(errors)
@@ -90,22 +91,25 @@ void TfrmMain::FormShow()
     TimerInit->start();
 }
 
+// Inside the screen's available area, centred, with room for the frame and title bar that the
+// window manager adds (not known before the window is first mapped).
 void TfrmMain::FitToScreen()
 {
     const QScreen* screen = this->screen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    QRect frame = geometry();
-    if (area.width() < frame.width()) {
-        frame.setWidth(area.width() - 4);
-        frame.moveLeft(2);
-    }
-    if (area.height() < frame.height()) {
-        frame.setHeight(area.height() - 20);
-        frame.moveTop(0);
-    }
-    setGeometry(frame);
+    const QRect area = screen->availableGeometry();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = QMargins(4, 32, 4, 4);
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    const QSize outer = fitted.grownBy(frame);
+    const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+        area.top() + std::max(0, (area.height() - outer.height()) / 2));
+    // The inside of the window, placed below its title bar: window managers differ in how they
+    // read the position of a frame they have not drawn yet.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), fitted));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -157,14 +161,14 @@ void TfrmMain::SetBusy(const QString& text)
     StatusBar->repaint();
 }
 
-void TfrmMain::ShowError(const QString& text)
+void TfrmMain::ShowError(const QString& text, const QString& details)
 {
     StatusBar->Panel(0)->setText(text);
     StatusBar->repaint();
     if (fBusyCount > 0)
         QApplication::restoreOverrideCursor();
     fBusyCount = 0;
-    ErrorBox(this, text);
+    ErrorBox(this, text, details);
 }
 
 void TfrmMain::Guard(const std::function<void()>& command)

@@ -44,8 +44,9 @@ public:
 
     // The status line: a text makes the window busy (nested), an empty one ends one level.
     void SetBusy(const QString& text);
-    // Shows the text in the status line and in an error box, and ends every busy level.
-    void ShowError(const QString& text);
+    // Shows the text in the status line and in an error box (with its details, if any), and
+    // ends every busy level.
+    void ShowError(const QString& text, const QString& details = QString());
     int BusyCount() const { return fBusyCount; }
 
     // Runs a command; an error it raises is shown by the program's error display.
@@ -55,10 +56,15 @@ public:
     bool IsSplashVisible() const { return fSplash && fSplash->isVisible(); }
     bool Closing() const { return fClosing; }
     void UpdateActions(); // the action rules, as on every update cycle
+    bool IsPending(const QAction* action) const; // its feature has not landed: disabled
     void UpdateCaption();
     void actNewExecute();         // the file page with the three new commands
     void actRecentFilesExecute(); // the file page with the recent files
     void pcMenubarChange();
+    void btnMRibbonClick();
+    void TimerPCTimer(); // applies the ribbon's height
+
+    int RibbonImage = 0; // 0 pinned open, 1 minimised, 2 minimised but opened by a tab
 
     QString ProjectFileName;
     int CurrentObjectId = -1;
@@ -87,6 +93,7 @@ public:
     QWidget* pnNavigation; // the object list goes here
     QTabWidget* pcMain;    // one tab per open editor
     QTimer* TimerInit;
+    QTimer* TimerPC;
 
     QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
         *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,
@@ -117,6 +124,7 @@ public:
     void LoadObjects(int kind, int id);
     void OpenProject(); // opens ProjectFileName 500 ms later
     void AddToRecentFiles(const QString& fileName);
+    void RemoveFromRecentFiles(const QString& fileName);
     void BuildRecentLists();
 
 protected:

@@ -4,15 +4,18 @@
 #include <QString>
 #include <exception>
 
-// Base of every error the programs raise: a message already translated for the user.
+// Base of every error the programs raise: a message already translated for the user, and
+// optional details for the curious (an engine's own words), never shown as the message.
 class EZidoError : public std::exception {
 public:
-    explicit EZidoError(const QString& message);
+    explicit EZidoError(const QString& message, const QString& details = QString());
     const QString& Message() const noexcept { return fMessage; }
+    const QString& Details() const noexcept { return fDetails; }
     const char* what() const noexcept override { return fUtf8.constData(); }
 
 private:
     QString fMessage;
+    QString fDetails;
     QByteArray fUtf8;
 };
 
@@ -22,5 +25,6 @@ public:
     EAbort();
 };
 
-// Message of any exception, for the one error display of a program.
+// Message and details of any exception, for the one error display of a program.
 QString ExceptionMessage(const std::exception& e);
+QString DetailsOf(const std::exception& e);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Errors.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <exception>
@@ -7,10 +9,12 @@
 
 // The one place where a program shows the errors its commands did not handle: an error box
 // with the message. EAbort (a refusal already shown) is ignored, and so is everything while
-// `Silent` says so (the program is closing).
+// `Silent` says so (the program is closing). `Describe`, when set, turns an error into the one
+// the user reads (a program translates its engine's errors there).
 class TErrorDisplay {
 public:
     std::function<bool()> Silent;
+    std::function<EZidoError(const std::exception&)> Describe;
     void SetParent(QWidget* parent) { fParent = parent; }
 
     void Show(std::exception_ptr error) const;

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, TMsgDlgType type,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton, const QString& details)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (type) {
@@ -23,11 +23,13 @@ QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, TMs
     box.setObjectName("MessageDlg");
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     const int result = box.exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
-void ErrorBox(QWidget* parent, const QString& text)
+void ErrorBox(QWidget* parent, const QString& text, const QString& details)
 {
-    MessageDlg(parent, text, TMsgDlgType::Error, QMessageBox::Ok);
+    MessageDlg(parent, text, TMsgDlgType::Error, QMessageBox::Ok, QMessageBox::NoButton, details);
 }

@@ -53,6 +53,7 @@ void TModalWatcher::Check()
         return;
     if (auto box = qobject_cast<QMessageBox*>(modal)) {
         Texts << box->text();
+        Details << box->detailedText();
         if (QAbstractButton* b = box->button(fAnswer))
             b->click();
         else

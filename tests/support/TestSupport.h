@@ -25,11 +25,13 @@ QString StagePath(const QString& relative);
 class QTimer;
 
 // While it lives, answers every modal window that opens: a message box with `answer`, any
-// other dialog by rejecting it. The texts of the message boxes are kept in Texts.
+// other dialog by rejecting it. The texts of the message boxes are kept in Texts, their
+// details in Details.
 class TModalWatcher : public QObject {
 public:
     explicit TModalWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
     QStringList Texts;
+    QStringList Details;
 
 private:
     void Check();

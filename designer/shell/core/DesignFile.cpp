@@ -7,6 +7,7 @@
 #include "TemplateGallery.h"
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UMSAccess.h"
 #include "USimpleBase.h"
@@ -26,19 +27,51 @@ bool IsSameFile(const QString& a, const QString& b)
         && !error;
 }
 
+namespace {
+
+// The first page of a file as it lies on disk (the header that the connection rewrites).
+QByteArray HeaderPage(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+}
+
+// Puts the first page back when it is no longer what it was.
+void RestoreHeaderPage(const QString& fileName, const QByteArray& page)
+{
+    if (page.isEmpty() || HeaderPage(fileName) == page)
+        return;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadWrite))
+        file.write(page);
+}
+
+} // namespace
+
 void OpenDesign(zdb::TConnection& connection, const QString& fileName)
 {
     connection.Close();
+    if (!QFileInfo(fileName).isFile())
+        throw EZidoError(Language.SectionText("frmMain", "msgFileNotFound").arg(QDir::toNativeSeparators(fileName)));
     connection.SetExclusive(true);
     connection.SetDataSource(fileName);
+    const QByteArray header = HeaderPage(fileName);
     try {
         connection.Open();
         TdmApplication application(connection);
         if (application.GetParamInt(TParamGroup::Windows, QStringLiteral("RUNTIME"), 0) != 0)
             throw EZidoError(Language.SectionText("frmMain", "msgInvalidDatabase"));
         TdmApplicationUpdate(connection, application).UpgradeSchema();
+    } catch (const zdb::EDatabaseError& e) {
+        connection.Close();
+        RestoreHeaderPage(fileName, header);
+        if (e.Kind() == zdb::TDbErrorKind::FileInUse)
+            throw TranslatedDbError(e, fileName);
+        throw EZidoError(Language.SectionText("frmMain", "msgInvalidDesign").arg(QDir::toNativeSeparators(fileName)),
+                         DbErrorDetails(e));
     } catch (...) {
         connection.Close();
+        RestoreHeaderPage(fileName, header);
         throw;
     }
 }

@@ -2,7 +2,7 @@
 
 void TRecentFiles::Add(const QString& path)
 {
-    fFiles.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    Remove(path);
     fFiles.prepend(path);
     while (fFiles.size() > MaxCount)
         fFiles.removeLast();
@@ -12,6 +12,11 @@ void TRecentFiles::Remove(int index)
 {
     if (index >= 0 && index < fFiles.size())
         fFiles.removeAt(index);
+}
+
+void TRecentFiles::Remove(const QString& path)
+{
+    fFiles.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
 }
 
 QStringList TRecentFiles::Folders() const

@@ -12,6 +12,7 @@ public:
     // Puts the path at the top; an entry that differs only in letter case is moved, not doubled.
     void Add(const QString& path);
     void Remove(int index);
+    void Remove(const QString& path); // without regard to case
     const QStringList& Files() const { return fFiles; }
 
     // The folder of each file (up to and including its last separator), each once (compared

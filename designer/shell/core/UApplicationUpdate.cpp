@@ -2,10 +2,12 @@
 
 #include "Connection.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "SchemaTransaction.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -258,19 +260,24 @@ TdmApplicationUpdate::TdmApplicationUpdate(zdb::TConnection& connection, TdmAppl
 
 void TdmApplicationUpdate::UpgradeSchema()
 {
-    for (const TUpgradeStep& step : Ladder()) {
-        if (fApplication.GetParam(TParamGroup::Common, ParamKey::DBVERSION, QString()) != step.From)
-            continue;
-        try {
-            TSchemaTransaction transaction(fConnection);
+    std::optional<TSchemaTransaction> transaction; // begun by the first step that runs
+    QString level;
+    try {
+        for (const TUpgradeStep& step : Ladder()) {
+            if (fApplication.GetParam(TParamGroup::Common, ParamKey::DBVERSION, QString()) != step.From)
+                continue;
+            if (!transaction)
+                transaction.emplace(fConnection);
+            level = step.To;
             for (const TUpgradeStatement& statement : step.Statements)
                 if (!IsDone(fConnection, statement))
                     fConnection.Execute(statement.Sql);
             fApplication.SetParam(TParamGroup::Common, ParamKey::DBVERSION, step.To);
-            transaction.Commit();
-        } catch (const zdb::EDatabaseError& e) {
-            throw EZidoError(Language.SectionTextDef("dmApplicationUpdate", "msgUpgradeFailed", "%1:\n%2")
-                                 .arg(step.To, e.Message()));
         }
+        if (transaction)
+            transaction->Commit();
+    } catch (const zdb::EDatabaseError& e) {
+        throw EZidoError(Language.SectionText("dmApplicationUpdate", "msgUpgradeFailed").arg(level),
+                         DbErrorDetails(e));
     }
 }

@@ -14,9 +14,9 @@ public:
 
     TdmApplicationUpdate(zdb::TConnection& connection, TdmApplication& application);
 
-    // Each step runs in one transaction with its level write. A statement whose work is
-    // already there is skipped; any other failure rolls the step back and raises, and the
-    // level stays where it was. A level outside the ladder runs nothing.
+    // The steps run in one transaction, each with its level write. A statement whose work is
+    // already there is skipped; any other failure rolls every step back and raises, so the
+    // design stays as it was. A level outside the ladder runs nothing.
     void UpgradeSchema();
 
 private:

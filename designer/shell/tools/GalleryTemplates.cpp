@@ -365,21 +365,34 @@ void WriteLanguage(const QDir& folder, const QList<TTemplateSpec>& templates, co
     WriteDesign(folder.filePath("Templates.rivo"), models);
 }
 
+struct TLanguageTemplates {
+    const char* Language; // the language file's name
+    QList<TTemplateSpec> (*Templates)();
+    QList<TFormSpec> (*Models)();
+};
+
+const TLanguageTemplates kLanguages[] = {{"English", EnglishTemplates, EnglishModels},
+                                         {"Français", FrenchTemplates, FrenchModels}};
+
 } // namespace
 
 void WriteGallery(const QString& templatesFolder)
 {
     const QDir root(templatesFolder);
-    WriteLanguage(QDir(root.filePath("English")), EnglishTemplates(), EnglishModels());
-    WriteLanguage(QDir(root.filePath(QString::fromUtf8("Français"))), FrenchTemplates(), FrenchModels());
+    for (const TLanguageTemplates& language : kLanguages)
+        WriteLanguage(QDir(root.filePath(QString::fromUtf8(language.Language))), language.Templates(),
+                      language.Models());
 }
 
-void WriteSampleDesign(const QString& fileName)
+void WriteSampleDesigns(const QString& samplesFolder)
 {
-    if (!QDir().mkpath(QFileInfo(fileName).path()))
-        throw std::runtime_error("cannot create the folder of " + fileName.toStdString());
-    QList<TFormSpec> forms;
-    for (const TTemplateSpec& t : EnglishTemplates())
-        forms += t.Forms;
-    WriteDesign(fileName, forms);
+    for (const TLanguageTemplates& language : kLanguages) {
+        const QDir folder(QDir(samplesFolder).filePath(QString::fromUtf8(language.Language)));
+        if (!folder.mkpath("."))
+            throw std::runtime_error("cannot create " + folder.path().toStdString());
+        QList<TFormSpec> forms;
+        for (const TTemplateSpec& t : language.Templates())
+            forms += t.Forms;
+        WriteDesign(folder.filePath("Sample.rivo"), forms);
+    }
 }

@@ -7,5 +7,6 @@
 // form catalogue <language>/Templates.rivo that the form-creation dialog offers as models.
 void WriteGallery(const QString& templatesFolder);
 
-// Writes the sample design that the run command opens.
-void WriteSampleDesign(const QString& fileName);
+// Writes the sample design of every language that the run command opens:
+// <samples folder>/<language>/Sample.rivo, with the forms of that language's templates.
+void WriteSampleDesigns(const QString& samplesFolder);

@@ -1,5 +1,5 @@
 // Build-time program: writes the design templates of the run tree into the folder given, and
-// the sample design into the second folder.
+// the sample designs of every language into the second folder.
 #include "GalleryTemplates.h"
 #include "TemplateFile.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("cannot create " + folder.path().toStdString());
         WriteTemplateFile(folder.filePath("Empty.rivo"));
         WriteGallery(folder.path());
-        WriteSampleDesign(QDir(QString::fromLocal8Bit(argv[2])).filePath("Sample.rivo"));
+        WriteSampleDesigns(QString::fromLocal8Bit(argv[2]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_templates: %s\n", qPrintable(ExceptionMessage(e)));
         return 1;

@@ -4,6 +4,7 @@
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
 #include "UDesignSchema.h"
+#include "UParamKeys.h"
 #include "UMSAccess.h"
 #include "USimpleBase.h"
 
@@ -22,6 +23,9 @@ void WriteDesign(const QString& fileName, const std::function<void(zdb::TConnect
     CreateBaseTables(connection);
     TdmApplication application(connection);
     TdmApplicationUpdate(connection, application).UpgradeSchema();
+    // The targets as the settings window saves them by default: the native program alone.
+    for (int group = int(TParamGroup::Windows); group <= int(TParamGroup::Mac); ++group)
+        application.SetParamInt(TParamGroup(group), ParamKey::Selected, group == int(TParamGroup::Windows) ? 1 : 0);
     if (fill)
         fill(connection, application);
 }

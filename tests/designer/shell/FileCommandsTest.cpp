@@ -10,9 +10,14 @@
 #include "ToolPanels.h"
 #include "UApplication.h"
 #include "ULang.h"
+#include "USimpleBase.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTabWidget>
@@ -31,12 +36,14 @@ QByteArray Bytes(const QString& fileName)
 class TFakeHost : public TFileCommandsHost {
 public:
     void SetBusy(const QString& text) override { Busy = text.isEmpty() ? std::max(Busy - 1, 0) : Busy + 1; }
-    void ShowError(const QString& text) override
+    void ShowError(const QString& text, const QString& details) override
     {
         Errors << text;
+        Details << details;
         Busy = 0;
     }
     void AddToRecentFiles(const QString& fileName) override { Recent.prepend(fileName); }
+    void RemoveFromRecentFiles(const QString& fileName) override { Removed << fileName; }
     void ShowDesignPages() override { Page = "design"; }
     void ShowFilePages() override { Page = "file"; }
     void ShowCreateTab() override { Page = "create"; }
@@ -44,7 +51,9 @@ public:
 
     int Busy = 0;
     QStringList Errors;
+    QStringList Details;
     QStringList Recent;
+    QStringList Removed;
     QString Page;
 };
 
@@ -77,6 +86,9 @@ protected:
         commands = new TFileCommands(window, host, connection, projectFileName, *tabs, *objects, errors,
                                      TFileActions{actions[17], actions[18], actions[19], actions[20], actions[21],
                                                   actions[22], actions[23]});
+        ownHome = qgetenv("HOME");
+        qputenv("HOME", dir.Path("home").toLocal8Bit()); // where the documents folder is made
+        realAskOpenFile = commands->AskOpenFile;
         commands->TimerOpenProject.setInterval(0);
         commands->TimerSaveAs.setInterval(0);
         commands->AskSaveFile = [this](const QString& initial) {
@@ -93,6 +105,8 @@ protected:
         design = dir.Path("Shop.rivo");
         WriteNewDesign(design);
     }
+
+    void TearDown() override { qputenv("HOME", ownHome); }
 
     // Opens a design through the deferred open task.
     void Open(const QString& fileName)
@@ -134,6 +148,8 @@ protected:
     TFileCommands* commands;
     QString design;
     QString saveAnswer, openAnswer, templateAnswer;
+    QByteArray ownHome;
+    std::function<QString(const QString&)> realAskOpenFile;
     QStringList savePrompts, questions, messages;
 };
 
@@ -166,24 +182,101 @@ TEST_F(FileCommands, OpenLoadsTheObjectsAndCloseLeavesTheFileAsItWas)
     EXPECT_TRUE(connection.Connected());
 }
 
-TEST_F(FileCommands, AFailedOpenLeavesNoDesignAndNoBusyState)
+// Files that are not sound designs: each is refused with the translated message naming it, the
+// engine's words only as details, and its bytes stay as they were.
+TEST_F(FileCommands, AFailedOpenLeavesTheFileAsItWasAndOutOfTheRecentFiles)
 {
-    dir.WriteFile("text.rivo", "no design");
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        for (int i = 0; i < 200; ++i)
+            AddTestForm(c, QString("Form %1").arg(i), QString(100, 'x'), i);
+    }
+    const QByteArray whole = Bytes(design);
+    ASSERT_GT(whole.size(), 50000);
+    dir.WriteFile("truncated.rivo", whole.left(50000));
+    dir.WriteFile("header.rivo", whole.left(4096));
+    dir.WriteFile("text.rivo", "A plain text file, not a design.\n");
+    dir.WriteFile("empty.rivo", "");
+    const QString invalid = Language.SectionText("frmMain", "msgInvalidDesign");
+    ASSERT_TRUE(invalid.contains("%1"));
+    for (const char* name : {"truncated.rivo", "header.rivo", "text.rivo", "empty.rivo"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.Path(name);
+        const QByteArray hash = QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256);
+        host.Errors.clear();
+        host.Details.clear();
+        Open(file);
+        EXPECT_FALSE(connection.Connected());
+        ASSERT_EQ(host.Errors.size(), 1);
+        EXPECT_EQ(host.Errors[0], invalid.arg(file));
+        EXPECT_FALSE(host.Errors[0].contains("SELECT"));
+        EXPECT_EQ(QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256), hash);
+        EXPECT_EQ(host.Busy, 0);
+        EXPECT_EQ(projectFileName, "");
+    }
+    EXPECT_TRUE(host.Recent.isEmpty());
+    EXPECT_TRUE(host.Removed.isEmpty()); // the files are there: their entries stay
+}
+
+TEST_F(FileCommands, OpenRefusalsNameTheFileAndOnlyAMissingOneLeavesTheRecentFiles)
+{
     {
         TDesignConnection c;
         OpenForTest(c, design);
         TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
     }
-    for (const QString& file : {dir.Path("text.rivo"), dir.Path("missing.rivo"), design}) {
-        host.Errors.clear();
-        Open(file);
-        EXPECT_FALSE(connection.Connected()) << file.toStdString();
-        EXPECT_EQ(host.Errors.size(), 1) << file.toStdString();
-        EXPECT_EQ(host.Busy, 0);
-        EXPECT_EQ(host.Recent.first(), file);
-        EXPECT_EQ(projectFileName, "");
+    const QByteArray built = Bytes(design);
+    Open(design);
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("frmMain", "msgInvalidDatabase")}));
+    EXPECT_EQ(Bytes(design), built);
+
+    const QString missing = dir.Path("missing.rivo");
+    host.Errors.clear();
+    Open(missing);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("frmMain", "msgFileNotFound").arg(missing)}));
+    EXPECT_EQ(host.Removed, QStringList({missing}));
+    EXPECT_TRUE(host.Recent.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A design at the empty level whose A1 step cannot make its unique index of statistics
+// captions: the A0 step before it is undone too, and the file keeps every byte.
+TEST_F(FileCommands, AFailedUpgradeLeavesTheFileAsItWas)
+{
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        const int form = AddTestForm(c, "Clients", "Sales", 1);
+        c.Execute("DROP INDEX T_QSTAT_CAPTION ON T_QSTAT");
+        c.Execute("INSERT INTO T_QSTAT (CAPTION, FK_FORM) VALUES ('Same', :f), ('Same', :f)", {{"f", form}});
+        c.Execute("DELETE FROM T_APPLICATION WHERE PNAME='DBVERSION'");
     }
-    EXPECT_EQ(host.Errors.last(), Language.SectionText("frmMain", "msgInvalidDatabase"));
+    const QByteArray before = Bytes(design);
+    Open(design);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(host.Errors, QStringList({Language.SectionText("dmApplicationUpdate", "msgUpgradeFailed").arg("A1")}));
+    EXPECT_FALSE(host.Details.value(0).isEmpty());
+    EXPECT_EQ(Bytes(design), before);
+}
+
+// A design held in Jet form (as a developer leaves it) comes back in Jet form from a refusal.
+TEST_F(FileCommands, ARefusalKeepsTheFormTheHeaderHad)
+{
+    {
+        zdb::TConnection c; // no header handlers: the file stays in Jet form
+        c.SetDataSource(design);
+        c.SetExclusive(true);
+        RestoreJetDatabase(design);
+        c.Open();
+        TdmApplication(c).SetParamInt(TParamGroup::Windows, "RUNTIME", 1);
+    }
+    ASSERT_FALSE(IsSimpleDatabase(design));
+    const QByteArray before = Bytes(design);
+    Open(design);
+    EXPECT_EQ(host.Errors.size(), 1);
+    EXPECT_EQ(Bytes(design), before);
 }
 
 TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
@@ -200,8 +293,38 @@ TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
     other.waitForFinished();
     EXPECT_FALSE(connection.Connected());
     ASSERT_EQ(host.Errors.size(), 1);
-    EXPECT_TRUE(host.Errors[0].contains("fichier en cours")) << host.Errors[0].toStdString();
-    EXPECT_EQ(host.Recent, QStringList({design}));
+    EXPECT_EQ(host.Errors[0], Language.SectionText("DbErrors", "msgFileInUse").arg(design));
+    EXPECT_FALSE(host.Details[0].isEmpty()); // the engine's own words
+    EXPECT_TRUE(host.Recent.isEmpty());
+}
+
+TEST_F(FileCommands, DialogsOfferDesignsFirstAndStartInTheDocumentsFolder)
+{
+    const QString documents = dir.Path("home/Documents");
+    actions[18]->trigger(); // a new empty design: its name is asked in the documents folder
+    QTRY_VERIFY(!commands->TimerSaveAs.isActive());
+    ASSERT_EQ(savePrompts.size(), 1);
+    EXPECT_EQ(QFileInfo(savePrompts[0]).absolutePath(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+
+    QStringList filters;
+    QString folder;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    commands->AskOpenFile = realAskOpenFile;
+    actions[17]->trigger(); // open, with no design before
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0], Language.SectionText("frmMain", "msgDesignFilter"));
+    EXPECT_TRUE(filters[0].endsWith("(*.rivo)"));
+    EXPECT_EQ(folder, documents);
+    EXPECT_FALSE(commands->TimerOpenProject.isActive()); // cancelled: nothing opens
 }
 
 TEST_F(FileCommands, SaveAsOntoItselfThroughALinkKeepsTheDesign)

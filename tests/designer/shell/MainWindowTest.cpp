@@ -1,5 +1,7 @@
+#include "DesignFiles.h"
 #include "ErrorDisplay.h"
 #include "FileCommands.h"
+#include "GroupedListView.h"
 #include "Errors.h"
 #include "MainStatusBar.h"
 #include "ObjectListController.h"
@@ -19,9 +21,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -97,14 +102,89 @@ TEST_F(MainWindow, ActionRulesBeforeAndAfterTheSplash)
     splash.hide();
     main->UpdateActions();
     for (QAction* a : ReadyActions(*main) + DesignActions(*main))
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), !main->IsPending(a)) << a->objectName().toStdString();
 
     designOpen = false;
     main->UpdateActions();
     for (QAction* a : ReadyActions(*main))
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), !main->IsPending(a)) << a->objectName().toStdString();
     for (QAction* a : DesignActions(*main))
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+// Until the windows and services behind them land, these commands look disabled and stay so.
+TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
+{
+    auto main = Create();
+    main->Hooks.IsDesignOpen = [] { return true; };
+    Start(*main);
+    main->UpdateActions();
+    for (QAction* a : { main->actApplicationSetup, main->actApplicationSecurity, main->actApplicationRun,
+             main->actChangeSkin, main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg,
+             main->actAbout, main->actShowAdvancedMode, main->actShowMagnifier }) {
+        EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_FALSE(main->cbxLang->isEnabled());
+    EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
+    EXPECT_TRUE(main->actApplicationBuild->isEnabled()); // the build has landed
+}
+
+TEST_F(MainWindow, StatusBarCommandHidesItAndTheChoiceIsKept)
+{
+    {
+        auto main = Create();
+        Start(*main);
+        EXPECT_TRUE(main->StatusBar->isVisible());
+        main->actShowStatusBar->trigger();
+        EXPECT_FALSE(main->StatusBar->isVisible());
+        EXPECT_TRUE(main->close());
+    }
+    splash.show();
+    auto main = Create();
+    Start(*main);
+    EXPECT_FALSE(main->actShowStatusBar->isChecked());
+    EXPECT_FALSE(main->StatusBar->isVisible());
+    main->actShowStatusBar->trigger();
+    EXPECT_TRUE(main->StatusBar->isVisible());
+}
+
+TEST_F(MainWindow, RibbonMinimisesAndATabOpensItUntilTheFocusLeaves)
+{
+    auto main = Create();
+    Start(*main);
+    const auto height = [&] {
+        QTest::qWait(30); // the ribbon timer
+        return main->pcMenubar->height();
+    };
+    EXPECT_EQ(height(), 30); // the File tab
+    main->btnMRibbon->click(); // does nothing on the File tab
+    main->pcMenubar->setCurrentWidget(main->tsHome);
+    EXPECT_EQ(height(), 120);
+
+    main->btnMRibbon->click();
+    EXPECT_EQ(height(), 30);
+    main->pcMenubar->setCurrentWidget(main->tsTools); // opened for a while
+    EXPECT_EQ(height(), 120);
+    main->lvObjects->setFocus();
+    EXPECT_EQ(height(), 30);
+    main->btnMRibbon->click(); // pinned again
+    EXPECT_EQ(height(), 120);
+    main->lvObjects->setFocus();
+    EXPECT_EQ(height(), 120);
+}
+
+TEST_F(MainWindow, OpensInsideTheScreenAndWorksDownTo1280By720)
+{
+    auto main = Create();
+    Start(*main);
+    const QRect area = main->screen()->availableGeometry();
+    ASSERT_LT(area.width(), 1280); // the test screen is smaller than the window's own size
+    EXPECT_TRUE(area.contains(main->frameGeometry()));
+
+    const QSize least = main->minimumSizeHint();
+    EXPECT_LE(least.width(), 1280 - 8) << least.width();
+    EXPECT_LE(least.height(), 720 - 40) << least.height(); // a title bar and borders beside
 }
 
 TEST_F(MainWindow, ShownTranslatedFromTheFrenchFile)
@@ -221,6 +301,65 @@ TEST_F(MainWindow, ErrorsOfCommandsAreShownOnceAbortNever)
     main->Guard([] { throw EAbort(); });
     main->Guard([] { throw std::runtime_error("plain"); });
     EXPECT_EQ(watcher.Texts, QStringList({ QString::fromUtf8("Échec"), "plain" }));
+}
+
+// Through the real recent-files page, in English: a gone file's entry goes after its message;
+// a file that is not a design keeps its place, its bytes and no French; only a design that
+// opened comes to the top.
+TEST_F(MainWindow, RecentFilesKeepOnlyWhatOpened)
+{
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    TTestDir dir;
+    const QString gone = dir.Path("gone.rivo"), text = dir.Path("notes.rivo"), design = dir.Path("Shop.rivo");
+    dir.WriteFile("notes.rivo", "Shopping list\n");
+    WriteNewDesign(design);
+    TRegistryIniFile("Software\\Zidoruvi").WriteBinaryStream("Settings", "RecentFiles", (gone + "\r\n" + text + "\r\n").toUtf8());
+    auto main = Create();
+    main->FileCommands->TimerOpenProject.setInterval(0);
+    Start(*main);
+    ASSERT_TRUE(WaitUntil([&] { return main->pcFile->currentWidget() == main->tsRecentFiles; }));
+    TModalWatcher watcher;
+    const auto click = [&](const QString& path) {
+        QToolButton* button = nullptr;
+        for (QToolButton* b : main->sbRecentFiles->findChildren<QToolButton*>())
+            if (b->text() == path)
+                button = b;
+        ASSERT_TRUE(button) << path.toStdString();
+        button->click();
+        ASSERT_TRUE(WaitUntil([&] { return !main->FileCommands->TimerOpenProject.isActive(); }));
+    };
+
+    click(gone);
+    EXPECT_EQ(watcher.Texts, QStringList({ Language.SectionText("frmMain", "msgFileNotFound").arg(gone) }));
+    EXPECT_EQ(main->RecentFiles.Files(), QStringList({ text }));
+
+    click(text);
+    ASSERT_EQ(watcher.Texts.size(), 2);
+    EXPECT_EQ(watcher.Texts[1], Language.SectionText("frmMain", "msgInvalidDesign").arg(text));
+    EXPECT_FALSE(watcher.Texts[1].contains(QString::fromUtf8("é")));
+    EXPECT_FALSE(watcher.Details[1].isEmpty()); // the engine's words wait behind the details button
+    EXPECT_EQ(main->RecentFiles.Files(), QStringList({ text }));
+    EXPECT_FALSE(main->IsDesignOpen());
+
+    main->ProjectFileName = design;
+    main->OpenProject();
+    ASSERT_TRUE(WaitUntil([&] { return main->IsDesignOpen(); }));
+    EXPECT_EQ(main->RecentFiles.Files(), QStringList({ design, text }));
+    EXPECT_EQ(watcher.Texts.size(), 2);
+    main->FileCommands->CloseDesign();
+}
+
+TEST_F(MainWindow, EngineErrorsOfCommandsReadInTheInterfaceLanguage)
+{
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    auto main = Create();
+    main->ADOConnection.SetDataSource("/data/Shop.rivo");
+    TModalWatcher watcher;
+    main->Guard([] {
+        throw zdb::EDatabaseError(zdb::TDbErrorKind::FileInUse, QString::fromUtf8("Impossible d'ouvrir : fichier en cours"));
+    });
+    EXPECT_EQ(watcher.Texts, QStringList({ Language.SectionText("DbErrors", "msgFileInUse").arg("/data/Shop.rivo") }));
+    EXPECT_EQ(watcher.Details, QStringList({ QString::fromUtf8("Impossible d'ouvrir : fichier en cours") }));
 }
 
 TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)

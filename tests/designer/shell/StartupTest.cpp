@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "VersionSwitch.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -77,4 +79,56 @@ TEST(StartupLanguage, RegistryValueFirst)
     ini.WriteString("Settings", "Lang", "English");
     EXPECT_EQ(SelectStartupLanguage("ZidoTestProgram"), "English");
     TRegistry().DeleteKey("Software\\ZidoTestProgram");
+}
+
+TEST(InterfaceLanguage, DatesAndQtsOwnDialogsFollowIt)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 30));
+    ApplyInterfaceLanguage(QString::fromUtf8("Français"));
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+    EXPECT_EQ(QLocale().toString(t, QLocale::ShortFormat), "05/03/2024 14:30");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Ouvrir");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+
+    ApplyInterfaceLanguage("English"); // another language replaces the translations
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+    EXPECT_EQ(QLocale().toString(t.date(), QLocale::ShortFormat), "3/5/24");
+    QLocale::setDefault(QLocale::c());
+}
+
+// scripts/run opens the sample of the language that this helper names: the designer's own.
+TEST(StartupLanguage, TheRunScriptsHelperNamesTheLanguageTheDesignerStartsIn)
+{
+    struct TCase {
+        const char* Setting; // value Lang, or none
+        const char* Locale;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        { nullptr, "C.UTF-8", "Français" },
+        { nullptr, "en_US.UTF-8", "English" },
+        { nullptr, "de_DE.UTF-8", "Français" }, // no language file: the default one
+        { "English", "fr_FR.UTF-8", "English" },
+    };
+    for (const TCase& c : cases) {
+        TTestDir registry;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZIDO_REGISTRY_DIR", registry.Path());
+        for (const char* name : { "LANGUAGE", "LC_MESSAGES", "LC_NUMERIC" })
+            env.remove(name);
+        env.insert("LC_ALL", c.Locale);
+        env.insert("LANG", c.Locale);
+        if (c.Setting) { // written into the helper's registry folder, not the one of this test
+            const QByteArray own = qgetenv("ZIDO_REGISTRY_DIR");
+            qputenv("ZIDO_REGISTRY_DIR", registry.Path().toLocal8Bit());
+            TRegistryIniFile("Software\\Zidoruvi").WriteString("Settings", "Lang", c.Setting);
+            qputenv("ZIDO_REGISTRY_DIR", own);
+        }
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QDir(StagePath("..")).filePath("tools/startup_language"), { StagePath("") });
+        ASSERT_TRUE(helper.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()).trimmed(), QString::fromUtf8(c.Expected)) << c.Locale;
+    }
 }

@@ -70,7 +70,13 @@ TEST_F(DesignFile, ABuiltApplicationDatabaseIsRefusedAndLeftClosed)
     EXPECT_EQ(Bytes(design).mid(4, 15), "CJUVPW_LNPXMLJT");
 
     dir.WriteFile("text.rivo", "not a design at all");
-    EXPECT_THROW(OpenDesign(c, dir.Path("text.rivo")), zdb::EDatabaseError);
+    try {
+        OpenDesign(c, dir.Path("text.rivo"));
+        FAIL() << "opened";
+    } catch (const EZidoError& e) { // the translated text, not the engine's
+        EXPECT_EQ(dynamic_cast<const zdb::EDatabaseError*>(&e), nullptr);
+        EXPECT_EQ(e.Message(), Language.SectionText("frmMain", "msgInvalidDesign").arg(dir.Path("text.rivo")));
+    }
     EXPECT_FALSE(c.Connected());
 }
 

@@ -17,6 +17,7 @@ struct TDesignCounts {
     int Fields = 0;
     int Categories = 0;
     QString Level;
+    QString FirstCategory; // by name
 };
 
 TDesignCounts Counts(const QString& design)
@@ -30,7 +31,8 @@ TDesignCounts Counts(const QString& design)
     return {c.Scalar("SELECT count(*) FROM T_FORM").toInt(),
             c.Scalar("SELECT count(*) FROM T_FORM_FIELDS WHERE FK_FORM IN (SELECT PK_FORM FROM T_FORM)").toInt(),
             c.Scalar("SELECT count(*) FROM (SELECT DISTINCT CATEGORY FROM T_FORM)").toInt(),
-            TdmApplication(c).GetParam(TParamGroup::Common, "DBVERSION", "")};
+            TdmApplication(c).GetParam(TParamGroup::Common, "DBVERSION", ""),
+            c.Scalar("SELECT MIN(CATEGORY) FROM T_FORM").toString()};
 }
 
 } // namespace
@@ -58,10 +60,16 @@ TEST(StagedGallery, EveryLanguageHasTemplatesInTwoCategories)
     }
 }
 
-TEST(StagedGallery, TheSampleDesignHasFormsInTwoCategories)
+TEST(StagedGallery, EachLanguageHasItsSampleDesignWithFormsInTwoCategories)
 {
-    const TDesignCounts sample = Counts(StagePath("Samples/Sample.rivo"));
-    EXPECT_EQ(sample.Level, "A6");
-    EXPECT_GE(sample.Forms, 3);
-    EXPECT_EQ(sample.Categories, 2);
+    const std::pair<const char*, const char*> samples[] = {{"English", "Address book"},
+                                                           {"Français", "Carnet d'adresses"}};
+    for (const auto& [language, category] : samples) {
+        SCOPED_TRACE(language);
+        const TDesignCounts counts = Counts(StagePath("Samples/" + QString::fromUtf8(language) + "/Sample.rivo"));
+        EXPECT_EQ(counts.Level, "A6");
+        EXPECT_GE(counts.Forms, 3);
+        EXPECT_EQ(counts.Categories, 2);
+        EXPECT_EQ(counts.FirstCategory, QString::fromUtf8(category));
+    }
 }

@@ -21,5 +21,8 @@ TEST(EmptyTemplate, StagedFileIsDisguisedAndOpensAtTheCurrentLevel)
     TdmApplication application(connection);
     EXPECT_EQ(application.GetParam(TParamGroup::Common, ParamKey::DBVERSION, {}), "A6");
     EXPECT_EQ(SchemaDifference(DescribeSchema(connection), CurrentSchema()).toStdString(), "");
-    EXPECT_EQ(connection.Scalar("SELECT count(*) FROM T_APPLICATION").toInt(), 1);
+    // Its level and the targets: the native program alone.
+    EXPECT_EQ(connection.Scalar("SELECT count(*) FROM T_APPLICATION").toInt(), 7);
+    EXPECT_EQ(connection.Scalar("SELECT sum(PAPPLICATION) FROM T_APPLICATION WHERE PNAME='Selected' AND PVALUE='1'").toInt(),
+        int(TParamGroup::Windows));
 }

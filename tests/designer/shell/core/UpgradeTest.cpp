@@ -100,20 +100,21 @@ TEST_F(UpgradeTest, FailedStepLeavesLevelAndDataAndRunsOnceWhenRepeated)
     EXPECT_EQ(fApplication.GetParam(TParamGroup::Jsc, ParamKey::Path, {}), "j");
 }
 
-TEST_F(UpgradeTest, FailedMiddleStepKeepsTheLevelReachedBefore)
+TEST_F(UpgradeTest, AFailedStepUndoesTheStepsBeforeIt)
 {
-    // A design at A0 that already holds a statistics table with a caption twice: the
-    // unique index of the A1 step cannot be made.
+    // A design at the empty level that already holds a statistics table with a caption twice:
+    // the A0 step passes, the unique index of the A1 step cannot be made.
     Exec("CREATE TABLE T_QSTAT (PK_QSTAT AUTOINCREMENT NOT NULL, NORDER INTEGER, CREATED DATETIME, UPDATED "
          "DATETIME, CATEGORY VARCHAR(255), ICON BINARY, ICON_TYPE VARCHAR(10), CAPTION VARCHAR(255), FK_FORM "
          "INTEGER NOT NULL, PRIMARY KEY (PK_QSTAT))");
     Exec("INSERT INTO T_QSTAT (CAPTION, FK_FORM) VALUES ('Same', 1), ('Same', 1)");
-    SetLevel("A0");
+    Exec("INSERT INTO T_APPLICATION (PAPPLICATION, PNAME, PVALUE) VALUES (1, 'Path', 'w')");
     const QStringList before = DescribeSchema(fConnection);
 
     EXPECT_THROW(Upgrade(), EZidoError);
-    EXPECT_EQ(Level(), "A0");
-    EXPECT_EQ(SchemaDifference(DescribeSchema(fConnection), before).toStdString(), ""); // the columns added before the failure are gone
+    EXPECT_EQ(Level(), "(none)");
+    EXPECT_EQ(SchemaDifference(DescribeSchema(fConnection), before).toStdString(), ""); // the tables and columns added before the failure are gone
+    EXPECT_EQ(Count("T_APPLICATION WHERE PAPPLICATION=1"), 1); // the A0 renumbering is undone
     EXPECT_EQ(Count("T_QSTAT"), 2);
 }
 

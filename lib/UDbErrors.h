@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Connection.h"
+#include "Errors.h"
+
+// The error a user reads for an engine error met on a database file: a translated text chosen
+// by the error's kind and naming the file; the engine's message and statement become details.
+EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fileName);
+
+// The engine's own words of an error, for the details part of an error box.
+QString DbErrorDetails(const zdb::EDatabaseError& error);
+
+// Any error as the user reads it: engine errors translated as above, others as they are.
+EZidoError UserError(const std::exception& error, const QString& fileName);

@@ -1,0 +1,93 @@
+#include "TCriteriaGridView.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace {
+
+class TExpDelegate : public QStyledItemDelegate {
+public:
+    explicit TExpDelegate(TCriteriaGridView* grid)
+        : QStyledItemDelegate(grid)
+        , fGrid(grid)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new TExpEdit(parent);
+        const int row = index.row();
+        QObject::connect(editor, &TExpEdit::EditButtonClick, fGrid, [this, row] { emit fGrid->OnEditButtonClick(1, row + 1); });
+        return editor;
+    }
+
+private:
+    TCriteriaGridView* fGrid;
+};
+
+} // namespace
+
+TExpEdit::TExpEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    fButton = new QToolButton(this);
+    fButton->setObjectName(QStringLiteral("btnExpression"));
+    fButton->setText(QStringLiteral("..."));
+    fButton->setCursor(Qt::ArrowCursor);
+    // The expression builder has not landed yet.
+    fButton->setEnabled(false);
+    connect(fButton, &QToolButton::clicked, this, &TExpEdit::EditButtonClick);
+    setTextMargins(0, 0, 22, 0);
+}
+
+void TExpEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fButton->setGeometry(width() - 22, 0, 22, height());
+}
+
+TCriteriaGridView::TCriteriaGridView(QWidget* parent)
+    : QTableWidget(1, 1, parent)
+{
+    setObjectName(QStringLiteral("CriteriaGrid"));
+    setItemDelegate(new TExpDelegate(this));
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->hide();
+    verticalHeader()->setSectionsMovable(true);
+    verticalHeader()->setMinimumWidth(30);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(verticalHeader(), &QHeaderView::sectionMoved, this, &TCriteriaGridView::SectionMoved);
+    connect(this, &QTableWidget::itemChanged, this,
+        [this](QTableWidgetItem* item) { emit CriterionEdited(item->row(), item->text()); });
+}
+
+TCriteriaGridView::~TCriteriaGridView() { hide(); }
+
+void TCriteriaGridView::Show(const QStringList& criteria, const QStringList& labels)
+{
+    const QSignalBlocker block(this);
+    const int current = currentRow();
+    setRowCount(int(criteria.size()));
+    for (int row = 0; row < criteria.size(); ++row) {
+        if (QTableWidgetItem* cell = item(row, 0))
+            cell->setText(criteria[row]);
+        else
+            setItem(row, 0, new QTableWidgetItem(criteria[row]));
+    }
+    setVerticalHeaderLabels(labels);
+    if (current >= 0 && current < rowCount())
+        setCurrentCell(current, 0);
+}
+
+void TCriteriaGridView::SectionMoved(int, int oldVisual, int newVisual)
+{
+    {
+        const QSignalBlocker block(verticalHeader());
+        verticalHeader()->moveSection(newVisual, oldVisual);
+    }
+    emit CriterionMoved(oldVisual, newVisual);
+}

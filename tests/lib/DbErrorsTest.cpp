@@ -1,0 +1,30 @@
+#include "TestSupport.h"
+#include "UDbErrors.h"
+#include "ULang.h"
+
+#include <gtest/gtest.h>
+
+// Each kind of engine error reads as the interface language's text naming the file; the engine's
+// French words and the statement wait in the details.
+TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
+{
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    const std::pair<zdb::TDbErrorKind, const char*> kinds[] = {
+        { zdb::TDbErrorKind::Duplicate, "msgDuplicate" },       { zdb::TDbErrorKind::FileInUse, "msgFileInUse" },
+        { zdb::TDbErrorKind::NotADatabase, "msgNotADatabase" }, { zdb::TDbErrorKind::Damaged, "msgDamaged" },
+        { zdb::TDbErrorKind::Other, "msgRefused" },
+    };
+    for (const auto& [kind, key] : kinds) {
+        SCOPED_TRACE(key);
+        const zdb::EDatabaseError engine(kind, QString::fromUtf8("message du moteur"), "SELECT * FROM T_FORM");
+        const EZidoError shown = TranslatedDbError(engine, "/data/Shop.rivo");
+        const QString text = Language.SectionText("DbErrors", key);
+        ASSERT_TRUE(text.contains("%1"));
+        EXPECT_EQ(shown.Message(), text.arg("/data/Shop.rivo"));
+        EXPECT_EQ(shown.Details(), "message du moteur\nSELECT * FROM T_FORM");
+    }
+    // Other errors pass as they are, details included.
+    const EZidoError own = UserError(EZidoError("Already translated", "why"), "/data/Shop.rivo");
+    EXPECT_EQ(own.Message(), "Already translated");
+    EXPECT_EQ(own.Details(), "why");
+}
