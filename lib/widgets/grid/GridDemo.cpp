@@ -25,11 +25,6 @@
 
 namespace {
 
-QString DemoText(const char* key)
-{
-    return Language.SectionText(QStringLiteral("GridDemo"), QString::fromLatin1(key));
-}
-
 QList<QByteArray> Pictures()
 {
     QList<QByteArray> pictures;
@@ -69,7 +64,7 @@ void ClickFilterItem(TDBGridEx& grid, int column, int kind, const QString& value
                         item = sub;
     }
     if (!item)
-        throw EZidoError(DemoText("msgNoItem").arg(kind));
+        throw EZidoError(Language.SectionText("GridDemo", "msgNoItem").arg(kind));
     grid.AskValue = [value](const QString&, const QString&, QString& typed) {
         typed = value;
         return true;
@@ -81,7 +76,7 @@ class TfrmGridDemo : public QWidget {
 public:
     TfrmGridDemo(zdb::TDataSource& sample, zdb::TDataSource& styles)
     {
-        setWindowTitle(DemoText("Caption"));
+        setWindowTitle(Language.SectionText("GridDemo", "Caption"));
         auto* layout = new QVBoxLayout(this);
         Sample = new TDBGridEx(sample, this);
         Sample->setObjectName(QStringLiteral("SampleGrid"));
@@ -94,7 +89,7 @@ public:
         auto* total = new QLabel(this);
         total->setObjectName(QStringLiteral("lbTotal"));
         QObject::connect(Sample, &TDBGridEx::FirstPainted, total, [total, &sample] {
-            total->setText(DemoText("msgTotal").arg(sample.DataSet()->CountAllRows()));
+            total->setText(Language.SectionText("GridDemo", "msgTotal").arg(sample.DataSet()->CountAllRows()));
         });
         Styles = new TDBGridEx(styles, this);
         Styles->setObjectName(QStringLiteral("StylesGrid"));
@@ -159,7 +154,7 @@ int main(int argc, char** argv)
             const auto column = [&grid](const QString& field) {
                 const int index = grid.ColumnIndexOf(field);
                 if (index < 0)
-                    throw EZidoError(DemoText("msgNoField").arg(field));
+                    throw EZidoError(Language.SectionText("GridDemo", "msgNoField").arg(field));
                 return index;
             };
             if (option == QLatin1String("--filter") && args.size() >= 3) {
@@ -168,13 +163,13 @@ int main(int argc, char** argv)
                 const int kind = args.takeFirst().toInt(&number);
                 const QString value = args.takeFirst();
                 if (!number)
-                    throw EZidoError(DemoText("msgUsage"));
+                    throw EZidoError(Language.SectionText("GridDemo", "msgUsage"));
                 ClickFilterItem(grid, index, kind, value);
             } else if (option == QLatin1String("--sort") && args.size() >= 2) {
                 grid.BuildColumnMenu(column(args.takeFirst()));
                 const QString order = args.takeFirst().toLower();
                 if (order != QLatin1String("asc") && order != QLatin1String("desc"))
-                    throw EZidoError(DemoText("msgUsage"));
+                    throw EZidoError(Language.SectionText("GridDemo", "msgUsage"));
                 FindAction(grid.ColumnMenu(), Language.SectionText("TDBGridEx", order == QLatin1String("asc") ? "sAscSort" : "sDescSort"))
                     ->trigger();
             } else if (option == QLatin1String("--menu") && !args.isEmpty()) {
@@ -187,7 +182,7 @@ int main(int argc, char** argv)
             } else if (option == QLatin1String("--export") && !args.isEmpty())
                 exportFile = args.takeFirst();
             else
-                throw EZidoError(DemoText("msgUsage"));
+                throw EZidoError(Language.SectionText("GridDemo", "msgUsage"));
             if (!error.isEmpty())
                 return Fail(error);
         }

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString GridText(const char* key)
-{
-    return Language.SectionText(QStringLiteral("TDBGridEx"), QString::fromLatin1(key));
-}
-
 // Item captions of the filter menus, looked up by their literal keys.
 QStringList FilterCaptions(zgrid::TFilterMenu menu)
 {
@@ -108,18 +103,18 @@ QAction* TDBGridEx::AddGlobalMenuItem(int image, const QString& caption, std::fu
 void TDBGridEx::BuildGlobalMenu()
 {
     fGlobalMenu.clear();
-    if (QAction* columns = AddGlobalMenuItem(0, GridText("sColumns"), nullptr)) {
+    if (QAction* columns = AddGlobalMenuItem(0, Language.SectionText("TDBGridEx", "sColumns"), nullptr)) {
         auto* menu = new QMenu(&fGlobalMenu);
         FillColumnsMenu(*menu);
         columns->setMenu(menu);
         columns->setEnabled(true);
     }
-    if (QAction* filter = AddGlobalMenuItem(2, GridText("sFilter"), [this] { SetFiltered(!fFiltered); })) {
+    if (QAction* filter = AddGlobalMenuItem(2, Language.SectionText("TDBGridEx", "sFilter"), [this] { SetFiltered(!fFiltered); })) {
         filter->setCheckable(true);
         filter->setChecked(fFiltered);
     }
     if (fOptionsEx.testFlag(TOptionEx::oexExcelExport))
-        AddGlobalMenuItem(1, GridText("sExcelExport"), [this] { ExportDialog(); });
+        AddGlobalMenuItem(1, Language.SectionText("TDBGridEx", "sExcelExport"), [this] { ExportDialog(); });
     while (OnAddGlobalMenuItem && AddGlobalMenuItem(-1, QString(), nullptr)) {
     }
 }
@@ -165,30 +160,30 @@ void TDBGridEx::BuildColumnMenu(int column)
         return;
     }
     if (fOptionsEx.testFlag(TOptionEx::oexSortColumns) && field->Kind() != zdb::TFieldKind::Memo) {
-        connect(fColumnMenu.addAction(MenuIcon(4), GridText("sAscSort")), &QAction::triggered, this,
+        connect(fColumnMenu.addAction(MenuIcon(4), Language.SectionText("TDBGridEx", "sAscSort")), &QAction::triggered, this,
             [this] { Guard([this] { DoSort(fMenuColumn, TColumnSortOrder::csoAsc); }); });
-        connect(fColumnMenu.addAction(MenuIcon(5), GridText("sDescSort")), &QAction::triggered, this,
+        connect(fColumnMenu.addAction(MenuIcon(5), Language.SectionText("TDBGridEx", "sDescSort")), &QAction::triggered, this,
             [this] { Guard([this] { DoSort(fMenuColumn, TColumnSortOrder::csoDesc); }); });
     }
-    QAction* columns = fColumnMenu.addAction(MenuIcon(0), GridText("sColumns"));
+    QAction* columns = fColumnMenu.addAction(MenuIcon(0), Language.SectionText("TDBGridEx", "sColumns"));
     columns->setMenu(new QMenu(&fColumnMenu));
     FillColumnsMenu(*columns->menu());
     const zgrid::TFilterMenu kind = zgrid::FilterMenuOf(field->Kind());
     if (kind == zgrid::TFilterMenu::None)
         return;
     if (kind != zgrid::TFilterMenu::Boolean) {
-        QAction* filter = fColumnMenu.addAction(MenuIcon(2), GridText("sFilter"));
+        QAction* filter = fColumnMenu.addAction(MenuIcon(2), Language.SectionText("TDBGridEx", "sFilter"));
         filter->setObjectName(QStringLiteral("FilterItem"));
         filter->setMenu(new QMenu(&fColumnMenu));
         FillFilterMenu(*filter->menu(), kind);
     }
-    QAction* clear = fColumnMenu.addAction(MenuIcon(3), GridText("sClearFilter"));
+    QAction* clear = fColumnMenu.addAction(MenuIcon(3), Language.SectionText("TDBGridEx", "sClearFilter"));
     clear->setEnabled(fColumns[column].HasFilter());
     connect(clear, &QAction::triggered, this, [this] { Guard([this] { ClearColumnFilter(fMenuColumn); }); });
     fColumnMenu.addSeparator();
     if (kind == zgrid::TFilterMenu::Boolean) {
-        AddValueItem(fColumnMenu, GridText("sChecked"), zgrid::BooleanFilterValue(0));
-        AddValueItem(fColumnMenu, GridText("sUnChecked"), zgrid::BooleanFilterValue(1));
+        AddValueItem(fColumnMenu, Language.SectionText("TDBGridEx", "sChecked"), zgrid::BooleanFilterValue(0));
+        AddValueItem(fColumnMenu, Language.SectionText("TDBGridEx", "sUnChecked"), zgrid::BooleanFilterValue(1));
     } else
         FillValueMenu(column);
 }
@@ -254,9 +249,9 @@ void TDBGridEx::FilterItemClicked(int item)
     QString typed = fColumns[fMenuColumn].Filter.TypedValue;
     if (zgrid::FilterItemAsksValue(zgrid::FilterMenuOf(field->Kind()), item)) {
         const QString prompt = FilterCaptions(zgrid::FilterMenuOf(field->Kind())).value(item);
-        const bool ok = AskValue ? AskValue(GridText("sFilter"), prompt, typed) : [&] {
+        const bool ok = AskValue ? AskValue(Language.SectionText("TDBGridEx", "sFilter"), prompt, typed) : [&] {
             bool accepted = false;
-            typed = QInputDialog::getText(this, GridText("sFilter"), prompt, QLineEdit::Normal, typed, &accepted);
+            typed = QInputDialog::getText(this, Language.SectionText("TDBGridEx", "sFilter"), prompt, QLineEdit::Normal, typed, &accepted);
             return accepted;
         }();
         if (!ok || typed.isEmpty())
@@ -351,7 +346,7 @@ void TDBGridEx::DoSort(int column, TColumnSortOrder order)
 
 void TDBGridEx::ExportDialog()
 {
-    QFileDialog dialog(this, GridText("sExcelExport"), QString(), QStringLiteral("*.xls"));
+    QFileDialog dialog(this, Language.SectionText("TDBGridEx", "sExcelExport"), QString(), QStringLiteral("*.xls"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xls"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
