@@ -1,7 +1,6 @@
 #include "TDBGridEx.h"
 
 #include "GridParts.h"
-
 #include "TDataSet.h"
 #include "TDataSetTableModel.h"
 #include "UGridExport.h"

@@ -109,9 +109,8 @@ TDBColumnEx* TDBGridEx::ColumnOfLogical(int logical)
 void TDBGridEx::ModelReset()
 {
     const zdb::TDataSet* dataSet = DataSet();
-    if (!dataSet || !dataSet->Active()) {
+    if (!dataSet || !dataSet->Active())
         return;
-    }
     const QStringList names = dataSet->FieldNames();
     bool same = int(names.size()) == ColumnCount();
     for (const QString& name : names)

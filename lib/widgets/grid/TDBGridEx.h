@@ -31,7 +31,6 @@ class TDBGridEx;
 class TDBColumnEx {
 public:
     explicit TDBColumnEx(const QString& fieldName = QString()) : FieldName(fieldName), Caption(fieldName) {}
-    void Assign(const TDBColumnEx& other) { *this = other; }
 
     QString FieldName;
     QString Caption;
