@@ -16,6 +16,9 @@ public:
     bool CanModify() const override { return fInner->CanModify(); }
     bool Exists(int pos) override { return fInner->Exists(pos); }
     int Count() override { return fInner->Count(); }
+    int FetchedCount() const override { return fInner->FetchedCount(); }
+    bool AtEnd() const override { return fInner->AtEnd(); }
+    int CountAll() override { return fInner->CountAll(); }
     const QVariant* Row(int pos) override { return fInner->Row(pos); }
     const QVariant* Current(int pos) override { return fInner->Current(pos); }
     qint64 Key(int pos) override { return fInner->Key(pos); }
