@@ -78,8 +78,8 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actAbout, &TfrmMain::actChangeSkin, &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier,
-    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
+    &TfrmMain::actAbout, &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier, &TfrmMain::actApplicationSecurity,
+    &TfrmMain::actApplicationRun,
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "Shell.h"
+#include "SkinManager.h"
 #include "StartupLanguage.h"
 #include "UHelp.h"
 #include "ULang.h"
@@ -42,10 +43,10 @@ void TfrmMain::CreateServices()
     VersionCheck.SkinFolder = ProgramDataPath("Skins") + '/';
 
     Corner = new TCorner(pnFile);
-    Hooks.CheckForUpdate = [this] { VersionCheck.Run(TVersionCheck::TMode::Check); };
+    Hooks.CheckForUpdate = [this] { RunVersionCheck(TVersionCheck::TMode::Check); };
     connect(actUpdateProg, &QAction::triggered, this, [this] {
         Guard([this] {
-            if (!VersionCheck.Run(TVersionCheck::TMode::Show))
+            if (!RunVersionCheck(TVersionCheck::TMode::Show))
                 MessageDlg(this, Language.FormText(this, "msgUpdaterMissing").arg(VersionCheck.UpdaterFile()),
                     TMsgDlgType::Warning);
         });
@@ -56,6 +57,13 @@ void TfrmMain::CreateServices()
     connect(actTuto, &QAction::triggered, this, [this] { OpenAddress(Settings.TutorialsAddress); });
     connect(actWebSite, &QAction::triggered, this, [this] { OpenAddress(Settings.WebSiteAddress); });
     connect(cbxLang, &QComboBox::activated, this, [this](int index) { Guard([this, index] { cbxLangChange(index); }); });
+}
+
+// The updater gets the skin in use.
+bool TfrmMain::RunVersionCheck(TVersionCheck::TMode mode)
+{
+    VersionCheck.SkinName = SkinManager->SkinName();
+    return VersionCheck.Run(mode);
 }
 
 void TfrmMain::ShowHelp(const QString& topic)

@@ -2,6 +2,7 @@
 #include "UMain.h"
 
 #include "MainStatusBar.h"
+#include "SkinManager.h"
 #include "ULang.h"
 #include "Version.h"
 
@@ -32,11 +33,12 @@ void TfrmMain::LoadSettings()
     VersionChanged = Settings.Version != QLatin1String(kProgramVersion);
     SavedWindowState = Settings.WindowState;
     RecentFiles.Load(Settings.RecentFiles);
+    SkinManager->SetSkinName(Settings.SkinName);
+    SkinManager->SetActive(true);
     for (const TCheckSetting& setting : kCheckSettings)
         (this->*setting.Action)->setChecked(Settings.*setting.Value);
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
     VersionCheck.UpdateServer = Settings.UpdateServer;
-    VersionCheck.SkinName = Settings.SkinName;
 }
 
 void TfrmMain::SaveSettings() const
@@ -47,6 +49,7 @@ void TfrmMain::SaveSettings() const
     settings.WindowState = state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0;
     settings.Lang = LanguageName();
     settings.RecentFiles = RecentFiles.Save();
+    settings.SkinName = SkinManager->SkinName();
     for (const TCheckSetting& setting : kCheckSettings)
         settings.*setting.Value = (this->*setting.Action)->isChecked();
     settings.Save();

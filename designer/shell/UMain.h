@@ -30,6 +30,7 @@ class TFileCommands;
 class TGroupedListView;
 class TMainStatusBar;
 class TObjectListController;
+class TSkinManager;
 class TToolPanels;
 
 // The designer's main window: ribbon, file page, main page with the editor tabs, status bar.
@@ -113,6 +114,7 @@ public:
     QTabWidget* pcMain;    // one tab per open editor
     QTimer* TimerInit;
     QTimer* TimerPC;
+    TSkinManager* SkinManager; // the skin of the whole program
 
     QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
         *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,
@@ -165,6 +167,7 @@ private:
     void CreateDesignControllers();
     void CreateServices();
     void RegisterDesignFileType();
+    bool RunVersionCheck(TVersionCheck::TMode mode);
     void ApplyHints();
 
     QPointer<QWidget> fSplash;

@@ -119,8 +119,8 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actApplicationSetup, main->actApplicationSecurity, main->actApplicationRun,
-             main->actChangeSkin, main->actAbout, main->actShowAdvancedMode, main->actShowMagnifier }) {
+    for (QAction* a : { main->actApplicationSecurity, main->actApplicationRun, main->actAbout,
+             main->actShowAdvancedMode, main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
@@ -128,7 +128,8 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
-    EXPECT_TRUE(main->actApplicationBuild->isEnabled()); // the build has landed
+    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
 }
 
 TEST_F(MainWindow, StatusBarCommandHidesItAndTheChoiceIsKept)
