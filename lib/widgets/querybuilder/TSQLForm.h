@@ -44,6 +44,9 @@ public:
     // Host operations.
     int AddTable(const QString& tableName, bool checkAll);
     QString GenerateSQL() const { return fQuery.GenerateSQL(); }
+    QString SaveToText(); // the SQL page shows the document's SQL
+    QStringList LoadFromText(const QString& text); // its warnings; raises, the query unchanged
+    void LoadFromFile(const QString& fileName);
 
     // The drops of the diagram, each one model call.
     int DropTable(const QString& tableName, QPoint at);
@@ -106,6 +109,8 @@ private:
     void SortCommand(const std::function<void()>& change);
     void UpdateActions();
     void SetSQLText(const QString& text);
+    void FileOpen();
+    void FileSave();
 
     TQueryModel fQuery;
     TErrorDisplay fErrors;

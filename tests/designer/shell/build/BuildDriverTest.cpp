@@ -252,13 +252,12 @@ TEST_F(TBuildTest, CancelStopsAtTheNextStep)
 
 TEST_F(TBuildTest, ViewSqlKeptOrRegenerated)
 {
-    fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('A', 'doc a', 'SELECT 1')");
+    // Without a document a view keeps its SQL; with one it is written from the document.
+    fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('A', :SRC, 'SELECT 1')",
+        { { "SRC", "[#VisualQueryBuilder#]\r\n" } });
     fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('B', '', 'SELECT 2')");
     fBuilder = std::make_unique<TApplicationBuilder>(fDesign, fLog, Options());
     fBuilder->UpdateViewsSQL();
-    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='A'").toString(), "SELECT 1");
-    fBuilder->GenerateViewSQL = [](const QString& source) { return "SQL of " + source; };
-    fBuilder->UpdateViewsSQL();
-    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='A'").toString(), "SQL of doc a");
+    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='A'").toString(), "");
     EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='B'").toString(), "SELECT 2");
 }
