@@ -94,3 +94,8 @@ private:
 
 // A caption as the SQL can hold it: "[" and "]" as "(" and ")", line breaks as blanks.
 QString SafeCaption(const QString& caption);
+
+// The round brackets of a criterion, counted outside quotes, names and dates as the criteria
+// check counts them: a "(" left open, or a ")" before its "(".
+enum class TBracketFault { None, Unclosed, Unopened };
+TBracketFault BracketFault(const QString& criterion);

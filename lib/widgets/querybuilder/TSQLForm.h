@@ -62,6 +62,7 @@ public:
     TCheckListBoxEx* TableWindow(const QString& alias) const;
     void Refresh(); // every view from the model
     void pcMainChange();
+    void EditCriterion(int row); // in the expression builder; row from 0
 
     QToolBar* tbMain;
     QAction *actNew, *actFileOpen, *actFileSave, *actGenerateSQL, *actRunSQL, *actTableView, *actAccept, *btnDecline;

@@ -1,4 +1,5 @@
 #include "FakeEngine.h"
+#include "QueryDocumentFile.h"
 #include "TCheckListBoxEx.h"
 #include "TCriteriaGridView.h"
 #include "TLinkDlg.h"
@@ -12,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -282,5 +284,21 @@ TEST(SQLForm, SqlPageShowsTheTextOrWhyThereIsNone)
     EXPECT_EQ(form->pcMain->currentWidget(), form->tsSQL);
     EXPECT_EQ(form->mSQL->text(), form->GenerateSQL());
     EXPECT_TRUE(form->actAccept->isEnabled());
-    EXPECT_FALSE(form->actFileSave->isEnabled()); // query documents have not landed
+    EXPECT_TRUE(form->actFileSave->isEnabled());
+}
+
+TEST(SQLForm, DocumentFileLoadsIntoTheViews)
+{
+    auto source = ShownBuilder();
+    source->AddTable("T_CLIENT", true);
+    TTestDir dir;
+    WriteQueryDocumentFile(dir.Path("q.VQB"), source->SaveToText());
+    EXPECT_EQ(source->mSQL->text(), source->GenerateSQL());
+    auto form = ShownBuilder();
+    form->AddTable("T_PRODUCT", true);
+    form->LoadFromFile(dir.Path("q.VQB"));
+    ASSERT_NE(form->TableWindow("T_CLIENT"), nullptr);
+    EXPECT_EQ(form->TableWindow("T_PRODUCT"), nullptr);
+    EXPECT_EQ(form->lbxSortSrc->count(), 3);
+    EXPECT_TRUE(form->mSQL->text().isEmpty());
 }
