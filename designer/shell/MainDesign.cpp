@@ -12,6 +12,7 @@
 #include "UApplicationBuild.h"
 #include "UDbErrors.h"
 #include "UFormCreate.h"
+#include "UViewCreate.h"
 #include "UJetConnection.h"
 #include "UserName.h"
 
@@ -73,6 +74,9 @@ void TfrmMain::CreateDesignControllers()
     ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
         return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
             .Run(CurrentObjectId, caption);
+    } });
+    ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
+        return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
