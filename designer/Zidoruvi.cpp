@@ -1,6 +1,7 @@
 // The designer program.
 #include "Application.h"
 #include "ErrorDisplay.h"
+#include "FormEditorKind.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "StartupLanguage.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     const QString design = DesignArgument(arguments);
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
+    RegisterFormEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);

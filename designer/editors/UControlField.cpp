@@ -260,6 +260,15 @@ void TControlField::SetPicture(const QImage& picture)
     update();
 }
 
+void TControlField::SetPictureFile(const QByteArray& bytes)
+{
+    QImage picture;
+    if (!bytes.isEmpty() && !picture.loadFromData(bytes))
+        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
+    fPictureFile = bytes;
+    SetPicture(picture);
+}
+
 void TControlField::SetPictureAttrs(TPictureAttrs attrs)
 {
     if (fPictureAttrs == attrs)

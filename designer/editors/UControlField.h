@@ -73,6 +73,9 @@ public:
     // The picture of a FixedImage and its placement.
     const QImage& Picture() const { return fPicture; }
     void SetPicture(const QImage& picture);
+    // The picture as its file bytes, as the design stores them; an error when they hold no picture.
+    QByteArray PictureFile() const { return fPictureFile; }
+    void SetPictureFile(const QByteArray& bytes);
     QString PictureType() const { return fPictureType; }
     void SetPictureType(const QString& type) { fPictureType = type; }
     TPictureAttrs PictureAttrs() const { return fPictureAttrs; }
@@ -86,6 +89,10 @@ public:
     void SetPkFormField(int key) { fPkFormField = key; }
     int FkFormField() const { return fFkFormField; }
     void SetFkFormField(int key) { fFkFormField = key; }
+    // The field a View links to, held while that field may not be stored yet: the editor
+    // takes its key at the save.
+    TControlField* LinkedField() const { return fLinkedField; }
+    void SetLinkedField(TControlField* field) { fLinkedField = field; }
     TListType ListType() const { return fListType; }
     void SetListType(TListType type) { fListType = type; }
     bool UseIntegrity() const { return fUseIntegrity; }
@@ -127,6 +134,7 @@ private:
     bool fBgFill = false;
     int fPkFormField = 0;
     QImage fPicture;
+    QByteArray fPictureFile;
     QString fPictureType;
     TPictureAttrs fPictureAttrs;
     TListType fListType = TListType::Fixed;
@@ -140,6 +148,7 @@ private:
     QString fDefaultValue;
     QString fField;
     int fFkFormField = 0;
+    QPointer<TControlField> fLinkedField;
     bool fReportElement = false;
     bool fAHeader = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TGroupRectangle.h"
 #include "UMultiselGeometry.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 class QWidget;
 class TGraphicControlMultiSel;
-class TGroupRectangle;
 class TObjectSizer;
 
 // The multiple selection of one editor window: a rubber band drawn on the container, Shift or

@@ -251,6 +251,7 @@ void TObjectSizer::mousePressEvent(QMouseEvent* event)
         fClickPending = true;
     }
     QWidget::mousePressEvent(event);
+    event->accept(); // the panel under the sizer must not start a rubber band
 }
 
 void TObjectSizer::mouseMoveEvent(QMouseEvent* event)
@@ -259,6 +260,7 @@ void TObjectSizer::mouseMoveEvent(QMouseEvent* event)
     if (fDragging && fOverlay)
         fOverlay->DrawOutline(DragBounds(ClampToParent(event->position().toPoint())));
     QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 void TObjectSizer::mouseReleaseEvent(QMouseEvent* event)
@@ -278,6 +280,7 @@ void TObjectSizer::mouseReleaseEvent(QMouseEvent* event)
         emit OnEndDrag();
     }
     QWidget::mouseReleaseEvent(event);
+    event->accept();
     if (std::exchange(fClickPending, false) && inside)
         emit Clicked();
 }

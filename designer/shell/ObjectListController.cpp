@@ -98,7 +98,13 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
 
 void TObjectListController::SetKindHandlers(int kind, TObjectKindHandlers handlers)
 {
-    fKinds.at(kind) = std::move(handlers);
+    // Each handler is registered on its own: the editor and the creation dialog of a kind
+    // may come from different places.
+    TObjectKindHandlers& registered = fKinds.at(kind);
+    if (handlers.CreateEditor)
+        registered.CreateEditor = std::move(handlers.CreateEditor);
+    if (handlers.Create)
+        registered.Create = std::move(handlers.Create);
     UpdateActions();
 }
 

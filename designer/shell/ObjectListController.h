@@ -42,6 +42,7 @@ public:
     TObjectListController(QWidget& window, TGroupedListView& list, zdb::TConnection& connection, TEditorTabs& tabs,
                           int& currentObjectId, const TErrorDisplay& errors, const TObjectListActions& actions);
 
+    // Sets the handlers that are given; the others stay as they were.
     void SetKindHandlers(int kind, TObjectKindHandlers handlers);
 
     // Reloads the list and selects the object of that kind and id, or the first one (id -1).

@@ -4,6 +4,15 @@
 #include <QDir>
 #include <QRegularExpression>
 
+QString ExecutableSuffix()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral(".exe");
+#else
+    return QString();
+#endif
+}
+
 QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Suffix of program files: ".exe" on Windows, empty here.
+QString ExecutableSuffix();
+
 // Folder of the running program, without trailing separator.
 QString ProgramFolder();
 

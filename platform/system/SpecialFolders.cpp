@@ -4,10 +4,31 @@
 
 namespace {
 
-QString First(QStandardPaths::StandardLocation location, int index = 0)
-{
-    return QStandardPaths::standardLocations(location).value(index);
-}
+using L = QStandardPaths::StandardLocation;
+
+// What each Windows shell folder means here: the path at `Index` of a standard location, else
+// the first path of `Otherwise` (when set), else `Fallback`.
+struct TFolderMeaning {
+    int Folder;
+    L Location;
+    int Index;
+    const L* Otherwise;
+    const char* Fallback;
+};
+
+constexpr L kHome = QStandardPaths::HomeLocation;
+constexpr L kDocuments = QStandardPaths::DocumentsLocation;
+
+const TFolderMeaning kFolders[] = {
+    { CSIDL_DESKTOP, QStandardPaths::DesktopLocation, 0, &kHome, nullptr },
+    { CSIDL_PERSONAL, QStandardPaths::DocumentsLocation, 0, &kHome, nullptr },
+    { CSIDL_APPDATA, QStandardPaths::GenericDataLocation, 0, &kHome, nullptr },
+    { CSIDL_LOCAL_APPDATA, QStandardPaths::GenericDataLocation, 0, &kHome, nullptr },
+    // the data installed for every user: the second of the data folders (/usr/local/share)
+    { CSIDL_COMMON_APPDATA, QStandardPaths::GenericDataLocation, 1, nullptr, "/usr/local/share" },
+    // the documents every user shares: the public share folder, else the user's documents
+    { CSIDL_COMMON_DOCUMENTS, QStandardPaths::PublicShareLocation, 0, &kDocuments, nullptr },
+};
 
 QString WithoutTrailingSeparator(QString path)
 {
@@ -20,23 +41,15 @@ QString WithoutTrailingSeparator(QString path)
 
 QString GetSpecialFolderPath(int folder)
 {
-    switch (folder) {
-    case CSIDL_DESKTOP:
-        return WithoutTrailingSeparator(First(QStandardPaths::DesktopLocation));
-    case CSIDL_PERSONAL:
-        return WithoutTrailingSeparator(First(QStandardPaths::DocumentsLocation));
-    case CSIDL_APPDATA:
-    case CSIDL_LOCAL_APPDATA:
-        return WithoutTrailingSeparator(First(QStandardPaths::GenericDataLocation));
-    case CSIDL_COMMON_APPDATA: {
-        const QString common = First(QStandardPaths::GenericDataLocation, 1);
-        return WithoutTrailingSeparator(common.isEmpty() ? QStringLiteral("/usr/local/share") : common);
+    for (const TFolderMeaning& meaning : kFolders) {
+        if (meaning.Folder != folder)
+            continue;
+        QString path = QStandardPaths::standardLocations(meaning.Location).value(meaning.Index);
+        if (path.isEmpty() && meaning.Otherwise)
+            path = QStandardPaths::standardLocations(*meaning.Otherwise).value(0);
+        if (path.isEmpty() && meaning.Fallback)
+            path = QString::fromLatin1(meaning.Fallback);
+        return WithoutTrailingSeparator(path);
     }
-    case CSIDL_COMMON_DOCUMENTS: {
-        const QString pub = First(QStandardPaths::PublicShareLocation);
-        return WithoutTrailingSeparator(pub.isEmpty() ? First(QStandardPaths::DocumentsLocation) : pub);
-    }
-    default:
-        return QString();
-    }
+    return QString();
 }

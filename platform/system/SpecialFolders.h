@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Shell folder numbers the programs ask for, with their Linux meaning.
+// Shell folder numbers the programs ask for. Their Linux meanings are one table in
+// SpecialFolders.cpp.
 enum TSpecialFolder : int {
     CSIDL_DESKTOP = 0,          // ~/Desktop
     CSIDL_PERSONAL = 5,         // the user's documents

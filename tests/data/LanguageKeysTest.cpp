@@ -7,6 +7,9 @@
 //     window or data module class (TfrmX::, TdmX::): the section of that class (frmX, dmX).
 // Lookups on another object than `this`, or with a key built at run time, are not seen: write
 // them as SectionText with a literal section and key.
+// The runtime reads its windows' sections from the language file the build writes, which
+// copies them from the designer's sections named with an "R" after "frm" (frmRMain to frmMain):
+// a runtime lookup of section frmX is looked for as frmRX.
 #include "TestSupport.h"
 #include "ULang.h"
 
@@ -45,6 +48,11 @@ QList<TAskedKey> AskedKeys(const QString& source, const QString& fileName)
     return keys;
 }
 
+QString RuntimeSourceSection(const QString& section)
+{
+    return section.startsWith("frm", Qt::CaseInsensitive) ? "frmR" + section.mid(3) : section;
+}
+
 QList<TAskedKey> AskedKeysOfTheCode()
 {
     QList<TAskedKey> keys;
@@ -54,7 +62,12 @@ QList<TAskedKey> AskedKeysOfTheCode()
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            keys += AskedKeys(QString::fromUtf8(file.readAll()), QDir(SourcePath("")).relativeFilePath(file.fileName()));
+            const QString where = QDir(SourcePath("")).relativeFilePath(file.fileName());
+            QList<TAskedKey> found = AskedKeys(QString::fromUtf8(file.readAll()), where);
+            if (where.startsWith("runtime/"))
+                for (TAskedKey& key : found)
+                    key.Section = RuntimeSourceSection(key.Section);
+            keys += found;
         }
     }
     return keys;

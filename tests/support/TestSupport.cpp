@@ -59,6 +59,7 @@ void TModalWatcher::Check()
         else
             box->reject();
     } else if (auto dialog = qobject_cast<QDialog*>(modal)) {
+        Dialogs << dialog->objectName();
         dialog->reject();
     }
 }

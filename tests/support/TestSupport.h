@@ -26,12 +26,13 @@ class QTimer;
 
 // While it lives, answers every modal window that opens: a message box with `answer`, any
 // other dialog by rejecting it. The texts of the message boxes are kept in Texts, their
-// details in Details.
+// details in Details, the object names of the other dialogs in Dialogs.
 class TModalWatcher : public QObject {
 public:
     explicit TModalWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
     QStringList Texts;
     QStringList Details;
+    QStringList Dialogs;
 
 private:
     void Check();

@@ -117,6 +117,19 @@ TEST_F(MultiselTest, PressOnAnUnframedControlStartsABand)
     EXPECT_EQ(sizer->ChildControl(), b);
 }
 
+TEST_F(MultiselTest, DraggingTheFramedControlDrawsNoBand)
+{
+    sizer->Attach(a);
+    // Across b's corner: a band would select it.
+    QTest::mousePress(sizer, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(sizer, QPoint(150, 100));
+    EXPECT_FALSE(multisel->Banding());
+    QTest::mouseRelease(sizer, Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_EQ(sizer->ChildControl(), a);
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_EQ(a->pos(), QPoint(190, 140));
+}
+
 TEST_F(MultiselTest, ShiftArrowsResizeAndStopAtTheMinimum)
 {
     TControlField* small = Field(QRect(200, 20, 20, 20));

@@ -6,7 +6,11 @@
 #include "ProgramFolders.h"
 #include "ULang.h"
 #include "UParamKeys.h"
+<<<<<<< HEAD
 #include "ViewsSQL.h"
+=======
+#include "OtherTargets.h"
+>>>>>>> main
 #include "WindowsTarget.h"
 
 #include <QDir>
@@ -44,12 +48,11 @@ TApplicationBuilder::TApplicationBuilder(zdb::TConnection& design, TBuildLog& lo
     if (fOptions.ProgramFolder.isEmpty())
         fOptions.ProgramFolder = ProgramFolder();
     Targets.insert(TParamGroup::Windows, BuildWindowsTarget);
-    for (TParamGroup group :
-        { TParamGroup::PHP, TParamGroup::Jsc, TParamGroup::Android, TParamGroup::Linux, TParamGroup::Mac })
-        Targets.insert(group, [group](TApplicationBuilder& builder) {
-            builder.LogWarning(
-                Language.SectionText("frmApplicationBuild", "msgTargetNotAvailable").arg(GroupName(group)));
-        });
+    Targets.insert(TParamGroup::PHP, BuildPHPTarget);
+    Targets.insert(TParamGroup::Jsc, BuildJscTarget);
+    Targets.insert(TParamGroup::Android, BuildAndroidTarget);
+    Targets.insert(TParamGroup::Linux, BuildLinuxTarget);
+    Targets.insert(TParamGroup::Mac, BuildMacTarget);
 }
 
 void TApplicationBuilder::Write(TLogKind kind, const QString& text)
@@ -88,8 +91,9 @@ void TApplicationBuilder::Run()
     fCancelled = false;
     fLastRoot.clear();
     fGroups.clear();
-    if (fOptions.OnlyWindows) {
-        fGroups << int(TParamGroup::Windows);
+    if (!fOptions.OnlyTargets.isEmpty()) {
+        for (TParamGroup group : std::as_const(fOptions.OnlyTargets))
+            fGroups << int(group);
     } else {
         auto rows = fDesign.Prepare("SELECT PAPPLICATION FROM T_APPLICATION WHERE PNAME='Selected'");
         while (rows.Next())
@@ -105,7 +109,7 @@ void TApplicationBuilder::Run()
                 throw EBuildCancelled();
             const auto group = TParamGroup(value);
             if (Targets.contains(group)
-                && (fOptions.OnlyWindows || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
+                && (!fOptions.OnlyTargets.isEmpty() || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
                 BuildTarget(group);
         }
         OutputFolder = fLastRoot;

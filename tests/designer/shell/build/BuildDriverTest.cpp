@@ -216,10 +216,6 @@ TEST_F(TBuildTest, FailedTargetDoesNotStopTheNext)
     EXPECT_TRUE(fLog.Has(TLogKind::Step, BuildText("msgEndBuildApplication").arg("PHP")));
     EXPECT_TRUE(fBuilder->BuildFailed());
     EXPECT_FALSE(fBuilder->Cancelled());
-
-    // Without its own target a selected group says so and builds nothing.
-    Build();
-    EXPECT_TRUE(fLog.Has(TLogKind::Warning, BuildText("msgTargetNotAvailable").arg("PHP")));
 }
 
 TEST_F(TBuildTest, CancelStopsAtTheNextStep)

@@ -1,0 +1,6 @@
+#pragma once
+
+class TfrmMain;
+
+// Lets the main window's object list open forms in the form editor.
+void RegisterFormEditor(TfrmMain& main);

@@ -1,0 +1,50 @@
+#include "Ribbon.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QToolButton* RibbonActionButton(QAction* action, QSize iconSize)
+{
+    auto button = new QToolButton;
+    button->setObjectName("btn" + action->objectName().mid(3));
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(iconSize);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
+{
+    auto group = new QFrame;
+    group->setObjectName(QString("pn") + (labelName + 2));
+    group->setFrameShape(QFrame::StyledPanel);
+    auto layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    auto row = new QHBoxLayout;
+    for (QAction* action : actions)
+        row->addWidget(RibbonActionButton(action));
+    layout->addLayout(row, 1);
+    auto label = new QLabel(QString::fromLatin1(labelName));
+    label->setObjectName(labelName);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return group;
+}
+
+QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
+{
+    auto page = new QWidget;
+    page->setObjectName(name);
+    auto layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* group : groups)
+        layout->addWidget(group);
+    layout->addStretch(1);
+    return page;
+}

@@ -1,0 +1,35 @@
+#include "DialogParts.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLineEdit* AddLabelledEdit(QBoxLayout* layout, const char* editName, const char* labelName)
+{
+    auto edit = new QLineEdit;
+    edit->setObjectName(editName);
+    auto label = new QLabel(QString::fromLatin1(labelName));
+    label->setObjectName(labelName);
+    label->setBuddy(edit);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    return edit;
+}
+
+void AddOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton("btnOk");
+    ok->setObjectName("btnOk");
+    ok->setDefault(true);
+    cancel = new QPushButton("btnCancel");
+    cancel->setObjectName("btnCancel");
+    auto buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}

@@ -1,0 +1,105 @@
+// The main window's actions and the rule that enables them.
+#include "UMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace {
+
+constexpr auto kNoIcon = QStyle::SP_CustomBase;
+
+struct TActionDef {
+    QAction* TfrmMain::*Member;
+    const char* Name;
+    QStyle::StandardPixmap Icon;
+    bool LoginNeeded; // enabled once the user is in; the others wait for their windows
+};
+
+const TActionDef kActions[] = {
+    { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, false },
+    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, false },
+    { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, true },
+    { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, false },
+    { &TfrmMain::actDataSetPrev, "actDataSetPrev", QStyle::SP_MediaSeekBackward, false },
+    { &TfrmMain::actDataSetNext, "actDataSetNext", QStyle::SP_MediaSeekForward, false },
+    { &TfrmMain::actDataSetLast, "actDataSetLast", QStyle::SP_MediaSkipForward, false },
+    { &TfrmMain::actDataSetInsert, "actDataSetInsert", QStyle::SP_FileDialogNewFolder, false },
+    { &TfrmMain::actDataSetEdit, "actDataSetEdit", QStyle::SP_FileDialogDetailedView, false },
+    { &TfrmMain::actDataSetDelete, "actDataSetDelete", QStyle::SP_TrashIcon, false },
+    { &TfrmMain::actDataSetPost, "actDataSetPost", QStyle::SP_DialogApplyButton, false },
+    { &TfrmMain::actDataSetCancel, "actDataSetCancel", QStyle::SP_DialogCancelButton, false },
+    { &TfrmMain::actCopy, "actCopy", kNoIcon, true },
+    { &TfrmMain::actPaste, "actPaste", kNoIcon, true },
+    { &TfrmMain::actCut, "actCut", kNoIcon, true },
+    { &TfrmMain::actUndo, "actUndo", kNoIcon, true },
+    { &TfrmMain::actCascade, "actCascade", kNoIcon, false },
+    { &TfrmMain::actTileH, "actTileH", kNoIcon, false },
+    { &TfrmMain::actTileV, "actTileV", kNoIcon, false },
+    { &TfrmMain::actCloseActiveForm, "actCloseActiveForm", QStyle::SP_DialogCloseButton, false },
+    { &TfrmMain::actCloseAll, "actCloseAll", kNoIcon, false },
+    { &TfrmMain::actDBBackup, "actDBBackup", QStyle::SP_DriveHDIcon, false },
+    { &TfrmMain::actDBRestore, "actDBRestore", QStyle::SP_BrowserReload, false },
+    { &TfrmMain::actDBClean, "actDBClean", QStyle::SP_TrashIcon, false },
+    { &TfrmMain::actDBExport, "actDBExport", QStyle::SP_DialogSaveButton, false },
+    { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, false },
+    { &TfrmMain::actShowHomePage, "actShowHomePage", kNoIcon, true },
+    { &TfrmMain::actShowStatusbar, "actShowStatusbar", kNoIcon, true },
+    { &TfrmMain::actClose, "actClose", kNoIcon, true },
+};
+
+} // namespace
+
+void TfrmMain::CreateActions()
+{
+    for (const TActionDef& def : kActions) {
+        auto action = new QAction(QString::fromLatin1(def.Name), this);
+        action->setObjectName(def.Name);
+        if (def.Icon != kNoIcon)
+            action->setIcon(QApplication::style()->standardIcon(def.Icon));
+        action->setEnabled(false);
+        this->*def.Member = action;
+        if (def.LoginNeeded)
+            fLoginActions << action;
+    }
+    actShowHomePage->setCheckable(true);
+    actShowStatusbar->setCheckable(true);
+    actShowHomePage->setChecked(true);
+    actShowStatusbar->setChecked(true);
+    actCopy->setShortcut(QKeySequence::Copy);
+    actPaste->setShortcut(QKeySequence::Paste);
+    actCut->setShortcut(QKeySequence::Cut);
+    actUndo->setShortcut(QKeySequence::Undo);
+    for (QAction* action : { actCopy, actPaste, actCut, actUndo })
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    fWindowActions = { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll };
+    connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
+    connect(actTileH, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
+    connect(actTileV, &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });
+    connect(actCloseActiveForm, &QAction::triggered, this, [this] { MdiArea->closeActiveSubWindow(); });
+    connect(actCloseAll, &QAction::triggered, this, &TfrmMain::CloseAllWindows);
+    connect(actShowStatusbar, &QAction::toggled, this, [this](bool on) { StatusBar->setVisible(on); });
+    connect(actCopy, &QAction::triggered, this, [this] { EditCommand("copy"); });
+    connect(actPaste, &QAction::triggered, this, [this] { EditCommand("paste"); });
+    connect(actCut, &QAction::triggered, this, [this] { EditCommand("cut"); });
+    connect(actUndo, &QAction::triggered, this, [this] { EditCommand("undo"); });
+}
+
+// Nothing runs before the user is in.
+void TfrmMain::UpdateActions()
+{
+    for (QAction* action : fLoginActions)
+        action->setEnabled(fLoggedIn);
+    UpdateWindowActions();
+}
+
+// The standard edit commands act on the focused editor, when it has them.
+void TfrmMain::EditCommand(const char* slot)
+{
+    if (QWidget* focused = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focused, slot);
+}

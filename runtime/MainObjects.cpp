@@ -1,0 +1,221 @@
+// The ribbon's object buttons, the opening of objects and the object windows with their tab bar.
+#include "UMain.h"
+
+#include "Errors.h"
+#include "ObjectWindow.h"
+#include "ULang.h"
+#include "UMDIChild.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The default picture of an object kind.
+QIcon KindIcon(TDesignObjectType kind)
+{
+    static const QStyle::StandardPixmap pictures[] = { QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_FileDialogListView, QStyle::SP_FileIcon, QStyle::SP_FileDialogInfoView };
+    return QApplication::style()->standardIcon(pictures[static_cast<int>(kind)]);
+}
+
+// An object's own picture drawn stretched into 32 x 32; the kind's picture without one.
+QIcon ObjectIcon(const QByteArray& bytes, TDesignObjectType kind)
+{
+    QImage picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes))
+        return KindIcon(kind);
+    return QIcon(QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+constexpr char kKind[] = "objectKind";
+constexpr char kId[] = "objectId";
+
+} // namespace
+
+void TfrmMain::SetObjectWindowFactory(TDesignObjectType kind, TObjectWindowFactory factory)
+{
+    fFactories[static_cast<int>(kind)] = std::move(factory);
+}
+
+void TfrmMain::BuildObjectButtons()
+{
+    const int tools = pcMenubar->indexOf(tsTools);
+    int at = tools;
+    for (const TObjectPage& page : TRuntimeObjects(ADOConnection, LoginState).Pages()) {
+        auto widget = new QWidget;
+        widget->setObjectName("tsCategory" + QString::number(at - tools + 1));
+        auto layout = new QHBoxLayout(widget);
+        layout->setContentsMargins(7, 2, 2, 2);
+        for (const TRuntimeObject& object : page.Objects) {
+            auto button = new QToolButton;
+            button->setObjectName(QStringLiteral("btnObject%1_%2").arg(static_cast<int>(object.Kind)).arg(object.Id));
+            button->setText(object.Caption);
+            button->setIcon(ObjectIcon(TRuntimeObjects(ADOConnection, LoginState).Icon(object.Kind, object.Id), object.Kind));
+            button->setIconSize(QSize(32, 32));
+            button->setFixedWidth(105);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setAutoRaise(true);
+            button->setProperty(kKind, static_cast<int>(object.Kind));
+            button->setProperty(kId, object.Id);
+            button->setEnabled(bool(fFactories[static_cast<int>(object.Kind)]));
+            connect(button, &QToolButton::clicked, this, [this, button] { Guard([this, button] { ObjectButtonClick(button); }); });
+            layout->addWidget(button);
+            fObjectButtons << button;
+        }
+        layout->addStretch(1);
+        pcMenubar->insertTab(at++, widget, page.Category);
+    }
+    pcMenubar->setCurrentWidget(tsHome);
+    // export, import, backup, restore and compaction touch every table: all rights only
+    pcMenubar->setTabVisible(pcMenubar->indexOf(tsTools), LoginState.AllRights);
+}
+
+void TfrmMain::ObjectButtonClick(QToolButton* button)
+{
+    OpenObject(button->property(kId).toInt(), static_cast<TDesignObjectType>(button->property(kKind).toInt()),
+        false, button->text());
+}
+
+QMdiSubWindow* TfrmMain::ShowObject(int id, TDesignObjectType kind, bool reopen)
+{
+    QString caption;
+    for (const QToolButton* button : fObjectButtons)
+        if (button->property(kId).toInt() == id && button->property(kKind).toInt() == static_cast<int>(kind))
+            caption = button->text();
+    return OpenObject(id, kind, reopen, caption);
+}
+
+QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen, const QString& caption)
+{
+    const int k = static_cast<int>(kind);
+    if (k < 0 || k > 3 || !fFactories[k])
+        return nullptr;
+    if (!TRuntimeObjects(ADOConnection, LoginState).MayOpen(kind, id))
+        throw EZidoError(Language.FormText(this, "msgNotGranted"));
+    CurrentObjectId = id;
+    const QString kinds[] = { Language.SectionTextDef("frmMain", "object0", "0"),
+        Language.SectionTextDef("frmMain", "object1", "1"), Language.SectionTextDef("frmMain", "object2", "2"),
+        Language.SectionTextDef("frmMain", "object3", "3") };
+    const QString title = kinds[k] + " : " + caption;
+
+    for (qsizetype i = 0; i < fWindows.size(); ++i) {
+        const TOpenWindow& open = fWindows[i];
+        if (open.Kind != kind || open.Id != id || !open.Window)
+            continue;
+        QMdiSubWindow* window = open.Window;
+        ShowHomePageFor(window);
+        if (!reopen) {
+            MdiArea->setActiveSubWindow(window);
+            return window;
+        }
+        fWindows.removeAt(i);
+        window->close();
+        break;
+    }
+
+    QMdiSubWindow* window = fFactories[k](id);
+    if (!window)
+        return nullptr;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    MdiArea->addSubWindow(window);
+    window->show();
+    if (auto child = qobject_cast<TfrmMDIChild*>(window))
+        child->Maximize();
+    fWindows.append({ kind, id, window });
+    AddTab(window, title);
+    ShowHomePageFor(window);
+    UpdateWindowActions();
+    return window;
+}
+
+QMdiSubWindow* TfrmMain::OpenFormAt(const QString& table, qint64 id)
+{
+    const auto [form, caption] = TRuntimeObjects(ADOConnection, LoginState).FormOfTable(table);
+    if (form == 0)
+        return nullptr;
+    QMdiSubWindow* window = OpenObject(form, TDesignObjectType::Form, false, caption);
+    if (auto records = dynamic_cast<TRecordWindow*>(window))
+        records->GoToRecord(id);
+    return window;
+}
+
+// Form windows bring the home page, with its record commands.
+void TfrmMain::ShowHomePageFor(QMdiSubWindow* window)
+{
+    for (const TOpenWindow& open : fWindows)
+        if (open.Window == window && open.Kind == TDesignObjectType::Form && actShowHomePage->isChecked())
+            pcMenubar->setCurrentWidget(tsHome);
+}
+
+void TfrmMain::AddTab(QMdiSubWindow* window, const QString& caption)
+{
+    const int index = MDITab->addTab(caption);
+    MDITab->setTabData(index, QVariant::fromValue(static_cast<QObject*>(window)));
+    MDITab->setCurrentIndex(index);
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+        for (int i = 0; i < MDITab->count(); ++i)
+            if (MDITab->tabData(i).value<QObject*>() == gone)
+                MDITab->removeTab(i);
+        fWindows.removeIf([](const TOpenWindow& open) { return !open.Window; });
+        UpdateWindowActions();
+    });
+}
+
+void TfrmMain::MDITabChange()
+{
+    auto window = qobject_cast<QMdiSubWindow*>(MDITab->tabData(MDITab->currentIndex()).value<QObject*>());
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    MdiArea->setActiveSubWindow(window);
+    TimerTabChange->start();
+}
+
+// Horizontal: one above the other, each as wide as the area; vertical: side by side.
+void TfrmMain::TileWindows(Qt::Orientation orientation)
+{
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QSize area = MdiArea->viewport()->size();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* window = windows[i];
+        window->showNormal();
+        if (orientation == Qt::Horizontal)
+            window->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+        else
+            window->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+    }
+}
+
+void TfrmMain::CloseAllWindows()
+{
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        try {
+            (*it)->close();
+        } catch (...) {
+            // closing every window goes on
+        }
+    }
+}
+
+void TfrmMain::UpdateWindowActions()
+{
+    const bool any = !MdiArea->subWindowList().isEmpty();
+    for (QAction* action : fWindowActions)
+        action->setEnabled(fLoggedIn && any);
+}

@@ -1,0 +1,96 @@
+// The start-up: the application database when the window shows, the data database 500 ms
+// later, then the login and the ribbon.
+#include "UMain.h"
+
+#include "ApplicationDatabase.h"
+#include "DesignChoice.h"
+#include "Errors.h"
+#include "MessageBox.h"
+#include "SpecialFolders.h"
+#include "UApplication.h"
+#include "UDBUpdate.h"
+#include "ULang.h"
+#include "UParamKeys.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+void TfrmMain::FormShow()
+{
+    SetStatusText(Language.FormText(this, "msgLoading"));
+    ADOConnection.Close();
+    const TDesignChoice design = ChooseDesignFile(fArguments, QApplication::applicationFilePath(),
+        GetSpecialFolderPath(CSIDL_COMMON_APPDATA));
+    if (design.Quit) {
+        Terminate(0);
+        return;
+    }
+    try {
+        OpenApplicationDatabase(ADOConnection, design.FileName);
+    } catch (const std::exception& e) {
+        CloseSplash();
+        ErrorBox(this, ExceptionMessage(e));
+        Terminate(1);
+        return;
+    }
+    ShowDebugPanel(Application().GetParamInt(TParamGroup::Windows, ParamKey::Debug, 0) == 1);
+    setWindowTitle(QApplication::applicationDisplayName() + ' '
+        + Application().GetParam(TParamGroup::Common, ParamKey::Version, QString()));
+    PrepareSkins();
+    ReadSettings();
+    TimerInit->start();
+}
+
+void TfrmMain::TimerInitTimer()
+{
+    TimerInit->stop();
+    try {
+        const QString shared = PrepareSharedDataFolder(Application(), GetSpecialFolderPath(CSIDL_COMMON_DOCUMENTS));
+        ADOConnectionData.Close();
+        ADOConnectionData.SetDataSource(DataFileName(ADOConnection.DataSource(), shared));
+        SetStatusText(Language.FormText(this, "msgDBUpdate"));
+        TdmDBUpdate update(ADOConnection, ADOConnectionData);
+        update.OnError = [this](const QString& message) { ErrorBox(this, message); };
+        update.UpdateDatabase();
+        SyncStatements = update.Statements();
+        CloseSplash();
+        ADOConnectionData.Open();
+    } catch (const std::exception& e) {
+        StartFailed(ExceptionMessage(e));
+        return;
+    }
+    ApplySavedWindowState();
+    setEnabled(true);
+    SetStatusText(Language.FormText(this, "msgLogin"));
+    if (!RunLogin()) {
+        close();
+        return;
+    }
+    fLoggedIn = true;
+    BuildObjectButtons();
+    UpdateActions();
+    SetStatusText(Language.FormText(this, "msgReady"));
+    pcMenubar->setFixedHeight(120);
+}
+
+// The start cannot go on: the splash goes, the error shows, the program ends.
+void TfrmMain::StartFailed(const QString& message)
+{
+    CloseSplash();
+    ErrorBox(this, message);
+    close();
+}
+
+// A login that raises is a refused one, its message shown.
+bool TfrmMain::RunLogin()
+{
+    try {
+        return Login && Login();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        ErrorBox(this, ExceptionMessage(e));
+        return false;
+    }
+}

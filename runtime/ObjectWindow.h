@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtGlobal>
+
+// An object window that shows the records of a table: OpenFormAt moves it to one of them.
+class TRecordWindow {
+public:
+    virtual ~TRecordWindow() = default;
+    // First record, then the one whose ID is `id` when there is one.
+    virtual void GoToRecord(qint64 id) = 0;
+};

@@ -1,0 +1,165 @@
+#include "UMain.h"
+
+#include "Cp1252.h"
+#include "ErrorDisplay.h"
+#include "UHTMLExtract.h"
+#include "UApplication.h"
+#include "UJetConnection.h"
+#include "ULogin.h"
+#include "UMDIChild.h"
+#include "ULang.h"
+#include "UserName.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
+    TErrorDisplay& errors, QWidget* parent)
+    : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
+      fErrors(errors), fApplication(std::make_unique<TdmApplication>(ADOConnection))
+{
+    setObjectName("frmMain");
+    resize(1119, 705);
+    // the program's errors show over this window, and not at all once it closes
+    fErrors.SetParent(this);
+    fErrors.Silent = [this] { return fAppClosing; };
+    const TDeveloperSettings developer { QString(), GetWindowsUserName() };
+    InstallJetFileHandlers(ADOConnection, developer);
+    InstallJetFileHandlers(ADOConnectionData, developer);
+    CreateActions();
+    CreateRibbon();
+    CreatePanels();
+
+    TimerInit = new QTimer(this);
+    TimerInit->setObjectName("TimerInit");
+    TimerInit->setSingleShot(true);
+    TimerInit->setInterval(500);
+    connect(TimerInit, &QTimer::timeout, this, [this] { Guard([this] { TimerInitTimer(); }); });
+    Login = [this] { return ::Login(TLoginCheck(ADOConnection, ADOConnectionData), LoginState, this); };
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+    qDeleteAll(MdiArea->subWindowList()); // while the tab bar they leave is still there
+}
+
+void TfrmMain::FormCreate()
+{
+    fAppClosing = false;
+    pcMenubar->setFixedHeight(30);
+    setEnabled(false);
+    Language.TranslateForm(this);
+    setWindowTitle(QApplication::applicationDisplayName());
+    GlobalVars.Clear();
+    pcDebug->setCurrentIndex(0);
+    ShowDebugPanel(false);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fShown)
+        return;
+    fShown = true;
+    CentreOnScreen();
+    Guard([this] { FormShow(); });
+}
+
+// Centred on the screen, and no larger than it.
+void TfrmMain::CentreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), size().boundedTo(area.size()));
+    frame.moveCenter(area.center());
+    setGeometry(frame);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (auto child = qobject_cast<TfrmMDIChild*>(window))
+            child->ApplyMaximized();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    Guard([this] {
+        FormCloseQuery();
+        FormClose();
+    });
+    event->accept();
+}
+
+// Closing is always allowed: the object windows go first, then the exit notice.
+void TfrmMain::FormCloseQuery()
+{
+    fAppClosing = true;
+    TimerInit->stop();
+    CloseAllWindows();
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (fDestroyed)
+        return;
+    fDestroyed = true;
+    QFile::remove(fTempSkinFile);
+    WriteSettings();
+}
+
+void TfrmMain::Terminate(int exitCode)
+{
+    fAppClosing = true;
+    CloseSplash();
+    hide();
+    emit Terminated(exitCode);
+}
+
+void TfrmMain::CloseSplash()
+{
+    if (fSplash)
+        fSplash->close();
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // hints may be HTML: the status line shows their text
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty())
+            SetStatusText(Cp1252ToString(HTMLToText(StringToCp1252(tip))));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::SetStatusText(const QString& text)
+{
+    StatusPanels[0]->setText(text);
+    StatusPanels[0]->repaint();
+}
+
+QString TfrmMain::StatusText() const
+{
+    return StatusPanels[0]->text();
+}
+
+void TfrmMain::Guard(const std::function<void()>& command)
+{
+    fErrors.Guard(command);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Connection.h"
+#include "GlobalVars.h"
+#include "LoginCheck.h"
+#include "RuntimeObjects.h"
+#include "RuntimeSettings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TdmApplication;
+class TdmSM;
+class TErrorDisplay;
+
+// The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
+// panel and the status bar. Its parts live in files of their own: actions and their rule
+// (MainActions.cpp), the ribbon and panels (MainRibbon.cpp), the start-up (MainStartup.cpp),
+// settings, skin and caption (MainSettings.cpp), the debug panel (MainDebug.cpp).
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `splash` is closed by the start-up; `arguments` are the program's command-line arguments.
+    // `errors` is the program's error display: silent once the window is closing.
+    TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
+        TErrorDisplay& errors, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The login of the application; true lets the user in and sets LoginState. An exception
+    // counts as a refusal and its message is shown.
+    std::function<bool()> Login;
+    TLoginState LoginState;
+
+    // Makes the window of an object of one kind; a kind without one opens nothing and its
+    // ribbon buttons are disabled.
+    using TObjectWindowFactory = std::function<QMdiSubWindow*(int id)>;
+    void SetObjectWindowFactory(TDesignObjectType kind, TObjectWindowFactory factory);
+
+    // One window per object (kind and id): an open one comes to the front, or with `reopen` is
+    // closed and made again. An object the login does not grant raises "msgNotGranted".
+    QMdiSubWindow* OpenObject(int id, TDesignObjectType kind, bool reopen, const QString& caption);
+    // OpenObject with the caption of the object's ribbon button (empty without one).
+    QMdiSubWindow* ShowObject(int id, TDesignObjectType kind, bool reopen);
+    // The form of a data table, moved to the record `id`; none for an unknown table.
+    QMdiSubWindow* OpenFormAt(const QString& table, qint64 id);
+    QList<QToolButton*> ObjectButtons() const { return fObjectButtons; }
+
+    bool AppClosing() const { return fAppClosing; }
+    bool LoggedIn() const { return fLoggedIn; }
+    void Guard(const std::function<void()>& command);
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    void UpdateActions();
+    void RefreshGlobalVars();
+
+    zdb::TConnection ADOConnection;     // the application database
+    zdb::TConnection ADOConnectionData; // the data database
+    TdmApplication& Application() const { return *fApplication; }
+    int CurrentObjectId = -1;
+    TGlobalVars GlobalVars;
+    TRuntimeSettings Settings;
+    // The statements the data synchronisation of this start sent.
+    QStringList SyncStatements;
+
+    QTabWidget* pcMenubar;
+    QWidget *tsFile, *tsHome, *tsTools;
+    QTabBar* MDITab;
+    QMdiArea* MdiArea;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanels[3];
+    QSplitter* spDebug;
+    QTabWidget* pcDebug;
+    QWidget *tsLog, *tsGlobalVars;
+    QListWidget* lbxLog;
+    QTreeWidget* lvGlobalVars;
+    QTimer* TimerInit;
+    QTimer* TimerTabChange;
+
+    QAction *actChangeSkin, *actAbout, *actQuit;
+    QAction *actDataSetFirst, *actDataSetPrev, *actDataSetNext, *actDataSetLast;
+    QAction *actDataSetInsert, *actDataSetEdit, *actDataSetDelete, *actDataSetPost, *actDataSetCancel;
+    QAction *actCopy, *actPaste, *actCut, *actUndo;
+    QAction *actCascade, *actTileH, *actTileV, *actCloseActiveForm, *actCloseAll;
+    QAction *actDBBackup, *actDBRestore, *actDBClean, *actDBExport, *actDBImport;
+    QAction *actShowHomePage, *actShowStatusbar, *actClose;
+
+signals:
+    // The program ends without going through the main window's close (a refused design).
+    void Terminated(int exitCode);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreatePanels();
+    void FormCreate();
+    void CentreOnScreen();
+    void FormShow();
+    void TimerInitTimer();
+    void FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void Terminate(int exitCode);
+    void CloseSplash();
+    void StartFailed(const QString& message);
+    bool RunLogin();
+    void ReadSettings();
+    void WriteSettings();
+    void PrepareSkins();
+    void ApplySavedWindowState();
+    void ShowDebugPanel(bool visible);
+    void pcDebugChange();
+    void lvGlobalVarsDblClick();
+    void EditCommand(const char* slot);
+    void BuildObjectButtons();
+    void ObjectButtonClick(QToolButton* button);
+    void ShowHomePageFor(QMdiSubWindow* window);
+    void AddTab(QMdiSubWindow* window, const QString& caption);
+    void MDITabChange();
+    void TileWindows(Qt::Orientation orientation);
+    void CloseAllWindows();
+    void UpdateWindowActions();
+
+    QPointer<QWidget> fSplash;
+    QStringList fArguments;
+    TdmSM& fSkins;
+    QString fTempSkinFile;
+    TErrorDisplay& fErrors;
+    std::unique_ptr<TdmApplication> fApplication;
+    QList<QAction*> fLoginActions; // enabled once the user is in
+    QList<QAction*> fWindowActions; // and while an object window is open
+    struct TOpenWindow {
+        TDesignObjectType Kind;
+        int Id;
+        QPointer<QMdiSubWindow> Window;
+    };
+    QList<TOpenWindow> fWindows;
+    std::array<TObjectWindowFactory, 4> fFactories;
+    QList<QToolButton*> fObjectButtons;
+    bool fAppClosing = false;
+    bool fLoggedIn = false;
+    bool fShown = false;
+    bool fDestroyed = false;
+};

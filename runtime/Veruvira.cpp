@@ -1,0 +1,52 @@
+// The runtime program: runs one application built by the designer.
+#include "Application.h"
+#include "ErrorDisplay.h"
+#include "LocalTime.h"
+#include "ProgramFolders.h"
+#include "ProgramResources.h"
+#include "RuntimeResources.h"
+#include "TempFolder.h"
+#include "ULang.h"
+#include "ULangTranslator.h"
+#include "ULangWidgets.h"
+#include "UMain.h"
+#include "USkin.h"
+#include "USplash.h"
+
+int main(int argc, char** argv)
+{
+    PinLocalTimeZone();
+    TApplication app(argc, argv);
+    InstallWidgetTranslation(Language);
+    TLanguageTranslator buttons;
+    app.installTranslator(&buttons);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+
+    zres::TResources resources;
+    try {
+        resources = zres::OwnResources();
+    } catch (const std::exception&) {
+        // a damaged table: the program runs with its own texts, look and picture
+    }
+    LoadLanguageResource(resources);
+    const QString tempSkinFile = GetTempDirectory() + "default.asz";
+    WriteSkinResource(resources, tempSkinFile);
+    TdmSM skins(tempSkinFile, !arguments.isEmpty(), ProgramDataPath("Skins"), QStringLiteral("Office2010 Blue"));
+    skins.Activate();
+
+    TfrmSplash splash(FindSplashResource(resources));
+    splash.show();
+    splash.repaint();
+    app.processEvents();
+
+    TErrorDisplay errors;
+    TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
+    app.SetErrorDisplay(&errors);
+    QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
+    frmMain.show();
+    const int code = app.exec();
+    app.SetErrorDisplay(nullptr);
+    return code;
+}

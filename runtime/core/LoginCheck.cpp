@@ -1,0 +1,50 @@
+#include "LoginCheck.h"
+
+#include "Connection.h"
+#include "TSqlText.h"
+#include "UApplication.h"
+#include "UParamKeys.h"
+#include "UPasswordHash.h"
+
+TLoginCheck::TLoginCheck(zdb::TConnection& design, zdb::TConnection& data) : fDesign(design), fData(data) {}
+
+bool TLoginCheck::SecurityActive() const
+{
+    return TdmApplication(fDesign).GetParamInt(TParamGroup::Security, ParamKey::ACTIVE, 0) == 1;
+}
+
+QString TLoginCheck::FieldName(const char* key) const
+{
+    const int id = TdmApplication(fDesign).GetParamInt(TParamGroup::Security, key, 0);
+    return fDesign.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS WHERE PK_FORM_FIELD=:ID", { { "ID", id } }).toString();
+}
+
+TLoginAnswer TLoginCheck::Check(const QString& user, const QString& password, TLoginState& state) const
+{
+    if (user.isEmpty())
+        return TLoginAnswer::UserRequired;
+    const TdmApplication application(fDesign);
+    if (user == application.GetParam(TParamGroup::Security, ParamKey::USER_ADMIN, QString())
+        && CheckPassword(password, application.GetParam(TParamGroup::Security, ParamKey::PWD_ADMIN, QString()))) {
+        state = { true, QString() };
+        return TLoginAnswer::Accepted;
+    }
+    const int form = application.GetParamInt(TParamGroup::Security, ParamKey::USER_FORM, 0);
+    if (form <= 0)
+        return TLoginAnswer::BadLogin;
+    const QString table
+        = fDesign.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:ID", { { "ID", form } }).toString();
+    const QString userField = zdb::BracketName(FieldName(ParamKey::USER_FIELD));
+    zdb::TStatement users = fData.Prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4=:USER")
+                                              .arg(zdb::BracketName(FieldName(ParamKey::PROFIL_FIELD)),
+                                                  zdb::BracketName(FieldName(ParamKey::PWD_FIELD)),
+                                                  zdb::BracketName(table), userField));
+    users.Bind("USER", user);
+    while (users.Next()) {
+        if (users.Value(1).toString() == password) {
+            state = { false, users.Value(0).toString() };
+            return TLoginAnswer::Accepted;
+        }
+    }
+    return TLoginAnswer::BadLogin;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TFieldValue.h"
+#include "UFieldTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zdb {
+class TConnection;
+}
+
+// Column type of a design field type in Jet SQL; empty for the types that own no column.
+QString FieldTypeToSQL(TDesignFieldType type);
+// Design field type of a column, from the kind of field the engine gives it; None for the
+// kinds no field type makes.
+TDesignFieldType DataTypeToFieldType(zdb::TFieldKind kind);
+
+// Keeps the data database in step with the forms of the application database: one table per
+// form (key ID, one column per data field, in field order), a unique index TABLE_FIELD per
+// field marked unique, no other table. Only what differs is changed, so a data file already in
+// step gets no statement at all.
+class TdmDBUpdate {
+public:
+    TdmDBUpdate(zdb::TConnection& design, zdb::TConnection& data);
+
+    // A failure that does not stop the start (a unique index the stored values break, a type
+    // change they cannot take): the message, a line feed, the table, a blank and the field.
+    std::function<void(const QString& message)> OnError;
+
+    // Creates the data file (the data connection's Data Source) when missing, then SyncTables.
+    void UpdateDatabase();
+    void SyncTables();
+
+    // The statements the last run sent to the data database.
+    const QStringList& Statements() const { return fStatements; }
+
+private:
+    struct TField {
+        QString Name;
+        TDesignFieldType Type;
+        bool Unique;
+    };
+    QList<TField> DataFields(const QString& table) const;
+    void CreateTable(const QString& table, const QList<TField>& fields);
+    void SyncColumns(const QString& table, const QList<TField>& fields);
+    void ChangeColumn(const QString& table, const TField& field);
+    void DropColumn(const QString& table, const QString& column);
+    void SyncIndexes(const QString& table, const QList<TField>& fields);
+    void DropIndexesOn(const QString& table, const QString& column);
+    void Run(const QString& sql);
+    void Report(const QString& message, const QString& table, const QString& field) const;
+
+    zdb::TConnection& fDesign;
+    zdb::TConnection& fData;
+    QStringList fStatements;
+};

@@ -1,0 +1,72 @@
+#include "DesignFiles.h"
+#include "EditorTabs.h"
+#include "ErrorDisplay.h"
+#include "FileCommands.h"
+#include "FormEditorKind.h"
+#include "Registry.h"
+#include "TestSupport.h"
+#include "ToolPanels.h"
+#include "UFormEdit.h"
+#include "ULang.h"
+#include "ULangWidgets.h"
+#include "UMain.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
+{
+    TRegistry().DeleteKey("Software\\Zidoruvi");
+    InstallWidgetTranslation(Language);
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    WriteNewDesign(design);
+    int formId = 0;
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        formId = AddTestForm(c, "Clients", "Sales", 1);
+    }
+
+    QWidget splash;
+    splash.show();
+    TErrorDisplay errors;
+    errors.Silent = [] { return true; };
+    TfrmMain main(&splash, design, errors);
+    main.TimerInit->setInterval(0);
+    main.FileCommands->ChooseTemplate = [] { return QString(); };
+    RegisterFormEditor(main);
+    main.show();
+    ASSERT_TRUE(WaitUntil([&] { return main.IsDesignOpen() && !splash.isVisible(); }));
+    main.LoadObjects(0, formId);
+    main.UpdateActions();
+    ASSERT_TRUE(main.actEdit->isEnabled());
+
+    main.actEdit->trigger();
+    auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FormId(), formId);
+    EXPECT_TRUE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
+    EXPECT_EQ(editor->pnToolsCreate->parentWidget(), main.tsAdditionalTools1);
+    EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
+    EXPECT_TRUE(main.actSave->isEnabled());
+    // The actions tab lends its own tools alone, the visual tab its two again.
+    editor->pcMain->setCurrentWidget(editor->tsAction);
+    EXPECT_EQ(editor->pnToolsActions->parentWidget(), main.tsAdditionalTools1);
+    EXPECT_FALSE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools2)));
+    editor->pcMain->setCurrentWidget(editor->tsVisual);
+    EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
+
+    editor->AskLabel = [](const QString&, const QString&, QString& text) {
+        text = "Amount";
+        return true;
+    };
+    editor->actAddNumeric->trigger();
+    main.actSave->trigger();
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "AMOUNT");
+    main.EditorTabs->CloseEditors();
+    TRegistry().DeleteKey("Software\\Zidoruvi");
+}

@@ -1,0 +1,177 @@
+#include "ApplicationFixture.h"
+#include "Connection.h"
+#include "ErrorDisplay.h"
+#include "Registry.h"
+#include "TestSupport.h"
+#include "ULang.h"
+#include "UMain.h"
+#include "USimpleBase.h"
+#include "USkin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TFormDef kClients { "CLIENTS", { { "NAME", 1 }, { "EMAIL", 1, true } } };
+
+// A main window started on an application database of the test folder, with a splash.
+class RuntimeWindow : public ::testing::Test {
+protected:
+    RuntimeWindow()
+    {
+        fDir.WriteFile("test.lng",
+            "[frmMain]\nmsgLoading=loading\nmsgDBUpdate=updating\nmsgLogin=login\nmsgReady=ready\n"
+            "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n");
+        Language.SetFileName(fDir.Path("test.lng"));
+    }
+    ~RuntimeWindow() override { Language.SetFileName(QString()); }
+
+    // Shows the window on `design`; the start goes on in the event loop.
+    TfrmMain& Start(const QString& design)
+    {
+        fSplash.show();
+        fWindow = std::make_unique<TfrmMain>(&fSplash, QStringList { design }, fSkins, fDir.Path("default.asz"),
+            fErrors);
+        fTerminated = std::make_unique<QSignalSpy>(fWindow.get(), &TfrmMain::Terminated);
+        fWindow->show();
+        return *fWindow;
+    }
+
+    bool WaitForStatus(const QString& text)
+    {
+        return WaitUntil([&] { return fWindow->StatusText() == text; });
+    }
+
+    TTestDir fDir;
+    QWidget fSplash;
+    TdmSM fSkins { fDir.Path("default.asz"), true, fDir.Path("skins"), "none" };
+    TErrorDisplay fErrors;
+    TModalWatcher fBoxes;
+    std::unique_ptr<TfrmMain> fWindow;
+    std::unique_ptr<QSignalSpy> fTerminated;
+};
+
+} // namespace
+
+TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(main.actQuit->isEnabled());
+    EXPECT_EQ(main.pcMenubar->height(), 30);
+    ASSERT_TRUE(WaitForStatus("ready"));
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.actQuit->isEnabled());
+    EXPECT_FALSE(main.actDBExport->isEnabled()); // its window is not there yet
+    EXPECT_EQ(main.pcMenubar->height(), 120);
+    EXPECT_FALSE(fSplash.isVisible());
+    EXPECT_TRUE(main.ADOConnectionData.Connected());
+    EXPECT_EQ(main.ADOConnectionData.DataSource(), fDir.Path("app.db"));
+    EXPECT_EQ(main.ADOConnectionData.GetTableNames(), QStringList { "CLIENTS" });
+    EXPECT_FALSE(main.pcDebug->isVisible());
+    EXPECT_TRUE(fBoxes.Texts.isEmpty()) << fBoxes.Texts.join('\n').toStdString();
+    fErrors.Show(std::make_exception_ptr(EZidoError("while running")));
+    main.close();
+    EXPECT_TRUE(fBoxes.Dialogs.isEmpty()); // no exit notice unless asked for
+    fErrors.Show(std::make_exception_ptr(EZidoError("while closing")));
+    EXPECT_EQ(fBoxes.Texts, QStringList { "while running" });
+}
+
+TEST_F(RuntimeWindow, AStoredSkinIsTakenOnlyWhenItsFileIsThere)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    for (const auto& [stored, taken] : { std::pair<QString, QString> { "Gone", "none" }, { "Blue", "Blue" } }) {
+        fDir.WriteFile("skins/Blue.asz", "QWidget {}");
+        TRegistryIniFile(QStringLiteral("Software\\") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+            .WriteString("Settings", "SkinName", stored);
+        TfrmMain& main = Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitForStatus("ready"));
+        EXPECT_EQ(fSkins.SkinName(), taken);
+        main.close();
+        fWindow.reset();
+        fSkins.SetSkinName("none");
+    }
+}
+
+TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients }, "1", { { "Debug", "1" } });
+    {
+        zdb::TConnection design;
+        design.SetDataSource(fDir.Path("app.res"));
+        design.Open();
+        design.Execute("INSERT INTO T_APPLICATION (PAPPLICATION, PNAME, PVALUE) VALUES (0, 'HvPub', '1')");
+    }
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("ready"));
+    EXPECT_TRUE(main.pcDebug->isVisible());
+    main.close();
+    EXPECT_EQ(fBoxes.Dialogs, QStringList { "frmPub" });
+    EXPECT_TRUE(main.AppClosing());
+}
+
+TEST_F(RuntimeWindow, ADesignThatWasNotBuiltEndsTheProgram)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients }, "0");
+    Start(fDir.Path("app.res"));
+    ASSERT_EQ(fTerminated->size(), 1);
+    EXPECT_EQ(fTerminated->at(0).at(0).toInt(), 1);
+    EXPECT_EQ(fBoxes.Texts, QStringList { "not built" });
+    EXPECT_FALSE(fSplash.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(fDir.Path("app.db")));
+}
+
+TEST_F(RuntimeWindow, ASynchronisationFailureShowsItsErrorAndEndsTheProgram)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    fDir.WriteFile("app.db", "not a database");
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitUntil([&] { return !fBoxes.Texts.isEmpty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
+    EXPECT_FALSE(fSplash.isVisible());
+    EXPECT_FALSE(main.LoggedIn());
+    EXPECT_TRUE(fBoxes.Texts.first().contains("app.db")) << fBoxes.Texts.first().toStdString();
+}
+
+TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    main.Login = []() -> bool { throw EZidoError("no such user"); };
+    ASSERT_TRUE(WaitForStatus("login"));
+    EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
+    EXPECT_EQ(fBoxes.Texts, QStringList { "no such user" });
+    EXPECT_FALSE(main.actQuit->isEnabled());
+}
+
+// A second instance of the runtime holds the data file: closing this one leaves its header.
+TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    other.setProcessEnvironment(environment);
+    other.start(StagePath("Veruvira"), { fDir.Path("app.res") });
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return zdb::TConnection::IsFileInUse(fDir.Path("app.db")); }, 20000));
+
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("ready"));
+    EXPECT_TRUE(main.SyncStatements.isEmpty()); // the first instance has made the tables
+    main.close();
+    fWindow.reset();
+    EXPECT_FALSE(IsSimpleDatabase(fDir.Path("app.db")));
+    EXPECT_FALSE(IsSimpleDatabase(fDir.Path("app.res")));
+
+    other.kill();
+    other.waitForFinished();
+}

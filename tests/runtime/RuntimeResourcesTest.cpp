@@ -1,0 +1,45 @@
+#include "RuntimeResources.h"
+#include "TempFolder.h"
+#include "TestSupport.h"
+#include "ULang.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(RuntimeResources, LanguageFromItsResourceThroughAFileThatGoes)
+{
+    const QStringList before = QDir(GetTempDirectory()).entryList(QDir::Files);
+    LoadLanguageResource({ { "LANG", "[frmMain]\nmsgReady=Ready\n" } });
+    EXPECT_EQ(Language.SectionText("frmMain", "msgReady"), "Ready");
+    LoadLanguageResource({});
+    EXPECT_EQ(Language.SectionText("frmMain", "msgReady"), QString());
+    EXPECT_EQ(QDir(GetTempDirectory()).entryList(QDir::Files), before);
+}
+
+TEST(RuntimeResources, SkinAndSplashPicture)
+{
+    TTestDir dir;
+    EXPECT_FALSE(WriteSkinResource({}, dir.Path("default.asz")));
+    ASSERT_TRUE(WriteSkinResource({ { "SKIN", "QWidget {}" } }, dir.Path("default.asz")));
+    QFile skin(dir.Path("default.asz"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    EXPECT_EQ(skin.readAll(), "QWidget {}");
+
+    struct TCase {
+        zres::TResources Resources;
+        QByteArray Bytes;
+        bool Png;
+    } cases[] = {
+        { {}, {}, false },
+        { { { "SPLASH_BMP", "b" } }, {}, false }, // not a kind the splash shows
+        { { { "SPLASH_PNG", "p" }, { "SPLASH_JPG", "j" } }, "j", false },
+        { { { "SPLASH_JPG", "j" }, { "SPLASH_JPEG", "e" } }, "e", false },
+        { { { "SPLASH_PNG", "p" } }, "p", true },
+    };
+    for (const TCase& c : cases) {
+        const TSplashPicture picture = FindSplashResource(c.Resources);
+        EXPECT_EQ(picture.Bytes, c.Bytes);
+        EXPECT_EQ(picture.Png, c.Png) << c.Bytes.constData();
+    }
+}
