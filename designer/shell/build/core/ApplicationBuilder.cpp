@@ -5,12 +5,9 @@
 #include "DTools.h"
 #include "ProgramFolders.h"
 #include "ULang.h"
-#include "UParamKeys.h"
-<<<<<<< HEAD
-#include "ViewsSQL.h"
-=======
 #include "OtherTargets.h"
->>>>>>> main
+#include "UParamKeys.h"
+#include "ViewsSQL.h"
 #include "WindowsTarget.h"
 
 #include <QDir>
