@@ -1,21 +1,15 @@
 #include "UViewCreate.h"
 
+#include "CreationLayout.h"
 #include "DesignObjects.h"
 #include "ULang.h"
 #include "UObjectCreate.h"
 #include "UViewCreation.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int MaxTextLength = 255; // CAPTION and CATEGORY of T_VIEW
-}
 
 TfrmViewCreate::TfrmViewCreate(zdb::TConnection& design, QWidget* parent)
     : QDialog(parent)
@@ -35,26 +29,7 @@ TfrmViewCreate::TfrmViewCreate(zdb::TConnection& design, QWidget* parent)
              { lbCaption, "lbCaption" }, { lbCategory, "lbCategory" }, { lbForm, "lbForm" } })
         widget->setObjectName(QLatin1String(name));
     fErrors.SetParent(this);
-    edtCaption->setMaxLength(MaxTextLength);
-    cbxCategory->setEditable(true);
-    cbxCategory->setInsertPolicy(QComboBox::NoInsert);
-    cbxCategory->lineEdit()->setMaxLength(MaxTextLength);
-    cbxForm->setMinimumContentsLength(30);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(lbCaption, edtCaption);
-    fields->addRow(lbCategory, cbxCategory);
-    fields->addRow(lbForm, cbxForm);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addStretch(1);
-    layout->addWidget(buttons);
-    setMinimumWidth(460);
-
-    btnOk->setDefault(true);
+    LayOutCreationDialog(*this, lbCaption, edtCaption, lbCategory, cbxCategory, lbForm, cbxForm, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnOkClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxForm, &QComboBox::activated, this, [this](int index) {
