@@ -39,13 +39,12 @@ void UpdateViewsSQL(zdb::TConnection& design, const std::function<void(const QSt
         }
         for (const QString& text : dropped)
             warning(Language.SectionText("frmApplicationBuild", "msgViewWarning").arg(view.Caption, text));
-        if (!query.ColumnsGrid.Validate())
+        if (!query.ColumnsGrid.Validate()) {
+            // The SQL would not run: the stored one stays.
             warning(Language.SectionText("frmApplicationBuild", "msgViewWarning").arg(view.Caption, query.ColumnsGrid.ErrorText));
-        try {
-            view.SQL = query.GenerateSQL();
-        } catch (const EZidoError&) {
-            continue; // reported by Validate; the stored SQL stays
+            continue;
         }
+        view.SQL = query.GenerateSQL();
         generated.append(view);
     }
     zdb::TTransactionGuard transaction(design);
