@@ -106,7 +106,7 @@ TEST_F(ExpBuilder, BracketsAreCountedOutsideQuotesAndInOrder)
     }
 }
 
-TEST_F(ExpBuilder, PastedLineBreaksBecomeBlanks)
+TEST_F(ExpBuilder, ReturnAddsNoLineBreak)
 {
     fBuilder.Memo1->setPlainText(QString());
     QTest::keyClick(fBuilder.Memo1, Qt::Key_A);

@@ -1,3 +1,4 @@
+#include "ExpressBuilder.h"
 #include "FakeEngine.h"
 #include "QueryDocumentFile.h"
 #include "TCheckListBoxEx.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -301,4 +303,33 @@ TEST(SQLForm, DocumentFileLoadsIntoTheViews)
     EXPECT_EQ(form->TableWindow("T_PRODUCT"), nullptr);
     EXPECT_EQ(form->lbxSortSrc->count(), 3);
     EXPECT_TRUE(form->mSQL->text().isEmpty());
+}
+
+TEST(SQLForm, CriteriaEllipsisOpensTheExpressionBuilderOnTheTypedText)
+{
+    auto form = ShownBuilder();
+    form->AddTable("T_PRODUCT", true);
+    form->pcMain->setCurrentWidget(form->tsCriteria);
+    QTableWidget* grid = form->CriteriaGridView;
+    grid->setCurrentCell(0, 0);
+    grid->editItem(grid->item(0, 0));
+    auto* editor = grid->findChild<TExpEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("T_PRODUCT.ID > 1 ");
+    // Answered from a timer: the builder runs its own event loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* builder = qobject_cast<TExpBuilder*>(QApplication::activeModalWidget());
+        if (!builder)
+            return;
+        answer.stop();
+        EXPECT_EQ(builder->Memo1->toPlainText(), "T_PRODUCT.ID > 1 ");
+        QTest::mouseClick(builder->findChild<QPushButton*>("Button10"), Qt::LeftButton);
+        builder->Memo1->insertPlainText("T_PRODUCT.ID < 9");
+        QTest::mouseClick(builder->btnOK, Qt::LeftButton);
+    });
+    answer.start(20);
+    QTest::mouseClick(editor->EditButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return form->Query().Criteria[0] == "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9"; }));
+    EXPECT_EQ(grid->item(0, 0)->text(), "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9");
 }
