@@ -78,9 +78,9 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actAbout, &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
-    &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
-    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
+    &TfrmMain::actAbout, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier,
+    &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite, &TfrmMain::actApplicationSecurity,
+    &TfrmMain::actApplicationRun,
 };
 
 } // namespace

@@ -119,15 +119,16 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actApplicationSetup, main->actApplicationSecurity, main->actApplicationRun,
-             main->actChangeSkin, main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg,
-             main->actAbout, main->actShowAdvancedMode, main->actShowMagnifier }) {
+    for (QAction* a : { main->actApplicationSecurity, main->actApplicationRun, main->actHelp, main->actTuto,
+             main->actWebSite, main->actUpdateProg, main->actAbout, main->actShowAdvancedMode,
+             main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
     EXPECT_FALSE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
-    EXPECT_TRUE(main->actApplicationBuild->isEnabled()); // the build has landed
+    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
 }
 
 TEST_F(MainWindow, StatusBarCommandHidesItAndTheChoiceIsKept)
