@@ -13,6 +13,7 @@
 #include "UApplicationSetup.h"
 #include "UDbErrors.h"
 #include "UFormCreate.h"
+#include "UViewCreate.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "USelectSkin.h"
@@ -76,6 +77,9 @@ void TfrmMain::CreateDesignControllers()
     ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
         return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
             .Run(CurrentObjectId, caption);
+    } });
+    ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
+        return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,

@@ -5,8 +5,9 @@
 #include "DTools.h"
 #include "ProgramFolders.h"
 #include "ULang.h"
-#include "UParamKeys.h"
 #include "OtherTargets.h"
+#include "UParamKeys.h"
+#include "ViewsSQL.h"
 #include "WindowsTarget.h"
 
 #include <QDir>
@@ -212,19 +213,6 @@ void TApplicationBuilder::VerifySecurity()
 void TApplicationBuilder::UpdateViewsSQL()
 {
     LogStep(Language.SectionText("frmApplicationBuild", "msgUpdateView"));
-    if (!GenerateViewSQL)
-        return;
-    QList<std::pair<QVariant, QString>> views;
-    {
-        auto rows = fDesign.Prepare("SELECT PK_VIEW, QUERY_SRC FROM T_VIEW");
-        while (rows.Next())
-            views.append({ rows.Value(0), rows.Value(1).toString() });
-    }
-    for (const auto& [id, source] : views) {
-        if (fCancelRequested)
-            break;
-        if (!source.isEmpty())
-            fDesign.Execute("UPDATE T_VIEW SET QUERY_SQL=:SQL WHERE PK_VIEW=:ID",
-                { { "SQL", GenerateViewSQL(source) }, { "ID", id } });
-    }
+    ::UpdateViewsSQL(
+        fDesign, [this](const QString& text) { LogWarning(text); }, [this] { return fCancelRequested; });
 }

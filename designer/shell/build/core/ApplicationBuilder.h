@@ -47,10 +47,6 @@ public:
     // The target of each parameter group (Windows to Mac).
     QMap<TParamGroup, TTargetProc> Targets;
 
-    // Optional: the view SQL made from a view's query document; without it views keep their
-    // stored SQL.
-    std::function<QString(const QString& querySource)> GenerateViewSQL;
-
     void Run();
     void Cancel() { fCancelRequested = true; }
     void ClearCancel() { fCancelRequested = false; }
