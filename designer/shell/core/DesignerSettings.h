@@ -19,8 +19,8 @@ struct TDesignerSettings {
     QString Lang;              // empty: the start-up's choice
     // Read only: the addresses of the maker's services (empty update server: no daily request).
     QString UpdateServer;
-    QString TutorialsAddress = QStringLiteral("https://www.zidoruvi.com/tutorials");
-    QString WebSiteAddress = QStringLiteral("https://www.zidoruvi.com");
+    QString TutorialsAddress = QStringLiteral("https://zidoruvi.example/tutorials");
+    QString WebSiteAddress = QStringLiteral("https://zidoruvi.example/");
 
     static TDesignerSettings Load();
     void Save() const; // all but the addresses
