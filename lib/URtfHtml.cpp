@@ -97,8 +97,8 @@ public:
         Read();
         EndParagraph(false);
         return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-                              "</head><body>\n")
-            + fBody + QStringLiteral("</body></html>\n");
+                              "</head><body>")
+            + fBody + QStringLiteral("</body></html>");
     }
 
 private:
@@ -364,8 +364,8 @@ private:
         if (fParagraphOpen)
             return;
         fParagraphOpen = true;
-        fBody += State().Align.isEmpty() ? QStringLiteral("<p>")
-                                         : QStringLiteral("<p align=\"%1\">").arg(State().Align);
+        fBody += State().Align.isEmpty() ? QStringLiteral("\n<p>")
+                                         : QStringLiteral("\n<p align=\"%1\">").arg(State().Align);
     }
 
     void EndParagraph(bool always)
@@ -374,9 +374,9 @@ private:
         if (!fParagraphOpen && !always)
             return;
         if (!fParagraphOpen)
-            fBody += QStringLiteral("<p>&nbsp;");
+            fBody += QStringLiteral("\n<p>&nbsp;");
         CloseRun();
-        fBody += QStringLiteral("</p>\n");
+        fBody += QStringLiteral("</p>");
         fParagraphOpen = false;
     }
 

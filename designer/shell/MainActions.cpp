@@ -2,6 +2,7 @@
 #include "UMain.h"
 
 #include "MainStatusBar.h"
+#include "UAbout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -78,7 +79,7 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actAbout, &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
+    &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
     &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
     &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
 };
@@ -122,6 +123,8 @@ void TfrmMain::CreateActions()
     connect(actNew, &QAction::triggered, this, &TfrmMain::actNewExecute);
     connect(actRecentFiles, &QAction::triggered, this, &TfrmMain::actRecentFilesExecute);
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actAbout, &QAction::triggered, this, [this] { ShowAbout(this, false); });
+    Hooks.ShowHistory = [this] { ShowAbout(this, true); };
     connect(actShowStatusBar, &QAction::toggled, this, [this](bool shown) { StatusBar->setVisible(shown); });
 }
 

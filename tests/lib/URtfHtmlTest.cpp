@@ -94,6 +94,6 @@ TEST(RtfToHtml, RandomBytesDoNotCrash)
         for (int i = 0; i < 400; ++i)
             rtf += round % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(alphabet.size()))];
         const QString html = RtfToHtml(rtf);
-        EXPECT_TRUE(html.endsWith("</body></html>\n"));
+        EXPECT_TRUE(html.endsWith("</body></html>"));
     }
 }
