@@ -3,6 +3,7 @@
 
 #include "MainStatusBar.h"
 #include "UAbout.h"
+#include "UApplicationRun.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,7 +82,7 @@ const TActionDef kOtherActions[] = {
 QAction* TfrmMain::* const kPendingActions[] = {
     &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
     &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
-    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity, &TfrmMain::actApplicationRun,
+    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity,
 };
 
 } // namespace
@@ -125,6 +126,8 @@ void TfrmMain::CreateActions()
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
     connect(actAbout, &QAction::triggered, this, [this] { ShowAbout(this, false); });
     Hooks.ShowHistory = [this] { ShowAbout(this, true); };
+    connect(actApplicationRun, &QAction::triggered, this,
+        [this] { Guard([this] { TfrmApplicationRun(ADOConnection, ProjectFileName, fErrors, this).exec(); }); });
     connect(actShowStatusBar, &QAction::toggled, this, [this](bool shown) { StatusBar->setVisible(shown); });
 }
 
