@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "URtfHtml.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -15,16 +15,6 @@ QString Body(const QByteArray& rtf, const TRtfImageSource& source = {})
     return html.mid(start, html.indexOf("</body>") - start).remove('\n');
 }
 
-QByteArray PngHex(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
-}
 
 } // namespace
 
@@ -66,7 +56,7 @@ TEST(RtfToHtml, PageDeclaresItsCharset)
 
 TEST(RtfToHtml, PngPictureWithItsSize)
 {
-    const QByteArray hex = PngHex(4, 3);
+    const QByteArray hex = TestPng(4, 3).toHex();
     // Twips goal, scaled: 9120 twips = 608 px; a picture inside \shppict, its \nonshppict copy skipped.
     const QByteArray rtf = "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\blipuid 00ff}\\pngblip\\picw4\\pich3\\picwgoal9120\\pichgoal30 "
         + hex + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}\\par{\\pict\\pngblip\\picw4\\pich3\\picscalex50\\picscaley200\n"

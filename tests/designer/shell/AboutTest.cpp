@@ -5,7 +5,6 @@
 #include "ULangWidgets.h"
 #include "VersionSwitch.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,21 +16,11 @@
 
 namespace {
 
-QByteArray PngHex(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
-}
 
 QByteArray Picture(int width, int height)
 {
     return "{\\pict\\pngblip\\picw" + QByteArray::number(width) + "\\pich" + QByteArray::number(height) + " "
-        + PngHex(width, height) + "}";
+        + TestPng(width, height).toHex() + "}";
 }
 
 // A history of three versions parted by two separators, with a small picture in the first.
