@@ -1,6 +1,7 @@
 // The runtime program: runs one application built by the designer.
 #include "Application.h"
 #include "ErrorDisplay.h"
+#include "FormActions.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "ProgramResources.h"
@@ -9,6 +10,7 @@
 #include "ULang.h"
 #include "ULangTranslator.h"
 #include "ULangWidgets.h"
+#include "UForm.h"
 #include "UMain.h"
 #include "USkin.h"
 #include "USplash.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
     app.SetErrorDisplay(&errors);
+    RegisterFormWindows(frmMain);
+    ConnectDataSetActions(frmMain);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);
     frmMain.show();

@@ -80,9 +80,8 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actChangeSkin, &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode,
-    &TfrmMain::actShowMagnifier, &TfrmMain::actHelp, &TfrmMain::actTuto, &TfrmMain::actWebSite,
-    &TfrmMain::actApplicationSetup, &TfrmMain::actApplicationSecurity,
+    &TfrmMain::actUpdateProg, &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier, &TfrmMain::actHelp,
+    &TfrmMain::actTuto, &TfrmMain::actWebSite, &TfrmMain::actApplicationSecurity,
 };
 
 } // namespace

@@ -10,9 +10,13 @@
 #include "ObjectListController.h"
 #include "ToolPanels.h"
 #include "UApplicationBuild.h"
+#include "UApplicationSetup.h"
 #include "UDbErrors.h"
 #include "UFormCreate.h"
+#include "UViewCreate.h"
 #include "UJetConnection.h"
+#include "ULang.h"
+#include "USelectSkin.h"
 #include "UserName.h"
 
 #include <QAction>
@@ -74,6 +78,9 @@ void TfrmMain::CreateDesignControllers()
         return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
             .Run(CurrentObjectId, caption);
     } });
+    ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
+        return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);
+    } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
         fErrors,
@@ -81,6 +88,9 @@ void TfrmMain::CreateDesignControllers()
 
     connect(actApplicationBuild, &QAction::triggered, this,
         [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
+    connect(actApplicationSetup, &QAction::triggered, this,
+        [this] { Guard([this] { ShowApplicationSetup(this, ADOConnection, *SkinManager); }); });
+    connect(actChangeSkin, &QAction::triggered, this, [this] { Guard([this] { SelectSkin(*SkinManager, &Language); }); });
 
     Hooks.IsDesignOpen = [this] { return ADOConnection.Connected(); };
     Hooks.CloseDesign = [this] { FileCommands->CloseDesign(); };

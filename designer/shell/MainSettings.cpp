@@ -3,6 +3,8 @@
 
 #include "MainStatusBar.h"
 #include "Registry.h"
+#include "SkinFiles.h"
+#include "SkinManager.h"
 #include "ULang.h"
 #include "Version.h"
 
@@ -37,6 +39,8 @@ void TfrmMain::LoadSettings()
     VersionChanged = version != QLatin1String(kProgramVersion);
     SavedWindowState = ini.ReadInteger("frmMain", "WindowState", 0);
     RecentFiles.Load(ini.ReadBinaryStream("Settings", "RecentFiles"));
+    SkinManager->SetSkinName(ini.ReadString("Settings", "SkinName", QString::fromLatin1(kDefaultSkinName)));
+    SkinManager->SetActive(true);
     for (const TCheckSetting& setting : kCheckSettings)
         (this->*setting.Action)->setChecked(ini.ReadBool("Settings", setting.Name, setting.Default));
     cbxLang->setCurrentIndex(cbxLang->findText(LanguageName(), Qt::MatchFixedString));
@@ -50,6 +54,7 @@ void TfrmMain::SaveSettings() const
     ini.WriteInteger("frmMain", "WindowState", state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0);
     ini.WriteString("Settings", "Lang", LanguageName());
     ini.WriteBinaryStream("Settings", "RecentFiles", RecentFiles.Save());
+    ini.WriteString("Settings", "SkinName", SkinManager->SkinName());
     for (const TCheckSetting& setting : kCheckSettings)
         ini.WriteBool("Settings", setting.Name, (this->*setting.Action)->isChecked());
 }

@@ -7,6 +7,7 @@
 #include "MainStatusBar.h"
 #include "MessageBox.h"
 #include "ProgramFolders.h"
+#include "SkinManager.h"
 #include "ToolPanels.h"
 #include "ULang.h"
 
@@ -28,6 +29,8 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
 {
     setObjectName("frmMain");
     resize(1280, 800);
+    SkinManager = new TSkinManager(nullptr, this);
+    SkinManager->SetSkinDirectory(ProgramDataPath("Skins"));
     CreateActions();
     CreateRibbon();
     CreatePages();

@@ -26,6 +26,7 @@ class TFileCommands;
 class TGroupedListView;
 class TMainStatusBar;
 class TObjectListController;
+class TSkinManager;
 class TToolPanels;
 
 // The designer's main window: ribbon, file page, main page with the editor tabs, status bar.
@@ -94,6 +95,7 @@ public:
     QTabWidget* pcMain;    // one tab per open editor
     QTimer* TimerInit;
     QTimer* TimerPC;
+    TSkinManager* SkinManager; // the skin of the whole program
 
     QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
         *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,

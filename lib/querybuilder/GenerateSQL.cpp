@@ -13,6 +13,17 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+TBracketFault BracketFault(const QList<zdb::TToken>& tokens)
+{
+    int depth = 0;
+    for (const zdb::TToken& t : tokens)
+        if (t.Is("("))
+            ++depth;
+        else if (t.Is(")") && --depth < 0)
+            return TBracketFault::Unopened;
+    return depth > 0 ? TBracketFault::Unclosed : TBracketFault::None;
+}
+
 // A criterion is written as "( text )": it must stay one expression inside those brackets.
 bool IsOneExpression(const QString& text)
 {
@@ -24,19 +35,14 @@ bool IsOneExpression(const QString& text)
     } catch (const EZidoError&) {
         return false; // an unterminated quote, name or date
     }
-    int depth = 0;
     for (int i = 0; i < tokens.size(); ++i) {
         const zdb::TToken& t = tokens[i];
         const bool joined = i + 1 < tokens.size() && tokens[i + 1].Lead.isEmpty();
-        if (t.Is("("))
-            ++depth;
-        else if (t.Is(")") && --depth < 0)
-            return false;
-        else if (t.Is(";") || (joined && t.Is("-") && tokens[i + 1].Is("-"))
+        if (t.Is(";") || (joined && t.Is("-") && tokens[i + 1].Is("-"))
             || (joined && t.Is("/") && tokens[i + 1].Is("*")))
             return false;
     }
-    return depth == 0;
+    return BracketFault(tokens) == TBracketFault::None;
 }
 
 class TSqlWriter {
@@ -216,6 +222,15 @@ private:
 };
 
 } // namespace
+
+TBracketFault BracketFault(const QString& criterion)
+{
+    try {
+        return BracketFault(zdb::Tokenize(criterion));
+    } catch (const EZidoError&) {
+        return TBracketFault::None; // an unterminated quote: the criteria check says so
+    }
+}
 
 QString TQueryModel::GenerateSQL() const
 {

@@ -78,6 +78,15 @@ public:
     // when the query cannot be written (see TSQLGrid::Validate).
     QString GenerateSQL() const;
 
+    // The query document: lines ending with CR LF, the view SQL last (none when the query
+    // cannot be written).
+    QString SaveToText() const;
+    // Replaces the query by a document's. A document that cannot be read raises one message
+    // naming its section and line and leaves the query as it was. Returns the warnings of
+    // what was dropped (links, columns naming nothing).
+    QStringList LoadFromText(const QString& text);
+    void Assign(const TQueryModel& other); // every part of the query; the engine stays
+
 private:
     void AddSortSource(const QString& entry);
     void RemoveSortEntry(const QString& entry);
@@ -85,3 +94,8 @@ private:
 
 // A caption as the SQL can hold it: "[" and "]" as "(" and ")", line breaks as blanks.
 QString SafeCaption(const QString& caption);
+
+// The round brackets of a criterion, counted outside quotes, names and dates as the criteria
+// check counts them: a "(" left open, or a ")" before its "(".
+enum class TBracketFault { None, Unclosed, Unopened };
+TBracketFault BracketFault(const QString& criterion);

@@ -29,6 +29,7 @@ public:
     void RemoveColumn(int col); // the last output column is emptied, not deleted
     void MoveColumn(int from, int to);
     void Clear();
+    void CopyFrom(const TSQLGrid& other) { fColumns = other.fColumns; }
 
     // The query can be written and run: a shown column, functions and groups that agree,
     // functions on numbers, and links, criteria and names that the SQL can hold.

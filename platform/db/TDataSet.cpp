@@ -805,6 +805,29 @@ int TDataSet::RowCount() const
     return fSource->Count() + (fState == TDataSetState::Insert ? 1 : 0);
 }
 
+int TDataSet::FetchedRowCount() const
+{
+    if (!Active())
+        return 0;
+    return fSource->FetchedCount() + (fState == TDataSetState::Insert ? 1 : 0);
+}
+
+bool TDataSet::AllRowsFetched() const
+{
+    return !Active() || fSource->AtEnd();
+}
+
+void TDataSet::FetchRows(int count)
+{
+    if (Active() && count > 0)
+        fSource->Exists(count - 1);
+}
+
+int TDataSet::CountAllRows() const
+{
+    return Active() ? fSource->CountAll() : 0;
+}
+
 int TDataSet::CurrentRow() const
 {
     if (!Active())

@@ -112,6 +112,11 @@ public:
 
     // Rows as a grid shows them: the record being inserted has a row of its own.
     int RowCount() const;
+    // Rows as far as read, so that a grid grows by them instead of reading every row first.
+    int FetchedRowCount() const;
+    bool AllRowsFetched() const;
+    void FetchRows(int count); // reads on until `count` rows are there or the rows end
+    int CountAllRows() const;  // the number of records, by one count
     int CurrentRow() const; // -1 without a record
     TRecord RowRecord(int row) const;
     void GotoRow(int row);

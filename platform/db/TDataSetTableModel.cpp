@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace zdb {
 
@@ -13,6 +14,11 @@ public:
 protected:
     void ActiveChanged() override { fModel.Reset(); }
     void DataSetChanged() override { fModel.Reset(); }
+    void CurrentChanged() override
+    {
+        if (const TDataSet* dataSet = DataSet())
+            fModel.GrowTo(dataSet->CurrentRow() + 1);
+    }
     void RecordChanged(const TField* field) override
     {
         if (const TDataSet* dataSet = DataSet())
@@ -35,7 +41,38 @@ void TDataSetTableModel::Reset()
 {
     beginResetModel();
     fReported = false;
+    const TDataSet* dataSet = fLink->DataSet();
+    fRows = dataSet ? std::max(dataSet->FetchedRowCount(), dataSet->CurrentRow() + 1) : 0;
     endResetModel();
+}
+
+void TDataSetTableModel::GrowTo(int rows)
+{
+    if (rows <= fRows)
+        return;
+    beginInsertRows(QModelIndex(), fRows, rows - 1);
+    fRows = rows;
+    endInsertRows();
+}
+
+bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    const TDataSet* dataSet = fLink->DataSet();
+    return !parent.isValid() && dataSet && dataSet->Active()
+        && (!dataSet->AllRowsFetched() || dataSet->FetchedRowCount() > fRows);
+}
+
+void TDataSetTableModel::fetchMore(const QModelIndex& parent)
+{
+    TDataSet* dataSet = fLink->DataSet();
+    if (parent.isValid() || !dataSet)
+        return;
+    try {
+        dataSet->FetchRows(fRows + FetchSize);
+        GrowTo(dataSet->FetchedRowCount());
+    } catch (const std::exception& e) {
+        ReportLater(ExceptionMessage(e));
+    }
 }
 
 void TDataSetTableModel::RowValuesChanged(int row, const TField* field)
@@ -68,14 +105,9 @@ TField* TDataSetTableModel::FieldOf(int column) const
 int TDataSetTableModel::rowCount(const QModelIndex& parent) const
 {
     const TDataSet* dataSet = fLink->DataSet();
-    if (parent.isValid() || !dataSet)
+    if (parent.isValid() || !dataSet || !dataSet->Active())
         return 0;
-    try {
-        return dataSet->RowCount();
-    } catch (const std::exception& e) {
-        ReportLater(ExceptionMessage(e));
-    }
-    return 0;
+    return fRows;
 }
 
 int TDataSetTableModel::columnCount(const QModelIndex& parent) const

@@ -208,6 +208,16 @@ int TKeySetCursor::Count()
     return int(fKeys.size()) + *fRemain;
 }
 
+int TKeySetCursor::CountAll()
+{
+    if (fComplete || fKeyOrder)
+        return Count();
+    const QString where = fSpec.Where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + fSpec.Where + ')';
+    TStatement st = Prepare(QStringLiteral("SELECT count(*) FROM %1%2").arg(BracketName(fSpec.Table), where));
+    BindUsedParams(st, fSpec.Where, fSpec.Params);
+    return st.Next() ? int(st.Int64(0)) : 0;
+}
+
 const QVariant* TKeySetCursor::Row(int pos)
 {
     if (!Exists(pos))

@@ -36,6 +36,9 @@ public:
 
     bool Exists(int pos) override;
     int Count() override;
+    int FetchedCount() const override { return int(fKeys.size()); }
+    bool AtEnd() const override { return fComplete; }
+    int CountAll() override;
     const QVariant* Row(int pos) override;
     const QVariant* Current(int pos) override;
     qint64 Key(int pos) override;

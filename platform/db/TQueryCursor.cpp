@@ -23,7 +23,10 @@ QList<TSourceColumn> ColumnsOf(TStatement& statement)
 } // namespace
 
 TQueryCursor::TQueryCursor(TConnection& connection, const QString& sql, const QVariantMap& params)
-    : fStatement(connection.Prepare(sql))
+    : fConnection(connection)
+    , fSQL(sql)
+    , fParams(params)
+    , fStatement(connection.Prepare(sql))
     , fColumns(ColumnsOf(*fStatement))
     , fCache(int(fColumns.size()), PageSize, 0)
 {
@@ -70,6 +73,19 @@ int TQueryCursor::Count()
     while (fStatement)
         FetchPage();
     return fCount;
+}
+
+int TQueryCursor::CountAll()
+{
+    if (!fStatement)
+        return fCount;
+    QString inner = fSQL.trimmed();
+    while (inner.endsWith(';'))
+        inner.chop(1);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (") + inner + ')';
+    TStatement count = fConnection.Prepare(sql);
+    BindUsedParams(count, sql, fParams);
+    return count.Next() ? int(count.Int64(0)) : 0;
 }
 
 const QVariant* TQueryCursor::Row(int pos)

@@ -21,6 +21,9 @@ public:
 
     bool Exists(int pos) override;
     int Count() override;
+    int FetchedCount() const override { return fCount; }
+    bool AtEnd() const override { return !fStatement; }
+    int CountAll() override;
     const QVariant* Row(int pos) override;
     const QVariant* Current(int pos) override;
     qint64 Key(int pos) override;
@@ -33,6 +36,9 @@ public:
 private:
     void FetchPage();
 
+    TConnection& fConnection;
+    QString fSQL;
+    QVariantMap fParams;
     std::optional<TStatement> fStatement;
     QList<TSourceColumn> fColumns;
     TRowCache fCache;

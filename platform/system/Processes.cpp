@@ -44,7 +44,7 @@ private:
 } // namespace
 
 bool RunCaptured(const QString& workingFolder, const QString& program, const QStringList& arguments,
-    QStringList* lines, const TCapturedLine& onLine)
+    QStringList* lines, const TCapturedLine& onLine, int* exitCode)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -64,6 +64,8 @@ bool RunCaptured(const QString& workingFolder, const QString& program, const QSt
     }
     splitter.Add(process.readAll());
     splitter.Finish();
+    if (exitCode)
+        *exitCode = process.exitCode();
     return process.exitStatus() == QProcess::NormalExit;
 }
 

@@ -1,5 +1,6 @@
 #include "UFormCreate.h"
 
+#include "CreationLayout.h"
 #include "DesignObjects.h"
 #include "UFormCreation.h"
 #include "UJetConnection.h"
@@ -8,17 +9,10 @@
 #include "UserName.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int MaxTextLength = 255; // CAPTION and CATEGORY of T_FORM
-}
 
 TfrmFormCreate::TfrmFormCreate(
     zdb::TConnection& design, const QString& designFile, const QString& catalogueFile, QWidget* parent)
@@ -48,27 +42,7 @@ TfrmFormCreate::TfrmFormCreate(
     ADOConnection.SetDataSource(catalogueFile);
     fErrors.SetParent(this);
 
-    edtCaption->setMaxLength(MaxTextLength);
-    cbxCategory->setEditable(true);
-    cbxCategory->setInsertPolicy(QComboBox::NoInsert);
-    cbxCategory->lineEdit()->setMaxLength(MaxTextLength);
-    cbxModel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbxModel->setMinimumContentsLength(30);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(lbCaption, edtCaption);
-    fields->addRow(lbCategory, cbxCategory);
-    fields->addRow(lbModel, cbxModel);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addStretch(1);
-    layout->addWidget(buttons);
-    setMinimumWidth(460);
-
-    btnOk->setDefault(true);
+    LayOutCreationDialog(*this, lbCaption, edtCaption, lbCategory, cbxCategory, lbModel, cbxModel, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnOkClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxModel, &QComboBox::activated, this, &TfrmFormCreate::cbxModelChange);

@@ -1,4 +1,5 @@
 // The lower pages of the query builder: columns with their menus, criteria and sorting.
+#include "ExpressBuilder.h"
 #include "TCriteriaGridView.h"
 #include "TSQLForm.h"
 #include "TSQLGridView.h"
@@ -167,6 +168,8 @@ QWidget* TSQLForm::CreateCriteriaPage()
         fQuery.SetCriterion(row, text);
         UpdateActions();
     });
+    connect(CriteriaGridView, &TCriteriaGridView::OnEditButtonClick, this,
+        [this](int, int row) { Guard([this, row] { EditCriterion(row - 1); }); });
     connect(CriteriaGridView, &TCriteriaGridView::CriterionMoved, this, [this](int from, int to) {
         fQuery.MoveCriterion(from, to);
         Refresh();
@@ -260,6 +263,20 @@ QWidget* TSQLForm::CreateSortingPage()
     connect(lbxSortSrc, &QListWidget::itemSelectionChanged, this, &TSQLForm::UpdateActions);
     connect(lvSortDest, &QTreeWidget::currentItemChanged, this, &TSQLForm::UpdateActions);
     return page;
+}
+
+void TSQLForm::EditCriterion(int row)
+{
+    if (row < 0 || row >= fQuery.Criteria.size())
+        return;
+    TExpBuilder builder(this);
+    builder.Tables = &fQuery.Tables;
+    builder.Engine = fQuery.DBEngine;
+    builder.Expression = fQuery.Criteria[row];
+    if (builder.exec() != QDialog::Accepted)
+        return;
+    fQuery.SetCriterion(row, builder.Expression);
+    Refresh();
 }
 
 void TSQLForm::SortCommand(const std::function<void()>& change)

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -17,7 +18,14 @@ public:
     {
         auto* editor = new TExpEdit(parent);
         const int row = index.row();
-        QObject::connect(editor, &TExpEdit::EditButtonClick, fGrid, [this, row] { emit fGrid->OnEditButtonClick(1, row + 1); });
+        auto* self = const_cast<TExpDelegate*>(this);
+        QObject::connect(editor, &TExpEdit::EditButtonClick, fGrid, [self, editor, row] {
+            // The typed text first goes to the criterion, and the editor away, then the
+            // builder opens on it.
+            emit self->commitData(editor);
+            emit self->closeEditor(editor);
+            QTimer::singleShot(0, self->fGrid, [grid = self->fGrid, row] { emit grid->OnEditButtonClick(1, row + 1); });
+        });
         return editor;
     }
 
@@ -34,8 +42,6 @@ TExpEdit::TExpEdit(QWidget* parent)
     fButton->setObjectName(QStringLiteral("btnExpression"));
     fButton->setText(QStringLiteral("..."));
     fButton->setCursor(Qt::ArrowCursor);
-    // The expression builder has not landed yet.
-    fButton->setEnabled(false);
     connect(fButton, &QToolButton::clicked, this, &TExpEdit::EditButtonClick);
     setTextMargins(0, 0, 22, 0);
 }

@@ -7,6 +7,7 @@
 #include "TDataSource.h"
 #include "TSQLGridView.h"
 #include "TScrollBoxEx.h"
+#include "QueryDocumentFile.h"
 #include "ULang.h"
 #include "VQBEngine.h"
 
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +31,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString DocumentFilter = QStringLiteral("Visual Query Builder Files (*.VQB)");
 
 // The table list: drags a table name onto the diagram.
 class TTableList : public QListWidget {
@@ -133,9 +138,6 @@ void TSQLForm::CreateToolBar()
     actTableView = NamedAction(this, "actTableView", QStyle::SP_FileDialogDetailedView);
     actAccept = NamedAction(this, "actAccept", QStyle::SP_DialogApplyButton);
     btnDecline = NamedAction(this, "btnDecline", QStyle::SP_DialogCancelButton);
-    // Query documents come with the next step of the builder.
-    actFileOpen->setEnabled(false);
-    actFileSave->setEnabled(false);
     actTableView->setCheckable(true);
     actTableView->setChecked(true);
     tbMain->addActions({ actNew, actFileOpen, actFileSave });
@@ -153,6 +155,8 @@ void TSQLForm::CreateToolBar()
         Refresh();
         pcMain->setCurrentWidget(tsColumns);
     });
+    connect(actFileOpen, &QAction::triggered, this, [this] { Guard([this] { FileOpen(); }); });
+    connect(actFileSave, &QAction::triggered, this, [this] { Guard([this] { FileSave(); }); });
     connect(actGenerateSQL, &QAction::triggered, this, [this] {
         pcMain->setCurrentWidget(tsSQL);
         Guard([this] { pcMainChange(); });
@@ -303,9 +307,65 @@ void TSQLForm::Refresh()
     UpdateActions();
 }
 
+QString TSQLForm::SaveToText()
+{
+    const QString text = fQuery.SaveToText();
+    QString sql;
+    try {
+        sql = fQuery.GenerateSQL();
+    } catch (const EZidoError&) {
+        // the document holds no SQL either
+    }
+    SetSQLText(sql);
+    return text;
+}
+
+QStringList TSQLForm::LoadFromText(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList warnings;
+    try {
+        warnings = fQuery.LoadFromText(text);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    SetSQLText(QString());
+    Refresh();
+    return warnings;
+}
+
+void TSQLForm::LoadFromFile(const QString& fileName)
+{
+    const QStringList warnings = LoadFromText(ReadQueryDocumentFile(fileName));
+    if (!warnings.isEmpty())
+        QMessageBox::warning(this, windowTitle(), warnings.join(u'\n'));
+}
+
+void TSQLForm::FileOpen()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(), DocumentFilter);
+    if (!fileName.isEmpty())
+        LoadFromFile(fileName);
+}
+
+void TSQLForm::FileSave()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDlg"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(DocumentFilter);
+    dialog.setDefaultSuffix(QStringLiteral("VQB"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    WriteQueryDocumentFile(dialog.selectedFiles().first(), SaveToText());
+}
+
 void TSQLForm::UpdateActions()
 {
     actNew->setEnabled(!fQuery.Tables.isEmpty());
+    actFileSave->setEnabled(!fQuery.Tables.isEmpty());
     actGenerateSQL->setEnabled(fQuery.DBEngine && fQuery.ColumnsGrid.Validate());
     const bool hasSQL = !mSQL->text().isEmpty();
     actRunSQL->setEnabled(hasSQL);

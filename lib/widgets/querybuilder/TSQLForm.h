@@ -44,6 +44,9 @@ public:
     // Host operations.
     int AddTable(const QString& tableName, bool checkAll);
     QString GenerateSQL() const { return fQuery.GenerateSQL(); }
+    QString SaveToText(); // the SQL page shows the document's SQL
+    QStringList LoadFromText(const QString& text); // its warnings; raises, the query unchanged
+    void LoadFromFile(const QString& fileName);
 
     // The drops of the diagram, each one model call.
     int DropTable(const QString& tableName, QPoint at);
@@ -59,6 +62,7 @@ public:
     TCheckListBoxEx* TableWindow(const QString& alias) const;
     void Refresh(); // every view from the model
     void pcMainChange();
+    void EditCriterion(int row); // in the expression builder; row from 0
 
     QToolBar* tbMain;
     QAction *actNew, *actFileOpen, *actFileSave, *actGenerateSQL, *actRunSQL, *actTableView, *actAccept, *btnDecline;
@@ -106,6 +110,8 @@ private:
     void SortCommand(const std::function<void()>& change);
     void UpdateActions();
     void SetSQLText(const QString& text);
+    void FileOpen();
+    void FileSave();
 
     TQueryModel fQuery;
     TErrorDisplay fErrors;

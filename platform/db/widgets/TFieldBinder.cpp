@@ -99,8 +99,10 @@ TFieldBinder::TFieldBinder(QWidget* widget, TDataSource& source, const QString& 
         fKind = TKind::ComboBox;
         fAccess.Show = [combo](const TField* field) {
             const QString text = field ? field->AsString() : QString();
-            if (combo->isEditable())
-                combo->setEditText(text);
+            if (combo->isEditable()) {
+                if (text != combo->currentText()) // the same text keeps the selection
+                    combo->setEditText(text);
+            }
             else
                 combo->setCurrentIndex(combo->findText(text));
         };

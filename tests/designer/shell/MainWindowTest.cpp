@@ -122,17 +122,17 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actApplicationSetup, main->actApplicationSecurity, main->actChangeSkin,
-             main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg, main->actShowAdvancedMode,
+    for (QAction* a : { main->actApplicationSecurity, main->actHelp, main->actTuto, main->actWebSite,
+             main->actUpdateProg, main->actShowAdvancedMode,
              main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
     EXPECT_FALSE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
-    EXPECT_TRUE(main->actApplicationBuild->isEnabled()); // the build has landed
-    EXPECT_TRUE(main->actApplicationRun->isEnabled());
-    EXPECT_TRUE(main->actAbout->isEnabled());
+    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin,
+             main->actApplicationRun, main->actAbout })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
 }
 
 TEST_F(MainWindow, FirstStartShowsTheAboutBoxAndSoDoesItsCommand)

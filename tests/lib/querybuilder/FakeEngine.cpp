@@ -74,3 +74,33 @@ void TSampleQuery::Sort(const QString& alias, const QString& field, bool descend
     Query.SortAdd({ row });
     Query.SetSortOrder(int(Query.SortDest.size()) - 1, descending);
 }
+
+void MakeRichQuery(TSampleQuery& sample)
+{
+    TQueryModel& q = sample.Query;
+    const int client = sample.Add("T_CLIENT", { "ID", "NAME" });
+    const int order = sample.Add("T_ORDER", { "NUM", "AMOUNT" });
+    q.SetLinkParams(sample.Link(order, "CLIENT", client, "ID"), 3, 1);
+    q.SetCaption(sample.Col("T_ORDER", "AMOUNT"), "Total");
+    q.SetCriterion(0, "T_ORDER.AMOUNT > 10");
+    q.AddCriterion();
+    q.SetCriterion(1, "T_CLIENT.NAME LIKE 'A%'");
+    q.CriteriaType = 2;
+    q.RemoveDuplicates = true;
+    sample.Sort("T_CLIENT", "NAME", true);
+    sample.Sort("T_ORDER", "NUM");
+}
+
+QStringList SampleDocuments()
+{
+    QStringList documents;
+    TSampleQuery empty;
+    documents << empty.Query.SaveToText();
+    TSampleQuery one;
+    one.Query.AddTable("T_CLIENT", true);
+    documents << one.Query.SaveToText();
+    TSampleQuery rich;
+    MakeRichQuery(rich);
+    documents << rich.Query.SaveToText();
+    return documents;
+}

@@ -31,3 +31,11 @@ struct TSampleQuery {
     int Link(int table1, const QString& field1, int table2, const QString& field2);
     void Sort(const QString& alias, const QString& field, bool descending = false);
 };
+
+// A query with two linked windows of the sample tables, a criterion, criteria type 2,
+// duplicates removed and two sort entries.
+void MakeRichQuery(TSampleQuery& sample);
+
+// The documents of the document tests, written from the sample engine: the empty builder, one
+// table with all its fields, and the rich query.
+QStringList SampleDocuments();

@@ -1,4 +1,6 @@
+#include "ExpressBuilder.h"
 #include "FakeEngine.h"
+#include "QueryDocumentFile.h"
 #include "TCheckListBoxEx.h"
 #include "TCriteriaGridView.h"
 #include "TLinkDlg.h"
@@ -12,6 +14,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -282,5 +286,50 @@ TEST(SQLForm, SqlPageShowsTheTextOrWhyThereIsNone)
     EXPECT_EQ(form->pcMain->currentWidget(), form->tsSQL);
     EXPECT_EQ(form->mSQL->text(), form->GenerateSQL());
     EXPECT_TRUE(form->actAccept->isEnabled());
-    EXPECT_FALSE(form->actFileSave->isEnabled()); // query documents have not landed
+    EXPECT_TRUE(form->actFileSave->isEnabled());
+}
+
+TEST(SQLForm, DocumentFileLoadsIntoTheViews)
+{
+    auto source = ShownBuilder();
+    source->AddTable("T_CLIENT", true);
+    TTestDir dir;
+    WriteQueryDocumentFile(dir.Path("q.VQB"), source->SaveToText());
+    EXPECT_EQ(source->mSQL->text(), source->GenerateSQL());
+    auto form = ShownBuilder();
+    form->AddTable("T_PRODUCT", true);
+    form->LoadFromFile(dir.Path("q.VQB"));
+    ASSERT_NE(form->TableWindow("T_CLIENT"), nullptr);
+    EXPECT_EQ(form->TableWindow("T_PRODUCT"), nullptr);
+    EXPECT_EQ(form->lbxSortSrc->count(), 3);
+    EXPECT_TRUE(form->mSQL->text().isEmpty());
+}
+
+TEST(SQLForm, CriteriaEllipsisOpensTheExpressionBuilderOnTheTypedText)
+{
+    auto form = ShownBuilder();
+    form->AddTable("T_PRODUCT", true);
+    form->pcMain->setCurrentWidget(form->tsCriteria);
+    QTableWidget* grid = form->CriteriaGridView;
+    grid->setCurrentCell(0, 0);
+    grid->editItem(grid->item(0, 0));
+    auto* editor = grid->findChild<TExpEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("T_PRODUCT.ID > 1 ");
+    // Answered from a timer: the builder runs its own event loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* builder = qobject_cast<TExpBuilder*>(QApplication::activeModalWidget());
+        if (!builder)
+            return;
+        answer.stop();
+        EXPECT_EQ(builder->Memo1->toPlainText(), "T_PRODUCT.ID > 1 ");
+        QTest::mouseClick(builder->findChild<QPushButton*>("Button10"), Qt::LeftButton);
+        builder->Memo1->insertPlainText("T_PRODUCT.ID < 9");
+        QTest::mouseClick(builder->btnOK, Qt::LeftButton);
+    });
+    answer.start(20);
+    QTest::mouseClick(editor->EditButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return form->Query().Criteria[0] == "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9"; }));
+    EXPECT_EQ(grid->item(0, 0)->text(), "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9");
 }

@@ -56,7 +56,12 @@ struct Grid : ::testing::Test {
 
 TEST_F(Grid, ShowsTheRowsAndTheirKinds)
 {
+    // The rows read so far, then the rest as the view asks for more: nothing counted first.
+    EXPECT_EQ(model.rowCount(), TDataSetTableModel::FetchSize);
+    ASSERT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
     EXPECT_EQ(model.columnCount(), 8);
     EXPECT_EQ(model.headerData(Column("NAME"), Qt::Horizontal), QVariant("NAME"));
     EXPECT_EQ(Cell(4, "NAME"), QVariant("C0005"));
@@ -116,7 +121,7 @@ TEST_F(Grid, TheRecordBeingInsertedHasARow)
     clients.SetRecNo(10);
     clients.Insert();
     ASSERT_EQ(clients.State(), TDataSetState::Insert);
-    EXPECT_EQ(model.rowCount(), 301);
+    EXPECT_EQ(model.rowCount(), TDataSetTableModel::FetchSize + 1);
     EXPECT_EQ(view.currentIndex().row(), 9);
     EXPECT_EQ(Cell(9, "NAME"), QVariant(QString()));
     EXPECT_EQ(Cell(10, "NAME"), QVariant("C0010"));
@@ -124,7 +129,16 @@ TEST_F(Grid, TheRecordBeingInsertedHasARow)
     clients.FieldByName("NAME").SetValue("NEW");
     EXPECT_EQ(Cell(9, "NAME"), QVariant("NEW"));
     view.setCurrentIndex(model.index(20, 1)); // leaving the row posts it
-    EXPECT_EQ(model.rowCount(), 301);
+    EXPECT_EQ(model.rowCount(), clients.FetchedRowCount());
     EXPECT_EQ(clients.FieldByName("NAME").AsString(), QString("C0020"));
     EXPECT_EQ(Cell(9, "NAME"), QVariant("NEW"));
+}
+
+TEST_F(Grid, AMoveBeyondTheRowsReadGrowsThemToTheRecord)
+{
+    ASSERT_EQ(model.rowCount(), TDataSetTableModel::FetchSize);
+    clients.SetRecNo(280);
+    EXPECT_GE(model.rowCount(), 280);
+    EXPECT_EQ(view.currentIndex().row(), 279);
+    EXPECT_EQ(Cell(279, "NAME"), QVariant("C0280"));
 }

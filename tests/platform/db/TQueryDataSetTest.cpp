@@ -95,3 +95,31 @@ TEST_F(Queries, ErrorsOfTheQueryLeaveItClosed)
     EXPECT_THROW(table.Open(), EZidoError);
     EXPECT_FALSE(table.Active());
 }
+
+TEST_F(Queries, RowsReadSoFarAndACountThatReadsNone)
+{
+    // A join (read lazily by pages), a plain select (a key set) and a sorted key set.
+    // Ages below 80: 630 clients, two of them with 3 orders.
+    const std::pair<const char*, int> cases[] = {
+        {"SELECT C.NAME, O.ITEM FROM CLIENTS AS C LEFT JOIN ORDERS AS O ON O.FK_CLIENT = C.ID WHERE C.AGE < :AGE", 634},
+        {"SELECT NAME FROM CLIENTS WHERE AGE < :AGE", 630}, {"SELECT NAME FROM CLIENTS WHERE AGE < :AGE ORDER BY NAME DESC", 630}};
+    for (const auto& [sql, total] : cases) {
+        query.Close();
+        query.SetSQL(sql);
+        query.SetParamValue("AGE", 80);
+        query.Open();
+        EXPECT_EQ(query.CountAllRows(), total) << sql;
+        if (QString(sql).contains("DESC")) // sorted: every key is read at the first access
+            EXPECT_EQ(query.FetchedRowCount(), total);
+        else {
+            EXPECT_LT(query.FetchedRowCount(), total) << sql;
+            EXPECT_FALSE(query.AllRowsFetched()) << sql;
+        }
+        query.FetchRows(total - 10);
+        EXPECT_GE(query.FetchedRowCount(), total - 10) << sql;
+        query.FetchRows(total + 100);
+        EXPECT_EQ(query.FetchedRowCount(), total) << sql;
+        EXPECT_TRUE(query.AllRowsFetched()) << sql;
+        EXPECT_EQ(query.CountAllRows(), total) << sql;
+    }
+}

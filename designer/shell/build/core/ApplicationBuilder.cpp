@@ -5,7 +5,9 @@
 #include "DTools.h"
 #include "ProgramFolders.h"
 #include "ULang.h"
+#include "OtherTargets.h"
 #include "UParamKeys.h"
+#include "ViewsSQL.h"
 #include "WindowsTarget.h"
 
 #include <QDir>
@@ -43,12 +45,11 @@ TApplicationBuilder::TApplicationBuilder(zdb::TConnection& design, TBuildLog& lo
     if (fOptions.ProgramFolder.isEmpty())
         fOptions.ProgramFolder = ProgramFolder();
     Targets.insert(TParamGroup::Windows, BuildWindowsTarget);
-    for (TParamGroup group :
-        { TParamGroup::PHP, TParamGroup::Jsc, TParamGroup::Android, TParamGroup::Linux, TParamGroup::Mac })
-        Targets.insert(group, [group](TApplicationBuilder& builder) {
-            builder.LogWarning(
-                Language.SectionText("frmApplicationBuild", "msgTargetNotAvailable").arg(GroupName(group)));
-        });
+    Targets.insert(TParamGroup::PHP, BuildPHPTarget);
+    Targets.insert(TParamGroup::Jsc, BuildJscTarget);
+    Targets.insert(TParamGroup::Android, BuildAndroidTarget);
+    Targets.insert(TParamGroup::Linux, BuildLinuxTarget);
+    Targets.insert(TParamGroup::Mac, BuildMacTarget);
 }
 
 void TApplicationBuilder::Write(TLogKind kind, const QString& text)
@@ -87,8 +88,9 @@ void TApplicationBuilder::Run()
     fCancelled = false;
     fLastRoot.clear();
     fGroups.clear();
-    if (fOptions.OnlyWindows) {
-        fGroups << int(TParamGroup::Windows);
+    if (!fOptions.OnlyTargets.isEmpty()) {
+        for (TParamGroup group : std::as_const(fOptions.OnlyTargets))
+            fGroups << int(group);
     } else {
         auto rows = fDesign.Prepare("SELECT PAPPLICATION FROM T_APPLICATION WHERE PNAME='Selected'");
         while (rows.Next())
@@ -104,7 +106,7 @@ void TApplicationBuilder::Run()
                 throw EBuildCancelled();
             const auto group = TParamGroup(value);
             if (Targets.contains(group)
-                && (fOptions.OnlyWindows || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
+                && (!fOptions.OnlyTargets.isEmpty() || fApplication.GetParamInt(group, ParamKey::Selected, 0) == 1))
                 BuildTarget(group);
         }
         OutputFolder = fLastRoot;
@@ -211,19 +213,6 @@ void TApplicationBuilder::VerifySecurity()
 void TApplicationBuilder::UpdateViewsSQL()
 {
     LogStep(Language.SectionText("frmApplicationBuild", "msgUpdateView"));
-    if (!GenerateViewSQL)
-        return;
-    QList<std::pair<QVariant, QString>> views;
-    {
-        auto rows = fDesign.Prepare("SELECT PK_VIEW, QUERY_SRC FROM T_VIEW");
-        while (rows.Next())
-            views.append({ rows.Value(0), rows.Value(1).toString() });
-    }
-    for (const auto& [id, source] : views) {
-        if (fCancelRequested)
-            break;
-        if (!source.isEmpty())
-            fDesign.Execute("UPDATE T_VIEW SET QUERY_SQL=:SQL WHERE PK_VIEW=:ID",
-                { { "SQL", GenerateViewSQL(source) }, { "ID", id } });
-    }
+    ::UpdateViewsSQL(
+        fDesign, [this](const QString& text) { LogWarning(text); }, [this] { return fCancelRequested; });
 }

@@ -28,7 +28,7 @@ struct TBuildOptions {
     QString DeveloperFolder; // a root output folder equal to it is refused
     TDeveloperSettings Developer; // whether the application database stays in Jet form
     QString OutputFolder; // when set, every target writes there directly
-    bool OnlyWindows = false; // the Windows target alone, whatever is selected
+    QList<TParamGroup> OnlyTargets; // when set, these targets alone, whatever is selected
     bool WithSetup = true; // the installer step when the design asks for it
 };
 
@@ -44,13 +44,8 @@ class TApplicationBuilder {
 public:
     TApplicationBuilder(zdb::TConnection& design, TBuildLog& log, TBuildOptions options);
 
-    // The target of each parameter group; by default Windows, the others report that they are
-    // not available.
+    // The target of each parameter group (Windows to Mac).
     QMap<TParamGroup, TTargetProc> Targets;
-
-    // Optional: the view SQL made from a view's query document; without it views keep their
-    // stored SQL.
-    std::function<QString(const QString& querySource)> GenerateViewSQL;
 
     void Run();
     void Cancel() { fCancelRequested = true; }

@@ -7,6 +7,7 @@
 #include "ProgramFolders.h"
 #include "ProgramResources.h"
 #include "RuntimeLanguage.h"
+#include "SkinFiles.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
 #include "ULang.h"
@@ -71,9 +72,11 @@ QByteArray SkinBytes(TApplicationBuilder& builder)
     const QString skin = builder.Application().GetParam(TParamGroup::Windows, ParamKey::Skin, QString());
     if (skin.isEmpty())
         return {};
-    const QString file = FindCaseBlind(builder.Options().ProgramFolder, "Skins/" + skin + ".asz");
-    if (!QFileInfo(file).isFile()) {
-        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinNotFound").arg(file));
+    const QString folder = FindCaseBlind(builder.Options().ProgramFolder, "Skins");
+    const QString file = FindSkinFile(folder, skin);
+    if (file.isEmpty()) {
+        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinNotFound")
+                               .arg(QDir(folder).filePath(skin + QString::fromLatin1(kSkinFileSuffix))));
         return {};
     }
     return ReadFile(file);

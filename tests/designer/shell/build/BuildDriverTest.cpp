@@ -1,6 +1,9 @@
 #include "BuildFixture.h"
 #include "BuildFolders.h"
 #include "DesignFiles.h"
+#include "TQueryModel.h"
+#include "TdmFields.h"
+#include "ULang.h"
 #include "UParamKeys.h"
 
 #include <QDir>
@@ -216,10 +219,6 @@ TEST_F(TBuildTest, FailedTargetDoesNotStopTheNext)
     EXPECT_TRUE(fLog.Has(TLogKind::Step, BuildText("msgEndBuildApplication").arg("PHP")));
     EXPECT_TRUE(fBuilder->BuildFailed());
     EXPECT_FALSE(fBuilder->Cancelled());
-
-    // Without its own target a selected group says so and builds nothing.
-    Build();
-    EXPECT_TRUE(fLog.Has(TLogKind::Warning, BuildText("msgTargetNotAvailable").arg("PHP")));
 }
 
 TEST_F(TBuildTest, CancelStopsAtTheNextStep)
@@ -250,15 +249,56 @@ TEST_F(TBuildTest, CancelStopsAtTheNextStep)
     }
 }
 
+// A refresh writes every view's SQL, or none when one document cannot be read; a view whose
+// query does not validate is a warning naming it.
+TEST_F(TBuildTest, ViewsRefreshWritesAllOrNothing)
+{
+    TdmFields fields(fDesign);
+    TQueryModel query;
+    query.DBEngine = &fields.DBEngineGeneric;
+    query.ReadTables();
+    ASSERT_FALSE(fields.DBEngineGeneric.TablesList.isEmpty());
+    query.AddTable(fields.DBEngineGeneric.TablesList.first(), true);
+    const QString good = query.SaveToText();
+    const QString sql = query.GenerateSQL();
+    query.SetShown(1, false);
+    for (int col = 2; col < query.ColumnsGrid.ColCount(); ++col)
+        query.SetShown(col, false);
+    const QString invalid = query.SaveToText();
+    const auto add = [this](const char* caption, const QString& source) {
+        fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES (:C, :S, 'old')",
+            { { "C", caption }, { "S", source } });
+    };
+    add("Good", good);
+    add("Hidden", invalid);
+    add("Broken", "[#VisualQueryBuilder#]\r\n[FORMS]\r\n1\r\n");
+    fBuilder = std::make_unique<TApplicationBuilder>(fDesign, fLog, Options());
+    try {
+        fBuilder->UpdateViewsSQL();
+        ADD_FAILURE() << "the broken view went through";
+    } catch (const EZidoError& e) {
+        EXPECT_TRUE(e.Message().startsWith(BuildText("msgViewUnreadable").arg("Broken", ""))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(fDesign.Scalar("SELECT COUNT(*) FROM T_VIEW WHERE QUERY_SQL='old'").toInt(), 3);
+
+    fDesign.Execute("DELETE FROM T_VIEW WHERE CAPTION='Broken'");
+    fLog.Entries.clear();
+    fBuilder->UpdateViewsSQL();
+    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='Good'").toString(), sql);
+    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='Hidden'").toString(), "old");
+    EXPECT_EQ(fLog.Lines(TLogKind::Warning),
+        QStringList({ BuildText("msgViewWarning")
+                          .arg("Hidden", Language.SectionText("TSQLGrid", "msgOneFieldTableIsRequired")) }));
+}
+
 TEST_F(TBuildTest, ViewSqlKeptOrRegenerated)
 {
-    fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('A', 'doc a', 'SELECT 1')");
+    // Without a document, or with one that makes no query, a view keeps its SQL.
+    fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('A', :SRC, 'SELECT 1')",
+        { { "SRC", "[#VisualQueryBuilder#]\r\n" } });
     fDesign.Execute("INSERT INTO T_VIEW (CAPTION, QUERY_SRC, QUERY_SQL) VALUES ('B', '', 'SELECT 2')");
     fBuilder = std::make_unique<TApplicationBuilder>(fDesign, fLog, Options());
     fBuilder->UpdateViewsSQL();
     EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='A'").toString(), "SELECT 1");
-    fBuilder->GenerateViewSQL = [](const QString& source) { return "SQL of " + source; };
-    fBuilder->UpdateViewsSQL();
-    EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='A'").toString(), "SQL of doc a");
     EXPECT_EQ(fDesign.Scalar("SELECT QUERY_SQL FROM T_VIEW WHERE CAPTION='B'").toString(), "SELECT 2");
 }

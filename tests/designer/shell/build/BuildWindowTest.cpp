@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -116,4 +117,26 @@ TEST_F(TBuildWindowTest, ClosingDuringTheBuildCancelsIt)
     QTest::qWait(200);
     EXPECT_TRUE(watcher.Texts.isEmpty());
     EXPECT_FALSE(Ran());
+}
+
+TEST_F(TBuildWindowTest, BuildsTheLinuxTarget)
+{
+    Select(TParamGroup::Windows, 0);
+    Select(TParamGroup::Linux, 1);
+    fDir.WriteFile("program/Targets/Linux/Wrenrun", "runtime");
+    ASSERT_TRUE(QFile::copy(StagePath("Zuvurazi"), fDir.Path("program/Targets/Linux/Zuvurazi")));
+    TBuildOptions options = Options();
+    options.OutputFolder = fDir.Path("out");
+    TModalWatcher watcher;
+    fWindow = std::make_unique<TfrmApplicationBuild>(fDesign, options, &fAutoRun);
+    fWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return fWindow->btnBuild->isVisibleTo(fWindow.get()); }, 30000));
+    EXPECT_FALSE(fWindow->mLog->toHtml().contains("#ff0000")) << qPrintable(fWindow->mLog->toPlainText());
+
+    QProcess sqlite;
+    sqlite.start("sqlite3", { fDir.Path("out/my_app.res"), "SELECT CAPTION FROM T_FORM" });
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    EXPECT_EQ(sqlite.readAllStandardOutput(), "Clients\n");
+    EXPECT_TRUE(QFile::exists(fDir.Path("out/my_app.lng")));
+    EXPECT_TRUE(QFile::exists(fDir.Path("out/my_app")));
 }

@@ -141,12 +141,15 @@ TEST_F(TWindowsTargetTest, ProgramCarriesTheRuntimeResources)
     EXPECT_EQ(resources["SPLASH_JPEG"], "splash bytes");
     EXPECT_EQ(resources["SKIN"], "blue skin");
 
-    // A skin that is not installed: a warning, and the runtime keeps its look.
-    fApplication.SetParam(TParamGroup::Windows, ParamKey::Skin, "Purple");
-    Build(OutOptions());
-    EXPECT_FALSE(fBuilder->BuildFailed());
-    EXPECT_EQ(fLog.Lines(TLogKind::Warning).size(), 1);
-    EXPECT_EQ(zres::ReadResources(Out("my_app"))["SKIN"], QByteArray());
+    // A skin that is not installed, or a name that leads out of the skins folder: a warning,
+    // and the runtime keeps its look.
+    for (const char* skin : { "Purple", "../Skins/Blue" }) {
+        fApplication.SetParam(TParamGroup::Windows, ParamKey::Skin, skin);
+        Build(OutOptions());
+        EXPECT_FALSE(fBuilder->BuildFailed());
+        EXPECT_EQ(fLog.Lines(TLogKind::Warning).size(), 1) << skin;
+        EXPECT_EQ(zres::ReadResources(Out("my_app"))["SKIN"], QByteArray()) << skin;
+    }
 }
 
 TEST_F(TWindowsTargetTest, RunningApplicationIsNotReplaced)

@@ -1,0 +1,147 @@
+#include "FormData.h"
+
+#include "Errors.h"
+#include "ULang.h"
+
+namespace {
+
+QString NotAuthorized()
+{
+    return Language.SectionText("frmForm", "msgNotAuthorized");
+}
+
+} // namespace
+
+TFormData::TFormData(
+    zdb::TConnection& design, zdb::TConnection& data, const TFormDesign& form, const TFormRights& rights)
+    : Table(data)
+    , Source(&Table)
+    , fForm(form)
+    , fRights(rights)
+    , fIntegrity(design, data, form)
+{
+    for (const TFormField& field : form.Fields) {
+        if (HasFieldSettings(field.Type))
+            fSettings.insert(field.Name.toUpper(), { field.Caption, field.DefaultValue, field.Required });
+        if (field.ReadOnly && IsDataFieldType(field.Type))
+            fReadOnly << field.Name;
+    }
+    Table.SetTableName(form.Table);
+    Table.AfterOpen = [this](zdb::TDataSet&) { AfterOpen(); };
+    Table.BeforeEdit = [this](zdb::TDataSet&) {
+        if (!fRights.MayUpdate())
+            throw EZidoError(NotAuthorized());
+        RunScript("ON_EDIT");
+    };
+    Table.BeforeInsert = [this](zdb::TDataSet&) {
+        if (!fRights.MayInsert())
+            throw EZidoError(NotAuthorized());
+    };
+    Table.AfterInsert = [this](zdb::TDataSet&) {
+        ApplyDefaults();
+        RunScript("ON_INSERT");
+    };
+    Table.BeforePost = [this](zdb::TDataSet&) {
+        CheckRequired();
+        RunScript("ON_POST");
+    };
+    Table.BeforeWrite = [this] { fIntegrity.CascadeKeyChange(Table); };
+    Table.BeforeDelete = [this](zdb::TDataSet&) {
+        if (!ConfirmDelete || !ConfirmDelete())
+            throw EAbort();
+        if (!fRights.MayDelete())
+            throw EZidoError(NotAuthorized());
+        fIntegrity.CheckDeleteRestrict(Table);
+        RunScript("ON_DELETE");
+    };
+}
+
+void TFormData::RunScript(const QString& event) const
+{
+    if (RunDataScript)
+        RunDataScript(event);
+}
+
+void TFormData::SetDefaultValue(const QString& column, const QString& value)
+{
+    fSettings[column.toUpper()].DefaultValue = value;
+    if (zdb::TField* field = Table.Active() ? Table.FindField(column) : nullptr)
+        field->SetDefaultExpression(value);
+}
+
+void TFormData::Open()
+{
+    Table.Open();
+}
+
+void TFormData::AfterOpen()
+{
+    for (int i = 0; i < Table.FieldCount(); ++i) {
+        zdb::TField& field = Table.Fields(i);
+        const TFieldSetting setting = fSettings.value(field.FieldName().toUpper());
+        field.SetDefaultExpression(setting.DefaultValue);
+        field.SetRequired(setting.Required);
+        field.SetDisplayLabel(setting.Caption);
+        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency);
+        field.SetReadOnly(fReadOnly.contains(field.FieldName(), Qt::CaseInsensitive));
+    }
+}
+
+bool TFormData::Editing() const
+{
+    return Table.State() == zdb::TDataSetState::Edit || Table.State() == zdb::TDataSetState::Insert;
+}
+
+// New records only: editing an existing one keeps its values.
+void TFormData::ApplyDefaults()
+{
+    for (int i = 0; i < Table.FieldCount(); ++i) {
+        zdb::TField& field = Table.Fields(i);
+        if (field.DefaultExpression().isEmpty())
+            continue;
+        const bool readOnly = field.ReadOnly();
+        field.SetReadOnly(false);
+        try {
+            field.SetAsString(field.DefaultExpression());
+        } catch (...) {
+            field.SetReadOnly(readOnly);
+            throw;
+        }
+        field.SetReadOnly(readOnly);
+    }
+}
+
+void TFormData::CheckRequired() const
+{
+    for (int i = 0; i < Table.FieldCount(); ++i) {
+        const zdb::TField& field = Table.Fields(i);
+        const auto setting = fSettings.constFind(field.FieldName().toUpper());
+        if (setting != fSettings.constEnd() && setting->Required && field.AsString().isEmpty())
+            throw EZidoError(Language.SectionText("frmForm", "msgRequired").arg(setting->Caption));
+    }
+}
+
+void TFormData::ProbeEdit()
+{
+    if (!fRights.MayUpdate() || Editing())
+        return;
+    try {
+        Table.Edit();
+    } catch (const std::exception&) {
+        // an update-only user on an empty table: the insert is refused, the form goes on
+    }
+    Table.Cancel();
+}
+
+bool TFormData::Refresh()
+{
+    if (Editing())
+        return false;
+    ProbeEdit();
+    const int recNo = Table.RecNo();
+    Table.Close();
+    Table.Open();
+    if (recNo > 1)
+        Table.MoveBy(recNo - 1);
+    return true;
+}

@@ -1,0 +1,245 @@
+#include "DBControls.h"
+
+#include "Connection.h"
+#include "TDataSet.h"
+#include "TFieldBinder.h"
+#include "TSqlText.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The wait cursor while a list is read.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QValidator::State TUpperCaseValidator::validate(QString& input, int&) const
+{
+    input = input.toUpper();
+    return Acceptable;
+}
+
+void TsDBComboboxEX::ReloadItems()
+{
+    if (ListSQL.isEmpty() || !ListConnection)
+        return;
+    TWaitCursor wait;
+    const QString text = currentText();
+    clear();
+    zdb::TStatement query = ListConnection->Prepare(ListSQL);
+    while (query.Next())
+        addItem(query.Value(0).toString());
+    NeedsReload = false;
+    if (Binder)
+        Binder->Load();
+    else
+        setEditText(text);
+}
+
+void TsDBComboboxEX::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    if (NeedsReload)
+        ReloadItems();
+}
+
+TsDBLookupComboBoxEx::TsDBLookupComboBoxEx(zdb::TConnection& design, zdb::TConnection& data, QWidget* parent)
+    : QComboBox(parent)
+    , fDesign(design)
+    , fData(data)
+{
+}
+
+void TsDBLookupComboBoxEx::SetRelation(int fieldId)
+{
+    if (fieldId == fRelated)
+        return;
+    zdb::TStatement query
+        = fDesign.Prepare(QStringLiteral("SELECT TABLE_NAME, FIELD_NAME FROM T_FORM, T_FORM_FIELDS WHERE "
+                                         "PK_FORM=FK_FORM AND PK_FORM_FIELD=:PK"));
+    query.Bind("PK", fieldId);
+    fRelated = fieldId;
+    fTable.clear();
+    fColumn.clear();
+    if (query.Next()) {
+        fTable = query.Value(0).toString();
+        fColumn = query.Value(1).toString();
+    }
+    RefreshList();
+}
+
+// Each value once, in the table's order.
+void TsDBLookupComboBoxEx::RefreshList()
+{
+    clear();
+    if (fTable.isEmpty() || fColumn.isEmpty())
+        return;
+    zdb::TStatement query = fData.Prepare(
+        QStringLiteral("SELECT %1 FROM %2").arg(zdb::BracketName(fColumn), zdb::BracketName(fTable)));
+    QStringList values;
+    while (query.Next()) {
+        const QString value = query.Value(0).toString();
+        if (!value.isEmpty() && !values.contains(value))
+            values << value;
+    }
+    addItems(values);
+    if (Binder)
+        Binder->Load();
+}
+
+TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
+    : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    calendarWidget()->installEventFilter(this);
+}
+
+bool TsDBDateEditEx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == calendarWidget() && event->type() == QEvent::Show && OnDatePopup)
+        OnDatePopup();
+    return QDateEdit::eventFilter(watched, event);
+}
+
+TPictureBox::TPictureBox(const QPixmap& picture, TPictureAttrs attrs, QWidget* parent)
+    : QWidget(parent)
+    , fPicture(picture)
+    , fAttrs(attrs)
+{
+}
+
+void TPictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(PictureDestRect(fPicture.size(), size(), fAttrs), fPicture);
+}
+
+void TPictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (OnClick && rect().contains(event->position().toPoint()))
+        OnClick();
+}
+
+void TPictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (OnDblClick)
+        OnDblClick();
+}
+
+TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setAutoFillBackground(true);
+    zdb::TWidgetAccess access;
+    access.Show = [this](const zdb::TField* field) { ShowBytes(field ? field->AsBytes() : QByteArray()); };
+    access.Read = [this] { return fBytes.isEmpty() ? QVariant() : QVariant(fBytes); };
+    Binder = new zdb::TFieldBinder(this, source, dataField, access);
+}
+
+bool TDBImage::SetBytes(const QByteArray& bytes)
+{
+    if (!Binder->BeginChange())
+        return false;
+    ShowBytes(bytes);
+    Binder->Changed(true);
+    return true;
+}
+
+void TDBImage::ShowBytes(const QByteArray& bytes)
+{
+    fBytes = bytes;
+    fPicture = QPixmap();
+    if (!bytes.isEmpty())
+        fPicture.loadFromData(bytes); // decoded from memory
+    Scale();
+}
+
+// Zoomed to fit the control, keeping its proportions.
+void TDBImage::Scale()
+{
+    if (fPicture.isNull() || width() <= 0 || height() <= 0) {
+        clear();
+        return;
+    }
+    setPixmap(fPicture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TDBImage::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Scale();
+}
+
+void TDBImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && OnClick && rect().contains(event->position().toPoint()))
+        OnClick();
+}
+
+TDBRadioGroup::TDBRadioGroup(const QString& caption, const QStringList& items, zdb::TDataSource& source,
+    const QString& dataField, QWidget* parent)
+    : QGroupBox(caption, parent)
+    , fGroup(new QButtonGroup(this))
+{
+    auto layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setSpacing(0);
+    int id = 0;
+    for (const QString& item : items) {
+        auto button = new QRadioButton(item, this);
+        button->installEventFilter(this);
+        fGroup->addButton(button, id++);
+        layout->addWidget(button);
+    }
+    zdb::TWidgetAccess access;
+    access.Show = [this](const zdb::TField* field) { ShowValue(field ? field->AsString() : QString()); };
+    access.Read = [this] { return Value().isNull() ? QVariant() : QVariant(Value()); };
+    fBinder = new zdb::TFieldBinder(this, source, dataField, access);
+    connect(fGroup, &QButtonGroup::buttonClicked, this, [this] {
+        fBinder->Changed(true);
+        if (OnChange)
+            OnChange();
+    });
+}
+
+QString TDBRadioGroup::Value() const
+{
+    const QAbstractButton* checked = fGroup->checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void TDBRadioGroup::ShowValue(const QString& value)
+{
+    fGroup->setExclusive(false);
+    for (QAbstractButton* button : fGroup->buttons())
+        button->setChecked(button->text() == value);
+    fGroup->setExclusive(true);
+}
+
+// The edit starts before a button is chosen; a refused one chooses nothing.
+bool TDBRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress
+        || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+    if (press && fBinder && !fBinder->BeginChange())
+        return true;
+    return QGroupBox::eventFilter(watched, event);
+}

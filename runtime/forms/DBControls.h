@@ -1,0 +1,138 @@
+#pragma once
+
+#include "UFieldTypes.h"
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QValidator>
+#include <functional>
+
+class QButtonGroup;
+
+namespace zdb {
+class TConnection;
+class TDataSource;
+class TFieldBinder;
+}
+
+// Turns what is typed into capitals.
+class TUpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override;
+};
+
+// A list whose items come from a query (automatic and profile lists) read when it first gets
+// the focus after MarkReload, or that holds fixed items.
+class TsDBComboboxEX : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+    QString ListSQL;
+    TListType ListType = TListType::Fixed;
+    zdb::TConnection* ListConnection = nullptr;
+    bool NeedsReload = false;
+    zdb::TFieldBinder* Binder = nullptr;
+
+    void ReloadItems();
+    void MarkReload() { NeedsReload = true; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// A relation list: the values of the related field's column in its form's table; the value
+// stored is the shown one.
+class TsDBLookupComboBoxEx : public QComboBox {
+    Q_OBJECT
+public:
+    TsDBLookupComboBoxEx(zdb::TConnection& design, zdb::TConnection& data, QWidget* parent = nullptr);
+
+    zdb::TFieldBinder* Binder = nullptr;
+    int RelatedField() const { return fRelated; }
+    void SetRelation(int fieldId);
+    void RefreshList();
+
+private:
+    zdb::TConnection& fDesign;
+    zdb::TConnection& fData;
+    int fRelated = 0;
+    QString fTable, fColumn;
+};
+
+// A date edit that tells when its calendar pops up.
+class TsDBDateEditEx : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TsDBDateEditEx(QWidget* parent = nullptr);
+    std::function<void()> OnDatePopup;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A picture shown inside the control by the placement flags of a fixed picture.
+class TPictureBox : public QWidget {
+public:
+    TPictureBox(const QPixmap& picture, TPictureAttrs attrs, QWidget* parent = nullptr);
+    const QPixmap& Picture() const { return fPicture; }
+    std::function<void()> OnClick, OnDblClick;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap fPicture;
+    TPictureAttrs fAttrs;
+};
+
+// The picture of an image column, zoomed to fit; clicks open its menu.
+class TDBImage : public QLabel {
+    Q_OBJECT
+public:
+    TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent = nullptr);
+
+    zdb::TFieldBinder* Binder = nullptr;
+    bool HasPicture() const { return !fPicture.isNull(); }
+    const QPixmap& Picture() const { return fPicture; }
+    // The user's new picture (empty bytes: none); false when the edit was refused.
+    bool SetBytes(const QByteArray& bytes);
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowBytes(const QByteArray& bytes);
+    void Scale();
+
+    QByteArray fBytes;
+    QPixmap fPicture;
+};
+
+// Radio buttons of the lines of VALUES; the column holds the chosen line.
+class TDBRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TDBRadioGroup(const QString& caption, const QStringList& items, zdb::TDataSource& source,
+        const QString& dataField, QWidget* parent = nullptr);
+    QString Value() const;
+    std::function<void()> OnChange;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowValue(const QString& value);
+
+    QButtonGroup* fGroup;
+    zdb::TFieldBinder* fBinder = nullptr;
+};

@@ -1,0 +1,81 @@
+#include "FormActions.h"
+
+#include "UForm.h"
+#include "UMain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QPointer>
+
+namespace {
+
+struct TRecordCommand {
+    QAction* TfrmMain::*Action;
+    void (*Run)(zdb::TDataSet&);
+    bool (*Enabled)(const zdb::TDataSet&, bool editing);
+};
+
+bool Browsing(const zdb::TDataSet& table, bool editing)
+{
+    return table.CanModify() && !editing;
+}
+
+const TRecordCommand kCommands[] = {
+    { &TfrmMain::actDataSetFirst, [](zdb::TDataSet& t) { t.First(); },
+        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 1; } },
+    { &TfrmMain::actDataSetPrev, [](zdb::TDataSet& t) { t.Prior(); },
+        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 1; } },
+    { &TfrmMain::actDataSetNext, [](zdb::TDataSet& t) { t.Next(); },
+        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 0 && t.RecNo() < t.RecordCount(); } },
+    { &TfrmMain::actDataSetLast, [](zdb::TDataSet& t) { t.Last(); },
+        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 0 && t.RecNo() < t.RecordCount(); } },
+    { &TfrmMain::actDataSetInsert, [](zdb::TDataSet& t) { t.Append(); }, Browsing },
+    { &TfrmMain::actDataSetEdit, [](zdb::TDataSet& t) { t.Edit(); },
+        [](const zdb::TDataSet& t, bool editing) { return Browsing(t, editing) && !t.IsEmpty(); } },
+    { &TfrmMain::actDataSetDelete, [](zdb::TDataSet& t) { t.Delete(); },
+        [](const zdb::TDataSet& t, bool editing) { return t.CanModify() && (editing || !t.IsEmpty()); } },
+    { &TfrmMain::actDataSetPost, [](zdb::TDataSet& t) { t.Post(); },
+        [](const zdb::TDataSet&, bool editing) { return editing; } },
+    { &TfrmMain::actDataSetCancel, [](zdb::TDataSet& t) { t.Cancel(); },
+        [](const zdb::TDataSet&, bool editing) { return editing; } },
+};
+
+TfrmForm* ActiveForm(const TfrmMain& main)
+{
+    return qobject_cast<TfrmForm*>(main.MdiArea->activeSubWindow());
+}
+
+void Update(TfrmMain& main)
+{
+    TfrmForm* form = ActiveForm(main);
+    for (const TRecordCommand& command : kCommands) {
+        const bool enabled = form && form->Data().Table.Active()
+            && command.Enabled(form->Data().Table, form->Data().Editing());
+        (main.*command.Action)->setEnabled(main.LoggedIn() && enabled);
+    }
+}
+
+} // namespace
+
+void ConnectDataSetActions(TfrmMain& main)
+{
+    for (const TRecordCommand& command : kCommands) {
+        QObject::connect(main.*command.Action, &QAction::triggered, &main, [&main, run = command.Run] {
+            main.Guard([&main, run] {
+                if (TfrmForm* form = ActiveForm(main)) {
+                    form->Data().Source.Guard([&] { run(form->Data().Table); });
+                    Update(main);
+                }
+            });
+        });
+    }
+    auto watched = std::make_shared<QMetaObject::Connection>();
+    QObject::connect(
+        main.MdiArea, &QMdiArea::subWindowActivated, &main, [&main, watched](QMdiSubWindow* window) {
+            QObject::disconnect(*watched);
+            if (auto form = qobject_cast<TfrmForm*>(window))
+                *watched
+                    = QObject::connect(form, &TfrmForm::DataStateChanged, &main, [&main] { Update(main); });
+            Update(main);
+        });
+}

@@ -1,0 +1,223 @@
+#include "UForm.h"
+
+#include "DBControls.h"
+#include "Errors.h"
+#include "MessageBox.h"
+#include "TFieldBinder.h"
+#include "ULang.h"
+#include "UMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+TfrmForm::TfrmForm(TfrmMain& main, int formId)
+    : FormId(formId)
+    , fMain(main)
+{
+    setObjectName("frmForm");
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    pcForm = new QTabWidget(this); // the window's own widget once built
+    pcForm->setObjectName("pcForm");
+    ppImg = new QMenu(this);
+    ppImg->setObjectName("ppImg");
+    mnuShowImg = ppImg->addAction(QStringLiteral("mnuShowImg"));
+    mnuShowImg->setObjectName("mnuShowImg");
+    mnuShowImg->setEnabled(false); // the picture viewer has not landed
+    mnuLoadImg = ppImg->addAction(QStringLiteral("mnuLoadImg"));
+    mnuLoadImg->setObjectName("mnuLoadImg");
+    mnuDelImg = ppImg->addAction(QStringLiteral("mnuDelImg"));
+    mnuDelImg->setObjectName("mnuDelImg");
+    connect(mnuLoadImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuLoadImgClick(); }); });
+    connect(mnuDelImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuDelImgClick(); }); });
+    Language.TranslateForm(this);
+
+    fDesign = ReadFormDesign(main.ADOConnection, formId);
+    LockUserFields(fDesign, main.Application(), main.LoginState.AllRights);
+    fData = std::make_unique<TFormData>(main.ADOConnection, main.ADOConnectionData, fDesign,
+        ReadFormRights(main.ADOConnection, formId, main.LoginState));
+    zdb::TDataSource& ds = fData->Source;
+    ds.OnError = [this](const std::exception& e) { ShowError(e); };
+    ds.OnDataChange = [this](zdb::TDataSource&, const zdb::TField*) { dsDataChange(); };
+    ds.OnStateChange = [this](zdb::TDataSource&) { emit DataStateChanged(); };
+    fData->ConfirmDelete = [this] {
+        return MessageDlg(this, Language.FormText(this, "msgDeleteConfirm"), TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    fData->Table.AfterPost = [this](zdb::TDataSet&) { ADOTableAfterPost(); };
+
+    BuildForm();
+    BuildFields();
+    setWidget(pcForm);
+    adjustSize();
+    connect(
+        this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
+                FormActivate();
+        });
+}
+
+TfrmForm::~TfrmForm()
+{
+    fData->Source.OnError = nullptr;
+}
+
+void TfrmForm::BuildForm()
+{
+    const TSplitScript script = SplitScript(fDesign.Script);
+    ScriptDeclarations = script.Declarations;
+    ScriptBody = script.Body;
+    for (const QString& caption : fDesign.Tabs) {
+        auto page = new QWidget;
+        page->setObjectName(QStringLiteral("tsPage%1").arg(pcForm->count() + 1));
+        pcForm->addTab(page, caption);
+    }
+    pcForm->tabBar()->setVisible(pcForm->count() >= 2);
+    pcForm->setCurrentIndex(0);
+    static const QTabWidget::TabPosition positions[]
+        = { QTabWidget::North, QTabWidget::South, QTabWidget::West, QTabWidget::East };
+    pcForm->setTabPosition(positions[fDesign.TabsPos]);
+    pcForm->setFixedSize(fDesign.Width, fDesign.Height);
+    fData->Open();
+}
+
+void TfrmForm::BuildFields()
+{
+    QList<QWidget*> controls;
+    for (const TFormField& field : fDesign.Fields) {
+        QWidget* page = pcForm->widget(PageOfField(field.ParentTab, pcForm->count()));
+        QWidget* control = CreateField(field, page);
+        controls << control;
+        if (!control)
+            continue;
+        control->setParent(page);
+        control->setObjectName(field.ControlName());
+        control->setProperty("Tag", field.Id);
+        control->setVisible(field.Visible);
+        control->setEnabled(field.Enabled);
+        const TFieldGeometry geometry = FieldGeometry(field.Type, field.Rect);
+        control->setGeometry(geometry.Control);
+        if (!geometry.Label.isEmpty() && field.Type != TDesignFieldType::Rate) {
+            auto label = new QLabel(field.Caption, page);
+            label->setGeometry(geometry.Label);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            label->setBuddy(control);
+            label->setVisible(field.Visible);
+        }
+    }
+    QWidget* previous = nullptr;
+    for (int index : TabOrderOf(fDesign.Fields)) {
+        QWidget* control = controls[index];
+        if (!control)
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+        fTabControls << control;
+    }
+}
+
+void TfrmForm::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (fShown)
+        return;
+    fShown = true;
+    adjustSize(); // the frame of the area it is shown in around the whole page control
+    fMain.Guard([this] { fData->ProbeEdit(); });
+}
+
+void TfrmForm::closeEvent(QCloseEvent* event)
+{
+    Closing = true;
+    QMdiSubWindow::closeEvent(event);
+}
+
+void TfrmForm::FormActivate()
+{
+    if (fMain.AppClosing() || Closing)
+        return;
+    if (SkipActivation) {
+        SkipActivation = false;
+        return;
+    }
+    fMain.Guard([this] {
+        if (fData->Editing())
+            return; // unposted changes stay as they are
+        for (auto list : findChildren<TsDBLookupComboBoxEx*>())
+            list->RefreshList();
+        for (auto list : findChildren<TsDBComboboxEX*>())
+            list->MarkReload();
+        fData->Refresh();
+    });
+}
+
+void TfrmForm::GoToRecord(qint64 id)
+{
+    fData->Table.First();
+    fData->Table.Locate({ "ID" }, { id });
+}
+
+void TfrmForm::dsDataChange()
+{
+    const zdb::TDataSet& table = fData->Table;
+    fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
+    emit DataStateChanged();
+}
+
+void TfrmForm::ADOTableAfterPost()
+{
+    if (auto list = qobject_cast<TsDBComboboxEX*>(focusWidget());
+        list && list->ListType == TListType::Automatic)
+        list->ReloadItems();
+}
+
+void TfrmForm::ShowError(const std::exception& error)
+{
+    if (dynamic_cast<const EAbort*>(&error) || fMain.AppClosing())
+        return;
+    ErrorBox(this, ExceptionMessage(error));
+}
+
+void TfrmForm::ImageClick(TDBImage* image)
+{
+    MenuImage = image;
+    if (image->HasPicture())
+        ppImg->popup(QCursor::pos());
+    else
+        mnuLoadImgClick();
+}
+
+void TfrmForm::mnuLoadImgClick()
+{
+    if (!MenuImage || !MenuImage->Binder->BeginChange())
+        return;
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, QString(), QString(), Language.FormText(this, "msgPictureFilter"));
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZidoError(file.errorString());
+    MenuImage->SetBytes(file.readAll());
+}
+
+void TfrmForm::mnuDelImgClick()
+{
+    if (MenuImage)
+        MenuImage->SetBytes({});
+}
+
+void RegisterFormWindows(TfrmMain& main)
+{
+    main.SetObjectWindowFactory(TDesignObjectType::Form, [&main](int id) { return new TfrmForm(main, id); });
+}

@@ -1,0 +1,301 @@
+#include "DataSetFixture.h"
+
+#include "Errors.h"
+#include "GridParts.h"
+#include "Registry.h"
+#include "TDBGridEx.h"
+#include "TDataSet.h"
+#include "TDataSetTableModel.h"
+#include "TestSupport.h"
+#include "UGridSample.h"
+#include "ULang.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DBGrid : ::testing::Test {
+    TDataFile file;
+    zdb::TQueryDataSet sample {file.Connection()};
+    zdb::TTableDataSet table {file.Connection()};
+    zdb::TDataSource source {&sample};
+    zdb::TDataSource tableSource {&table};
+    QStringList errors;
+
+    void SetUp() override
+    {
+        Language.SetFileName(StagePath("Langs/English.lng"));
+        zgrid::CreateSampleTable(file.Connection());
+        sample.SetSQL(zgrid::SampleQuery());
+        sample.Open();
+        table.SetTableName("SAMPLE");
+        table.Open();
+        source.OnError = tableSource.OnError = [this](const std::exception& e) { errors << ExceptionMessage(e); };
+    }
+    void TearDown() override { Language.SetFileName(QString()); }
+
+    static void Show(TDBGridEx& grid)
+    {
+        grid.SetOptionsEx(TOptionEx::oexPopupMenuColumns | TOptionEx::oexSortColumns | TOptionEx::oexShowGlobalMenu);
+        grid.resize(700, 400);
+        grid.show();
+        QTest::qWait(1);
+    }
+    static QStringList Names(const zdb::TDataSet& data)
+    {
+        QStringList names;
+        for (int row = 0; data.RowRecord(row).IsValid(); ++row)
+            names << data.FieldByName("NAME").TextOf(data.RowRecord(row));
+        return names;
+    }
+    static QPoint TitleOf(TDBGridEx& grid, int column, int fromRight = -1)
+    {
+        QHeaderView* header = grid.horizontalHeader();
+        const int logical = grid.FieldOfColumn(column)->Index();
+        const int x = fromRight < 0 ? header->sectionViewportPosition(logical) + 10
+                                    : header->sectionViewportPosition(logical) + header->sectionSize(logical) - fromRight;
+        return QPoint(x, header->height() / 2);
+    }
+    static QStringList Texts(const QMenu& menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu.actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(DBGrid, ATitleClickSortsAndLeavesTheSelectedBooleanAlone)
+{
+    TDBGridEx grid(tableSource);
+    Show(grid);
+    const int active = grid.ColumnIndexOf("ACTIVE");
+    grid.setCurrentIndex(grid.Model().index(1, grid.FieldOfColumn(active)->Index()));
+    const QString before = Names(table).join('|');
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, TitleOf(grid, grid.ColumnIndexOf("NAME")));
+    EXPECT_EQ(grid.SortedColumn(), grid.ColumnIndexOf("NAME"));
+    EXPECT_EQ(table.Sort(), "[NAME] ASC");
+    EXPECT_EQ(Names(table).first(), "");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, TitleOf(grid, grid.ColumnIndexOf("NAME")));
+    EXPECT_EQ(table.Sort(), "[NAME] DESC");
+    EXPECT_EQ(Names(table).first(), "Omega");
+    EXPECT_EQ(table.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(file.Connection().Scalar("SELECT COUNT(*) FROM SAMPLE WHERE ACTIVE <> 0"), QVariant(4));
+    EXPECT_NE(Names(table).join('|'), before);
+
+    // A click on a Boolean cell flips it, once.
+    const QModelIndex cell = grid.Model().index(0, grid.FieldOfColumn(active)->Index());
+    const QVariant id = table.Fields(0).Value();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    table.CheckBrowseMode();
+    EXPECT_EQ(file.Connection().Scalar("SELECT ACTIVE + 0 FROM SAMPLE WHERE ID = :id", {{"id", id}}), QVariant(0));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(DBGrid, AReopeningKeepsStylesWidthsAndFilters)
+{
+    TDBGridEx grid(source);
+    Show(grid);
+    grid.ColumnByField("ID")->SetVisible(false);
+    grid.ColumnByField("ACTIVE")->Style = TDBColumnStyle::csCheckBox;
+    grid.ColumnByField("NAME")->Width = 150;
+    grid.ColumnsChanged();
+    grid.ApplyFilterItem(grid.ColumnIndexOf("NAME"), 5, "a");
+    ASSERT_TRUE(grid.Filtered());
+    EXPECT_EQ(Names(sample), QStringList({"Delta", "Alpha", "alpha beta", "a]b", "Omega"}));
+    EXPECT_EQ(sample.SQL(), zgrid::SampleQuery()); // the query's text is never edited
+    const int name = sample.FieldByName("NAME").Index();
+    EXPECT_EQ(grid.columnWidth(name), 150);
+    EXPECT_TRUE(grid.isColumnHidden(sample.FieldByName("ID").Index()));
+    EXPECT_EQ(grid.ColumnByField("ACTIVE")->Style, TDBColumnStyle::csCheckBox);
+    EXPECT_EQ(grid.ColumnByField("NAME")->Filter.Kind, 5);
+    // The title shows the filter mark at its bottom right.
+    QHeaderView* header = grid.horizontalHeader();
+    const QImage titles = header->viewport()->grab().toImage();
+    const int right = header->sectionViewportPosition(name) + header->sectionSize(name);
+    EXPECT_EQ(titles.pixelColor(right - 6, header->height() - 4), grid.palette().color(QPalette::Highlight));
+
+    sample.Close();
+    sample.Open();
+    EXPECT_EQ(grid.columnWidth(sample.FieldByName("NAME").Index()), 150);
+    EXPECT_TRUE(grid.isColumnHidden(sample.FieldByName("ID").Index()));
+
+    // Switched off and on, the same filter; cleared, the query as it was.
+    grid.SetFiltered(false);
+    EXPECT_EQ(Names(sample).size(), 9);
+    grid.SetFiltered(true);
+    EXPECT_EQ(Names(sample).size(), 5);
+    grid.ClearColumnFilter(grid.ColumnIndexOf("NAME"));
+    EXPECT_FALSE(grid.Filtered());
+    EXPECT_EQ(Names(sample).size(), 9);
+}
+
+TEST_F(DBGrid, ColumnMenusOfferSortFiltersAndValues)
+{
+    TDBGridEx grid(source);
+    Show(grid);
+    grid.BuildColumnMenu(grid.ColumnIndexOf("NAME"));
+    QStringList texts = Texts(grid.ColumnMenu());
+    EXPECT_EQ(texts.mid(0, 4), QStringList({"Sort ascending", "Sort descending", "Columns", "Filter"}));
+    EXPECT_EQ(texts.mid(4, 2), QStringList({"Clear the filter", "-"}));
+    EXPECT_EQ(texts.mid(6), QStringList({"", "50% off", "a]b", "Alpha", "alpha beta", "Delta", "O'Brien", "Omega"}));
+    EXPECT_FALSE(grid.ColumnMenu().actions()[4]->isEnabled());
+    EXPECT_EQ(grid.ColumnMenu().actions()[3]->menu()->actions().size(), 7);
+
+    // A ticked value filters; the menu shows it ticked and the clear item enabled.
+    grid.ColumnMenu().actions()[9]->trigger(); // Alpha
+    EXPECT_EQ(Names(sample), QStringList({"Alpha"}));
+    grid.BuildColumnMenu(grid.ColumnIndexOf("NAME"));
+    EXPECT_TRUE(grid.ColumnMenu().actions()[9]->isChecked());
+    EXPECT_TRUE(grid.ColumnMenu().actions()[4]->isEnabled());
+
+    // Dates' items 6 and 10 are separators.
+    grid.BuildColumnMenu(grid.ColumnIndexOf("ACTIVE"));
+    EXPECT_EQ(Texts(grid.ColumnMenu()).mid(3), QStringList({"Clear the filter", "-", "Checked", "Not checked"}));
+
+    // A typed value of the wrong type: a clear error, the filter as it was.
+    grid.BuildColumnMenu(grid.ColumnIndexOf("QTY"));
+    grid.AskValue = [](const QString&, const QString&, QString& value) {
+        value = "lots";
+        return true;
+    };
+    grid.ColumnMenu().actions()[3]->menu()->actions()[5]->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("lots"));
+    EXPECT_EQ(Names(sample), QStringList({"Alpha"}));
+}
+
+TEST_F(DBGrid, TheGlobalMenuLetsTheHostAddAndDropItems)
+{
+    TDBGridEx grid(source);
+    Show(grid);
+    int calls = 0;
+    grid.OnAddGlobalMenuItem = [&](TDBGridEx&, const QString&, int& image, QString& caption, std::function<void()>&,
+                                   bool& cancel) {
+        if (caption == "Filter")
+            cancel = true;
+        else if (caption.isEmpty() && image == -1 && ++calls <= 2)
+            caption = QStringLiteral("Host %1").arg(calls);
+    };
+    grid.BuildGlobalMenu();
+    EXPECT_EQ(Texts(grid.GlobalMenu()), QStringList({"Columns", "Host 1", "Host 2"}));
+    EXPECT_EQ(calls, 3);
+    // The column chooser never hides the last visible column.
+    QMenu* chooser = grid.GlobalMenu().actions()[0]->menu();
+    for (int i = 0; i < 3; ++i)
+        chooser->actions()[i]->trigger();
+    grid.BuildGlobalMenu();
+    chooser = grid.GlobalMenu().actions()[0]->menu();
+    EXPECT_FALSE(chooser->actions()[3]->isEnabled());
+    EXPECT_FALSE(chooser->actions()[0]->isChecked());
+}
+
+TEST_F(DBGrid, KeysAreTextInputOfTheirColumn)
+{
+    file.Connection().Execute("CREATE TABLE T (ID COUNTER PRIMARY KEY, DONE BIT, DUE DATETIME, NAME VARCHAR(10))");
+    file.Connection().Execute("INSERT INTO T (DONE, DUE, NAME) VALUES (0, #2026-01-10#, 'x')");
+    zdb::TTableDataSet t(file.Connection());
+    t.SetTableName("T");
+    t.Open();
+    zdb::TDataSource ts(&t);
+    TDBGridEx grid(ts);
+    grid.ColumnByField("DONE")->Style = TDBColumnStyle::csCheckBox;
+    grid.ColumnByField("DUE")->Style = TDBColumnStyle::csDatePopup;
+    Show(grid);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.Model().index(0, t.FieldByName("NAME").Index()));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&grid, Qt::Key_A);
+    EXPECT_EQ(grid.indexWidget(grid.currentIndex()), nullptr);
+    EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+    grid.setCurrentIndex(grid.Model().index(0, t.FieldByName("DONE").Index()));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_TRUE(t.FieldByName("DONE").AsBoolean());
+    grid.setCurrentIndex(grid.Model().index(0, t.FieldByName("DUE").Index()));
+    QTest::keyClick(&grid, Qt::Key_3);
+    auto* editor = grid.findChild<QDateEdit*>("DateEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+}
+
+TEST_F(DBGrid, ColumnsHideFitAndKeepTheirLayout)
+{
+    TDBGridEx grid(source);
+    grid.SetRegistryKey("Software\\GridTest\\Sample");
+    TDBColumnEx& name = *grid.ColumnByField("NAME");
+    name.Width = 120;
+    name.SetVisible(false);
+    name.Width = 0;
+    name.SetVisible(true);
+    EXPECT_EQ(name.Width, 120);
+
+    // A layout of 3 columns for 4 is ignored; of 4 it orders them by field name.
+    TRegistryIniFile ini("Software\\GridTest\\Sample");
+    ini.WriteInteger("Columns", "Count", 3);
+    grid.LoadColumnLayout();
+    EXPECT_EQ(grid.Column(0).FieldName, "ID");
+    ini.WriteInteger("Columns", "Count", 4);
+    const char* fields[] = {"QTY", "NAME", "ID", "OTHER"};
+    for (int i = 0; i < 4; ++i) {
+        const QString section = QStringLiteral("Columns\\Columns%1").arg(i, 3, 10, QChar('0'));
+        ini.WriteString(section, "FieldName", fields[i]);
+        ini.WriteString(section, "Caption", QStringLiteral("C%1").arg(i));
+        ini.WriteInteger(section, "Width", 70 + i);
+    }
+    grid.LoadColumnLayout();
+    EXPECT_EQ(grid.Column(0).FieldName, "QTY");
+    EXPECT_EQ(grid.Column(1).Width, 71);
+    EXPECT_EQ(grid.Column(3).FieldName, "OTHER");
+    EXPECT_EQ(grid.FieldOfColumn(3), nullptr);
+    Show(grid);
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(sample.FieldByName("QTY").Index()), 0);
+    grid.SaveColumnLayout();
+    EXPECT_EQ(ini.ReadString("Columns\\Columns001", "FieldName", ""), "NAME");
+
+    // 40, 60 and 200 pixels in a client width of 222: the wide ones narrow to a sum of 200.
+    const int widths[] = {40, 60, 200, 0};
+    for (int i = 0; i < 4; ++i)
+        grid.Column(i).Width = widths[i];
+    grid.resize(grid.width() + 222 - grid.viewport()->width(), 400);
+    ASSERT_EQ(grid.viewport()->width(), 222);
+    EXPECT_FALSE(grid.FitColumns());
+    EXPECT_EQ(grid.ColumnsWidth(), 200);
+    for (int i = 0; i < 4; ++i)
+        grid.Column(i).Width = 40;
+    grid.resize(grid.width() + 100 - grid.viewport()->width(), 400);
+    EXPECT_TRUE(grid.FitColumns());
+    EXPECT_EQ(grid.ColumnsWidth(), 160);
+}
+
+TEST_F(DBGrid, LevelBarsAndAlternateRows)
+{
+    const QRect cell(0, 0, 120, 20);
+    const auto [frame, tenth] = TGridDelegate::LevelBar(cell, 20, Qt::AlignRight, 10, 100, 5);
+    EXPECT_EQ(frame, QRect(QPoint(2, 2), QPoint(99, 17)));
+    EXPECT_EQ(tenth.width(), qRound(frame.width() / 10.0));
+    EXPECT_EQ(TGridDelegate::LevelBar(cell, 20, Qt::AlignRight, 10, 100, 150).second.width(), frame.width());
+    EXPECT_EQ(TGridDelegate::LevelBar(cell, 20, Qt::AlignLeft, 0, 100, 50).first.left(), 20);
+    EXPECT_TRUE(TGridDelegate::LevelBar(cell, 20, Qt::AlignLeft, 0, 0, 50).first.isNull());
+
+    TDBGridEx grid(source);
+    grid.SetAlternateColor(QColor(10, 200, 30));
+    Show(grid);
+    grid.setCurrentIndex(grid.Model().index(5, 1));
+    const QImage image = grid.viewport()->grab().toImage();
+    const int qty = sample.FieldByName("ACTIVE").Index();
+    const auto background = [&](int row) {
+        const QRect r = grid.visualRect(grid.Model().index(row, qty));
+        return image.pixelColor(r.right() - 2, r.top() + 2);
+    };
+    EXPECT_EQ(background(0), QColor(10, 200, 30));
+    EXPECT_EQ(background(1), grid.palette().color(QPalette::Base));
+    EXPECT_EQ(background(2), QColor(10, 200, 30));
+}

@@ -1,0 +1,291 @@
+#include "DBControls.h"
+#include "ErrorDisplay.h"
+#include "FormActions.h"
+#include "FormFixture.h"
+#include "TDataSet.h"
+#include "UForm.h"
+#include "ULang.h"
+#include "UMain.h"
+#include "USkin.h"
+#include "sDBRate.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A runtime without security on an application with a CUSTOMERS form and a one-field NOTES form.
+class FormWindow : public ::testing::Test {
+protected:
+    FormWindow()
+        : fApp({ { "CUSTOMERS",
+                     { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
+                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 } } },
+            { "NOTES", { { "TEXT", 1 } } } })
+    {
+        fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
+        const std::pair<const char*, QVariantMap> fields[] = {
+            { "NAME",
+                { { "ATOP", 10 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "TAB_ORDER", 10 } } },
+            { "AGE",
+                { { "ATOP", 60 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "TAB_ORDER", 9 } } },
+            { "VIP",
+                { { "ATOP", 110 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 21 }, { "TAB_ORDER", 11 },
+                    { "PARENT_TAB", 1 } } },
+            { "STARS",
+                { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 },
+                    { "PARENT_TAB", 7 } } },
+            { "TITLE", { { "CAPTION", "Customer" } } },
+            { "CODE",
+                { { "ATOP", 210 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "UPPERCASE", -1 } } },
+            { "CITY",
+                { { "ATOP", 160 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
+                    { "LIST_TYPE", 1 } } },
+        };
+        for (const auto& [name, columns] : fields)
+            fApp.SetField("CUSTOMERS", name, columns);
+        fApp.Design.Close();
+        fWindow = std::make_unique<TfrmMain>(
+            nullptr, QStringList { fApp.Dir.Path("app.res") }, fSkins, fApp.Dir.Path("default.asz"), fErrors);
+        RegisterFormWindows(*fWindow);
+        ConnectDataSetActions(*fWindow);
+        fWindow->show();
+        EXPECT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
+    }
+
+    TfrmForm* Open(const QString& table)
+    {
+        zdb::TConnection& design = fWindow->ADOConnection;
+        const int id
+            = design.Scalar("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME=:T", { { "T", table } }).toInt();
+        return qobject_cast<TfrmForm*>(fWindow->ShowObject(id, TDesignObjectType::Form, false));
+    }
+
+    QStringList Names()
+    {
+        QStringList names;
+        zdb::TStatement query = fWindow->ADOConnectionData.Prepare("SELECT NAME FROM CUSTOMERS ORDER BY ID");
+        while (query.Next())
+            names << query.Value(0).toString();
+        return names;
+    }
+
+    TFormFixture fApp;
+    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TErrorDisplay fErrors;
+    std::unique_ptr<TfrmMain> fWindow;
+};
+
+} // namespace
+
+TEST_F(FormWindow, BuildsOneControlPerFieldOnItsPageWithLabelsAndTabOrder)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pcForm->count(), 2);
+    EXPECT_TRUE(form->pcForm->tabBar()->isVisibleTo(form));
+    EXPECT_EQ(form->pcForm->size(), QSize(400, 300));
+
+    auto name = form->findChild<QLineEdit*>("_NAME");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->geometry(), QRect(20, 28, 100, 21));
+    bool labelled = false;
+    for (QLabel* l : form->findChildren<QLabel*>())
+        labelled |= l->buddy() == name && l->geometry() == QRect(20, 10, 100, 18) && l->text() == "NAME";
+    EXPECT_TRUE(labelled);
+    EXPECT_EQ(name->property("Tag").toInt(),
+        fWindow->ADOConnection.Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE FIELD_NAME='NAME'")
+            .toInt());
+    auto stars = form->findChild<TsDBRate*>("_STARS");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->geometry(), QRect(200, 5, 100, 19));
+    EXPECT_EQ(stars->parentWidget(), form->pcForm->widget(0)); // page 7 does not exist
+    EXPECT_EQ(form->findChild<QCheckBox*>("_VIP")->parentWidget(), form->pcForm->widget(1));
+    EXPECT_EQ(form->findChild<QLabel*>("_TITLE")->text(), "Customer");
+    EXPECT_EQ(form->findChild<QWidget*>("_NOTHING"), nullptr);
+    EXPECT_EQ(form->findChild<QWidget*>("_LOGO"), nullptr); // a fixed picture without a picture
+    auto age = form->findChild<QLineEdit*>("_AGE");
+    EXPECT_EQ(age->nextInFocusChain(), name);
+    EXPECT_EQ(name->nextInFocusChain(), form->findChild<QCheckBox*>("_VIP"));
+
+    TfrmForm* notes = Open("NOTES");
+    EXPECT_FALSE(notes->pcForm->tabBar()->isVisibleTo(notes));
+}
+
+TEST_F(FormWindow, AFormWhoseTableIsMissingOpensNoWindow)
+{
+    fWindow->ADOConnectionData.Execute("DROP TABLE NOTES");
+    EXPECT_THROW(Open("NOTES"), std::exception);
+    EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(fWindow->MDITab->count(), 0);
+}
+
+TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    auto name = form->findChild<QLineEdit*>("_NAME");
+    for (const char* text : { "Ann", "Bob", "Cy" }) {
+        ASSERT_TRUE(fWindow->actDataSetInsert->isEnabled());
+        fWindow->actDataSetInsert->trigger();
+        name->setFocus();
+        QTest::keyClicks(name, text);
+        ASSERT_TRUE(fWindow->actDataSetPost->isEnabled());
+        fWindow->actDataSetPost->trigger();
+    }
+    EXPECT_EQ(Names(), QStringList({ "Ann", "Bob", "Cy" }));
+    EXPECT_EQ(fWindow->StatusPanels[1]->text(), "3/3");
+
+    fWindow->actDataSetFirst->trigger();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Anna");
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    // activation keeps the pending edit
+    Open("NOTES");
+    Open("CUSTOMERS");
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(Names(), QStringList({ "Anna", "Bob", "Cy" }));
+
+    fWindow->actDataSetNext->trigger();
+    {
+        TModalWatcher no(QMessageBox::No);
+        fWindow->actDataSetDelete->trigger();
+        EXPECT_EQ(no.Texts, QStringList({ Language.SectionText("frmForm", "msgDeleteConfirm") }));
+    }
+    TModalWatcher yes(QMessageBox::Yes);
+    fWindow->actDataSetDelete->trigger();
+    EXPECT_EQ(Names(), QStringList({ "Anna", "Cy" }));
+}
+
+TEST_F(FormWindow, APasswordFieldHidesWhatIsTypedAndAnUpperCaseFieldStoresCapitals)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    auto code = form->findChild<QLineEdit*>("_CODE");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+    fWindow->actDataSetInsert->trigger();
+    code->setFocus();
+    QTest::keyClicks(code, "ab1c");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT CODE FROM CUSTOMERS").toString(), "AB1C");
+}
+
+TEST_F(FormWindow, AnAutomaticListReadsItsItemsWhenFocusedAndAgainAfterAPost)
+{
+    fWindow->ADOConnectionData.Execute(
+        "INSERT INTO CUSTOMERS (NAME, CITY) VALUES ('Ann', 'Oslo'), ('Bob', 'Lima'), ('Cy', 'Oslo')");
+    TfrmForm* form = Open("CUSTOMERS");
+    auto city = form->findChild<TsDBComboboxEX*>("_CITY");
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->count(), 0);
+    EXPECT_EQ(city->currentText(), "Oslo");
+    city->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return city->count() == 2; }));
+    EXPECT_EQ(city->itemText(0), "Lima");
+    EXPECT_EQ(city->currentText(), "Oslo");
+
+    city->lineEdit()->selectAll();
+    QTest::keyClicks(city->lineEdit(), "Rome");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(
+        fWindow->ADOConnectionData.Scalar("SELECT CITY FROM CUSTOMERS WHERE NAME='Ann'").toString(), "Rome");
+    QStringList items;
+    for (int i = 0; i < city->count(); ++i)
+        items << city->itemText(i);
+    EXPECT_EQ(items, QStringList({ "Lima", "Oslo", "Rome" }));
+}
+
+namespace {
+
+// Controls over a table of three records with a rating R and a picture P.
+class DataControls : public ::testing::Test {
+protected:
+    DataControls()
+        : fApp({ { "T", { { "R", 11 }, { "P", 7 } } } })
+    {
+        fApp.OpenData();
+        fApp.Data.Execute("INSERT INTO T (R) VALUES (3), (NULL), (9)");
+        fTable.SetTableName("T");
+        fTable.Open();
+        fSource.OnError = [this](const std::exception& e) { fErrors << ExceptionMessage(e); };
+    }
+    TFormFixture fApp;
+    zdb::TTableDataSet fTable { fApp.Data };
+    zdb::TDataSource fSource { &fTable };
+    QStringList fErrors;
+};
+
+} // namespace
+
+TEST_F(DataControls, ARatingShowsTheStoredValueAndEachClickRaisesItWrappingAfterFive)
+{
+    TsDBRate rate(fSource, "R");
+    EXPECT_EQ(rate.ImageIndex(), 3);
+    fTable.Next();
+    EXPECT_EQ(rate.ImageIndex(), 0); // empty
+    fTable.Next();
+    EXPECT_EQ(rate.ImageIndex(), 0); // out of range
+    fApp.Data.Execute("UPDATE T SET R=NULL");
+    fTable.Close();
+    fTable.Open();
+
+    QList<int> seen, before;
+    rate.OnClick = [&] { before << fTable.FieldByName("R").AsInteger(); };
+    for (int i = 0; i < 6; ++i) {
+        rate.click();
+        seen << rate.ImageIndex();
+    }
+    EXPECT_EQ(seen, QList<int>({ 1, 2, 3, 4, 5, 0 }));
+    EXPECT_EQ(before, QList<int>({ 0, 1, 2, 3, 4, 5 }));
+    fTable.Post();
+    EXPECT_EQ(fApp.Data.Scalar("SELECT R FROM T ORDER BY ID").toInt(), 0);
+    EXPECT_EQ(RatingPictures().size(), 6);
+    EXPECT_EQ(RatingPictures().first().size(), QSize(100, 19));
+}
+
+TEST_F(DataControls, ARefusedEditChangesNeitherTheRatingNorItsValue)
+{
+    fTable.BeforeEdit = [](zdb::TDataSet&) { throw EZidoError("no"); };
+    TsDBRate rate(fSource, "R");
+    rate.click();
+    EXPECT_EQ(rate.ImageIndex(), 3);
+    EXPECT_EQ(fTable.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(fErrors, QStringList({ "no" }));
+}
+
+TEST_F(DataControls, AnImageFieldStoresThePictureBytesAndKeepsThemWhenTheEditIsRefused)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    picture.save(&buffer, "PNG");
+
+    TDBImage image(fSource, "P");
+    image.resize(100, 75);
+    EXPECT_FALSE(image.HasPicture());
+    ASSERT_TRUE(image.SetBytes(png));
+    fTable.Post();
+    EXPECT_EQ(fApp.Data.Scalar("SELECT P FROM T ORDER BY ID").toByteArray(), png);
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+
+    fTable.BeforeEdit = [](zdb::TDataSet&) { throw EZidoError("no"); };
+    EXPECT_FALSE(image.SetBytes({}));
+    EXPECT_TRUE(image.HasPicture());
+    EXPECT_EQ(fTable.State(), zdb::TDataSetState::Browse);
+    fTable.Next();
+    EXPECT_FALSE(image.HasPicture());
+}
