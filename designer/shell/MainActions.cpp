@@ -2,6 +2,8 @@
 #include "UMain.h"
 
 #include "MainStatusBar.h"
+#include "UAbout.h"
+#include "UApplicationRun.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -78,8 +80,7 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actAbout, &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier, &TfrmMain::actApplicationSecurity,
-    &TfrmMain::actApplicationRun,
+    &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier, &TfrmMain::actApplicationSecurity,
 };
 
 } // namespace
@@ -121,6 +122,10 @@ void TfrmMain::CreateActions()
     connect(actNew, &QAction::triggered, this, &TfrmMain::actNewExecute);
     connect(actRecentFiles, &QAction::triggered, this, &TfrmMain::actRecentFilesExecute);
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actAbout, &QAction::triggered, this, [this] { ShowAbout(this, false); });
+    Hooks.ShowHistory = [this] { ShowAbout(this, true); };
+    connect(actApplicationRun, &QAction::triggered, this,
+        [this] { Guard([this] { TfrmApplicationRun(ADOConnection, ProjectFileName, fErrors, this).exec(); }); });
     connect(actShowStatusBar, &QAction::toggled, this, [this](bool shown) { StatusBar->setVisible(shown); });
 }
 

@@ -9,9 +9,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-// The product picture, 538 by 413.
 QPixmap ProductPicture()
 {
     QPixmap picture(538, 413);
@@ -33,8 +30,6 @@ QPixmap ProductPicture()
     p.drawText(QRect(0, 270, picture.width(), 80), Qt::AlignCenter, QStringLiteral("Zidoruvi"));
     return picture;
 }
-
-} // namespace
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -1,5 +1,6 @@
 #include "VersionSwitch.h"
 
+#include "AboutTexts.h"
 #include "Version.h"
 
 #include <QDir>
@@ -18,6 +19,14 @@ int HandleVersionSwitch(const QStringList& arguments, const QString& programFold
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(kProgramVersion) < 0 || !file.commit()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(fileName), qPrintable(file.errorString()));
+        return 1;
+    }
+    if (arguments.size() < 3 || arguments[2].isEmpty())
+        return 0;
+    const QString historyFile = QDir(programFolder).filePath(arguments[2]);
+    QString error;
+    if (!ExportHistoryHTML(historyFile, QDir(programFolder).filePath(QStringLiteral("Langs/Fran\u00e7ais-Histo.rtf")), error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(historyFile), qPrintable(error));
         return 1;
     }
     return 0;

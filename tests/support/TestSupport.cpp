@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,4 +80,15 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+QByteArray TestPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }

@@ -14,6 +14,9 @@ private:
     QTemporaryDir fDir;
 };
 
+// A PNG picture of one colour.
+QByteArray TestPng(int width, int height);
+
 // The source tree and the staged run tree of the build under test.
 QString SourcePath(const QString& relative);
 QString StagePath(const QString& relative);

@@ -6,6 +6,7 @@
 #include "FileCommands.h"
 #include "GroupedListView.h"
 #include "ObjectListController.h"
+#include "Registry.h"
 #include "TestSupport.h"
 #include "ToolPanels.h"
 #include "UApplication.h"
@@ -281,6 +282,8 @@ TEST_F(FileCommands, ARefusalKeepsTheFormTheHeaderHad)
 
 TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
 {
+    // Not a first start: the other designer opens the design at once, without its about box.
+    TRegistryIniFile("Software\\Zidoruvi").WriteString("", "Version", "V2.3.0.a");
     QProcess other;
     other.setProgram(StagePath("Zidoruvi"));
     other.setArguments({design});

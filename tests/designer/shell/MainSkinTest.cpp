@@ -43,6 +43,7 @@ TEST_F(MainSkin, TheStoredSkinOrTheDefaultSkinsTheProgramAndTheChooserChangesIt)
     TfrmMain main(&fSplash, QString(), fErrors);
     main.TimerInit->setInterval(0);
     main.FileCommands->ChooseTemplate = [] { return QString(); };
+    main.Hooks.ShowHistory = [] {}; // a first start: no about box here
     main.SkinManager->SetSkinDirectory(StagePath("Skins"));
     main.LoadSettings();
     EXPECT_EQ(main.SkinManager->SkinName(), "Azure");

@@ -7,6 +7,7 @@
 #include "ObjectListController.h"
 #include "Registry.h"
 #include "TestSupport.h"
+#include "UAbout.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 #include "UMain.h"
@@ -50,6 +51,7 @@ protected:
         main->TimerInit->setInterval(0);
         // The start-up tasks may show the gallery: it is cancelled here.
         main->FileCommands->ChooseTemplate = [] { return QString(); };
+        main->Hooks.ShowHistory = [this] { ++historyShown; }; // a first start would show the about box
         errors.SetParent(main.get());
         errors.Silent = [m = main.get()] { return m->Closing(); };
         return main;
@@ -64,6 +66,7 @@ protected:
 
     QWidget splash;
     TErrorDisplay errors;
+    int historyShown = 0;
 };
 
 QList<QAction*> ReadyActions(const TfrmMain& m)
@@ -119,8 +122,7 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actApplicationSecurity, main->actApplicationRun, main->actAbout,
-             main->actShowAdvancedMode, main->actShowMagnifier }) {
+    for (QAction* a : { main->actApplicationSecurity, main->actShowAdvancedMode, main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
@@ -128,8 +130,22 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
-    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin })
+    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin,
+             main->actApplicationRun, main->actAbout })
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
+}
+
+TEST_F(MainWindow, FirstStartShowsTheAboutBoxAndSoDoesItsCommand)
+{
+    TModalWatcher watcher;
+    auto main = Create();
+    main->Hooks.ShowHistory = [&] { ShowAbout(main.get(), true); };
+    Start(*main);
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Dialogs.contains("frmAbout"); }));
+    watcher.Dialogs.clear();
+    main->actAbout->trigger();
+    EXPECT_EQ(watcher.Dialogs, QStringList { "frmAbout" });
+    EXPECT_TRUE(main->close());
 }
 
 TEST_F(MainWindow, StatusBarCommandHidesItAndTheChoiceIsKept)

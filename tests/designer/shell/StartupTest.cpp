@@ -28,7 +28,9 @@ TEST(VersionSwitch, ProgramWritesTheVersionBesideItselfWithoutAWindow)
 {
     TTestDir registry;
     const QString file = StagePath("v-test.txt");
+    const QString history = StagePath("h-test.html");
     QFile::remove(file);
+    QFile::remove(history);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY"); // a window would need one
@@ -36,7 +38,7 @@ TEST(VersionSwitch, ProgramWritesTheVersionBesideItselfWithoutAWindow)
     env.insert("ZIDO_REGISTRY_DIR", registry.Path());
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(registry.Path()); // the name is relative to the program, not here
-    program.start(StagePath("Zidoruvi"), { "/V", "v-test.txt" });
+    program.start(StagePath("Zidoruvi"), { "/V", "v-test.txt", "h-test.html" });
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -44,6 +46,13 @@ TEST(VersionSwitch, ProgramWritesTheVersionBesideItselfWithoutAWindow)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "V2.3.0.a");
     written.remove();
+    QFile page(history);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    page.remove();
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Boîte à propos"))); // the shipped French history
+    EXPECT_TRUE(html.contains("<hr>"));
+    EXPECT_FALSE(html.contains("width=608"));
     EXPECT_TRUE(QDir(registry.Path()).isEmpty()); // no setting read or written
 }
 

@@ -37,6 +37,7 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
     TfrmMain main(&splash, design, errors);
     main.TimerInit->setInterval(0);
     main.FileCommands->ChooseTemplate = [] { return QString(); };
+    main.Hooks.ShowHistory = [] {}; // a first start: no about box here
     RegisterFormEditor(main);
     main.show();
     ASSERT_TRUE(WaitUntil([&] { return main.IsDesignOpen() && !splash.isVisible(); }));
