@@ -2,6 +2,7 @@
 #include "UMain.h"
 
 #include "Corner.h"
+#include "Ribbon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,61 +24,6 @@ QWidget* Named(QWidget* w, const char* name)
 {
     w->setObjectName(name);
     return w;
-}
-
-QToolButton* ActionButton(QAction* action, Qt::ToolButtonStyle style, const QSize& icon)
-{
-    auto button = new QToolButton;
-    button->setObjectName("btn" + action->objectName().mid(3));
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(style);
-    button->setIconSize(icon);
-    button->setAutoRaise(true);
-    return button;
-}
-
-// A ribbon group: its buttons in a row above its label.
-QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
-{
-    auto group = new QFrame;
-    group->setObjectName(QString("pn") + (labelName + 2));
-    group->setFrameShape(QFrame::StyledPanel);
-    auto layout = new QVBoxLayout(group);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(0);
-    auto row = new QHBoxLayout;
-    for (QAction* action : actions)
-        row->addWidget(ActionButton(action, Qt::ToolButtonTextUnderIcon, QSize(32, 32)));
-    layout->addLayout(row, 1);
-    auto label = new QLabel(QString::fromLatin1(labelName));
-    label->setObjectName(labelName);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return group;
-}
-
-// A ribbon page: its groups in a row that scrolls sideways when the window is too narrow.
-QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
-{
-    auto page = Named(new QWidget, name);
-    if (groups.isEmpty())
-        return page;
-    auto row = new QWidget;
-    auto layout = new QHBoxLayout(row);
-    layout->setContentsMargins(2, 2, 2, 2);
-    for (QWidget* group : groups)
-        layout->addWidget(group);
-    layout->addStretch(1);
-    auto scroll = new QScrollArea;
-    scroll->setObjectName(QString("sb") + (name + 2));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(row);
-    auto pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(scroll);
-    return page;
 }
 
 } // namespace
@@ -176,7 +122,7 @@ void TfrmMain::CreatePages()
     FileButtons = new QButtonGroup(this);
     FileButtons->setExclusive(true);
     auto fileButton = [&](QAction* action) {
-        QToolButton* b = ActionButton(action, Qt::ToolButtonTextBesideIcon, QSize(24, 24));
+        QToolButton* b = RibbonActionButton(action, QSize(24, 24), Qt::ToolButtonTextBesideIcon);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         panel->addWidget(b);
         return b;
@@ -208,7 +154,7 @@ void TfrmMain::CreatePages()
     lbNewFile->setObjectName("lbNewFile");
     newLayout->addWidget(lbNewFile);
     for (QAction* action : { actNewEmpty, actNewFromTemplate, actNewFromCopy }) {
-        QToolButton* b = ActionButton(action, Qt::ToolButtonTextBesideIcon, QSize(48, 48));
+        QToolButton* b = RibbonActionButton(action, QSize(48, 48), Qt::ToolButtonTextBesideIcon);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         newLayout->addWidget(b);
     }

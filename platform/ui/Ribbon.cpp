@@ -4,15 +4,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QToolButton* RibbonActionButton(QAction* action, QSize iconSize)
+QToolButton* RibbonActionButton(QAction* action, QSize iconSize, Qt::ToolButtonStyle style)
 {
     auto button = new QToolButton;
     button->setObjectName("btn" + action->objectName().mid(3));
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setToolButtonStyle(style);
     button->setIconSize(iconSize);
     button->setAutoRaise(true);
     return button;
@@ -41,10 +42,22 @@ QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
 {
     auto page = new QWidget;
     page->setObjectName(name);
-    auto layout = new QHBoxLayout(page);
+    if (groups.isEmpty())
+        return page;
+    auto row = new QWidget;
+    auto layout = new QHBoxLayout(row);
     layout->setContentsMargins(2, 2, 2, 2);
     for (QWidget* group : groups)
         layout->addWidget(group);
     layout->addStretch(1);
+    auto scroll = new QScrollArea;
+    scroll->setObjectName(QString("sb") + (name + 2));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(row);
+    auto pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
     return page;
 }

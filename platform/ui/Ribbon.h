@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSize>
+#include <Qt>
 
 class QAction;
 class QToolButton;
@@ -9,7 +10,8 @@ class QWidget;
 
 // The pieces of a ribbon page: a button for an action (named "btn" and the action's name
 // without "act"), a group of buttons above its label (the group "pn..." of a label "lb..."),
-// and a page of groups.
-QToolButton* RibbonActionButton(QAction* action, QSize iconSize = QSize(32, 32));
+// and a page of groups that scrolls sideways when the window is too narrow.
+QToolButton* RibbonActionButton(
+    QAction* action, QSize iconSize = QSize(32, 32), Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon);
 QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions);
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups);
