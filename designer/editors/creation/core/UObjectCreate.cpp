@@ -62,11 +62,10 @@ int TObjectCreation::Insert(
     values.insert(QStringLiteral("CATEGORY"), category);
     const QString table = ObjectTable(fKind);
     try {
-        InsertRow(fDesign, table, values);
+        return int(InsertRow(fDesign, table, values));
     } catch (const zdb::EDatabaseError& e) {
         if (e.Kind() == zdb::TDbErrorKind::Duplicate)
             throw EZidoError(alreadyExist);
         throw;
     }
-    return fDesign.Scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(ObjectKey(fKind), table)).toInt();
 }
