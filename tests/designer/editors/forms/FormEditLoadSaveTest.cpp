@@ -3,37 +3,20 @@
 #include "Connection.h"
 #include "ULang.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-
-QByteArray PngBytes()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
-
 TEST_F(FormEditTest, LoadThenSaveKeepsEveryRow)
 {
     connection.Execute("UPDATE T_FORM SET AWIDTH=600, AHEIGHT=450, TABS=:T, TABS_POS=1, ICON_TYPE='.png', ICON=:I, "
                        "XML_ACTION='<xml/>', JS_ACTION='run();'",
-        { { "T", "One\r\nTwo\r\n" }, { "I", PngBytes() } });
+        { { "T", "One\r\nTwo\r\n" }, { "I", TestPng(8, 6) } });
     AddRow({ "NAME", 1, 20, 10, 100, 39, 0, 0, 0 });
     const int picture = AddRow({ "FixedImage1", 8, 200, 10, 80, 60, 0, 1, 1 });
     connection.Execute("UPDATE T_FORM_FIELDS SET PICTURE_TYPE='.png', PICTURE=:P, PICTURE_ATTRS=5 WHERE PK_FORM_FIELD=:K",
-        { { "P", PngBytes() }, { "K", picture } });
+        { { "P", TestPng(8, 6) }, { "K", picture } });
     const int town = AddRow({ "TOWN", 5, 20, 60, 150, 39, 0, 2, 2 });
     connection.Execute("UPDATE T_FORM_FIELDS SET [VALUES]=:V, VISIBLE=false, LOCKED=true, "
                        "USE_SYS_CURRENCY_STRING=false, REQUIRED=true, FK_FORM_FIELD=12 WHERE PK_FORM_FIELD=:K",
@@ -56,7 +39,7 @@ TEST_F(FormEditTest, LoadThenSaveKeepsEveryRow)
     EXPECT_EQ(Value("SELECT AWIDTH & '/' & AHEIGHT & '/' & TABS & '/' & TABS_POS & '/' & ICON_TYPE & '/' & "
                     "XML_ACTION & '/' & JS_ACTION & '/' & CATEGORY FROM T_FORM"),
         formBefore);
-    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), PngBytes());
+    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), TestPng(8, 6));
     EXPECT_FALSE(Value("SELECT UPDATED FROM T_FORM").isNull());
 }
 
@@ -170,7 +153,7 @@ TEST_F(FormEditTest, CloseQueryAfterSelectingAControl)
 TEST_F(FormEditTest, FormPropertiesAndPicturesAreSaved)
 {
     TTestDir files;
-    files.WriteFile("p.PNG", PngBytes());
+    files.WriteFile("p.PNG", TestPng(8, 6));
     TfrmFormEdit& e = Open();
     e.AskPictureFileName = [&] { return files.Path("p.PNG"); };
     e.AddField(TDesignFieldType::FixedImage); // asks for its picture at once
@@ -184,10 +167,10 @@ TEST_F(FormEditTest, FormPropertiesAndPicturesAreSaved)
     e.spFormWidth->setValue(640);
     e.cbxCategory->setCurrentText("Stock");
     e.SaveForm();
-    EXPECT_EQ(Value("SELECT PICTURE FROM T_FORM_FIELDS").toByteArray(), PngBytes());
+    EXPECT_EQ(Value("SELECT PICTURE FROM T_FORM_FIELDS").toByteArray(), TestPng(8, 6));
     EXPECT_EQ(Value("SELECT PICTURE_TYPE FROM T_FORM_FIELDS").toString(), ".png");
     EXPECT_EQ(Value("SELECT ICON_TYPE & '/' & AWIDTH & '/' & CATEGORY FROM T_FORM").toString(), ".png/640/Stock");
-    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), PngBytes());
+    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), TestPng(8, 6));
 
     e.btnEraseIcon->click();
     EXPECT_TRUE(e.Modified());
