@@ -192,12 +192,12 @@ QWidget* TfrmReportEdit::CreateReportPage()
     connect(btnSelectIcon, &QToolButton::clicked, this, [this] { Run([this] { btnSelectIconClick(); }); });
     btnEraseIcon = Named(new QToolButton, "btnEraseIcon");
     connect(btnEraseIcon, &QToolButton::clicked, this, [this] { btnEraseIconClick(); });
+    form->addRow(Named(new QLabel, "lbIcon"), imgIcon);
     auto* icon = new QHBoxLayout;
-    icon->addWidget(imgIcon);
     icon->addWidget(btnSelectIcon);
     icon->addWidget(btnEraseIcon);
     icon->addStretch();
-    form->addRow(Named(new QLabel, "lbIcon"), icon);
+    form->addRow(QString(), icon);
     return page;
 }
 
