@@ -2,9 +2,9 @@
 // tool panel.
 #include "UReportEdit.h"
 
+#include "EditorParts.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
-#include "UFieldImages.h"
 #include "UGrid.h"
 #include "UMultisel.h"
 #include "UObjSizer.h"
@@ -14,12 +14,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
-
-namespace {
-
-constexpr int ItemRole = Qt::UserRole + 1;
-
-} // namespace
 
 TControlField* TfrmReportEdit::FramedItem() const
 {
@@ -76,22 +70,12 @@ void TfrmReportEdit::pcMainChange(bool byUser)
 
 QListWidgetItem* TfrmReportEdit::EntryOf(const TControlField* item) const
 {
-    for (int i = 0; item && i < lvFields->count(); ++i)
-        if (lvFields->item(i)->data(ItemRole).value<quintptr>() == quintptr(item))
-            return lvFields->item(i);
-    return nullptr;
+    return ListEntryOf(lvFields, item);
 }
 
 TControlField* TfrmReportEdit::SelectedEntryItem() const
 {
-    const QListWidgetItem* entry = lvFields->currentItem();
-    if (!entry || !fActivePanel)
-        return nullptr;
-    const quintptr wanted = entry->data(ItemRole).value<quintptr>();
-    for (TGraphicControlMultiSel* control : fActivePanel->DesignControls())
-        if (quintptr(control) == wanted)
-            return qobject_cast<TControlField*>(control);
-    return nullptr;
+    return ListedControl(lvFields, fActivePanel);
 }
 
 void TfrmReportEdit::RefreshItemList()
@@ -102,11 +86,8 @@ void TfrmReportEdit::RefreshItemList()
         lvFields->clear();
         if (fActivePanel)
             for (TGraphicControlMultiSel* control : fActivePanel->DesignControls())
-                if (auto* item = qobject_cast<TControlField*>(control)) {
-                    auto* entry = new QListWidgetItem(
-                        FieldTypeIcon(item->FieldType(), TIconSize::Small), item->GetCaption(), lvFields);
-                    entry->setData(ItemRole, QVariant::fromValue(quintptr(item)));
-                }
+                if (auto* item = qobject_cast<TControlField*>(control))
+                    AddListEntry(lvFields, item);
         if (QListWidgetItem* entry = EntryOf(FramedItem()))
             lvFields->setCurrentItem(entry);
     }
@@ -117,10 +98,7 @@ void TfrmReportEdit::RefreshItemList()
 
 void TfrmReportEdit::FocusKeyboardTarget()
 {
-    if (ObjectSizer->Attached() && ObjectSizer->ChildControl()->parentWidget() == ZAC->parentWidget())
-        ZAC->move(ObjectSizer->ChildControl()->pos());
-    if (ZAC->isVisible())
-        ZAC->setFocus();
+    ::FocusKeyboardTarget(ObjectSizer, ZAC);
 }
 
 void TfrmReportEdit::ObjectSizerAttach()
@@ -163,16 +141,7 @@ void TfrmReportEdit::ObjectSizerClick()
 
 void TfrmReportEdit::PlaceTools()
 {
-    const QRect frame = ObjectSizer->geometry();
-    const QWidget* panel = fActivePanel;
-    pnTools->adjustSize();
-    int x = frame.x() + frame.width();
-    if (x + pnTools->width() > panel->width())
-        x = frame.x() - pnTools->width();
-    int y = frame.y();
-    if (y + pnTools->height() > panel->height())
-        y = frame.y() + frame.height() - pnTools->height();
-    pnTools->move(qMax(0, x), y);
+    PlaceFloatingTools(pnTools, ObjectSizer->geometry(), fActivePanel);
 }
 
 void TfrmReportEdit::ObjectSizerEndDrag()

@@ -1,6 +1,7 @@
 // The report editor's commands, their enabling rules and the tool panels it lends to the ribbon.
 #include "UReportEdit.h"
 
+#include "EditorParts.h"
 #include "ReportFieldButtons.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
@@ -20,18 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* ToolButton(QAction* action, bool big)
-{
-    auto* button = new QToolButton;
-    button->setDefaultAction(action);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(true);
-    button->setObjectName(QLatin1String("btn") + action->objectName().mid(3));
-    button->setToolButtonStyle(big ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    button->setIconSize(big ? QSize(32, 32) : QSize(16, 16));
-    return button;
-}
 
 QGroupBox* Group(const char* name)
 {
@@ -122,7 +111,7 @@ void TfrmReportEdit::CreateToolPanels()
     fixedLayout->setContentsMargins(2, 2, 2, 2);
     fixedLayout->setSpacing(0);
     for (QAction* action : { actAddLabel, actAddFixedImage, actAddShape })
-        fixedLayout->addWidget(ToolButton(action, true));
+        fixedLayout->addWidget(EditorToolButton(action, true));
     create->addWidget(fixed);
     QGroupBox* fields = Group("lbFieldControls");
     auto* fieldsLayout = new QHBoxLayout(fields);
@@ -149,7 +138,7 @@ void TfrmReportEdit::CreateToolPanels()
         grid->setSpacing(0);
         int i = 0;
         for (QAction* action : actions) {
-            grid->addWidget(ToolButton(action, false), i % 3, i / 3);
+            grid->addWidget(EditorToolButton(action, false), i % 3, i / 3);
             ++i;
         }
         organize->addWidget(group);
@@ -169,7 +158,7 @@ void TfrmReportEdit::CreateToolPanels()
     tools->setContentsMargins(1, 1, 1, 1);
     tools->setSpacing(0);
     for (QAction* action : { actToggleLock, actForward, actBackward }) {
-        QToolButton* button = ToolButton(action, false);
+        QToolButton* button = EditorToolButton(action, false);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setObjectName(button->objectName() + QLatin1String("Tools"));
         tools->addWidget(button);

@@ -1,5 +1,6 @@
 #include "UReportEdit.h"
 
+#include "EditorParts.h"
 #include "MessageBox.h"
 #include "TDesignSurface.h"
 #include "ULang.h"
@@ -9,9 +10,7 @@
 #include "UObjSizer.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
@@ -22,21 +21,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hidden widget that takes the arrow keys and Delete while an item is framed.
-class TKeyboardTarget : public QWidget {
-public:
-    explicit TKeyboardTarget(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName("ZAC");
-        setFocusPolicy(Qt::StrongFocus);
-        setGeometry(0, 0, 1, 1);
-    }
-};
-
-} // namespace
 
 TfrmReportEdit::TfrmReportEdit(TReportEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
 {
@@ -134,13 +118,7 @@ void TfrmReportEdit::CreateComponents()
     sideLayout->addWidget(pcProperties);
     layout->addWidget(side);
 
-    ObjectSizer = new TObjectSizer(this);
-    ObjectSizer->setObjectName("ObjectSizer");
-    ObjectSizer->SetMagnetic(true);
-    ObjectSizer->SetMagneticStepX(10);
-    ObjectSizer->SetMagneticStepY(10);
-    ObjectSizer->SetColor(palette().color(QPalette::Highlight));
-    ObjectSizer->SetDragCursor(Qt::SizeAllCursor);
+    ObjectSizer = CreateEditorSizer(this);
     connect(ObjectSizer, &TObjectSizer::OnAttach, this, [this] { Run([this] { ObjectSizerAttach(); }); });
     connect(ObjectSizer, &TObjectSizer::OnDetach, this, [this] {
         TimerDetach->start();
@@ -153,11 +131,7 @@ void TfrmReportEdit::CreateComponents()
         PanelClick();
     });
 
-    Grid = new TGrid(this);
-    Grid->setObjectName("Grid");
-    Grid->SetColor(QColor(192, 192, 192));
-    Grid->SetDisplay(TGridDisplay::gdDot);
-    Grid->SetAlignClient(true);
+    Grid = CreateEditorGrid(this);
     connect(Grid, &TGrid::Clicked, this, [this] { PanelClick(); });
 
     ZAC = new TKeyboardTarget(this);
@@ -217,11 +191,7 @@ bool TfrmReportEdit::AskPictureFile(QByteArray& bytes, QString& type)
     const QString fileName = AskPictureFileName();
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.errorString());
-    bytes = file.readAll();
-    type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    bytes = ReadPictureFile(fileName, type);
     return true;
 }
 
