@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -115,4 +116,12 @@ QByteArray ReadPictureFile(const QString& fileName, QString& type)
         throw EZidoError(file.errorString());
     type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
     return file.readAll();
+}
+
+QWidget* NamedPart(const char* name, QLayout* layout)
+{
+    auto* part = Named(new QWidget, name);
+    layout->setContentsMargins(0, 0, 0, 0);
+    part->setLayout(layout);
+    return part;
 }

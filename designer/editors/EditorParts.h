@@ -3,11 +3,16 @@
 // The pieces the form and report editors build alike: the keyboard target, the sizer and
 // grid as both set them, tool buttons, the floating tool panel's place, the field list's
 // entries and the reading of a picture file.
+#include "UFieldTypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <initializer_list>
 
 class QAction;
+class QLayout;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
@@ -50,3 +55,16 @@ TControlField* ListedControl(const QListWidget* list, const TDesignSurface* pane
 // A picture file's bytes and its extension (lower case, with its dot); an error when it
 // cannot be read.
 QByteArray ReadPictureFile(const QString& fileName, QString& type);
+
+// Property panels: a widget with its name; a named part holding a layout without margins.
+template <class W> W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+QWidget* NamedPart(const char* name, QLayout* layout);
+
+inline bool OneOf(TDesignFieldType type, std::initializer_list<TDesignFieldType> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}

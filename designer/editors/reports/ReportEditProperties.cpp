@@ -2,6 +2,7 @@
 // report's and the section's own when no item is listed.
 #include "UReportEdit.h"
 
+#include "EditorParts.h"
 #include "MessageBox.h"
 #include "TColorButton.h"
 #include "TDesignSurface.h"
@@ -26,25 +27,6 @@
 namespace {
 
 using T = TDesignFieldType;
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QWidget* Part(const char* name, QLayout* layout)
-{
-    auto* part = Named(new QWidget, name);
-    layout->setContentsMargins(0, 0, 0, 0);
-    part->setLayout(layout);
-    return part;
-}
-
-bool OneOf(T type, std::initializer_list<T> types)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
 
 } // namespace
 
@@ -105,7 +87,7 @@ QWidget* TfrmReportEdit::CreateGeneralPage()
     edtCaption = Named(new QLineEdit, "edtCaption");
     connect(edtCaption, &QLineEdit::textEdited, this, changed);
     caption->addRow(Named(new QLabel, "lbCaption"), edtCaption);
-    pnCaption = Part("pnCaption", caption);
+    pnCaption = NamedPart("pnCaption", caption);
     parts->addWidget(pnCaption);
 
     auto* picture = new QVBoxLayout;
@@ -126,7 +108,7 @@ QWidget* TfrmReportEdit::CreateGeneralPage()
     picture->addWidget(check(ckStretch, "ckStretch"));
     picture->addWidget(check(ckProportional, "ckProportional"));
     picture->addWidget(check(ckCenter, "ckCenter"));
-    pnFixedImage = Part("pnFixedImage", picture);
+    pnFixedImage = NamedPart("pnFixedImage", picture);
     parts->addWidget(pnFixedImage);
 
     auto* attributes = new QFormLayout;
@@ -140,18 +122,18 @@ QWidget* TfrmReportEdit::CreateGeneralPage()
     style->addWidget(check(ckBold, "ckBold"));
     style->addWidget(check(ckItalic, "ckItalic"));
     attributes->addRow(style);
-    pnAttributs = Part("pnAttributs", attributes);
+    pnAttributs = NamedPart("pnAttributs", attributes);
     parts->addWidget(pnAttributs);
 
     auto* background = new QFormLayout;
     background->addRow(Named(new QLabel, "lbColor"), color(scColor, "scColor"));
     background->addRow(check(ckBGFill, "ckBGFill"));
-    pnColor = Part("pnColor", background);
+    pnColor = NamedPart("pnColor", background);
     parts->addWidget(pnColor);
 
     auto* line = new QFormLayout;
     line->addRow(Named(new QLabel, "lbLineColor"), color(scLineColor, "scLineColor"));
-    pnLineColor = Part("pnLineColor", line);
+    pnLineColor = NamedPart("pnLineColor", line);
     parts->addWidget(pnLineColor);
     parts->addStretch(1);
 
