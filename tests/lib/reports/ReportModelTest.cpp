@@ -5,7 +5,6 @@
 #include "ReportModel.h"
 #include "TQueryModel.h"
 #include "TdmFields.h"
-#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +135,7 @@ TEST_F(ReportModel, RoundTripKeepsEveryColumnAndWritesSectionsInZOrder)
     r.JsAction = "go();";
     TReportItem png = Item(TReportSection::Body, 1, 8, "Logo");
     png.PictureType = ".png";
-    png.Picture = TestPng();
+    png.Picture = TestPng(4, 3);
     png.PictureAttrs = 5;
     TReportItem gif = Item(TReportSection::Footer, 0, 8, "Stamp");
     gif.PictureType = ".gif";

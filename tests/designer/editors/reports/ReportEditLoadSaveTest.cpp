@@ -1,7 +1,6 @@
 // The report editor's load and save on a real design file.
 #include "Connection.h"
 #include "ReportEditFixture.h"
-#include "TestPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +19,7 @@ TEST_F(ReportEditTest, SaveWritesEachSectionInZOrderAndKeepsPicturesAndColours)
     name.FontColor = 0xFF0000;
     TReportItem logo = Row(S::Body, 1, T::FixedImage, "Logo");
     logo.PictureType = ".png";
-    logo.Picture = TestPng();
+    logo.Picture = TestPng(4, 3);
     TReportItem stamp = Row(S::Footer, 0, T::FixedImage, "Stamp");
     stamp.PictureType = ".gif";
     stamp.Picture = TestGif();
