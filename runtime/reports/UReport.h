@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ReportDefinition.h"
+#include "UMDIChild.h"
+
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QTimer;
+class QToolButton;
+class TfrmMain;
+
+// A report's window: on its first showing it prints the report's rows into a PDF of the
+// temporary folder and shows it in its viewer (pages, zoom, save a copy, print); an empty
+// result shows "msgReportEmpty" instead. Closing it deletes the file.
+class TfrmReport : public TfrmMDIChild {
+    Q_OBJECT
+public:
+    TfrmReport(TfrmMain& main, int reportId);
+
+    const int ReportId;
+    const QString PdfFileName;
+    bool Built() const { return fBuilt; }
+
+    QLabel* lbStatus;
+    QToolButton *btnZoomOut, *btnZoomIn, *btnFitWidth, *btnFitPage, *btnSave, *btnPrint;
+    QLabel* lbPage;
+    QPdfView* Viewer;
+    QPdfDocument* Document;
+    QTimer* TimerClose;
+
+    void SaveCopy(const QString& fileName) const;
+    void Print();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPdf();
+    void ShowPdf();
+    void FormActivate();
+    void Zoom(double factor);
+    void ZoomIn();
+    void ZoomOut();
+    void FitWidth();
+    void FitPage();
+    void UpdatePage();
+    void btnSaveClick();
+
+    TfrmMain& fMain;
+    bool fBuilt = false;
+};
+
+// Reports open in TfrmReport windows.
+void RegisterReportWindows(TfrmMain& main);

@@ -1,0 +1,70 @@
+#include "ReportDefinition.h"
+
+#include "Connection.h"
+#include "Errors.h"
+#include "TDataSet.h"
+#include "ULang.h"
+
+#include <algorithm>
+
+TReportDefinition LoadReportDefinition(zdb::TConnection& design, int reportId)
+{
+    zdb::TStatement row = design.Prepare(
+        "SELECT REPORT_TYPE, QUERY_SQL FROM T_REPORT, T_VIEW WHERE PK_REPORT=:PK_REPORT AND PK_VIEW=FK_VIEW");
+    row.Bind("PK_REPORT", reportId);
+    if (!row.Next())
+        throw EZidoError(Language.SectionText("frmReport", "msgReportNotFound"));
+    const int type = row.Value("REPORT_TYPE").toInt();
+    if (type < 0 || type > 3)
+        throw EZidoError(Language.SectionText("frmReport", "msgReportType").arg(type));
+    TReportDefinition definition { LoadReport(design, reportId), row.Value("QUERY_SQL").toString() };
+    // sections in their order, each by NORDER
+    std::stable_sort(definition.Report.Items.begin(), definition.Report.Items.end(),
+        [](const TReportItem& a, const TReportItem& b) { return a.Section < b.Section; });
+    return definition;
+}
+
+int FindReportByCaption(zdb::TConnection& design, const QString& caption)
+{
+    const QVariant key = design.Scalar("SELECT PK_REPORT FROM T_REPORT WHERE CAPTION=:CAPTION", { { "CAPTION", caption } });
+    return key.isNull() ? -1 : key.toInt();
+}
+
+namespace {
+
+// The SQL without its column captions (" as [...]"), which are described apart.
+QString WithoutCaptions(QString sql)
+{
+    for (qsizetype at = sql.indexOf("as ["); at >= 0; at = sql.indexOf("as [", at)) {
+        const qsizetype end = sql.indexOf(']', at);
+        if (end < 0)
+            break;
+        sql.remove(at, end - at + 1);
+    }
+    return sql;
+}
+
+// The texts of the column list, the second line, without brackets.
+QStringList ColumnTexts(const QString& sql)
+{
+    const QStringList lines = sql.split('\n');
+    if (lines.size() < 2)
+        return {};
+    QStringList texts;
+    for (QString column : lines[1].split(','))
+        texts << column.remove('[').remove(']').trimmed();
+    return texts;
+}
+
+} // namespace
+
+void PrepareReportQuery(zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts,
+    const TReportParams& values)
+{
+    const QString sql = WithoutCaptions(viewSQL);
+    columnTexts = ColumnTexts(sql);
+    query.SetSQL(sql);
+    query.ClearParams();
+    for (const QString& name : query.ParamNames())
+        query.SetParamValue(name, values.value(name.toUpper()));
+}

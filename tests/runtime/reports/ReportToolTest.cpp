@@ -1,0 +1,46 @@
+#include "ReportFixture.h"
+#include "UFieldTypes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// report_pdf DESIGN DATA CAPTION OUT.pdf [NAME=VALUE...]: 0 written, 2 empty, 1 an error,
+// never a partial file.
+TEST(ReportTool, ExitCodesAndFiles)
+{
+    TReportFixture app;
+    app.AddRows(3);
+    TReport report;
+    report.Items = { Item(int(TDesignFieldType::Text), "ITEMS.NAME", QRect(0, 0, 200, 30), "Name") };
+    app.AddReport(report, "Cards");
+    app.AddReport(report, "Some",
+        "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+    app.App.Design.Close();
+    app.App.Data.Close();
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(StagePath("report_pdf"),
+            QStringList { app.App.Dir.Path("app.res"), app.App.Dir.Path("app.db") } + arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::pair { process.exitCode(), QString::fromUtf8(process.readAllStandardError()) };
+    };
+    const QString out = app.App.Dir.Path("out.pdf");
+    EXPECT_EQ(run({ "Cards", out }).first, 0);
+    EXPECT_EQ(ReadPdf(out).Pages, 3);
+    QFile::remove(out);
+    EXPECT_EQ(run({ "Some", out, "code=C2." }).first, 0);
+    EXPECT_EQ(ReadPdf(out).Pages, 1);
+    QFile::remove(out);
+    EXPECT_EQ(run({ "Some", out }).first, 2);
+    EXPECT_FALSE(QFile::exists(out));
+    const auto [code, message] = run({ "No such report", out });
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(run({ "Cards", app.App.Dir.Path("missing/out.pdf") }).first, 1);
+}
+
+} // namespace
