@@ -1,6 +1,7 @@
 #include "GalleryTemplates.h"
 
 #include "Connection.h"
+#include "SampleReportData.h"
 #include "SampleReports.h"
 #include "TemplateFile.h"
 
@@ -396,5 +397,6 @@ void WriteSampleDesigns(const QString& samplesFolder)
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
+        WriteSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
     }
 }
