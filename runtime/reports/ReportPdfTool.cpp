@@ -5,10 +5,13 @@
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "ReportPdf.h"
+#include "RuntimeLanguage.h"
 #include "TDataSet.h"
+#include "TempFolder.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -58,7 +61,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: report_pdf DESIGN DATA CAPTION OUT.pdf [NAME=VALUE...]\n");
         return 1;
     }
-    Language.SetFileName(ProgramDataPath("Langs/English.lng"));
+    // the runtime's sections of the designer's language file, as a build writes them
+    TLanguage designer;
+    designer.SetFileName(ProgramDataPath("Langs/English.lng"));
+    QFile runtime(GetTempDirectory() + "runtime.lng");
+    if (runtime.open(QIODevice::WriteOnly))
+        runtime.write(RuntimeLanguageFile(designer));
+    runtime.close();
+    Language.SetFileName(runtime.fileName());
     try {
         return Run(arguments);
     } catch (const std::exception& e) {

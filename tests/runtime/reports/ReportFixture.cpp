@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "ReportDefinition.h"
+#include "RuntimeLanguage.h"
 #include "TDataSet.h"
 #include "ULang.h"
 
@@ -13,7 +14,10 @@ TReportFixture::TReportFixture()
     : App({ { "ITEMS",
         { { "NAME", 1 }, { "CODE", 1 }, { "AMOUNT", 3 }, { "QTY", 2 }, { "STARS", 11 }, { "PHOTO", 7 } } } })
 {
-    Language.SetFileName(SourcePath("data/Langs/English.lng"));
+    TLanguage designer;
+    designer.SetFileName(SourcePath("data/Langs/English.lng"));
+    App.Dir.WriteFile("runtime.lng", RuntimeLanguageFile(designer));
+    Language.SetFileName(App.Dir.Path("runtime.lng"));
     App.OpenData();
     App.Design.Execute("INSERT INTO T_VIEW (CAPTION, NORDER, QUERY_SQL) VALUES ('Items', 1, :SQL)",
         { { "SQL",

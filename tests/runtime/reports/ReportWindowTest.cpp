@@ -29,7 +29,6 @@ protected:
         fEmpty = fApp.AddReport(report, "Nothing", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.ID<0\r\n");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
-        Language.SetFileName(SourcePath("data/Langs/English.lng"));
         fWindow = std::make_unique<TfrmMain>(
             nullptr, QStringList { fApp.App.Dir.Path("app.res") }, fSkins, fApp.App.Dir.Path("default.asz"), fErrors);
         RegisterReportWindows(*fWindow);
@@ -101,7 +100,7 @@ TEST_F(ReportWindow, AnEmptyResultShowsTheMessageAndWritesNothing)
     TfrmReport* window = Open(fEmpty);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->lbStatus->isVisible());
-    EXPECT_EQ(window->lbStatus->text(), Language.SectionText("frmReport", "msgReportEmpty"));
+    EXPECT_EQ(window->lbStatus->text(), "This report has no row to print.");
     EXPECT_FALSE(QFile::exists(window->PdfFileName));
     EXPECT_FALSE(window->btnSave->isEnabled());
 }
