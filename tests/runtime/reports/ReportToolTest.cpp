@@ -1,4 +1,6 @@
 #include "ReportFixture.h"
+#include "ReportValues.h"
+#include "UJetConnection.h"
 #include "UFieldTypes.h"
 
 #include <QFile>
@@ -41,6 +43,44 @@ TEST(ReportTool, ExitCodesAndFiles)
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(run({ "Cards", app.App.Dir.Path("missing/out.pdf") }).first, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every report of the staged sample prints from its data file; the totals are the engine's.
+TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
+{
+    TTestDir dir;
+    for (const char* file : { "Sample.rivo", "Sample.db" })
+        ASSERT_TRUE(QFile::copy(StagePath(QString("Samples/English/") + file), dir.Path(file)));
+    zdb::TConnection design, data;
+    for (auto [connection, file] : { std::pair { &design, "Sample.rivo" }, std::pair { &data, "Sample.db" } }) {
+        InstallJetFileHandlers(*connection, {});
+        connection->SetDataSource(dir.Path(file));
+        connection->Open();
+    }
+    QStringList captions;
+    for (zdb::TStatement reports = design.Prepare("SELECT CAPTION FROM T_REPORT"); reports.Next();)
+        captions << reports.Value(0).toString();
+    ASSERT_EQ(captions.size(), 5);
+    const QString chairs
+        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Chair'"));
+    design.Close();
+    data.Close();
+    for (const QString& caption : captions) {
+        QProcess process;
+        process.start(StagePath("report_pdf"),
+            { dir.Path("Sample.rivo"), dir.Path("Sample.db"), caption, dir.Path("out.pdf") });
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << caption.toStdString();
+        const TPdfContents pdf = ReadPdf(dir.Path("out.pdf"));
+        EXPECT_GE(pdf.Pages, 1);
+        if (caption == "Stock totals") {
+            EXPECT_TRUE(pdf.Texts[0].contains("Products4Totalprice" + chairs)) << pdf.Texts[0].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -16,17 +16,18 @@ TEST(SampleReports, EachTypeHasTheViewsColumnsAndFixedItems)
         CopyDesignFile(StagePath("Samples/" + QString::fromUtf8(language) + "/Sample.rivo"), dir.Path("s.rivo"));
         TDesignConnection c;
         OpenDesign(c, dir.Path("s.rivo"));
-        const QString source = c.Scalar("SELECT QUERY_SRC FROM T_VIEW").toString();
+        const QString source = c.Scalar("SELECT QUERY_SRC FROM T_VIEW ORDER BY PK_VIEW").toString();
         TdmFields fields(c);
         TQueryModel query;
         query.DBEngine = &fields.DBEngineGeneric;
         query.ReadTables();
         EXPECT_TRUE(query.LoadFromText(source).isEmpty());
-        EXPECT_EQ(c.Scalar("SELECT QUERY_SQL FROM T_VIEW").toString(), query.GenerateSQL());
+        EXPECT_EQ(c.Scalar("SELECT QUERY_SQL FROM T_VIEW ORDER BY PK_VIEW").toString(), query.GenerateSQL());
         const QList<TReportFieldButton> columns = ReportFieldButtons(source, fields.DBEngineGeneric);
         ASSERT_EQ(columns.size(), 5);
 
-        zdb::TStatement reports = c.Prepare("SELECT PK_REPORT, REPORT_TYPE FROM T_REPORT ORDER BY REPORT_TYPE");
+        zdb::TStatement reports = c.Prepare("SELECT PK_REPORT, REPORT_TYPE FROM T_REPORT WHERE FK_VIEW=(SELECT MIN(PK_VIEW) FROM T_VIEW) "
+                                            "ORDER BY REPORT_TYPE");
         int type = 0;
         while (reports.Next()) {
             EXPECT_EQ(reports.Value(1).toInt(), type++);
