@@ -69,11 +69,13 @@ TReportDefinition Definition()
     picture.PictureType = ".png";
     picture.Picture = Logo();
     picture.PictureAttrs = PictureAttrsToInt(TPictureAttr::Stretch);
-    report.Items = { Item(TDesignFieldType::Text, "T.NAME", 0, 150), Item(TDesignFieldType::Text, "T.CITY", 160, 100),
-        Item(TDesignFieldType::Currency, "T.PRICE", 270, 80), Item(TDesignFieldType::Rate, "T.STARS", 360, 100),
-        shape, picture };
-    definition.ViewSQL = "SELECT\r\n  T.NAME as [Name], T.CITY as [City], T.PRICE as [Price], T.STARS as [Stars]\r\n"
-                         "FROM T\r\nORDER BY T.ID\r\n";
+    report.Items
+        = { Item(TDesignFieldType::Text, "T.NAME", 0, 150), Item(TDesignFieldType::Text, "T.CITY", 160, 100),
+              Item(TDesignFieldType::Currency, "T.PRICE", 270, 80),
+              Item(TDesignFieldType::Rate, "T.STARS", 360, 100), shape, picture };
+    definition.ViewSQL
+        = "SELECT\r\n  T.NAME as [Name], T.CITY as [City], T.PRICE as [Price], T.STARS as [Stars]\r\n"
+          "FROM T\r\nORDER BY T.ID\r\n";
     return definition;
 }
 
@@ -95,7 +97,8 @@ void Fill(zdb::TConnection& db)
 
 QString Text(sqlite3_stmt* row, int column)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)), sqlite3_column_bytes(row, column));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(row, column)), sqlite3_column_bytes(row, column));
 }
 
 // The same pages drawn by hand: one font, one image per picture, the rows of a step loop.
@@ -105,8 +108,9 @@ void PlainLoop(sqlite3* db, const QString& fileName)
     file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     QFont font("Liberation Sans");
     font.setPixelSize(10);
@@ -133,8 +137,10 @@ void PlainLoop(sqlite3* db, const QString& fileName)
         const int lefts[] = { 0, 160, 270 };
         const int widths[] = { 150, 100, 80 };
         for (int c = 0; c < 3; ++c) {
-            painter.drawText(QRectF(lefts[c], 4, widths[c], 15), Qt::AlignLeft | Qt::TextSingleLine, "caption");
-            painter.drawText(QRectF(lefts[c], 19, widths[c], 25), c == 2 ? Qt::AlignRight : Qt::AlignLeft, cells[c]);
+            painter.drawText(
+                QRectF(lefts[c], 4, widths[c], 15), Qt::AlignLeft | Qt::TextSingleLine, "caption");
+            painter.drawText(
+                QRectF(lefts[c], 19, widths[c], 25), c == 2 ? Qt::AlignRight : Qt::AlignLeft, cells[c]);
         }
         painter.drawImage(QRectF(360, 4, 100, 19), stars[sqlite3_column_int(row, 3) % 6]);
         painter.drawRect(QRectF(0, 46, 518, 1));

@@ -28,9 +28,11 @@ int Run(const QStringList& arguments)
         values.insert(pair.left(equals).toUpper(), pair.mid(equals + 1));
     }
     zdb::TConnection design, data;
-    for (auto [connection, file] : { std::pair { &design, arguments[0] }, std::pair { &data, arguments[1] } }) {
+    for (auto [connection, file] :
+        { std::pair { &design, arguments[0] }, std::pair { &data, arguments[1] } }) {
         if (!QFileInfo::exists(file))
-            throw EZidoError(QStringLiteral("%1: ").arg(file) + Language.SectionText("frmReport", "msgFileNotFound"));
+            throw EZidoError(
+                QStringLiteral("%1: ").arg(file) + Language.SectionText("frmReport", "msgFileNotFound"));
         InstallJetFileHandlers(*connection, {});
         connection->SetDataSource(file);
         connection->Open();

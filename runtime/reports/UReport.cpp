@@ -42,7 +42,8 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
         button->setObjectName(name);
         button->setText(text);
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this, handler] { fMain.Guard([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this,
+            [this, handler] { fMain.Guard([this, handler] { (this->*handler)(); }); });
         tools->addWidget(button);
         return button;
     };
@@ -175,10 +176,10 @@ void TfrmReport::SaveCopy(const QString& fileName) const
 {
     QFile source(PdfFileName);
     QSaveFile target(fileName);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0
-        || !target.commit())
-        throw EZidoError(Language.SectionText("frmReport", "msgReportNotWritten").arg(fileName),
-            target.errorString());
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
+        || target.write(source.readAll()) < 0 || !target.commit())
+        throw EZidoError(
+            Language.SectionText("frmReport", "msgReportNotWritten").arg(fileName), target.errorString());
 }
 
 void TfrmReport::Print()
@@ -221,5 +222,6 @@ void TfrmReport::closeEvent(QCloseEvent* event)
 
 void RegisterReportWindows(TfrmMain& main)
 {
-    main.SetObjectWindowFactory(TDesignObjectType::Report, [&main](int id) { return new TfrmReport(main, id); });
+    main.SetObjectWindowFactory(
+        TDesignObjectType::Report, [&main](int id) { return new TfrmReport(main, id); });
 }

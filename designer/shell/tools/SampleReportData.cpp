@@ -1,11 +1,11 @@
 #include "SampleReportData.h"
 
 #include "Connection.h"
+#include "DesignObjects.h"
 #include "ReportModel.h"
 #include "UDBUpdate.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
-#include "DesignObjects.h"
 #include "UObjectCreate.h"
 #include "UReportCreation.h"
 
@@ -20,20 +20,22 @@ struct TDataTexts {
     const char* View;
     const char* Report;
     const char* Category;
-    const char* Contacts;                  // table
-    const char* ContactColumns[4];         // the sample view's columns
-    const char* Products;                  // table
-    const char* ProductColumns[4];         // reference, label, price, quantity
-    const char* Captions[4];               // of the grouped view: label, products, total price, quantity
+    const char* Contacts; // table
+    const char* ContactColumns[4]; // the sample view's columns
+    const char* Products; // table
+    const char* ProductColumns[4]; // reference, label, price, quantity
+    const char* Captions[4]; // of the grouped view: label, products, total price, quantity
     const char* Labels[3];
 };
 
 const TDataTexts kTexts[] = {
-    { "English", "Stock by label", "Stock totals", "Reports", "CONTACTS", { "NAME", "FIRST_NAME", "PHONE", "E_MAIL" },
-        "PRODUCTS", { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" },
+    { "English", "Stock by label", "Stock totals", "Reports", "CONTACTS",
+        { "NAME", "FIRST_NAME", "PHONE", "E_MAIL" }, "PRODUCTS",
+        { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" },
         { "Chair", "Lamp", "Table" } },
-    { "Français", "Stock par libellé", "Totaux du stock", "États", "CONTACTS", { "NOM", "PRENOM", "TELEPHONE", "COURRIEL" },
-        "PRODUITS", { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" },
+    { "Français", "Stock par libellé", "Totaux du stock", "États", "CONTACTS",
+        { "NOM", "PRENOM", "TELEPHONE", "COURRIEL" }, "PRODUITS",
+        { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" },
         { "Chaise", "Lampe", "Table" } },
 };
 
@@ -80,13 +82,14 @@ TReportItem Column(int type, const QString& field, const QString& caption, int l
 void AddGroupedReport(zdb::TConnection& design, const TDataTexts& t)
 {
     const int view = TObjectCreation(design, otView)
-                         .Insert(U(t.View), U(t.Category), { { "QUERY_SQL", GroupedSQL(t) }, { "FVISIBLE", true } },
-                             QString());
+                         .Insert(U(t.View), U(t.Category),
+                             { { "QUERY_SQL", GroupedSQL(t) }, { "FVISIBLE", true } }, QString());
     const int id = CreateReport(design, U(t.Report), U(t.Category), view, int(TReportType::TablePortrait));
     TReport report = LoadReport(design, id);
     const QString table = U(t.Products) + '.';
     // totals name the plain field, as the field buttons store it
-    report.Items = { Column(int(TDesignFieldType::Text), table + U(t.ProductColumns[1]), U(t.Captions[0]), 0, 180),
+    report.Items = { Column(int(TDesignFieldType::Text), table + U(t.ProductColumns[1]), U(t.Captions[0]), 0,
+                         180),
         Column(int(TDesignFieldType::Numeric), table + U(t.ProductColumns[0]), U(t.Captions[1]), 190, 90),
         Column(int(TDesignFieldType::Currency), table + U(t.ProductColumns[2]), U(t.Captions[2]), 290, 110),
         Column(int(TDesignFieldType::Numeric), table + U(t.ProductColumns[3]), U(t.Captions[3]), 410, 90) };
@@ -106,7 +109,8 @@ void AddGroupedReport(zdb::TConnection& design, const TDataTexts& t)
     SaveReport(design, id, report, QDateTime::currentDateTime());
 }
 
-void Insert(zdb::TConnection& data, const QString& table, const char* const (&columns)[4], const QVariantList& row)
+void Insert(
+    zdb::TConnection& data, const QString& table, const char* const (&columns)[4], const QVariantList& row)
 {
     QStringList names, params;
     QVariantMap values;
@@ -115,18 +119,22 @@ void Insert(zdb::TConnection& data, const QString& table, const char* const (&co
         params << QStringLiteral(":P%1").arg(i);
         values.insert(QStringLiteral("P%1").arg(i), row.value(i));
     }
-    data.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(','), params.join(',')), values);
+    data.Execute(
+        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(','), params.join(',')),
+        values);
 }
 
 void InsertRows(zdb::TConnection& data, const TDataTexts& t)
 {
     static const char* const names[] = { "Martin", "Lefèvre", "Müller", "Øster", "García", "Dupré", "Noël" };
-    static const char* const firstNames[] = { "Zoé", "Émile", "Anaïs", "Jürgen", "Inès", "Bjørn", "Céline", "Hervé" };
+    static const char* const firstNames[]
+        = { "Zoé", "Émile", "Anaïs", "Jürgen", "Inès", "Bjørn", "Céline", "Hervé" };
     for (int i = 0; i < 30; ++i) {
         const QString first = U(firstNames[i % 8]);
         Insert(data, U(t.Contacts), t.ContactColumns,
             { U(names[i % 7]) + (i >= 7 ? QStringLiteral(" %1").arg(i / 7 + 1) : QString()), first,
-                i == 4 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("01 23 45 %1").arg(10 + i)),
+                i == 4 ? QVariant(QMetaType(QMetaType::QString))
+                       : QVariant(QStringLiteral("01 23 45 %1").arg(10 + i)),
                 first.toLower() + QStringLiteral("@example.org") });
     }
     static const double prices[] = { 12.5, 7.25, 120, 12.345, 3, 49.9 };

@@ -26,7 +26,8 @@ TReportDefinition LoadReportDefinition(zdb::TConnection& design, int reportId)
 
 int FindReportByCaption(zdb::TConnection& design, const QString& caption)
 {
-    const QVariant key = design.Scalar("SELECT PK_REPORT FROM T_REPORT WHERE CAPTION=:CAPTION", { { "CAPTION", caption } });
+    const QVariant key
+        = design.Scalar("SELECT PK_REPORT FROM T_REPORT WHERE CAPTION=:CAPTION", { { "CAPTION", caption } });
     return key.isNull() ? -1 : key.toInt();
 }
 
@@ -58,8 +59,8 @@ QStringList ColumnTexts(const QString& sql)
 
 } // namespace
 
-void PrepareReportQuery(zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts,
-    const TReportParams& values)
+void PrepareReportQuery(
+    zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts, const TReportParams& values)
 {
     const QString sql = WithoutCaptions(viewSQL);
     columnTexts = ColumnTexts(sql);

@@ -30,5 +30,5 @@ using TReportParams = QHash<QString, QString>;
 // Makes `query` ready to run the view SQL: the column captions cut out, the columns' texts
 // into `columnTexts`, every parameter bound to its value in `values` (as text; the empty text
 // when it has none).
-void PrepareReportQuery(zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts,
-    const TReportParams& values);
+void PrepareReportQuery(
+    zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts, const TReportParams& values);

@@ -20,7 +20,8 @@ TReportResult WriteReportPdf(const TReportDefinition& definition, zdb::TQueryDat
     }
     QSaveFile file(fileName);
     const auto failed = [&] {
-        return EZidoError(Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fileName)),
+        return EZidoError(
+            Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fileName)),
             file.errorString());
     };
     if (!file.open(QIODevice::WriteOnly))

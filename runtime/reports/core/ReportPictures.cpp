@@ -39,7 +39,8 @@ QString GraphicExtOfBuffer(const QByteArray& bytes)
     if (StartsWith(bytes, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' }))
         return ".png";
     if (StartsWith(bytes, { 0xD7, 0xCD, 0xC6, 0x9A })
-        || (qFromLittleEndian<quint32>(bytes.constData()) == 1 && StartsWith(bytes, { ' ', 'E', 'M', 'F' }, 40)))
+        || (qFromLittleEndian<quint32>(bytes.constData()) == 1
+            && StartsWith(bytes, { ' ', 'E', 'M', 'F' }, 40)))
         return ".wmf";
     if (StartsWith(bytes, { 'G', 'I', 'F' }))
         return ".gif";

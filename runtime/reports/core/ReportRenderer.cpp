@@ -58,7 +58,11 @@ bool IsCaptionType(int type)
 // Saves the painter's state for a scope, also when drawing raises.
 class TSavedState {
 public:
-    explicit TSavedState(QPainter& painter) : fPainter(painter) { fPainter.save(); }
+    explicit TSavedState(QPainter& painter)
+        : fPainter(painter)
+    {
+        fPainter.save();
+    }
     ~TSavedState() { fPainter.restore(); }
     TSavedState(const TSavedState&) = delete;
     TSavedState& operator=(const TSavedState&) = delete;
@@ -168,7 +172,8 @@ void TReportRenderer::Render(zdb::TDataSet& rows, QIODevice& device) const
         QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     const bool table = IsTableReport(fReport.Type);
-    const int rowCount = RowsPerPage(page.Height, fReport.HeaderHeight, fReport.FooterHeight, fReport.BodyHeight);
+    const int rowCount
+        = RowsPerPage(page.Height, fReport.HeaderHeight, fReport.FooterHeight, fReport.BodyHeight);
     const double bodyHeight = page.Height - PageMargins - fReport.HeaderHeight - fReport.FooterHeight;
     const double pitch = bodyHeight / rowCount; // the rows share the body evenly
 
@@ -200,16 +205,16 @@ void TReportRenderer::Render(zdb::TDataSet& rows, QIODevice& device) const
 
 // A header caption of the body prints in the first row of a page only; a filler row holds no
 // record, so its values stay empty.
-void TReportRenderer::DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const zdb::TDataSet* rows,
-    TRow row, bool firstRow) const
+void TReportRenderer::DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin,
+    const zdb::TDataSet* rows, TRow row, bool firstRow) const
 {
     const TSavedState saved(painter);
     painter.translate(origin);
     for (const TPrintItem& item : panel.Items) {
         if (item.Kind == TKind::Caption && item.Header && !firstRow)
             continue;
-        const bool value = item.Kind == TKind::Value || item.Kind == TKind::Text || item.Kind == TKind::Picture
-            || item.Kind == TKind::Rating;
+        const bool value = item.Kind == TKind::Value || item.Kind == TKind::Text
+            || item.Kind == TKind::Picture || item.Kind == TKind::Rating;
         if (value && (row == TRow::Filler || item.Column < 0 || item.Column >= rows->FieldCount())) {
             if (item.Kind == TKind::Value && item.Fill)
                 painter.fillRect(item.Bounds, item.Color);

@@ -50,8 +50,8 @@ private:
     };
 
     void AddItem(const TReportItem& item, const QImage& picture);
-    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const zdb::TDataSet* rows, TRow row,
-        bool firstRow) const;
+    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const zdb::TDataSet* rows,
+        TRow row, bool firstRow) const;
     void DrawItem(QPainter& painter, const TPrintItem& item, const zdb::TDataSet* rows) const;
 
     TReport fReport;

@@ -22,7 +22,8 @@ TReportFixture::TReportFixture()
     App.Design.Execute("INSERT INTO T_VIEW (CAPTION, NORDER, QUERY_SQL) VALUES ('Items', 1, :SQL)",
         { { "SQL",
             "SELECT\r\n  ITEMS.NAME as [Name], ITEMS.CODE as [Code], ITEMS.AMOUNT as [Amount], ITEMS.QTY as "
-            "[Quantity], ITEMS.STARS as [Stars], ITEMS.PHOTO as [Photo]\r\nFROM ITEMS\r\nORDER BY ITEMS.ID\r\n" } });
+            "[Quantity], ITEMS.STARS as [Stars], ITEMS.PHOTO as [Photo]\r\nFROM ITEMS\r\nORDER BY "
+            "ITEMS.ID\r\n" } });
     ViewId = int(App.Design.LastInsertId());
 }
 
@@ -51,7 +52,8 @@ int TReportFixture::AddReport(const TReport& report, const QString& caption, con
             { { "C", caption + " view" }, { "SQL", viewSQL } });
         view = int(App.Design.LastInsertId());
     }
-    App.Design.Execute("INSERT INTO T_REPORT (FK_VIEW, CAPTION, CATEGORY, NORDER) VALUES (:V, :C, 'Reports', 1)",
+    App.Design.Execute(
+        "INSERT INTO T_REPORT (FK_VIEW, CAPTION, CATEGORY, NORDER) VALUES (:V, :C, 'Reports', 1)",
         { { "V", view }, { "C", caption } });
     const int id = int(App.Design.LastInsertId());
     TReport stored = report;
@@ -69,7 +71,8 @@ TReportResult TReportFixture::Print(int reportId, const QString& fileName)
     return WriteReportPdf(definition, query, columns, fileName);
 }
 
-TReportItem Item(int fieldType, const QString& field, const QRect& bounds, const QString& caption, TReportSection section)
+TReportItem Item(
+    int fieldType, const QString& field, const QRect& bounds, const QString& caption, TReportSection section)
 {
     TReportItem item;
     item.Section = section;

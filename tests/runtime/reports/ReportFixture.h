@@ -20,7 +20,8 @@ public:
     void AddRows(int count);
     void Insert(const QVariantMap& row);
     // A report on the view (or on a view of `viewSQL`).
-    int AddReport(const TReport& report, const QString& caption = "Report", const QString& viewSQL = QString());
+    int AddReport(
+        const TReport& report, const QString& caption = "Report", const QString& viewSQL = QString());
     // Prints a report into `fileName` as the runtime does.
     TReportResult Print(int reportId, const QString& fileName);
 

@@ -83,7 +83,8 @@ TEST_F(ReportPdf, TableReportsFillTheirBodyAndShowEachPagesFirstRecordInHeaderAn
         int LastPageNames; // "Name:" captions on the last page
     };
     int n = 0;
-    for (const TCase& c : { TCase { 25, true, 3, 10 }, TCase { 25, false, 3, 5 }, TCase { 20, false, 2, 10 } }) {
+    for (const TCase& c :
+        { TCase { 25, true, 3, 10 }, TCase { 25, false, 3, 5 }, TCase { 20, false, 2, 10 } }) {
         TReportFixture app;
         app.AddRows(c.Records);
         const int report = app.AddReport(TableReport(withHeader, 70, c.Fill));
@@ -183,9 +184,9 @@ TEST_F(ReportPdf, CurrencyValuesPrintWithTwoDecimalsAndTheEuroSign)
 
 TEST(ReportValues, CurrencyTexts)
 {
-    const std::pair<QVariant, const char*> cases[] = { { 12.5, "12.50€" }, { 12.345, "12.35€" }, { -3, "-3.00€" },
-        { qint64(7), "7.00€" }, { -0.004, "0.00€" }, { 1234567.891, "1234567.89€" }, { QVariant(), "" },
-        { "12.5", "12.50€" }, { "1,234.5", "1,234.5" }, { "n/a", "n/a" } };
+    const std::pair<QVariant, const char*> cases[] = { { 12.5, "12.50€" }, { 12.345, "12.35€" },
+        { -3, "-3.00€" }, { qint64(7), "7.00€" }, { -0.004, "0.00€" }, { 1234567.891, "1234567.89€" },
+        { QVariant(), "" }, { "12.5", "12.50€" }, { "1,234.5", "1,234.5" }, { "n/a", "n/a" } };
     for (const auto& [stored, printed] : cases)
         EXPECT_EQ(CurrencyText(stored), QString::fromUtf8(printed)) << stored.toString().toStdString();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -292,8 +293,8 @@ TEST_F(ReportPdf, AFailedReportLeavesNoFileAndAnUnwritableFolderIsAnError)
     TReport report;
     report.Items = { Item(int(TDesignFieldType::Image), "ITEMS.PHOTO", QRect(0, 0, 50, 50)) };
     const int id = fApp.AddReport(report);
-    fApp.App.Data.Execute("UPDATE ITEMS SET PHOTO=:P WHERE ID=2",
-        { { "P", Bytes({ 0xFF, 0xD8, 0xFF }, 64) } });
+    fApp.App.Data.Execute(
+        "UPDATE ITEMS SET PHOTO=:P WHERE ID=2", { { "P", Bytes({ 0xFF, 0xD8, 0xFF }, 64) } });
     fApp.App.Dir.WriteFile("report.pdf", "older");
     EXPECT_THROW(fApp.Print(id, Out()), EZidoError);
     QFile file(Out());

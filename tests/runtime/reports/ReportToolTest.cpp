@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 #include "ReportValues.h"
-#include "UJetConnection.h"
 #include "UFieldTypes.h"
+#include "UJetConnection.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,8 +18,8 @@ TEST(ReportTool, ExitCodesAndFiles)
     TReport report;
     report.Items = { Item(int(TDesignFieldType::Text), "ITEMS.NAME", QRect(0, 0, 200, 30), "Name") };
     app.AddReport(report, "Cards");
-    app.AddReport(report, "Some",
-        "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+    app.AddReport(
+        report, "Some", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
     app.App.Design.Close();
     app.App.Data.Close();
     const auto run = [&](const QStringList& arguments) {
@@ -56,7 +56,8 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
     for (const char* file : { "Sample.rivo", "Sample.db" })
         ASSERT_TRUE(QFile::copy(StagePath(QString("Samples/English/") + file), dir.Path(file)));
     zdb::TConnection design, data;
-    for (auto [connection, file] : { std::pair { &design, "Sample.rivo" }, std::pair { &data, "Sample.db" } }) {
+    for (auto [connection, file] :
+        { std::pair { &design, "Sample.rivo" }, std::pair { &data, "Sample.db" } }) {
         InstallJetFileHandlers(*connection, {});
         connection->SetDataSource(dir.Path(file));
         connection->Open();
@@ -65,8 +66,7 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
     for (zdb::TStatement reports = design.Prepare("SELECT CAPTION FROM T_REPORT"); reports.Next();)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
-    const QString chairs
-        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Chair'"));
+    const QString chairs = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Chair'"));
     design.Close();
     data.Close();
     for (const QString& caption : captions) {

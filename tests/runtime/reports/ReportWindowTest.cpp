@@ -11,8 +11,8 @@
 #include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,11 +26,12 @@ protected:
         TReport report;
         report.Items = { Item(int(TDesignFieldType::Text), "ITEMS.NAME", QRect(0, 0, 200, 30), "Name") };
         fReport = fApp.AddReport(report, "Cards");
-        fEmpty = fApp.AddReport(report, "Nothing", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.ID<0\r\n");
+        fEmpty = fApp.AddReport(
+            report, "Nothing", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.ID<0\r\n");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
-        fWindow = std::make_unique<TfrmMain>(
-            nullptr, QStringList { fApp.App.Dir.Path("app.res") }, fSkins, fApp.App.Dir.Path("default.asz"), fErrors);
+        fWindow = std::make_unique<TfrmMain>(nullptr, QStringList { fApp.App.Dir.Path("app.res") }, fSkins,
+            fApp.App.Dir.Path("default.asz"), fErrors);
         RegisterReportWindows(*fWindow);
         fWindow->show();
         EXPECT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
@@ -107,7 +108,8 @@ TEST_F(ReportWindow, AnEmptyResultShowsTheMessageAndWritesNothing)
 
 TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
 {
-    fWindow->ADOConnection.Execute("UPDATE T_REPORT SET REPORT_TYPE=9 WHERE PK_REPORT=:P", { { "P", fReport } });
+    fWindow->ADOConnection.Execute(
+        "UPDATE T_REPORT SET REPORT_TYPE=9 WHERE PK_REPORT=:P", { { "P", fReport } });
     TModalWatcher boxes;
     QPointer<TfrmReport> window = Open(fReport);
     ASSERT_TRUE(window);
