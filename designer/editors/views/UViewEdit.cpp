@@ -78,7 +78,8 @@ void TfrmViewEdit::CreateProperties()
     auto* icon = new QHBoxLayout(gbIcon);
     imgIcon = new QLabel;
     imgIcon->setObjectName("imgIcon");
-    imgIcon->setFixedSize(32, 32);
+    imgIcon->setFixedSize(34, 34); // a 32 x 32 picture in its frame
+    imgIcon->setFrameShape(QFrame::Box);
     imgIcon->setScaledContents(true);
     imgIcon->setAlignment(Qt::AlignCenter);
     btnEraseIcon = new QToolButton;

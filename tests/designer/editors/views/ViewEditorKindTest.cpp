@@ -1,13 +1,10 @@
 #include "DesignFiles.h"
 #include "EditorTabs.h"
-#include "ErrorDisplay.h"
-#include "FileCommands.h"
-#include "Registry.h"
+#include "MainOnDesign.h"
 #include "TSQLForm.h"
 #include "TestSupport.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
-#include "UMain.h"
 #include "UViewCreation.h"
 #include "UViewEdit.h"
 #include "ViewEditorKind.h"
@@ -19,7 +16,6 @@
 
 TEST(ViewEditorKind, TheObjectListOpensViewsAndSaveWritesThem)
 {
-    TRegistry().DeleteKey("Software\\Zidoruvi");
     InstallWidgetTranslation(Language);
     Language.SetFileName(StagePath("Langs/English.lng"));
     TTestDir dir;
@@ -36,17 +32,10 @@ TEST(ViewEditorKind, TheObjectListOpensViewsAndSaveWritesThem)
             { { "ID", brokenId } });
     }
 
-    QWidget splash;
-    splash.show();
-    TErrorDisplay errors;
-    errors.Silent = [] { return true; };
-    TfrmMain main(&splash, design, errors);
-    main.TimerInit->setInterval(0);
-    main.FileCommands->ChooseTemplate = [] { return QString(); };
-    main.Hooks.ShowHistory = [] {};
+    TMainOnDesign window(design);
+    TfrmMain& main = window.Main();
     RegisterViewEditor(main);
-    main.show();
-    ASSERT_TRUE(WaitUntil([&] { return main.IsDesignOpen() && !splash.isVisible(); }));
+    ASSERT_TRUE(window.Start());
 
     // A document that cannot be read opens no page.
     main.LoadObjects(1, brokenId);
@@ -70,6 +59,4 @@ TEST(ViewEditorKind, TheObjectListOpensViewsAndSaveWritesThem)
     EXPECT_FALSE(editor->Modified());
     EXPECT_FALSE(
         main.ADOConnection.Scalar("SELECT FVISIBLE FROM T_VIEW WHERE PK_VIEW=:ID", { { "ID", viewId } }).toBool());
-    main.EditorTabs->CloseEditors();
-    TRegistry().DeleteKey("Software\\Zidoruvi");
 }
