@@ -167,10 +167,10 @@ void TfrmViewEdit::btnSelectIconClick()
     const QString fileName = AskPictureFileName();
     if (fileName.isEmpty())
         return;
+    // A file that cannot be read, or is no picture, leaves the icon as it was.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.errorString());
-    const TPictureData icon { file.readAll(), QLatin1Char('.') + QFileInfo(fileName).suffix().toLower() };
+    const TPictureData icon { file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
+        QLatin1Char('.') + QFileInfo(fileName).suffix().toLower() };
     const QSize size = QImage::fromData(icon.Bytes).size();
     if (size.isEmpty())
         throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));

@@ -263,15 +263,16 @@ TEST_F(ViewEditTest, IconsKeepTheirBytes)
     TfrmViewEdit& again = Open();
     EXPECT_EQ(again.Icon().Bytes, TestGif(48, 48));
     EXPECT_EQ(again.imgIcon->pixmap().size(), QSize(48, 48));
-    again.AskPictureFileName = [&] { return files.Path("notes.png"); };
-    {
+    again.AskPictureFileName = [&] { return files.Path(file); };
+    for (const char* refused : { "notes.png", "missing.png" }) {
+        file = refused;
         TModalWatcher error;
         again.btnSelectIcon->click();
-        EXPECT_EQ(error.Texts, QStringList { Language.SectionText("ControlField", "msgPictureError") });
+        EXPECT_EQ(error.Texts, QStringList { Language.SectionText("ControlField", "msgPictureError") }) << refused;
+        EXPECT_EQ(again.Icon().Bytes, TestGif(48, 48)) << refused;
+        EXPECT_EQ(again.Icon().Extension, ".gif") << refused;
+        EXPECT_FALSE(again.Modified()) << refused;
     }
-    EXPECT_EQ(again.Icon().Bytes, TestGif(48, 48));
-    EXPECT_EQ(again.Icon().Extension, ".gif");
-    EXPECT_FALSE(again.Modified());
 
     again.btnEraseIcon->click();
     EXPECT_TRUE(again.Modified());
