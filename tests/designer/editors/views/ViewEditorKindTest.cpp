@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -54,9 +56,15 @@ TEST(ViewEditorKind, TheObjectListOpensViewsAndSaveWritesThem)
     EXPECT_FALSE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
     EXPECT_TRUE(main.actSave->isEnabled());
 
+    // The list is reloaded after a category change only.
+    QSignalSpy refreshes(main.actRefresh, &QAction::triggered);
     editor->ckVisible->click();
     main.actSave->trigger();
     EXPECT_FALSE(editor->Modified());
     EXPECT_FALSE(
         main.ADOConnection.Scalar("SELECT FVISIBLE FROM T_VIEW WHERE PK_VIEW=:ID", { { "ID", viewId } }).toBool());
+    EXPECT_EQ(refreshes.count(), 0);
+    editor->cbxCategory->setEditText("Stock");
+    main.actSave->trigger();
+    EXPECT_EQ(refreshes.count(), 1);
 }
