@@ -55,6 +55,7 @@ TfrmViewEdit::TfrmViewEdit(TViewEditHost host, QWidget* parent)
 
 TfrmViewEdit::~TfrmViewEdit()
 {
+    delete SQLForm; // before the engine it reads
     if (fHost.HideTools)
         fHost.HideTools();
 }
