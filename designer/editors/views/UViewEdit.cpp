@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabWidget>
@@ -102,6 +103,7 @@ void TfrmViewEdit::CreateProperties()
     cbxCategory = new QComboBox;
     cbxCategory->setObjectName("cbxCategory");
     cbxCategory->setEditable(true);
+    cbxCategory->lineEdit()->setMaxLength(255); // the column's length
     auto* lbCategory = new QLabel;
     lbCategory->setObjectName("lbCategory");
     form->addRow(lbCategory, cbxCategory);
