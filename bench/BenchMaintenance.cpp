@@ -16,6 +16,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -105,16 +106,26 @@ void Shell(const QString& database, const QString& command)
         throw std::runtime_error("sqlite3 integrity check failed");
 }
 
-// The SQLite part of one of our files, as a plain database.
-void PlainCopy(const QString& file, const QString& plain)
+// The same rows in a plain SQLite database, for the shell (which lacks the engine's collation).
+void PlainDatabase(const QString& file, int rows)
 {
-    QFile in(file);
-    QFile out(plain);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot copy");
-    in.seek(4096);
-    while (!in.atEnd())
-        out.write(in.read(1 << 20));
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create the plain database");
+    sqlite3_exec(db, "CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(50), QTY INTEGER); BEGIN",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO ITEMS (NAME, QTY) VALUES (?, ?)", -1, &insert, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray name = QStringLiteral("item number %1 é").arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, i % 1000);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT; DELETE FROM ITEMS WHERE ID % 3 = 0", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 void Ratios()
@@ -128,7 +139,7 @@ void Ratios()
         db.Open();
         db.Execute("DELETE FROM ITEMS WHERE ID % 3 = 0"); // room for the compaction to gain
     }
-    PlainCopy(f.Path("app.db"), f.Path("plain.db"));
+    PlainDatabase(f.Path("plain.db"), BigRows);
 
     const double backup = Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Backup(f.Path("copy.bck")); }); });
     const double shellBackup = Ms([&] {
