@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -32,7 +31,8 @@ bool Replace(const QString& from, const QString& to)
     return !error;
 }
 
-// A byte copy written and flushed to the disk before it counts.
+// A byte copy. Not synced to the disk: a power cut just after a restore can spoil the new data
+// file, but the backup it came from is still there to restore again.
 bool CopyWhole(const QString& source, const QString& target)
 {
     QFile in(source);
@@ -43,7 +43,7 @@ bool CopyWhole(const QString& source, const QString& target)
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
             return false;
-    return in.error() == QFileDevice::NoError && out.flush() && fsync(out.handle()) == 0;
+    return in.error() == QFileDevice::NoError && out.flush();
 }
 
 QStringList FormTables(zdb::TConnection& design)
