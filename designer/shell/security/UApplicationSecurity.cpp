@@ -275,7 +275,10 @@ void TfrmApplicationSecurity::SetUpColumns()
             TDBColumnEx& column = *grid->ColumnByField(spec.Field);
             column.SetVisible(true);
             column.Width = spec.Width;
-            column.Caption = spec.Title;
+            // The title is the field's label, which the grids of one data set share.
+            for (const TColumnSpec& other : specs)
+                if (other.Grid->DataSet() == grid->DataSet())
+                    other.Grid->ColumnByField(spec.Field)->Caption = spec.Title;
             if (grid->DataSet()->FieldByName(spec.Field).Kind() == zdb::TFieldKind::Boolean)
                 column.Style = TDBColumnStyle::csCheckBox;
         }

@@ -114,6 +114,8 @@ TEST_F(SecurityWindow, LoadsWithoutShowingThePasswordAndOffersTheRightFields)
     EXPECT_TRUE(PageEnabled(w.tsSecurityObjects));
     EXPECT_EQ(w.dbgForms->horizontalHeader()->count() - w.dbgForms->horizontalHeader()->hiddenSectionCount(), 5);
     EXPECT_EQ(w.dbgForms->Column(0).Caption, "Form");
+    const int anonymous = w.dbgProfils->DataSet()->FieldByName("ANOMYMOUS").Index();
+    EXPECT_EQ(w.dbgProfils->Model().headerData(anonymous, Qt::Horizontal).toString(), "Anonymous"); // shared with dbgProfil
 
     w.btnHelp->click();
     EXPECT_EQ(fHelp, QStringList({ "application.security" }));
