@@ -23,12 +23,14 @@ constexpr int kFieldHeight = 39, kGap = 10, kMargin = 16, kWidth = 380;
 
 int AddUsersForm(zdb::TConnection& c)
 {
+    // In the category of the last form: the sample keeps its categories.
     const int order = c.Scalar("SELECT MAX(NORDER) FROM T_FORM").toInt() + 1;
+    const QString category = c.Scalar("SELECT CATEGORY FROM T_FORM WHERE NORDER=:N", { { "N", order - 1 } }).toString();
     const int count = int(std::size(kUserFields));
     c.Execute("INSERT INTO T_FORM (TABLE_NAME, CAPTION, CATEGORY, NORDER, CREATED, UPDATED, FVISIBLE, AWIDTH, "
-              "AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION) VALUES ('USERS', 'Users', 'Users', :NORDER, "
+              "AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION) VALUES ('USERS', 'Users', :CATEGORY, :NORDER, "
               "'2024-01-15T09:00:00', '2024-01-15T09:00:00', true, :AWIDTH, :AHEIGHT, :TABS, 0, '', '')",
-        { { "NORDER", order }, { "AWIDTH", kWidth + 2 * kMargin },
+        { { "NORDER", order }, { "CATEGORY", category }, { "AWIDTH", kWidth + 2 * kMargin },
             { "AHEIGHT", 2 * kMargin + count * (kFieldHeight + kGap) }, { "TABS", "Users\r\n" } });
     const int form = c.Scalar("SELECT MAX(PK_FORM) FROM T_FORM").toInt();
     for (int n = 0; n < count; ++n) {
