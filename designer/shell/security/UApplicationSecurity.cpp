@@ -209,7 +209,8 @@ QWidget* TfrmApplicationSecurity::CreateObjectsPage()
     pcObjects = Named(new QTabWidget, "pcObjects");
     pcObjects->addTab(tsSecurityForm = GridPage("tsSecurityForm", dbgForms, navForms), "tsSecurityForm");
     pcObjects->addTab(tsSecurityView = GridPage("tsSecurityView", dbgViews, navViews), "tsSecurityView");
-    pcObjects->addTab(tsSecurityReport = GridPage("tsSecurityReport", dbgReports, navReports), "tsSecurityReport");
+    pcObjects->addTab(
+        tsSecurityReport = GridPage("tsSecurityReport", dbgReports, navReports), "tsSecurityReport");
     pcObjects->addTab(tsSecurityQStat = GridPage("tsSecurityQStat", dbgQStats, nullptr), "tsSecurityQStat");
     spObjects = Named(new QSplitter, "spObjects");
     spObjects->addWidget(dbgProfil);
@@ -229,7 +230,8 @@ void TfrmApplicationSecurity::WireChanges()
         connect(c, &QComboBox::currentIndexChanged, this, &TfrmApplicationSecurity::ControlsChanged);
     connect(cbxSecurityUserForm, &QComboBox::currentIndexChanged, this,
         [this] { fErrors.Guard([this] { cbxSecurityUserFormChange(); }); });
-    connect(btnClearUserForm, &QPushButton::clicked, this, [this] { cbxSecurityUserForm->setCurrentIndex(-1); });
+    connect(
+        btnClearUserForm, &QPushButton::clicked, this, [this] { cbxSecurityUserForm->setCurrentIndex(-1); });
     connect(pcMain, &QTabWidget::currentChanged, this, &TfrmApplicationSecurity::pcMainChange);
     connect(btnApply, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnApplyClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnCancelClick(); }); });
@@ -287,7 +289,8 @@ void TfrmApplicationSecurity::SetUpColumns()
     // A missing object is told by the title of the column where it is chosen.
     for (int i = 0; i < rkCount; ++i) {
         TDBGridEx* grid = std::array { dbgForms, dbgViews, dbgReports, dbgQStats }[i];
-        grid->ColumnByField(kRightsKinds[i].KeyField)->Caption = grid->ColumnByField(kRightsKinds[i].CaptionField)->Caption;
+        grid->ColumnByField(kRightsKinds[i].KeyField)->Caption
+            = grid->ColumnByField(kRightsKinds[i].CaptionField)->Caption;
         grid->ColumnsChanged();
     }
     for (zdb::TDBNavigator* navigator : { navProfils, navForms, navViews, navReports })
@@ -349,8 +352,10 @@ void TfrmApplicationSecurity::Load()
 
 void TfrmApplicationSecurity::FillFieldLists()
 {
-    const std::pair<QComboBox*, TSecurityFieldList> lists[] = { { cbxSecurityUserField, TSecurityFieldList::UserName },
-        { cbxSecurityPwdField, TSecurityFieldList::Password }, { cbxSecurityProfilField, TSecurityFieldList::Profile } };
+    const std::pair<QComboBox*, TSecurityFieldList> lists[]
+        = { { cbxSecurityUserField, TSecurityFieldList::UserName },
+              { cbxSecurityPwdField, TSecurityFieldList::Password },
+              { cbxSecurityProfilField, TSecurityFieldList::Profile } };
     for (const auto& [list, kind] : lists)
         list->clear();
     const int form = Selected(cbxSecurityUserForm);
@@ -424,9 +429,11 @@ void TfrmApplicationSecurity::UpdateState()
 void TfrmApplicationSecurity::pcMainChange()
 {
     UpdateState();
-    if (pcMain->currentWidget() == tsSecurityObjects && !pcMain->isTabEnabled(pcMain->indexOf(tsSecurityObjects)))
+    if (pcMain->currentWidget() == tsSecurityObjects
+        && !pcMain->isTabEnabled(pcMain->indexOf(tsSecurityObjects)))
         pcMain->setCurrentWidget(tsSecurityProfils);
-    if (pcMain->currentWidget() == tsSecurityProfils && !pcMain->isTabEnabled(pcMain->indexOf(tsSecurityProfils)))
+    if (pcMain->currentWidget() == tsSecurityProfils
+        && !pcMain->isTabEnabled(pcMain->indexOf(tsSecurityProfils)))
         pcMain->setCurrentWidget(tsSecurity);
 }
 
@@ -486,7 +493,8 @@ void TfrmApplicationSecurity::ShowDataError(const std::exception& error)
         ErrorBox(this, ExceptionMessage(error));
 }
 
-void ShowApplicationSecurity(QWidget* parent, zdb::TConnection& design, std::function<void(const QString&)> showHelp)
+void ShowApplicationSecurity(
+    QWidget* parent, zdb::TConnection& design, std::function<void(const QString&)> showHelp)
 {
     TfrmApplicationSecurity window(design, std::move(showHelp), parent);
     window.exec();

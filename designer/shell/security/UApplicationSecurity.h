@@ -27,8 +27,8 @@ class TfrmApplicationSecurity : public QDialog {
     Q_OBJECT
 public:
     // `showHelp` opens the manual at a topic.
-    TfrmApplicationSecurity(zdb::TConnection& design, std::function<void(const QString&)> showHelp,
-        QWidget* parent = nullptr);
+    TfrmApplicationSecurity(
+        zdb::TConnection& design, std::function<void(const QString&)> showHelp, QWidget* parent = nullptr);
     ~TfrmApplicationSecurity() override;
 
     bool Modified() const { return fModified; }
@@ -88,4 +88,5 @@ private:
 };
 
 // actApplicationSecurity: the security window over the open design, shown modally.
-void ShowApplicationSecurity(QWidget* parent, zdb::TConnection& design, std::function<void(const QString&)> showHelp);
+void ShowApplicationSecurity(
+    QWidget* parent, zdb::TConnection& design, std::function<void(const QString&)> showHelp);

@@ -25,22 +25,26 @@ int AddUsersForm(zdb::TConnection& c)
 {
     // In the category of the last form: the sample keeps its categories.
     const int order = c.Scalar("SELECT MAX(NORDER) FROM T_FORM").toInt() + 1;
-    const QString category = c.Scalar("SELECT CATEGORY FROM T_FORM WHERE NORDER=:N", { { "N", order - 1 } }).toString();
+    const QString category
+        = c.Scalar("SELECT CATEGORY FROM T_FORM WHERE NORDER=:N", { { "N", order - 1 } }).toString();
     const int count = int(std::size(kUserFields));
-    c.Execute("INSERT INTO T_FORM (TABLE_NAME, CAPTION, CATEGORY, NORDER, CREATED, UPDATED, FVISIBLE, AWIDTH, "
-              "AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION) VALUES ('USERS', 'Users', :CATEGORY, :NORDER, "
-              "'2024-01-15T09:00:00', '2024-01-15T09:00:00', true, :AWIDTH, :AHEIGHT, :TABS, 0, '', '')",
+    c.Execute(
+        "INSERT INTO T_FORM (TABLE_NAME, CAPTION, CATEGORY, NORDER, CREATED, UPDATED, FVISIBLE, AWIDTH, "
+        "AHEIGHT, TABS, TABS_POS, XML_ACTION, JS_ACTION) VALUES ('USERS', 'Users', :CATEGORY, :NORDER, "
+        "'2024-01-15T09:00:00', '2024-01-15T09:00:00', true, :AWIDTH, :AHEIGHT, :TABS, 0, '', '')",
         { { "NORDER", order }, { "CATEGORY", category }, { "AWIDTH", kWidth + 2 * kMargin },
             { "AHEIGHT", 2 * kMargin + count * (kFieldHeight + kGap) }, { "TABS", "Users\r\n" } });
     const int form = c.Scalar("SELECT MAX(PK_FORM) FROM T_FORM").toInt();
     for (int n = 0; n < count; ++n) {
         const TUserField& f = kUserFields[n];
-        c.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, NORDER, TAB_ORDER, PARENT_TAB, CAPTION, FIELD_NAME, "
-                  "FIELD_TYPE, REQUIRED, AUNIQUE, UPPERCASE, LIST_TYPE, USE_INTEGRITY, [VALUES], DEFAULT_VALUE, "
-                  "VISIBLE, ENABLED, READ_ONLY, LOCKED, ATOP, ALEFT, AWIDTH, AHEIGHT, PICTURE_ATTRS, FK_FORM_FIELD, "
-                  "FOR_DELETE, CURRENCY_STRING, USE_SYS_CURRENCY_STRING) VALUES (:FK_FORM, :NORDER, :NORDER, 0, "
-                  ":CAPTION, :FIELD_NAME, :FIELD_TYPE, :KEY, :KEY, false, :LIST_TYPE, false, '', '', true, true, "
-                  "false, false, :ATOP, :ALEFT, :AWIDTH, :AHEIGHT, 0, 0, 0, '', true)",
+        c.Execute(
+            "INSERT INTO T_FORM_FIELDS (FK_FORM, NORDER, TAB_ORDER, PARENT_TAB, CAPTION, FIELD_NAME, "
+            "FIELD_TYPE, REQUIRED, AUNIQUE, UPPERCASE, LIST_TYPE, USE_INTEGRITY, [VALUES], DEFAULT_VALUE, "
+            "VISIBLE, ENABLED, READ_ONLY, LOCKED, ATOP, ALEFT, AWIDTH, AHEIGHT, PICTURE_ATTRS, "
+            "FK_FORM_FIELD, "
+            "FOR_DELETE, CURRENCY_STRING, USE_SYS_CURRENCY_STRING) VALUES (:FK_FORM, :NORDER, :NORDER, 0, "
+            ":CAPTION, :FIELD_NAME, :FIELD_TYPE, :KEY, :KEY, false, :LIST_TYPE, false, '', '', true, true, "
+            "false, false, :ATOP, :ALEFT, :AWIDTH, :AHEIGHT, 0, 0, 0, '', true)",
             { { "FK_FORM", form }, { "NORDER", n }, { "CAPTION", f.Caption }, { "FIELD_NAME", f.Name },
                 { "FIELD_TYPE", int(f.Type) }, { "KEY", f.RequiredUnique }, { "LIST_TYPE", int(f.ListType) },
                 { "ATOP", kMargin + n * (kFieldHeight + kGap) }, { "ALEFT", kMargin }, { "AWIDTH", kWidth },
@@ -51,8 +55,9 @@ int AddUsersForm(zdb::TConnection& c)
 
 int FieldId(zdb::TConnection& c, int form, const char* name)
 {
-    return c.Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE FK_FORM=:F AND FIELD_NAME=:N",
-                { { "F", form }, { "N", name } })
+    return c
+        .Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE FK_FORM=:F AND FIELD_NAME=:N",
+            { { "F", form }, { "N", name } })
         .toInt();
 }
 
@@ -60,9 +65,11 @@ int FieldId(zdb::TConnection& c, int form, const char* name)
 void AddProfiles(zdb::TConnection& c, int usersForm)
 {
     for (const auto& [profile, changes] : { std::pair { "Staff", true }, std::pair { "Guest", false } }) {
-        c.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL, ANOMYMOUS) VALUES (:P, false)", { { "P", profile } });
+        c.Execute(
+            "INSERT INTO T_SECURITY_PROFIL (PROFIL, ANOMYMOUS) VALUES (:P, false)", { { "P", profile } });
         const int id = c.Scalar("SELECT MAX(PK_PROFIL) FROM T_SECURITY_PROFIL").toInt();
-        c.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, CMD_DELETE) "
+        c.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, "
+                  "CMD_DELETE) "
                   "SELECT :P, PK_FORM, true, :C, :C, :C FROM T_FORM WHERE PK_FORM<>:U",
             { { "P", id }, { "C", changes }, { "U", usersForm } });
     }

@@ -10,7 +10,10 @@ namespace zdb {
 
 class TDBNavigator::TLink : public TDataLink {
 public:
-    explicit TLink(TDBNavigator& navigator) : fNavigator(navigator) {}
+    explicit TLink(TDBNavigator& navigator)
+        : fNavigator(navigator)
+    {
+    }
 
 protected:
     void ActiveChanged() override { fNavigator.UpdateButtons(); }
@@ -24,22 +27,22 @@ private:
 
 namespace {
 
-struct TButtonDef {
-    const char* Name;
-    const char* Glyph;
-};
-const TButtonDef kButtons[kNavigateBtnCount] = {
-    { "nbFirst", "|\u25c0" },
-    { "nbPrior", "\u25c0" },
-    { "nbNext", "\u25b6" },
-    { "nbLast", "\u25b6|" },
-    { "nbInsert", "+" },
-    { "nbDelete", "\u2212" },
-    { "nbEdit", "\u25b2" },
-    { "nbPost", "\u2714" },
-    { "nbCancel", "\u2716" },
-    { "nbRefresh", "\u21bb" },
-};
+    struct TButtonDef {
+        const char* Name;
+        const char* Glyph;
+    };
+    const TButtonDef kButtons[kNavigateBtnCount] = {
+        { "nbFirst", "|\u25c0" },
+        { "nbPrior", "\u25c0" },
+        { "nbNext", "\u25b6" },
+        { "nbLast", "\u25b6|" },
+        { "nbInsert", "+" },
+        { "nbDelete", "\u2212" },
+        { "nbEdit", "\u25b2" },
+        { "nbPost", "\u2714" },
+        { "nbCancel", "\u2716" },
+        { "nbRefresh", "\u21bb" },
+    };
 
 } // namespace
 
@@ -98,19 +101,37 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         return;
     source->Guard([&] {
         switch (button) {
-        case TNavigateBtn::nbFirst: dataSet->First(); break;
-        case TNavigateBtn::nbPrior: dataSet->Prior(); break;
-        case TNavigateBtn::nbNext: dataSet->Next(); break;
-        case TNavigateBtn::nbLast: dataSet->Last(); break;
-        case TNavigateBtn::nbInsert: dataSet->Insert(); break;
+        case TNavigateBtn::nbFirst:
+            dataSet->First();
+            break;
+        case TNavigateBtn::nbPrior:
+            dataSet->Prior();
+            break;
+        case TNavigateBtn::nbNext:
+            dataSet->Next();
+            break;
+        case TNavigateBtn::nbLast:
+            dataSet->Last();
+            break;
+        case TNavigateBtn::nbInsert:
+            dataSet->Insert();
+            break;
         case TNavigateBtn::nbDelete:
             if (!ConfirmDelete || ConfirmDelete())
                 dataSet->Delete();
             break;
-        case TNavigateBtn::nbEdit: dataSet->Edit(); break;
-        case TNavigateBtn::nbPost: dataSet->Post(); break;
-        case TNavigateBtn::nbCancel: dataSet->Cancel(); break;
-        case TNavigateBtn::nbRefresh: dataSet->Refresh(); break;
+        case TNavigateBtn::nbEdit:
+            dataSet->Edit();
+            break;
+        case TNavigateBtn::nbPost:
+            dataSet->Post();
+            break;
+        case TNavigateBtn::nbCancel:
+            dataSet->Cancel();
+            break;
+        case TNavigateBtn::nbRefresh:
+            dataSet->Refresh();
+            break;
         }
     });
     UpdateButtons();
@@ -126,7 +147,8 @@ void TDBNavigator::UpdateButtons()
     const bool canModify = active && dataSet->CanModify();
     const int recNo = active ? dataSet->RecNo() : 0;
     const bool up = browsing && recNo > 1;
-    const bool down = browsing && !empty && (recNo < dataSet->FetchedRowCount() || !dataSet->AllRowsFetched());
+    const bool down
+        = browsing && !empty && (recNo < dataSet->FetchedRowCount() || !dataSet->AllRowsFetched());
     const bool enabled[kNavigateBtnCount] = { up, up, down, down, canModify && browsing,
         canModify && browsing && !empty, canModify && browsing && !empty, editing, editing, browsing };
     for (int i = 0; i < kNavigateBtnCount; ++i)

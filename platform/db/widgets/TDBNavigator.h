@@ -12,7 +12,18 @@ namespace zdb {
 
 class TDataSource;
 
-enum class TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+enum class TNavigateBtn {
+    nbFirst,
+    nbPrior,
+    nbNext,
+    nbLast,
+    nbInsert,
+    nbDelete,
+    nbEdit,
+    nbPost,
+    nbCancel,
+    nbRefresh
+};
 inline constexpr int kNavigateBtnCount = 10;
 
 // A row of buttons that move through a data source's data set and edit it. Each button is

@@ -36,9 +36,9 @@ bool OffersField(TSecurityFieldList list, const TUserFormField& field)
 
 QList<TUserFormField> ReadUserFormFields(zdb::TConnection& connection, int formId)
 {
-    zdb::TStatement query = connection.Prepare(
-        QStringLiteral("SELECT PK_FORM_FIELD, FIELD_TYPE, LIST_TYPE, CAPTION, REQUIRED, AUNIQUE FROM T_FORM_FIELDS "
-                       "WHERE FK_FORM=:FK_FORM ORDER BY PK_FORM_FIELD"));
+    zdb::TStatement query = connection.Prepare(QStringLiteral(
+        "SELECT PK_FORM_FIELD, FIELD_TYPE, LIST_TYPE, CAPTION, REQUIRED, AUNIQUE FROM T_FORM_FIELDS "
+        "WHERE FK_FORM=:FK_FORM ORDER BY PK_FORM_FIELD"));
     query.Bind("FK_FORM", formId);
     QList<TUserFormField> fields;
     while (query.Next())

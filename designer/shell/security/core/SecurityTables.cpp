@@ -39,7 +39,8 @@ TSecurityTables::TSecurityTables(zdb::TConnection& design)
         rights.AddCalculatedField("READ", zdb::TFieldKind::Boolean, [](const zdb::TRecord&) { return true; });
         fRightsSources[i] = std::make_unique<zdb::TDataSource>(&rights);
     }
-    Rights(rkForm).BeforePost = [](zdb::TDataSet& rights) { rights.FieldByName("CMD_SELECT").SetValue(true); };
+    Rights(rkForm).BeforePost
+        = [](zdb::TDataSet& rights) { rights.FieldByName("CMD_SELECT").SetValue(true); };
 }
 
 void TSecurityTables::Open()

@@ -8,10 +8,10 @@
 
 // A kind of object that a profile is given rights on, and where its rows lie.
 struct TRightsKind {
-    const char* Table;        // T_SECURITY_FORM
-    const char* KeyField;     // FK_FORM
-    const char* ObjectTable;  // T_FORM
-    const char* ObjectKey;    // PK_FORM
+    const char* Table; // T_SECURITY_FORM
+    const char* KeyField; // FK_FORM
+    const char* ObjectTable; // T_FORM
+    const char* ObjectKey; // PK_FORM
     const char* CaptionField; // CAPTION_FORM: the object's caption, where it is chosen
 };
 enum TRightsKindIndex { rkForm, rkView, rkReport, rkQStat, rkCount };

@@ -61,12 +61,14 @@ protected:
     }
     QString Field(const char* caption)
     {
-        return fDesign.Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE CAPTION=:C", { { "C", caption } })
+        return fDesign
+            .Scalar("SELECT PK_FORM_FIELD FROM T_FORM_FIELDS WHERE CAPTION=:C", { { "C", caption } })
             .toString();
     }
     TfrmApplicationSecurity& Open()
     {
-        fWindow = std::make_unique<TfrmApplicationSecurity>(fDesign, [this](const QString& topic) { fHelp << topic; });
+        fWindow = std::make_unique<TfrmApplicationSecurity>(
+            fDesign, [this](const QString& topic) { fHelp << topic; });
         fWindow->show();
         return *fWindow;
     }
@@ -79,7 +81,10 @@ protected:
         return items;
     }
     bool PageEnabled(QWidget* page) { return fWindow->pcMain->isTabEnabled(fWindow->pcMain->indexOf(page)); }
-    int Count(const QString& tableAndWhere) { return fDesign.Scalar("SELECT COUNT(*) FROM " + tableAndWhere).toInt(); }
+    int Count(const QString& tableAndWhere)
+    {
+        return fDesign.Scalar("SELECT COUNT(*) FROM " + tableAndWhere).toInt();
+    }
 
     TTestDir fDir;
     zdb::TConnection fDesign;
@@ -112,10 +117,12 @@ TEST_F(SecurityWindow, LoadsWithoutShowingThePasswordAndOffersTheRightFields)
     EXPECT_FALSE(w.btnApply->isEnabled());
     EXPECT_TRUE(PageEnabled(w.tsSecurityProfils));
     EXPECT_TRUE(PageEnabled(w.tsSecurityObjects));
-    EXPECT_EQ(w.dbgForms->horizontalHeader()->count() - w.dbgForms->horizontalHeader()->hiddenSectionCount(), 5);
+    EXPECT_EQ(
+        w.dbgForms->horizontalHeader()->count() - w.dbgForms->horizontalHeader()->hiddenSectionCount(), 5);
     EXPECT_EQ(w.dbgForms->Column(0).Caption, "Form");
     const int anonymous = w.dbgProfils->DataSet()->FieldByName("ANOMYMOUS").Index();
-    EXPECT_EQ(w.dbgProfils->Model().headerData(anonymous, Qt::Horizontal).toString(), "Anonymous"); // shared with dbgProfil
+    EXPECT_EQ(w.dbgProfils->Model().headerData(anonymous, Qt::Horizontal).toString(),
+        "Anonymous"); // shared with dbgProfil
 
     w.btnHelp->click();
     EXPECT_EQ(fHelp, QStringList({ "application.security" }));
@@ -163,7 +170,8 @@ TEST_F(SecurityWindow, ClearingTheUserFormStoresMinusOneFourTimes)
     EXPECT_EQ(w.cbxSecurityUserField->count(), 0);
     EXPECT_TRUE(w.Modified());
     w.btnApply->click();
-    for (const char* key : { ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD })
+    for (const char* key :
+        { ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD })
         EXPECT_EQ(Stored(key), "-1") << key;
     EXPECT_FALSE(PageEnabled(w.tsSecurityProfils));
 
@@ -191,7 +199,8 @@ TEST_F(SecurityWindow, AFormRightWithNoBoxTickedCanBeReadAndADuplicateIsRefused)
     rights.FieldByName("CAPTION_FORM").SetValue("Stock");
     QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbPost), Qt::LeftButton);
     ASSERT_EQ(watcher.Texts.size(), 1);
-    EXPECT_EQ(watcher.Texts[0], Language.SectionText("DbErrors", "msgDuplicate").arg(fDir.Path("design.rivo")))
+    EXPECT_EQ(
+        watcher.Texts[0], Language.SectionText("DbErrors", "msgDuplicate").arg(fDir.Path("design.rivo")))
         << watcher.Texts[0].toStdString();
     EXPECT_EQ(rights.State(), zdb::TDataSetState::Insert);
     EXPECT_EQ(Count("T_SECURITY_FORM"), 1);

@@ -61,8 +61,8 @@ TEST(SecurityState, TheRulesOfTheWindow)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Outcome(SecurityState(c.in)), c.outcome)
-            << c.in.Active << " '" << c.in.Password.toStdString() << "' '" << c.in.Verification.toStdString() << "' "
-            << c.in.PasswordStored << c.in.Modified << c.in.UserForm << " " << c.in.ProfileCount;
+            << c.in.Active << " '" << c.in.Password.toStdString() << "' '" << c.in.Verification.toStdString()
+            << "' " << c.in.PasswordStored << c.in.Modified << c.in.UserForm << " " << c.in.ProfileCount;
     TSecurityInputs oneMissing = In(true, "", "", true, false, true);
     oneMissing.PwdField = false;
     EXPECT_FALSE(SecurityState(oneMissing).UserTableComplete);

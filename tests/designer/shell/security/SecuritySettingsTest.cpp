@@ -26,8 +26,8 @@ protected:
     QStringList AllStored()
     {
         QStringList values;
-        for (const char* key : { ParamKey::ACTIVE, ParamKey::USER_ADMIN, ParamKey::PWD_ADMIN, ParamKey::USER_FORM,
-                 ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD })
+        for (const char* key : { ParamKey::ACTIVE, ParamKey::USER_ADMIN, ParamKey::PWD_ADMIN,
+                 ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD })
             values << Stored(key);
         return values;
     }
@@ -59,9 +59,9 @@ bool IndependentCheck(const QString& password, const QString& stored)
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
     const QByteArray bytes = password.toUtf8();
     QByteArray derived(key.size(), '\0');
-    PKCS5_PBKDF2_HMAC(bytes.constData(), int(bytes.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-        int(salt.size()), parts[1].toInt(), EVP_sha256(), int(derived.size()),
-        reinterpret_cast<unsigned char*>(derived.data()));
+    PKCS5_PBKDF2_HMAC(bytes.constData(), int(bytes.size()),
+        reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), parts[1].toInt(),
+        EVP_sha256(), int(derived.size()), reinterpret_cast<unsigned char*>(derived.data()));
     return salt.size() == 16 && key.size() == 32 && parts[1].toInt() >= 200000 && derived == key;
 }
 
@@ -74,7 +74,7 @@ TEST_F(SecurityParams, ThePasswordIsStoredOnlyAsAHash)
     const struct {
         QString stored, typed, verification;
         QString checksWith; // the password the stored value checks with
-        bool kept;          // the stored value stays as it was
+        bool kept; // the stored value stays as it was
     } cases[] = {
         { "", "secret", "secret", "secret", false },
         { "", accented, accented, accented, false },

@@ -18,7 +18,8 @@ protected:
         fForms = { AddTestForm(fDesign, "Clients", "", 1), AddTestForm(fDesign, "Orders", "", 2) };
         fDesign.Execute("INSERT INTO T_VIEW (CAPTION) VALUES ('All clients')");
         fDesign.Execute("INSERT INTO T_REPORT (CAPTION, FK_VIEW) VALUES ('List', 1)");
-        fDesign.Execute("INSERT INTO T_QSTAT (CAPTION, FK_FORM) VALUES ('By city', :F)", { { "F", fForms[0] } });
+        fDesign.Execute(
+            "INSERT INTO T_QSTAT (CAPTION, FK_FORM) VALUES ('By city', :F)", { { "F", fForms[0] } });
         for (const char* profile : { "A", "B" })
             fDesign.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES (:P)", { { "P", profile } });
         fTables.Open();
@@ -32,7 +33,8 @@ protected:
         for (int kind = 0; kind < rkCount; ++kind) {
             zdb::TTableDataSet& rights = fTables.Rights(kind);
             rights.Append();
-            rights.FieldByName(kRightsKinds[kind].CaptionField).SetValue(fTables.Objects(kind).FieldByName("CAPTION").Value());
+            rights.FieldByName(kRightsKinds[kind].CaptionField)
+                .SetValue(fTables.Objects(kind).FieldByName("CAPTION").Value());
             rights.Post();
         }
     }
@@ -108,7 +110,8 @@ TEST_F(SecurityRows, DeletingAProfileDeletesItsRightsWithIt)
 
     // When the rights cannot go, the profile stays.
     fDesign
-        .PrepareNative("CREATE TRIGGER refuse BEFORE DELETE ON T_SECURITY_REPORT BEGIN SELECT RAISE(ABORT, 'no'); END")
+        .PrepareNative(
+            "CREATE TRIGGER refuse BEFORE DELETE ON T_SECURITY_REPORT BEGIN SELECT RAISE(ABORT, 'no'); END")
         .Execute();
     fTables.tblSecurityProfil.Locate({ "PROFIL" }, { "B" });
     EXPECT_THROW(fTables.tblSecurityProfil.Delete(), std::exception);
