@@ -240,3 +240,20 @@ TEST_F(SecurityWindow, ClosingAModifiedWindowAsksFirst)
     EXPECT_EQ(Stored(ParamKey::USER_ADMIN), "chief");
     EXPECT_TRUE(CheckPassword("top", Stored(ParamKey::PWD_ADMIN)));
 }
+
+TEST_F(SecurityWindow, AFailedApplyIsToldAndKeepsTheChanges)
+{
+    TfrmApplicationSecurity& w = Open();
+    fDesign
+        .PrepareNative("CREATE TRIGGER refuse BEFORE UPDATE ON T_APPLICATION WHEN NEW.PNAME='USER_FIELD' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .Execute();
+    w.edtUserdAdmin->setText("chief");
+    TModalWatcher watcher;
+    w.btnApply->click();
+    EXPECT_EQ(watcher.Texts.size(), 1);
+    EXPECT_TRUE(w.Modified());
+    EXPECT_TRUE(w.btnApply->isEnabled());
+    EXPECT_EQ(w.edtUserdAdmin->text(), "chief");
+    EXPECT_EQ(Stored(ParamKey::USER_ADMIN), "boss");
+}
