@@ -12,6 +12,7 @@
 #include "UMain.h"
 #include "USplash.h"
 #include "VersionSwitch.h"
+#include "ViewEditorKind.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
+    RegisterViewEditor(frmMain);
     RegisterReportEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };

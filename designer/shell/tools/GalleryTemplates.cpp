@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "SampleReports.h"
+#include "SampleSecurity.h"
 #include "TemplateFile.h"
 
 #include <QColor>
@@ -396,5 +397,6 @@ void WriteSampleDesigns(const QString& samplesFolder)
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
+        AddSampleSecurity(folder.filePath("Sample.rivo"));
     }
 }
