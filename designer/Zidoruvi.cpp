@@ -36,6 +36,7 @@ int main(int argc, char** argv)
         return HandleVersionSwitch(arguments, ProgramFolder());
     }
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the action editor's browser
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);

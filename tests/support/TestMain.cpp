@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     if (!userData.isValid())
         return 1;
     qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the action editor's browser
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
