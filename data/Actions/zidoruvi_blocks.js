@@ -171,7 +171,7 @@
   var workspace = null;
 
   window.zStart = function () {
-    workspace = Blockly.inject('blocklyDiv', { toolbox: toolbox, media: 'media/', trashcan: true,
+    workspace = Blockly.inject('blocklyDiv', { toolbox: toolbox, media: 'media/', trashcan: true, sounds: false,
       zoom: { controls: true, wheel: true, startScale: 1.0 } });
     Blockly.mainWorkspace = workspace;
   };

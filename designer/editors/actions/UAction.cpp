@@ -40,6 +40,15 @@ const char* const kSaveProject = R"((function () {
 
 const double kZoomLevel = -1.7; // each level is a factor 1.2
 
+// The page's console messages go to the developer tools, not to the program's output.
+class TActionWebPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+};
+
 } // namespace
 
 TfrmAction::TfrmAction(zdb::TConnection& design, TControls controls, QWidget* parent)
@@ -61,6 +70,7 @@ TfrmAction::TfrmAction(zdb::TConnection& design, TControls controls, QWidget* pa
     // A view opens no window of its own: pop-ups of the page are refused.
     WB = new QWebEngineView;
     WB->setObjectName("WB");
+    WB->setPage(new TActionWebPage(WB));
     WB->hide();
     spDebug->addWidget(WB);
     connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) { WBLoadEnd(ok); });

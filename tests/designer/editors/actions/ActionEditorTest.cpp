@@ -1,0 +1,112 @@
+#include "ActionEditorFixture.h"
+#include "ComponentScriptlet.h"
+#include "FormDesign.h"
+#include "FormScripts.h"
+#include "ScriptTestSupport.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// A text with what markup and script strings must carry through.
+const QString kTexts = QString::fromUtf8("é α \xF0\x9F\x98\x80 \"q\" 'a' \\ &lt;b&gt;&amp;");
+
+QString TextsWorkspace()
+{
+    return R"(<xml><block type="text_print" x="10" y="10"><value name="TEXT"><block type="text">)"
+           R"(<field name="TEXT">)" + kTexts + R"(</field></block></value></block></xml>)";
+}
+
+// A form window of the runtime that writes down its scripts' host calls.
+class TFakeForm : public IScriptWindow {
+public:
+    TFakeForm() : Scripts(*this, CreateComponentScriptlet(nullptr, {}, "Form")) { }
+    QString HostCall(const QString& command, const THostScriptlet::TCallArgs& args) override
+    {
+        Log << Joined(command, args);
+        return {};
+    }
+    void ShowAlert(const QString& text) override { Log << "alert " + text; }
+    void ShowError(std::exception_ptr) override { Log << "error"; }
+    void QueryContinue() override { }
+    TFormScripts Scripts;
+    QStringList Log;
+};
+
+} // namespace
+
+TEST_F(ActionEditorTest, TextsSaveBackEqual)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    EXPECT_TRUE(xml.startsWith("<xml><block type=\"text_print\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(kTexts)) << xml.toStdString();
+    EXPECT_TRUE(js.startsWith(QString::fromUtf8("window.alert('é α \xF0\x9F\x98\x80 \"q\" \\'a\\' \\\\ <b>&');")))
+        << js.toStdString();
+
+    ASSERT_TRUE(Load(xml));
+    QString again, js2;
+    ASSERT_TRUE(editor->GetProject(again, js2));
+    EXPECT_EQ(again, xml);
+    EXPECT_EQ(js2, js);
+}
+
+TEST_F(ActionEditorTest, APageWithoutItsAnswerLeavesTheTexts)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    QString xml = "kept", js = "kept js";
+    Eval("saveProject = function () { throw new Error('broken'); }; true");
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval("document.getElementById('zJS').remove(); true");
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
+    EXPECT_EQ(js, "kept js");
+}
+
+TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval("var zSave = saveProject; saveProject = function () {"
+         " var t = Date.now(); while (Date.now() - t < 700) {} zSave(); }; true");
+    editor->AnswerTimeoutMs = 100;
+    QString xml = "kept", js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
+    // Runs after the slow answer: the next answer has no block.
+    Eval("saveProject = zSave; Blockly.mainWorkspace.clear(); true");
+    editor->AnswerTimeoutMs = 10000;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "");
+}
+
+TEST_F(ActionEditorTest, TheGeneratedScriptRunsInTheRuntimeHost)
+{
+    controls = { { "_GO", TDesignFieldType::Button }, { "_NAME", TDesignFieldType::Text } };
+    const QString workspace = QString(R"(<xml><variables><variable id="v1">count</variable></variables>
+<block type="z_event_control" x="10" y="10"><field name="EVENT">click</field><field name="CONTROL">GO</field>
+<statement name="DO"><block type="variables_set"><field name="VAR" id="v1">count</field>
+<value name="VALUE"><block type="math_number"><field name="NUM">1</field></block></value>
+<next><block type="z_set_value"><field name="CONTROL">NAME</field>
+<value name="VALUE"><block type="text"><field name="TEXT">Dupont</field></block></value>
+<next><block type="z_show_form"><field name="ID">%1</field></block></next></block></next></block></statement></block>
+<block type="z_event_dataset" x="10" y="300"><field name="EVENT">ON_POST</field>
+<statement name="DO"><block type="z_exception"><value name="VALUE"><block type="text">
+<field name="TEXT">Refused</field></block></value></block></statement></block></xml>)")
+                                .arg(formId);
+    ASSERT_TRUE(Load(workspace));
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    const TSplitScript split = SplitScript(js);
+    EXPECT_EQ(split.Declarations.value(0), "var count;") << js.toStdString();
+    ASSERT_FALSE(split.Body.isEmpty());
+    EXPECT_TRUE(split.Body[0].startsWith("$(\"#GO\").click(")) << js.toStdString();
+
+    TFakeForm form;
+    EXPECT_FALSE(form.Scripts.Start("CLIENTS", js).Failed);
+    EXPECT_TRUE(form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO").Ran);
+    EXPECT_EQ(form.Log,
+        (QStringList { "setValue|_NAME|Dupont|||", QString("showForm|%1||||").arg(formId) }));
+    EXPECT_EQ(form.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST").Exception, "Refused");
+}
