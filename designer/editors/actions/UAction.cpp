@@ -38,6 +38,11 @@ const char* const kSaveProject = R"((function () {
   return xml && js ? xml.outerHTML + js.outerHTML : null;
 })())";
 
+// loadProject(); what it threw, or "".
+const char* const kLoadProject = R"((function () {
+  try { loadProject(); return ''; } catch (e) { return String((e && e.message) || e) || 'error'; }
+})())";
+
 const double kZoomLevel = -1.7; // each level is a factor 1.2
 
 // The page's console messages go to the developer tools, not to the program's output.
@@ -162,9 +167,19 @@ void TfrmAction::TimerLoadProjectTimer()
     TimerLoadProject->stop();
     WB->show();
     QPointer<TfrmAction> self(this);
-    WB->page()->runJavaScript(QStringLiteral("loadProject(); true"), [self](const QVariant&) {
-        if (self)
+    WB->page()->runJavaScript(QString::fromLatin1(kLoadProject), [self](const QVariant& failure) {
+        if (!self)
+            return;
+        if (failure.toString().isEmpty()) {
             emit self->ProjectLoaded();
+            return;
+        }
+        // A workspace the page cannot show is not taken back: the stored one stays.
+        self->WB->hide();
+        self->Guard([&] {
+            throw EZidoError(
+                Language.SectionText("frmAction", "msgLoadProjectError"), failure.toString());
+        });
     });
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -239,10 +240,12 @@ void TfrmFormEdit::MoveToPage(int index)
 
 void TfrmFormEdit::pcMainChange()
 {
+    const auto activate = qScopeGuard([this] {
+        if (isVisible()) // the editor of the main window's active tab
+            Activate();
+    });
     if (pcMain->currentWidget() == tsAction)
         ShowActionTab();
     else
         TakeActions();
-    if (isVisible()) // the editor of the main window's active tab
-        Activate();
 }

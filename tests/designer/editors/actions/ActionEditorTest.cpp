@@ -1,5 +1,6 @@
 #include "ActionEditorFixture.h"
 #include "ComponentScriptlet.h"
+#include "Errors.h"
 #include "FormDesign.h"
 #include "FormScripts.h"
 #include "ScriptTestSupport.h"
@@ -63,6 +64,25 @@ TEST_F(ActionEditorTest, APageWithoutItsAnswerLeavesTheTexts)
     EXPECT_FALSE(editor->GetProject(xml, js));
     EXPECT_EQ(xml, "kept");
     EXPECT_EQ(js, "kept js");
+}
+
+TEST_F(ActionEditorTest, AWorkspaceThePageCannotShowIsNotTakenBack)
+{
+    QStringList errors;
+    editor->Guard = [&](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const EZidoError& e) {
+            errors << e.Message();
+        }
+    };
+    editor->SetWorkspace(R"(<xml><block type="no_such_block"/></xml>)");
+    editor->BuildPage();
+    ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }, 60000));
+    EXPECT_EQ(errors[0], "The blocks of these actions cannot be shown: they are kept as they are.");
+    QString xml = "kept", js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
 }
 
 TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
