@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "PackageTestSupport.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
 #include "UPageProducer.h"
@@ -11,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QByteArray Bitmap()
 {
@@ -38,15 +33,6 @@ protected:
         fDir.WriteFile("p.frp", PackageBytes(entries));
         fResource.SetFileName(fDir.Path("p.frp"));
         fResource.OutputFolder = fDir.Path("out") + '/';
-    }
-    QString Error(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const EZidoError& e) {
-            return e.Message();
-        }
-        return {};
     }
     QString Out(const QString& name) const { return fDir.Path("out/" + name); }
     TTestDir fDir;
@@ -79,7 +65,7 @@ TEST_F(TUResourceTest, NamesLeavingTheFolderAreAFormatError)
     for (const QString& name : { QString("../x"), fDir.Path("x"), QString("a\\..\\..\\x") }) {
         SCOPED_TRACE(name.toStdString());
         Write({ { "HTML", "good.txt", "good" }, { "HTML", name, "evil" } });
-        EXPECT_EQ(Error([&] { fResource.ExtractType("HTML", true); }),
+        EXPECT_EQ(ErrorOf([&] { fResource.ExtractType("HTML", true); }),
             "TFRP Class : " + fDir.Path("p.frp") + " format error");
         EXPECT_FALSE(QFile::exists(fDir.Path("x")));
         EXPECT_FALSE(QFile::exists(Out("good.txt"))); // nothing written from a bad package
@@ -92,13 +78,13 @@ TEST_F(TUResourceTest, FailedSavesKeepTheTarget)
     truncated.chop(2);
     Write({ { "HTML", "a.txt", "abc" } });
     fDir.WriteFile("out/target.txt", "kept");
-    EXPECT_EQ(Error([&] { fResource.SaveResourceToFile("HTML", "b.txt", true, {}, "target.txt"); }),
+    EXPECT_EQ(ErrorOf([&] { fResource.SaveResourceToFile("HTML", "b.txt", true, {}, "target.txt"); }),
         "Failure SaveToFile => Resource HTML,b.txt to " + Out("target.txt")
             + "\nTFRP Class :  Resource not found");
     EXPECT_EQ(ReadAll(Out("target.txt")), "kept");
 
     fDir.WriteFile("p.frp", truncated);
-    EXPECT_NE(Error([&] { fResource.SaveResourceToFile("HTML", "a.txt", true, {}, "target.txt"); }), "");
+    EXPECT_NE(ErrorOf([&] { fResource.SaveResourceToFile("HTML", "a.txt", true, {}, "target.txt"); }), "");
     EXPECT_EQ(ReadAll(Out("target.txt")), "kept");
     EXPECT_EQ(QDir(fDir.Path("out")).entryList(QDir::Files), QStringList { "target.txt" }); // nothing partial
 }
@@ -112,7 +98,7 @@ TEST_F(TUResourceTest, ContentHasItsTagsReplaced)
     };
     EXPECT_EQ(fResource.GetContent("html", "PAGE.htmpl", handler), "<p>[NAME]</p>en file.js");
     EXPECT_EQ(fResource.GetContent("HTML", "page2.htmpl"), "é");
-    EXPECT_EQ(Error([&] { fResource.GetContent("HTML", "none.htmpl", handler); }),
+    EXPECT_EQ(ErrorOf([&] { fResource.GetContent("HTML", "none.htmpl", handler); }),
         "Content => Resource HTML,none.htmpl not found");
     fResource.SaveResourceToFile("HTML", "page.htmpl", true, handler, fDir.Path("out/"));
     EXPECT_EQ(ReadAll(Out("page.htmpl")), "<p>[NAME]</p>en file.js");
