@@ -6,6 +6,7 @@
 #include "ScriptTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 
@@ -99,6 +100,26 @@ TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
     editor->AnswerTimeoutMs = 10000;
     ASSERT_TRUE(editor->GetProject(xml, js));
     EXPECT_EQ(xml, "");
+}
+
+TEST_F(ActionEditorTest, TheWaitIsNotReenteredAndEndsWithTheEditor)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval("var zSave = saveProject; saveProject = function () {"
+         " var t = Date.now(); while (Date.now() - t < 1500) {} zSave(); }; true");
+    bool nested = true;
+    QTimer::singleShot(100, [&] {
+        QString xml, js;
+        nested = editor->GetProject(xml, js); // while the first one waits
+        editor.reset();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QString xml, js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_LT(timer.elapsed(), 5000); // not the whole time-out
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(editor);
 }
 
 TEST_F(ActionEditorTest, TheGeneratedScriptRunsInTheRuntimeHost)
