@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "UFormEdit.h"
 
+#include <QFile>
 #include <QTabWidget>
 
 namespace {
@@ -80,14 +81,21 @@ TEST_F(FormActionsTest, BlocksAreSavedWithTheFormAndComeBack)
     EXPECT_FALSE(form->Modified());
 }
 
-TEST_F(FormActionsTest, AnImportedWorkspaceMarksTheFormModified)
+TEST_F(FormActionsTest, AnImportedWorkspaceMarksTheFormModifiedAndExports)
 {
     Open();
     TfrmAction& actions = ActionsTab();
     dir.WriteFile("a.bly", kWorkspace);
-    actions.AskFileName = [this](bool) { return dir.Path("a.bly"); };
+    actions.AskFileName = [this](bool save) { return dir.Path(save ? "b.bly" : "a.bly"); };
     form->actActionsImport->trigger();
     ASSERT_TRUE(WaitForProject(actions));
+    form->actActionsExport->trigger();
+    QString xml, js;
+    ASSERT_TRUE(actions.GetProject(xml, js));
+    QFile exported(dir.Path("b.bly"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(exported.readAll()), xml);
+    EXPECT_TRUE(xml.contains("<field name=\"TEXT\">Dupont</field>")) << xml.toStdString();
     form->pcMain->setCurrentWidget(form->tsVisual);
     EXPECT_TRUE(form->Modified());
 }
