@@ -77,7 +77,21 @@
     command('z_show_view', '%{BKY_Z_SHOW_VIEW}', [dropdown('ID', options(zLists.VIEWS))], OBJECTS),
     command('z_show_report', '%{BKY_Z_SHOW_REPORT}', [dropdown('ID', options(zLists.REPORTS))], OBJECTS),
     command('z_goto_url', '%{BKY_Z_GOTO_URL}', [input('VALUE')], OBJECTS),
-    command('z_show_debug', '%{BKY_Z_SHOW_DEBUG}', [input('VALUE')], OBJECTS)
+    command('z_show_debug', '%{BKY_Z_SHOW_DEBUG}', [input('VALUE')], OBJECTS),
+    reporter('z_get_page', '%{BKY_Z_GET_PAGE}', [], FORM),
+    reporter('z_html_to_text', '%{BKY_Z_HTML_TO_TEXT}', [input('VALUE')], FORM),
+    reporter('z_dataset_state', '%{BKY_Z_DATASET_STATE}', [dropdown('STATE', named(['FIRST', 'LAST']))], DATA),
+    command('z_dataset_goto', '%{BKY_Z_DATASET_GOTO}', [input('VALUE')], DATA),
+    command('z_dataset_seek', '%{BKY_Z_DATASET_SEEK}', [
+      dropdown('CONTROL', options(zLists.OBJ_VALS)), input('VALUE')], DATA),
+    command('z_set_parameter', '%{BKY_Z_SET_PARAMETER}', [
+      { type: 'field_input', name: 'NAME', text: 'PARAM' }, input('VALUE')], DATA),
+    command('z_pick_clear', '%{BKY_Z_PICK_CLEAR}', [], OBJECTS),
+    command('z_pick_add', '%{BKY_Z_PICK_ADD}', [input('TITLE'), input('VALUE')], OBJECTS),
+    reporter('z_pick_show', '%{BKY_Z_PICK_SHOW}', [input('TITLE')], OBJECTS),
+    reporter('z_pick_exist', '%{BKY_Z_PICK_EXIST}', [input('TITLE')], OBJECTS),
+    reporter('z_pick_count', '%{BKY_Z_PICK_COUNT}', [], OBJECTS),
+    reporter('z_get_http', '%{BKY_Z_GET_HTTP}', [input('VALUE')], OBJECTS)
   ]);
 
   var g = generator.forBlock;
@@ -143,6 +157,39 @@
   g.z_goto_url = function (block) { return 'action.gotoURL(' + value(block, 'VALUE', "''") + ');\n'; };
   g.z_show_debug = function (block) { return 'action.showDebug(' + value(block, 'VALUE', "''") + ');\n'; };
 
+  g.z_get_page = function () { return ['Number(action.getActivePage())', Order.FUNCTION_CALL]; };
+  g.z_html_to_text = function (block) {
+    return ['HTML2Text(' + value(block, 'VALUE', "''") + ')', Order.FUNCTION_CALL];
+  };
+  g.z_dataset_state = function (block) {
+    return ['action.stateDataset(' + quoted(block.getFieldValue('STATE')) + ')', Order.FUNCTION_CALL];
+  };
+  g.z_dataset_goto = function (block) {
+    return 'action.doDataset("GOTO", ' + value(block, 'VALUE', '0') + ');\n';
+  };
+  g.z_dataset_seek = function (block) {
+    return 'action.doDataset("SEEK", ' + quoted(block.getFieldValue('CONTROL')) + ', ' +
+      value(block, 'VALUE', "''") + ');\n';
+  };
+  g.z_set_parameter = function (block) {
+    return 'action.setParameter(' + quoted(block.getFieldValue('NAME')) + ', ' + value(block, 'VALUE', "''") +
+      ');\n';
+  };
+  g.z_pick_clear = function () { return 'action.pickListClear();\n'; };
+  g.z_pick_add = function (block) {
+    return 'action.pickListAdd(' + value(block, 'TITLE', "''") + ', ' + value(block, 'VALUE', "''") + ');\n';
+  };
+  g.z_pick_show = function (block) {
+    return ['action.pickListShow(' + value(block, 'TITLE', "''") + ')', Order.FUNCTION_CALL];
+  };
+  g.z_pick_exist = function (block) {
+    return ['action.pickListExist(' + value(block, 'TITLE', "''") + ')', Order.FUNCTION_CALL];
+  };
+  g.z_pick_count = function () { return ['Number(action.pickListCount())', Order.FUNCTION_CALL]; };
+  g.z_get_http = function (block) {
+    return ['action.getHTTP(' + value(block, 'VALUE', "''") + ')', Order.FUNCTION_CALL];
+  };
+
   function blocks(types) { return types.map(function (t) { return { kind: 'block', type: t }; }); }
   function category(name, colour, types) {
     return { kind: 'category', name: '%{BKY_' + name + '}', colour: colour, contents: blocks(types) };
@@ -150,10 +197,11 @@
   var toolbox = { kind: 'categoryToolbox', contents: [
     category('Z_CAT_EVENTS', 20, ['z_event_control', 'z_event_form', 'z_event_dataset']),
     category('Z_CAT_FORM', FORM, ['z_set_value', 'z_get_value', 'z_set_property', 'z_get_property',
-      'z_set_image', 'z_set_page']),
-    category('Z_CAT_DATA', DATA, ['z_dataset_do', 'z_dataset_info', 'z_from_dataset', 'z_exception',
-      'z_get_global', 'z_set_global']),
+      'z_set_image', 'z_set_page', 'z_get_page', 'z_html_to_text']),
+    category('Z_CAT_DATA', DATA, ['z_dataset_do', 'z_dataset_goto', 'z_dataset_seek', 'z_dataset_info',
+      'z_dataset_state', 'z_from_dataset', 'z_exception', 'z_get_global', 'z_set_global', 'z_set_parameter']),
     category('Z_CAT_OBJECTS', OBJECTS, ['z_show_form', 'z_show_view', 'z_show_report', 'z_goto_url',
+      'z_get_http', 'z_pick_clear', 'z_pick_add', 'z_pick_show', 'z_pick_exist', 'z_pick_count',
       'z_show_debug']),
     { kind: 'sep' },
     category('Z_CAT_LOGIC', '%{BKY_LOGIC_HUE}', ['controls_if', 'logic_compare', 'logic_operation', 'logic_negate',
@@ -169,6 +217,7 @@
   ] };
 
   var workspace = null;
+  window.zBlockTypes = Object.keys(g).filter(function (t) { return t.indexOf('z_') === 0; });
 
   window.zStart = function () {
     workspace = Blockly.inject('blocklyDiv', { toolbox: toolbox, media: 'media/', trashcan: true, sounds: false,

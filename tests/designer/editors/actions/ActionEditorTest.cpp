@@ -1,11 +1,14 @@
 #include "ActionEditorFixture.h"
 #include "ComponentScriptlet.h"
+#include "WidgetProperties.h"
 #include "Errors.h"
 #include "FormDesign.h"
 #include "FormScripts.h"
 #include "ScriptTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -19,10 +22,17 @@ QString TextsWorkspace()
            R"(<field name="TEXT">)" + kTexts + R"(</field></block></value></block></xml>)";
 }
 
-// A form window of the runtime that writes down its scripts' host calls.
+// A form window of the runtime with a button _GO and an edit _NAME that writes down its
+// scripts' host calls.
 class TFakeForm : public IScriptWindow {
 public:
-    TFakeForm() : Scripts(*this, CreateComponentScriptlet(nullptr, {}, "Form")) { }
+    TFakeForm() : Scripts(*this, Widgets()) { }
+    std::shared_ptr<IScriptlet> Widgets()
+    {
+        (new QPushButton(&Window))->setObjectName("_GO");
+        (new QLineEdit(&Window))->setObjectName("_NAME");
+        return CreateFormScriptlet(&Window);
+    }
     QString HostCall(const QString& command, const THostScriptlet::TCallArgs& args) override
     {
         Log << Joined(command, args);
@@ -31,6 +41,7 @@ public:
     void ShowAlert(const QString& text) override { Log << "alert " + text; }
     void ShowError(std::exception_ptr) override { Log << "error"; }
     void QueryContinue() override { }
+    QWidget Window;
     TFormScripts Scripts;
     QStringList Log;
 };
@@ -150,4 +161,50 @@ TEST_F(ActionEditorTest, TheGeneratedScriptRunsInTheRuntimeHost)
     EXPECT_EQ(form.Log,
         (QStringList { "setValue|_NAME|Dupont|||", QString("showForm|%1||||").arg(formId) }));
     EXPECT_EQ(form.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST").Exception, "Refused");
+}
+
+TEST_F(ActionEditorTest, EveryBlockOfOursRunsInTheRuntimeHost)
+{
+    controls = { { "_GO", TDesignFieldType::Button }, { "_NAME", TDesignFieldType::Text } };
+    ASSERT_TRUE(Load(""));
+    // One of each, as the toolbox makes them: statements in a click handler of GO, values printed.
+    const QVariant made = Eval(R"((function () {
+      var ws = Blockly.mainWorkspace, click = ws.newBlock('z_event_control');
+      click.setFieldValue('GO', 'CONTROL');
+      var next = click.getInput('DO').connection;
+      zBlockTypes.filter(function (type) { return type.indexOf('z_event_') !== 0; }).forEach(function (type) {
+        var block = ws.newBlock(type), statement = block;
+        if (block.outputConnection) {
+          statement = ws.newBlock('text_print');
+          statement.getInput('TEXT').connection.connect(block.outputConnection);
+        }
+        if (statement.previousConnection) {
+          next.connect(statement.previousConnection);
+          next = statement.nextConnection;
+        }
+      });
+      return zBlockTypes.length;
+    })())");
+    ASSERT_GT(made.toInt(), 30);
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+
+    TFakeForm form;
+    ASSERT_FALSE(form.Scripts.Start("CLIENTS", js).Failed) << js.toStdString();
+    const TScriptRun run = form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO");
+    EXPECT_TRUE(run.Ran);
+    EXPECT_FALSE(run.Failed) << js.toStdString();
+    EXPECT_EQ(run.Exception, "!"); // an exception without a message
+    QStringList commands;
+    for (const QString& line : form.Log)
+        if (!line.startsWith("alert "))
+            commands << line.section('|', 0, 0);
+    commands.removeDuplicates();
+    commands.sort();
+    EXPECT_EQ(commands,
+        (QStringList { "HTML2Text", "doDataset", "fromDataset", "getActivePage",
+            "getGlobalVar", "getHTTP", "getValue", "gotoURL", "infoDataset", "loadImage", "pickListAdd",
+            "pickListClear", "pickListCount", "pickListExist", "pickListShow", "setActivePage", "setGlobalVar",
+            "setParameter", "setValue", "showDebug", "showForm", "showReport", "showView", "stateDataset" }))
+        << form.Log.join('\n').toStdString();
 }
