@@ -50,12 +50,17 @@ QString TUResource::GetContent(const QString& type, const QString& name, const T
 
 QString TUResource::TargetOf(const QString& name, const QString& target) const
 {
-    QString path = QString(target).replace(u'\\', u'/');
-    if (path.isEmpty() || path.endsWith(u'/'))
-        path += name;
-    if (QDir::isRelativePath(path)) {
-        if (!IsSafeEntryName(path))
+    const auto check = [this](const QString& relative) {
+        if (!IsSafeEntryName(relative))
             throw EZidoError("TFRP Class : " + FileName() + " format error");
+    };
+    QString path = QString(target).replace(u'\\', u'/');
+    if (path.isEmpty() || path.endsWith(u'/')) {
+        check(name);
+        path += name;
+    }
+    if (QDir::isRelativePath(path)) {
+        check(path);
         path = QDir(OutputFolder).filePath(path);
     }
     return path;

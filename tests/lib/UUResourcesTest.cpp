@@ -70,6 +70,10 @@ TEST_F(TUResourceTest, NamesLeavingTheFolderAreAFormatError)
         EXPECT_FALSE(QFile::exists(fDir.Path("x")));
         EXPECT_FALSE(QFile::exists(Out("good.txt"))); // nothing written from a bad package
     }
+    Write({ { "HTML", "../x", "evil" } });
+    EXPECT_EQ(ErrorOf([&] { fResource.SaveResourceToFile("HTML", "../x", true, {}, fDir.Path("out/")); }),
+        "TFRP Class : " + fDir.Path("p.frp") + " format error");
+    EXPECT_FALSE(QFile::exists(fDir.Path("x")));
 }
 
 TEST_F(TUResourceTest, FailedSavesKeepTheTarget)
