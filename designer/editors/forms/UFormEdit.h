@@ -133,7 +133,7 @@ public:
         *actAlignWH, *actAlignWV, *actSpacedHAlign, *actSpacedVAlign, *actSelectAll, *actSelect;
     QAction *actTabsAdd, *actTabsDelete, *actTabsUp, *actTabsDown;
     QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut, *actActionsImport,
-        *actActionsExport, *actHelp; // wait for the action editor and the help
+        *actActionsExport, *actHelp; // help and variables wait for the manual and their editor
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
