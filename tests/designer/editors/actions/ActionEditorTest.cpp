@@ -22,6 +22,14 @@ QString TextsWorkspace()
            R"(<field name="TEXT">)" + kTexts + R"(</field></block></value></block></xml>)";
 }
 
+// Makes saveProject() answer `ms` late; the page's own one stays as zSave.
+QString SlowSaveProject(int ms)
+{
+    return QString("var zSave = saveProject; saveProject = function () {"
+                   " var t = Date.now(); while (Date.now() - t < %1) {} zSave(); }; true")
+        .arg(ms);
+}
+
 // A form window of the runtime with a button _GO and an edit _NAME that writes down its
 // scripts' host calls.
 class TFakeForm : public IScriptWindow {
@@ -100,8 +108,7 @@ TEST_F(ActionEditorTest, AWorkspaceThePageCannotShowIsNotTakenBack)
 TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
 {
     ASSERT_TRUE(Load(TextsWorkspace()));
-    Eval("var zSave = saveProject; saveProject = function () {"
-         " var t = Date.now(); while (Date.now() - t < 700) {} zSave(); }; true");
+    Eval(SlowSaveProject(700));
     editor->AnswerTimeoutMs = 100;
     QString xml = "kept", js;
     EXPECT_FALSE(editor->GetProject(xml, js));
@@ -116,8 +123,7 @@ TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
 TEST_F(ActionEditorTest, TheWaitIsNotReenteredAndEndsWithTheEditor)
 {
     ASSERT_TRUE(Load(TextsWorkspace()));
-    Eval("var zSave = saveProject; saveProject = function () {"
-         " var t = Date.now(); while (Date.now() - t < 1500) {} zSave(); }; true");
+    Eval(SlowSaveProject(1500));
     bool nested = true;
     QTimer::singleShot(100, [&] {
         QString xml, js;
