@@ -163,3 +163,8 @@ void TfrmMain::Guard(const std::function<void()>& command)
 {
     fErrors.Guard(command);
 }
+
+void TfrmMain::SetScriptParameter(const QString& name, const QString& value)
+{
+    ScriptParameters << name + '=' + value;
+}
