@@ -186,7 +186,10 @@ TEST_F(FormScriptWindow, HostCommandsActOnTheWindowItsRecordAndTheProgram)
 
 TEST_F(FormScriptWindow, ErrorsOfHostCommandsReachTheErrorDisplayAndTheScriptGoesOn)
 {
-    TfrmForm* form = Open(R"js($("#GO").click(function () {
+    TfrmForm* form = Open(R"js(action.onDatasetEvent("ON_POST", function () { action.exception("not now"); });
+$("#GO").click(function () {
+    $("#NAME").val("Zed");
+    action.doDataset("POST");
     action.setGlobalVar("SUM", action.fromDataset("SUM", "CUSTOMERS", "PRICE", "NAME", "=", "Ann"));
     action.gotoURL("javascript:void");
     $("#GO").css("color", "#zz");
@@ -194,7 +197,9 @@ TEST_F(FormScriptWindow, ErrorsOfHostCommandsReachTheErrorDisplayAndTheScriptGoe
 });)js");
     TModalWatcher boxes;
     form->findChild<QPushButton*>("_GO")->click();
-    EXPECT_EQ(boxes.Texts, QStringList({ "refused PRICE", "not opened: javascript:void", "no colour $zz" }));
+    EXPECT_EQ(boxes.Texts,
+        QStringList({ "not now", "refused PRICE", "not opened: javascript:void", "no colour $zz" }));
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
     EXPECT_EQ(Var("SUM"), "");
     EXPECT_EQ(Var("AFTER"), "went on");
 }
