@@ -37,7 +37,8 @@ protected:
         fApp.Dir.WriteFile("script.lng",
             "[Script]\nmsgScriptError=Error: Line number %1, %2\nmsgScriptStopped=%1 stopped after %2 s\n"
             "[frmForm]\nmsgScriptQueryRefused=refused %1\nmsgScriptAddressRefused=not opened: %1\n"
-            "msgScriptBadColour=no colour %1\nmsgDeleteConfirm=delete?\nmsgRequired=%1 is required\n");
+            "msgScriptBadColour=no colour %1\nmsgDeleteConfirm=delete?\nmsgRequired=%1 is required\n"
+            "msgNotAuthorized=not allowed\n[frmMain]\nmsgNotGranted=not granted\n");
         Language.SetFileName(fApp.Dir.Path("script.lng"));
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
         fApp.SetField("CUSTOMERS", "NAME", { { "ATOP", 10 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 } });
@@ -202,6 +203,27 @@ $("#GO").click(function () {
     EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
     EXPECT_EQ(Var("SUM"), "");
     EXPECT_EQ(Var("AFTER"), "went on");
+}
+
+TEST_F(FormScriptWindow, TheRightsOfTheUserHoldForTheScript)
+{
+    zdb::TConnection& design = fWindow->ADOConnection;
+    design.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES ('Desk')");
+    design.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, CMD_DELETE) "
+                   "SELECT PK_PROFIL, :F, -1, 0, 0, 0 FROM T_SECURITY_PROFIL",
+        { { "F", FormId("CUSTOMERS") } });
+    fWindow->LoginState = { false, "Desk" };
+    TfrmForm* form = Open(QStringLiteral(R"js($("#GO").click(function () {
+    $("#NAME").val("Zed");
+    action.showForm(%1);
+    action.setGlobalVar("AFTER", $("#NAME").val());
+});)js")
+                              .arg(FormId("NOTES")));
+    TModalWatcher boxes;
+    form->findChild<QPushButton*>("_GO")->click();
+    EXPECT_EQ(boxes.Texts, QStringList({ "not allowed", "not granted" }));
+    EXPECT_EQ(Var("AFTER"), "Ann");
+    EXPECT_EQ(fWindow->MdiArea->subWindowList().size(), 1);
 }
 
 // "exception" with a message, empty and "!" in a post, a delete and a close.
