@@ -1,7 +1,7 @@
 #include "DBControls.h"
 #include "ErrorDisplay.h"
-#include "FormActions.h"
 #include "FormFixture.h"
+#include "FormRuntime.h"
 #include "FormScriptHost.h"
 #include "LocalHttpServer.h"
 #include "TDataSet.h"
@@ -47,13 +47,7 @@ protected:
         fApp.SetField("CUSTOMERS", "GO",
             { { "CAPTION", "Go" }, { "ATOP", 150 }, { "ALEFT", 20 }, { "AWIDTH", 80 }, { "AHEIGHT", 25 } });
         fApp.SetField("CUSTOMERS", "LOGO", { { "ATOP", 200 }, { "AWIDTH", 50 }, { "AHEIGHT", 50 } });
-        fApp.Design.Close();
-        fWindow = std::make_unique<TfrmMain>(
-            nullptr, QStringList { fApp.Dir.Path("app.res") }, fSkins, fApp.Dir.Path("default.asz"), fErrors);
-        RegisterFormWindows(*fWindow);
-        ConnectDataSetActions(*fWindow);
-        fWindow->show();
-        EXPECT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
+        fWindow = StartFormRuntime(fApp, fSkins, fErrors);
         fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME, AGE) VALUES ('Ann', 30)");
     }
 
