@@ -12,9 +12,11 @@
 #include "UMain.h"
 #include "USplash.h"
 #include "VersionSwitch.h"
+#include "ViewEditorKind.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +39,9 @@ int main(int argc, char** argv)
         return HandleVersionSwitch(arguments, ProgramFolder());
     }
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the action editor's browser
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser's sandbox does not start as root
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);
@@ -56,6 +61,7 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
+    RegisterViewEditor(frmMain);
     RegisterReportEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };

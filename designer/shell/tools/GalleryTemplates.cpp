@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "SampleReportData.h"
 #include "SampleReports.h"
+#include "SampleSecurity.h"
 #include "TemplateFile.h"
 
 #include <QColor>
@@ -397,6 +398,7 @@ void WriteSampleDesigns(const QString& samplesFolder)
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
+        AddSampleSecurity(folder.filePath("Sample.rivo"));
         WriteSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
     }
 }

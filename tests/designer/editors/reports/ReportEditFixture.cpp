@@ -1,6 +1,7 @@
 #include "ReportEditFixture.h"
 
 #include "Connection.h"
+#include "Errors.h"
 #include "TQueryModel.h"
 #include "TdmFields.h"
 #include "ULang.h"
@@ -61,6 +62,13 @@ TfrmReportEdit& ReportEditTest::Open()
     TReportEditHost host;
     host.Connection = &design;
     host.ReportId = reportId;
+    host.Guard = [this](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const EZidoError& e) {
+            Errors << e.Message();
+        }
+    };
     editor = std::make_unique<TfrmReportEdit>(host);
     editor->AskLabel = [this](const QString&, const QString&, QString& text) {
         if (Labels.isEmpty())

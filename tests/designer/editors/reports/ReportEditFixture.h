@@ -21,6 +21,8 @@ protected:
     TfrmReportEdit& Open();
     // The labels typed, one per question; an empty list cancels.
     QStringList Labels;
+    // The messages of the errors the editor's commands raised.
+    QStringList Errors;
 
     // "section:order:name" of each item row, in the table's order.
     QStringList StoredOrder();

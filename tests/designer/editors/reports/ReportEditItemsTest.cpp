@@ -1,5 +1,6 @@
 // Adding items, the property pages and the sizer's end of drag in the report editor.
 #include "ReportEditFixture.h"
+#include "ULang.h"
 #include "UObjSizer.h"
 
 #include <QApplication>
@@ -137,4 +138,30 @@ TEST_F(ReportEditTest, DeleteActsOnlyWhileTheKeyboardTargetHasTheFocus)
     editor->actDeleteField->trigger();
     EXPECT_TRUE(editor->Items(S::Body).isEmpty());
     EXPECT_EQ(editor->lvFields->count(), 0);
+}
+
+TEST_F(ReportEditTest, AFileThatIsNoPictureIsRefusedAndThePictureKept)
+{
+    TReportItem logo = Row(S::Body, 0, T::FixedImage, "Logo");
+    logo.PictureType = ".png";
+    logo.Picture = TestPng(4, 3);
+    AddItems({ logo });
+    Open();
+    dir.WriteFile("notes.gif", "not a picture");
+    dir.WriteFile("stamp.GIF", TestGif());
+    QString chosen = dir.Path("notes.gif");
+    editor->AskPictureFileName = [&] { return chosen; };
+    TControlField* item = Item(S::Body, "_Logo");
+    Frame(item);
+    ASSERT_FALSE(editor->pnFixedImage->isHidden());
+    editor->btnSelectImage->click();
+    EXPECT_EQ(Errors, QStringList({ Language.SectionText("ControlField", "msgPictureError") }));
+    EXPECT_EQ(item->PictureFile(), TestPng(4, 3));
+    EXPECT_EQ(item->PictureType(), ".png");
+
+    chosen = dir.Path("stamp.GIF");
+    editor->btnSelectImage->click();
+    EXPECT_EQ(item->PictureFile(), TestGif());
+    EXPECT_EQ(item->PictureType(), ".gif");
+    EXPECT_FALSE(item->Picture().isNull());
 }

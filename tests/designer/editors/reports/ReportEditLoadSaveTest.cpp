@@ -56,16 +56,16 @@ TEST_F(ReportEditTest, StandardTypeIsThePageAndKeepsHeaderAndFooterItems)
     Open();
     EXPECT_TRUE(editor->pcMain->isTabVisible(editor->pcMain->indexOf(editor->tsHeader)));
     EXPECT_EQ(editor->pnReportBody->size(), QSize(518, 150));
-    editor->cbxReportType->setCurrentIndex(1);
-    emit editor->cbxReportType->activated(1);
+    editor->cbxReportType->setCurrentIndex(0);
+    emit editor->cbxReportType->activated(0);
     EXPECT_FALSE(editor->pcMain->isTabVisible(editor->pcMain->indexOf(editor->tsHeader)));
     EXPECT_FALSE(editor->pcMain->isTabVisible(editor->pcMain->indexOf(editor->tsFooter)));
-    EXPECT_EQ(editor->pnReportBody->size(), QSize(764, 518));
+    EXPECT_EQ(editor->pnReportBody->size(), QSize(518, 764));
     EXPECT_TRUE(editor->Modified());
     editor->SaveReport();
     EXPECT_EQ(StoredOrder(), QStringList({ "0:0:Box", "1:0:Title", "2:0:End" }));
-    EXPECT_EQ(design.Scalar("SELECT AHEIGHT FROM T_REPORT").toInt(), 518);
-    EXPECT_EQ(design.Scalar("SELECT REPORT_TYPE FROM T_REPORT").toInt(), 1);
+    EXPECT_EQ(design.Scalar("SELECT AHEIGHT FROM T_REPORT").toInt(), 764);
+    EXPECT_EQ(design.Scalar("SELECT REPORT_TYPE FROM T_REPORT").toInt(), 0);
 }
 
 TEST_F(ReportEditTest, RowsPerPageFollowTheStoredHeights)
