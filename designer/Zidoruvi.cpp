@@ -4,6 +4,7 @@
 #include "FormEditorKind.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
+#include "QStatEditorKind.h"
 #include "StartupLanguage.h"
 #include "ULang.h"
 #include "ULangTranslator.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
+    RegisterQStatEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);

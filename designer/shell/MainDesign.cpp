@@ -14,6 +14,7 @@
 #include "UDbErrors.h"
 #include "UFormCreate.h"
 #include "UViewCreate.h"
+#include "UQStatCreate.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "USelectSkin.h"
@@ -80,6 +81,9 @@ void TfrmMain::CreateDesignControllers()
     } });
     ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
         return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);
+    } });
+    ObjectList->SetKindHandlers(otQStat, { {}, [this](QString& caption) {
+        return TfrmQStatCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,
