@@ -1,6 +1,7 @@
 #include "GalleryTemplates.h"
 
 #include "Connection.h"
+#include "SampleStatistics.h"
 #include "TemplateFile.h"
 
 #include <QColor>
@@ -193,6 +194,7 @@ QList<TTemplateSpec> EnglishTemplates()
                               {"Phone", "PHONE", ftText, {}},
                               {"E-mail", "E_MAIL", ftText, {}},
                               {"Birthday", "BIRTHDAY", ftDate, {}},
+                              {"Town", "TOWN", ftText, {}},
                               {"Group", "GROUP_NAME", ftList, "Family\nFriends\nWork"},
                               {"Notes", "NOTES", ftMemo, {}}}};
     const TFormSpec products{"Products", "PRODUCTS", "Stock",
@@ -220,6 +222,7 @@ QList<TTemplateSpec> FrenchTemplates()
                               {QString::fromUtf8("Téléphone"), "TELEPHONE", ftText, {}},
                               {"Courriel", "COURRIEL", ftText, {}},
                               {"Anniversaire", "ANNIVERSAIRE", ftDate, {}},
+                              {"Ville", "VILLE", ftText, {}},
                               {"Groupe", "GROUPE", ftList, "Famille\nAmis\nTravail"},
                               {"Notes", "NOTES", ftMemo, {}}}};
     const TFormSpec products{"Produits", "PRODUITS", "Stock",
@@ -394,5 +397,6 @@ void WriteSampleDesigns(const QString& samplesFolder)
         for (const TTemplateSpec& t : language.Templates())
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
+        WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
     }
 }
