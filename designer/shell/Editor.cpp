@@ -1,5 +1,7 @@
 #include "Editor.h"
 
+#include "MessageBox.h"
+
 TEditor::~TEditor()
 {
     for (const QPointer<QWidget>& panel : fToolPanels)
@@ -10,4 +12,17 @@ QWidget* TEditor::AdoptToolPanel(QWidget* panel)
 {
     fToolPanels.emplace_back(panel);
     return panel;
+}
+
+bool TEditor::ConfirmClose(
+    const QString& question, const std::function<void()>& save, const std::function<bool()>& modified)
+{
+    switch (MessageDlg(this, question, TMsgDlgType::Confirmation,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        save();
+        return !modified();
+    case QMessageBox::No: return true;
+    default: return false;
+    }
 }

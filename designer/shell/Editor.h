@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // An object editor on a tab of the main window. The main window asks it before its page closes,
@@ -20,6 +21,10 @@ public:
 protected:
     // A tool panel sits in the ribbon while it is lent; the editor still owns it.
     QWidget* AdoptToolPanel(QWidget* panel);
+    // The close of a modified editor: asks `question` (Yes, No, Cancel); Yes runs `save` and
+    // lets the editor close only when `modified` then says that the save went through.
+    bool ConfirmClose(const QString& question, const std::function<void()>& save,
+        const std::function<bool()>& modified);
 
 private:
     std::vector<QPointer<QWidget>> fToolPanels;

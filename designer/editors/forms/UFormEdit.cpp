@@ -246,18 +246,9 @@ void TfrmFormEdit::SetModified()
 bool TfrmFormEdit::CloseQuery()
 {
     pcMain->setCurrentWidget(tsVisual); // takes the actions back first
-    if (!fModified)
-        return true;
-    switch (MessageDlg(this, Language.FormText(this, "msgSaveConfirm"), TMsgDlgType::Confirmation,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes:
-        Run([this] { SaveForm(); });
-        return !fModified;
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return !fModified
+        || ConfirmClose(Language.FormText(this, "msgSaveConfirm"), [this] { Run([this] { SaveForm(); }); },
+            [this] { return fModified; });
 }
 
 void TfrmFormEdit::Activate()

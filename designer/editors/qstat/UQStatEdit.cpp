@@ -327,14 +327,7 @@ void TfrmQStatEdit::Activate()
 
 bool TfrmQStatEdit::CloseQuery()
 {
-    if (!fModified)
-        return true;
-    switch (MessageDlg(this, Language.FormText(this, "msgSaveConfirm"), TMsgDlgType::Confirmation,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes:
-        Run([this] { Save(); });
-        return !fModified;
-    case QMessageBox::No: return true;
-    default: return false;
-    }
+    return !fModified
+        || ConfirmClose(Language.FormText(this, "msgSaveConfirm"), [this] { Run([this] { Save(); }); },
+            [this] { return fModified; });
 }

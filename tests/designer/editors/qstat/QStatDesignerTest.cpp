@@ -1,16 +1,19 @@
-// The statistics-query editor on a real design file: load, the grouping commands, the form
-// choice and the save in one transaction.
+// The statistics-query creation dialog and editor on a real design file: creation, load, the
+// grouping commands, the form choice and the save in one transaction.
 #include "Connection.h"
 #include "DesignFiles.h"
 #include "ErrorDisplay.h"
 #include "TestSupport.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
+#include "UQStatCreate.h"
 #include "UQStatCreation.h"
 #include "UQStatEdit.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -25,7 +28,7 @@ struct TStoredField {
 };
 void PrintTo(const TStoredField& f, std::ostream* os) { *os << f.Caption.toStdString() << "/" << f.SortMode << "/" << f.Order; }
 
-class QStatEdit : public ::testing::Test {
+class QStatDesigner : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -107,7 +110,7 @@ protected:
 
 } // namespace
 
-TEST_F(QStatEdit, ANewQueryOffersTheCountableFieldsByCaption)
+TEST_F(QStatDesigner, ANewQueryOffersTheCountableFieldsByCaption)
 {
     auto editor = Open();
     EXPECT_EQ(editor->StatGroup->text(0), Language.SectionText("frmQStatEdit", "StatGroup"));
@@ -124,7 +127,7 @@ TEST_F(QStatEdit, ANewQueryOffersTheCountableFieldsByCaption)
     EXPECT_EQ(Captions(editor->FreeGroup), QStringList({ "Age", "Born", "Group", "Town" }));
 }
 
-TEST_F(QStatEdit, SavingWithoutChangesKeepsTheRows)
+TEST_F(QStatDesigner, SavingWithoutChangesKeepsTheRows)
 {
     Store({ { "Town", 3, 0 }, { "Age", 2, 1 }, { "Born", 4, 2 } });
     design.Execute("UPDATE T_QSTAT SET ICON=:I, ICON_TYPE='.png' WHERE PK_QSTAT=:Q", { { "I", TestPng(32, 32) }, { "Q", id } });
@@ -138,7 +141,7 @@ TEST_F(QStatEdit, SavingWithoutChangesKeepsTheRows)
     EXPECT_FALSE(design.Scalar("SELECT UPDATED FROM T_QSTAT WHERE PK_QSTAT=:Q", { { "Q", id } }).isNull());
 }
 
-TEST_F(QStatEdit, AStoredModeThatNoCommandGivesShowsAsTheFirstAndIsSavedAsOne)
+TEST_F(QStatDesigner, AStoredModeThatNoCommandGivesShowsAsTheFirstAndIsSavedAsOne)
 {
     Store({ { "Town", 0, 0 }, { "Age", 9, 1 } });
     auto editor = Open();
@@ -150,7 +153,7 @@ TEST_F(QStatEdit, AStoredModeThatNoCommandGivesShowsAsTheFirstAndIsSavedAsOne)
 
 // Each step clicks a field and runs a command; then the grouping fields, and whether Up and
 // Down are enabled on the field.
-TEST_F(QStatEdit, GroupingCommandsCountTheGroupingFieldsOnly)
+TEST_F(QStatDesigner, GroupingCommandsCountTheGroupingFieldsOnly)
 {
     auto editor = Open();
     const struct {
@@ -200,7 +203,7 @@ TEST_F(QStatEdit, GroupingCommandsCountTheGroupingFieldsOnly)
     EXPECT_TRUE(editor->actToggle->isEnabled());
 }
 
-TEST_F(QStatEdit, AnotherFormTakesThePreviousFormsFieldsOut)
+TEST_F(QStatDesigner, AnotherFormTakesThePreviousFormsFieldsOut)
 {
     Store({ { "Town", 1, 0 }, { "Age", 2, 1 } });
     auto editor = Open();
@@ -215,7 +218,7 @@ TEST_F(QStatEdit, AnotherFormTakesThePreviousFormsFieldsOut)
     EXPECT_EQ(Stored(), (QList<TStoredField> { { "Date", 1, 0 } }));
 }
 
-TEST_F(QStatEdit, AFailedSaveLeavesTheRowsAndTheEditorModified)
+TEST_F(QStatDesigner, AFailedSaveLeavesTheRowsAndTheEditorModified)
 {
     Store({ { "Town", 1, 0 } });
     design.PrepareNative("CREATE TRIGGER NO_SAVE BEFORE UPDATE ON T_QSTAT BEGIN SELECT RAISE(ABORT, 'refused'); END")
@@ -231,4 +234,43 @@ TEST_F(QStatEdit, AFailedSaveLeavesTheRowsAndTheEditorModified)
     TModalWatcher yes(QMessageBox::Yes);
     EXPECT_FALSE(editor->CloseQuery()); // the save failed: the editor stays
     EXPECT_EQ(yes.Texts.size(), 2);     // the question, then the error
+}
+
+TEST_F(QStatDesigner, TheChosenFormNamesTheQueryUntilACaptionIsTyped)
+{
+    TfrmQStatCreate dlg(design);
+    dlg.show();
+    EXPECT_EQ(dlg.cbxForm->currentText(), "Clients"); // the first by caption
+    EXPECT_EQ(dlg.edtCaption->text(), "");
+    EXPECT_EQ(dlg.cbxCategory->currentText(), Language.SectionText("frmQStatCreate", "DefaultCategory"));
+    dlg.cbxForm->setCurrentIndex(1);
+    emit dlg.cbxForm->activated(1);
+    EXPECT_EQ(dlg.edtCaption->text(), "Orders");
+    dlg.cbxForm->setCurrentIndex(0);
+    emit dlg.cbxForm->activated(0);
+    EXPECT_EQ(dlg.edtCaption->text(), "Clients");
+    QTest::keyClicks(dlg.edtCaption, " by age");
+    dlg.cbxForm->setCurrentIndex(1);
+    emit dlg.cbxForm->activated(1);
+    EXPECT_EQ(dlg.edtCaption->text(), "Clients by age");
+    dlg.cbxForm->setCurrentIndex(0);
+    QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(design.Scalar("SELECT FK_FORM FROM T_QSTAT WHERE CAPTION='Clients by age'").toInt(), clients);
+}
+
+TEST_F(QStatDesigner, ADuplicateCaptionIsRefusedAndTheDialogStays)
+{
+    for (int round = 0; round < 2; ++round) {
+        TfrmQStatCreate dlg(design);
+        dlg.show();
+        QTest::keyClicks(dlg.edtCaption, "Counts");
+        TModalWatcher boxes;
+        QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts, round == 0 ? QStringList()
+                                          : QStringList { Language.SectionText("frmQStatCreate", "msgQStatAlreadyExist")
+                                                              .arg("Counts") });
+        EXPECT_EQ(dlg.isVisible(), round == 1);
+    }
+    EXPECT_EQ(design.Scalar("SELECT count(*) FROM T_QSTAT").toInt(), 2);
 }
