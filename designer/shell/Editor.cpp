@@ -2,6 +2,8 @@
 
 #include "MessageBox.h"
 
+#include <QFileDialog>
+
 TEditor::~TEditor()
 {
     for (const QPointer<QWidget>& panel : fToolPanels)
@@ -25,4 +27,10 @@ bool TEditor::ConfirmClose(
     case QMessageBox::No: return true;
     default: return false;
     }
+}
+
+QString OpenPictureDialog(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(
+        parent, QString(), QString(), QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
 }

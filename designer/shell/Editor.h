@@ -29,3 +29,6 @@ protected:
 private:
     std::vector<QPointer<QWidget>> fToolPanels;
 };
+
+// The picture file an editor loads (an icon, a field's picture); empty when cancelled.
+QString OpenPictureDialog(QWidget* parent);

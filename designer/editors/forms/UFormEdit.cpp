@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -53,10 +52,7 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
     if (!fHost.ShowAdditionalTools) // not on a main window
         fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
                                         const QString&) {};
-    AskPictureFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
-    };
+    AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -46,13 +45,7 @@ TfrmQStatEdit::TfrmQStatEdit(TQStatEditHost host, QWidget* parent)
     , fStore(*fHost.Connection)
 {
     setObjectName(QStringLiteral("frmQStatEdit"));
-    if (!fHost.ShowAdditionalTools) // not on a main window
-        fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
-                                        const QString&) {};
-    AskPictureFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
-    };
+    AskPictureFileName = [this] { return OpenPictureDialog(this); };
     CreateActions();
 
     lvFields = new QTreeWidget;
@@ -320,8 +313,9 @@ void TfrmQStatEdit::Save()
 
 void TfrmQStatEdit::Activate()
 {
-    fHost.ShowAdditionalTools(pnTools, nullptr, [this] { Run([this] { Save(); }); }, QString(),
-        Language.FormText(this, "AdditionalsTools.Main"), Language.FormText(this, "AdditionalsTools.Theme"));
+    if (fHost.ShowAdditionalTools) // on a main window
+        fHost.ShowAdditionalTools(pnTools, nullptr, [this] { Run([this] { Save(); }); }, QString(),
+            Language.FormText(this, "AdditionalsTools.Main"), Language.FormText(this, "AdditionalsTools.Theme"));
     UpdateActions();
 }
 
