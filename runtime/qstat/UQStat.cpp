@@ -10,6 +10,7 @@
 #include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QSplitter>
@@ -29,6 +30,13 @@ QBrush SliceBrush(int index)
     gradient.setColorAt(0, colour.lighter(150));
     gradient.setColorAt(1, colour);
     return QBrush(gradient);
+}
+
+QIcon MarginIcon()
+{
+    QPixmap empty(1, 1);
+    empty.fill(Qt::transparent);
+    return QIcon(empty);
 }
 
 } // namespace
@@ -126,8 +134,10 @@ void TfrmQStat::BuildMenu()
         button->setAutoRaise(true);
         button->setFixedHeight(36);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 5px;"));
+        // beside an empty picture of one pixel, the text starts 5 pixels from the left
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(MarginIcon());
+        button->setIconSize(QSize(1, 1));
         Group->addButton(button);
         fMenuLayout->insertWidget(fMenuLayout->count() - 1, button);
         connect(button, &QToolButton::clicked, this, [this, button] { fMain.Guard([this, button] { FieldButtonClick(button); }); });
