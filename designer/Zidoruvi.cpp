@@ -12,6 +12,7 @@
 #include "UMain.h"
 #include "USplash.h"
 #include "VersionSwitch.h"
+#include "ViewEditorKind.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
     RegisterQStatEditor(frmMain);
+    RegisterViewEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);
