@@ -105,11 +105,12 @@ TEST_F(QStatWindow, AMissingTableShowsItsErrorAndNoStaleChart)
     Start();
     TfrmQStat* window = Open();
     ASSERT_EQ(Slices(window).size(), 1);
-    fWindow->ADOConnectionData.Execute("ALTER TABLE CLIENTS DROP COLUMN STARS");
+    fWindow->ADOConnectionData.Execute("DROP TABLE CLIENTS");
     TModalWatcher boxes;
     QTest::mouseClick(window->FieldButtons()[1], Qt::LeftButton);
     ASSERT_EQ(boxes.Texts.size(), 1);
     EXPECT_EQ(window->Series1->count(), 0);
+    EXPECT_EQ(window->lbTitle->text(), "STARS");
 }
 
 TEST(QStatSlices, TheStagedProgramCountsTheSample)
