@@ -1,8 +1,14 @@
 #include "Editor.h"
 
+#include "Errors.h"
 #include "MessageBox.h"
+#include "ULang.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 
 TEditor::~TEditor()
 {
@@ -33,4 +39,28 @@ QString OpenPictureDialog(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(
         parent, QString(), QString(), QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
+}
+
+bool ReadIconFile(QWidget* parent, const QString& fileName, const QString& sizeWarning, TPictureData& icon)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    const TPictureData read { file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
+        QLatin1Char('.') + QFileInfo(fileName).suffix().toLower() };
+    const QSize size = QImage::fromData(read.Bytes).size();
+    if (size.isEmpty())
+        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
+    icon = read;
+    if (size != QSize(32, 32))
+        MessageDlg(parent, sizeWarning, TMsgDlgType::Warning);
+    return true;
+}
+
+QPixmap IconPixmap(const TPictureData& icon)
+{
+    QPixmap picture;
+    if (!icon.Extension.isEmpty() && !icon.IsEmpty())
+        picture.loadFromData(icon.Bytes);
+    return picture;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureData.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -32,3 +34,12 @@ private:
 
 // The picture file an editor loads (an icon, a field's picture); empty when cancelled.
 QString OpenPictureDialog(QWidget* parent);
+
+// The icon of an object from a chosen picture file; false when none was chosen (an empty
+// name). A file that cannot be read or holds no picture is refused with "msgPictureError"; a
+// picture that is not 32 x 32 is taken after the warning `sizeWarning`.
+bool ReadIconFile(QWidget* parent, const QString& fileName, const QString& sizeWarning, TPictureData& icon);
+
+// What an icon shows: its picture, or nothing for no icon or bytes that do not decode (they
+// are kept all the same).
+QPixmap IconPixmap(const TPictureData& icon);

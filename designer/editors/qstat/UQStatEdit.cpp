@@ -1,7 +1,6 @@
 #include "UQStatEdit.h"
 
 #include "DesignObjects.h"
-#include "Errors.h"
 #include "MessageBox.h"
 #include "QStatIcons.h"
 #include "ULang.h"
@@ -10,12 +9,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -157,14 +153,23 @@ QWidget* TfrmQStatEdit::CreateProperties()
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
     imgIcon->setFixedSize(34, 34);
     imgIcon->setFrameShape(QFrame::Box);
+    imgIcon->setScaledContents(true);
     imgIcon->setAlignment(Qt::AlignCenter);
     btnSelectIcon = new QToolButton;
     btnSelectIcon->setObjectName(QStringLiteral("btnSelectIcon"));
-    connect(btnSelectIcon, &QToolButton::clicked, this, [this] { Run([this] { btnSelectIconClick(); }); });
+    connect(btnSelectIcon, &QToolButton::clicked, this, [this] {
+        Run([this] {
+            TPictureData icon;
+            if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
+                return;
+            SetIcon(icon);
+            SetModified();
+        });
+    });
     btnEraseIcon = new QToolButton;
     btnEraseIcon->setObjectName(QStringLiteral("btnEraseIcon"));
     connect(btnEraseIcon, &QToolButton::clicked, this, [this] {
-        SetIcon({}, {});
+        SetIcon({});
         SetModified();
     });
     auto icon = new QHBoxLayout;
@@ -196,7 +201,7 @@ void TfrmQStatEdit::Load()
     for (const auto& [caption, id] : fStore.Forms())
         cbxForm->addItem(caption, id);
     cbxForm->setCurrentIndex(cbxForm->findData(fFormId));
-    SetIcon(props.Icon, props.IconType);
+    SetIcon(props.Icon);
     fFields = fStore.Fields(fHost.QStatId, fFormId);
     FillList();
     fLoading = false;
@@ -276,34 +281,15 @@ void TfrmQStatEdit::cbxFormChange()
     FillList();
 }
 
-void TfrmQStatEdit::SetIcon(const QByteArray& bytes, const QString& type)
+void TfrmQStatEdit::SetIcon(const TPictureData& icon)
 {
-    QPixmap picture;
-    if (!type.isEmpty() && !picture.loadFromData(bytes))
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
-    fIcon = bytes;
-    fIconType = type;
-    imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
-}
-
-void TfrmQStatEdit::btnSelectIconClick()
-{
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
-        return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    SetIcon(bytes, QLatin1Char('.') + QFileInfo(fileName).suffix().toLower());
-    SetModified();
-    if (QImage::fromData(bytes).size() != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
+    fIcon = icon.Extension.isEmpty() ? TPictureData() : icon;
+    imgIcon->setPixmap(IconPixmap(fIcon));
 }
 
 void TfrmQStatEdit::Save()
 {
-    fStore.Save(fHost.QStatId, { fFormId, cbxCategory->currentText(), fIcon, fIconType }, fFields.Grouping());
+    fStore.Save(fHost.QStatId, { fFormId, cbxCategory->currentText(), fIcon }, fFields.Grouping());
     fModified = false;
     if (fCategoryChanged && fHost.Refresh) {
         fCategoryChanged = false;

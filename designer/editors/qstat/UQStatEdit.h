@@ -75,16 +75,14 @@ private:
     void FillList();
     void Change(const std::function<void()>& change); // a change of the list, then modified
     void cbxFormChange();
-    void SetIcon(const QByteArray& bytes, const QString& type);
-    void btnSelectIconClick();
+    void SetIcon(const TPictureData& icon);
     void SetModified() { fModified = true; }
     void Run(const std::function<void()>& command) const;
 
     TQStatEditHost fHost;
     TQStatStore fStore;
     TQStatFieldList fFields;
-    QByteArray fIcon;
-    QString fIconType;
+    TPictureData fIcon;
     int fFormId = 0;
     bool fModified = false;
     bool fCategoryChanged = false;

@@ -9,11 +9,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,32 +148,19 @@ bool TfrmViewEdit::Modified() const
     return fModified || SQLForm->Query().SaveToText() != fSavedDocument;
 }
 
-// A stored picture that does not decode keeps its bytes and shows nothing.
 void TfrmViewEdit::SetIcon(const TPictureData& icon)
 {
     fIcon = icon.Extension.isEmpty() ? TPictureData() : icon;
-    QPixmap picture;
-    if (!fIcon.IsEmpty())
-        picture.loadFromData(fIcon.Bytes);
-    imgIcon->setPixmap(picture);
+    imgIcon->setPixmap(IconPixmap(fIcon));
 }
 
 void TfrmViewEdit::btnSelectIconClick()
 {
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    // A file that cannot be read, or is no picture, leaves the icon as it was.
-    QFile file(fileName);
-    const TPictureData icon { file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
-        QLatin1Char('.') + QFileInfo(fileName).suffix().toLower() };
-    const QSize size = QImage::fromData(icon.Bytes).size();
-    if (size.isEmpty())
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
     SetIcon(icon);
     fModified = true;
-    if (size != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 bool TfrmViewEdit::SaveView()

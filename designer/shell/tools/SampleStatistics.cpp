@@ -52,7 +52,7 @@ void AddQStat(zdb::TConnection& design, const QString& caption, const QString& c
             throw std::runtime_error("no sample field " + name.toStdString());
         grouping.append({ field.toInt(), QString(), TDesignFieldType::None, int(mode) });
     }
-    store.Save(id, { form, category, {}, {} }, grouping);
+    store.Save(id, { form, category, {} }, grouping);
 }
 
 } // namespace

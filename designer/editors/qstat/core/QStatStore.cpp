@@ -89,9 +89,9 @@ TQStatProps TQStatStore::Props(int qstatId) const
     if (q.Next()) {
         props.FormId = q.Value(0).toInt();
         props.Category = q.Value(1).toString();
-        props.IconType = q.Value(3).toString();
-        if (!props.IconType.isEmpty())
-            props.Icon = q.Value(2).toByteArray();
+        props.Icon.Extension = q.Value(3).toString();
+        if (!props.Icon.Extension.isEmpty())
+            props.Icon.Bytes = q.Value(2).toByteArray();
     }
     return props;
 }
@@ -142,11 +142,11 @@ void TQStatStore::Save(int qstatId, const TQStatProps& props, const QList<TQStat
         fDesign.Execute(QStringLiteral("INSERT INTO T_QSTAT_FIELDS (FK_QSTAT, FK_FORM_FIELD, SORT_MODE, NORDER) "
                                        "VALUES (:Q, :F, :M, :N)"),
             { { "Q", qstatId }, { "F", grouping[i].FieldId }, { "M", KnownMode(grouping[i].SortMode) }, { "N", i } });
-    const bool icon = !props.IconType.isEmpty();
+    const bool icon = !props.Icon.Extension.isEmpty();
     fDesign.Execute(QStringLiteral("UPDATE T_QSTAT SET FK_FORM=:F, CATEGORY=:C, ICON=:I, ICON_TYPE=:T, UPDATED=:U "
                                    "WHERE PK_QSTAT=:ID"),
         { { "F", props.FormId }, { "C", props.Category },
-            { "I", icon ? QVariant(props.Icon) : QVariant(QMetaType(QMetaType::QByteArray)) },
-            { "T", props.IconType }, { "U", QDateTime::currentDateTime() }, { "ID", qstatId } });
+            { "I", icon ? QVariant(props.Icon.Bytes) : QVariant(QMetaType(QMetaType::QByteArray)) },
+            { "T", props.Icon.Extension }, { "U", QDateTime::currentDateTime() }, { "ID", qstatId } });
     transaction.Commit();
 }

@@ -2,9 +2,9 @@
 
 // A statistics query's rows in the design database and the grouping list the editor works on
 // (no widgets).
+#include "PictureData.h"
 #include "UFieldTypes.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,8 +26,7 @@ struct TQStatField {
 struct TQStatProps {
     int FormId = 0;
     QString Category;
-    QByteArray Icon;
-    QString IconType; // with its dot; empty: no icon
+    TPictureData Icon; // no extension: no icon
 };
 
 // The grouping fields in their order and the candidates. A stored SORT_MODE that no command

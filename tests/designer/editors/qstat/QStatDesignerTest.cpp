@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -234,6 +236,39 @@ TEST_F(QStatDesigner, AFailedSaveLeavesTheRowsAndTheEditorModified)
     TModalWatcher yes(QMessageBox::Yes);
     EXPECT_FALSE(editor->CloseQuery()); // the save failed: the editor stays
     EXPECT_EQ(yes.Texts.size(), 2);     // the question, then the error
+}
+
+TEST_F(QStatDesigner, IconsAreKeptWarnedAboutAndErased)
+{
+    design.Execute("UPDATE T_QSTAT SET ICON=:I, ICON_TYPE='.png' WHERE PK_QSTAT=:Q", { { "I", QByteArray("broken") }, { "Q", id } });
+    auto editor = Open(); // a stored icon that does not decode opens and is kept
+    EXPECT_TRUE(editor->imgIcon->pixmap().isNull());
+    editor->Save();
+    const auto icon = [&] { return design.Scalar("SELECT ICON FROM T_QSTAT WHERE PK_QSTAT=:Q", { { "Q", id } }); };
+    EXPECT_EQ(icon().toByteArray(), "broken");
+
+    dir.WriteFile("big.png", TestPng(48, 48));
+    dir.WriteFile("notes.png", "no picture");
+    QString file = "big.png";
+    editor->AskPictureFileName = [&] { return dir.Path(file); };
+    {
+        TModalWatcher boxes;
+        editor->btnSelectIcon->click();
+        EXPECT_EQ(boxes.Texts, QStringList { Language.SectionText("frmQStatEdit", "msgIconSizeWarning") });
+    }
+    file = "notes.png";
+    {
+        TModalWatcher boxes;
+        editor->btnSelectIcon->click();
+        EXPECT_EQ(boxes.Texts, QStringList { Language.SectionText("ControlField", "msgPictureError") });
+    }
+    editor->Save();
+    EXPECT_EQ(icon().toByteArray(), TestPng(48, 48));
+    editor->btnEraseIcon->click();
+    EXPECT_TRUE(editor->Modified());
+    editor->Save();
+    EXPECT_TRUE(icon().isNull());
+    EXPECT_EQ(design.Scalar("SELECT ICON_TYPE FROM T_QSTAT WHERE PK_QSTAT=:Q", { { "Q", id } }).toString(), "");
 }
 
 TEST_F(QStatDesigner, TheChosenFormNamesTheQueryUntilACaptionIsTyped)
