@@ -1,6 +1,7 @@
 #include "GalleryTemplates.h"
 
 #include "Connection.h"
+#include "SampleSecurity.h"
 #include "SampleStatistics.h"
 #include "TemplateFile.h"
 
@@ -397,6 +398,7 @@ void WriteSampleDesigns(const QString& samplesFolder)
         for (const TTemplateSpec& t : language.Templates())
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
+        AddSampleSecurity(folder.filePath("Sample.rivo"));
         WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
     }
 }

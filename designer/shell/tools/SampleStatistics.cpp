@@ -53,6 +53,9 @@ void AddQStat(zdb::TConnection& design, const QString& caption, const QString& c
         grouping.append({ field.toInt(), QString(), TDesignFieldType::None, int(mode) });
     }
     store.Save(id, { form, category, {} }, grouping);
+    // every profile of the sample sees it
+    design.Execute("INSERT INTO T_SECURITY_QSTAT (FK_PROFIL, FK_QSTAT) SELECT PK_PROFIL, :Q FROM T_SECURITY_PROFIL",
+        { { "Q", id } });
 }
 
 } // namespace
