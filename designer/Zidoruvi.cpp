@@ -4,6 +4,7 @@
 #include "FormEditorKind.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
+#include "QStatEditorKind.h"
 #include "ReportEditorKind.h"
 #include "StartupLanguage.h"
 #include "ULang.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
+    RegisterQStatEditor(frmMain);
     RegisterViewEditor(frmMain);
     RegisterReportEditor(frmMain);
     errors.SetParent(&frmMain);

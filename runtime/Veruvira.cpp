@@ -12,6 +12,7 @@
 #include "ULangWidgets.h"
 #include "UForm.h"
 #include "UMain.h"
+#include "UQStat.h"
 #include "UReport.h"
 #include "USkin.h"
 #include "USplash.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
     app.SetErrorDisplay(&errors);
     RegisterFormWindows(frmMain);
+    RegisterQStatWindows(frmMain);
     RegisterReportWindows(frmMain);
     ConnectDataSetActions(frmMain);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PictureData.h"
+
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // An object editor on a tab of the main window. The main window asks it before its page closes,
@@ -20,7 +23,23 @@ public:
 protected:
     // A tool panel sits in the ribbon while it is lent; the editor still owns it.
     QWidget* AdoptToolPanel(QWidget* panel);
+    // The close of a modified editor: asks `question` (Yes, No, Cancel); Yes runs `save` and
+    // lets the editor close only when `modified` then says that the save went through.
+    bool ConfirmClose(const QString& question, const std::function<void()>& save,
+        const std::function<bool()>& modified);
 
 private:
     std::vector<QPointer<QWidget>> fToolPanels;
 };
+
+// The picture file an editor loads (an icon, a field's picture); empty when cancelled.
+QString OpenPictureDialog(QWidget* parent);
+
+// The icon of an object from a chosen picture file; false when none was chosen (an empty
+// name). A file that cannot be read or holds no picture is refused with "msgPictureError"; a
+// picture that is not 32 x 32 is taken after the warning `sizeWarning`.
+bool ReadIconFile(QWidget* parent, const QString& fileName, const QString& sizeWarning, TPictureData& icon);
+
+// What an icon shows: its picture, or nothing for no icon or bytes that do not decode (they
+// are kept all the same).
+QPixmap IconPixmap(const TPictureData& icon);

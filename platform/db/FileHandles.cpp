@@ -48,6 +48,8 @@ sqlite3* OpenHandle(const QString& fileName, bool exclusive, bool building)
         RaiseSqlite(nullptr, code, QString(), fileName);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A quoted name is always a name: a missing column is an error, never a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     JetFunctions::Register(db);
     try {
         sqlite3_busy_timeout(db, exclusive ? 0 : BusyTimeoutMs);

@@ -51,9 +51,16 @@ int CollateJet(void*, int n1, const void* p1, int n2, const void* p2)
     const int n = std::min(n1, n2);
     for (int i = 0; i < n; ++i) {
         unsigned char x = a[i], y = b[i];
-        if (x >= 0x80 || y >= 0x80)
-            return CompareSlow(QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i),
-                               QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i));
+        if (x == y)
+            continue; // equal bytes, accented letters too, need no decoding
+        if (x >= 0x80 || y >= 0x80) {
+            // from the first byte of the character in which they part
+            int from = i;
+            while (from > 0 && ((a[from] & 0xC0) == 0x80 || (b[from] & 0xC0) == 0x80))
+                --from;
+            return CompareSlow(QString::fromUtf8(reinterpret_cast<const char*>(a + from), n1 - from),
+                               QString::fromUtf8(reinterpret_cast<const char*>(b + from), n2 - from));
+        }
         if (x >= 'A' && x <= 'Z')
             x += 32;
         if (y >= 'A' && y <= 'Z')

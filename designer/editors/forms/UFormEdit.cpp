@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -36,10 +38,7 @@ TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent
     if (!fHost.ShowAdditionalTools) // not on a main window
         fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
                                         const QString&) {};
-    AskPictureFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
-    };
+    AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
@@ -215,18 +214,9 @@ void TfrmFormEdit::SetModified()
 bool TfrmFormEdit::CloseQuery()
 {
     pcMain->setCurrentWidget(tsVisual); // takes the actions back first
-    if (!fModified)
-        return true;
-    switch (MessageDlg(this, Language.FormText(this, "msgSaveConfirm"), TMsgDlgType::Confirmation,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes:
-        Run([this] { SaveForm(); });
-        return !fModified;
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return !fModified
+        || ConfirmClose(Language.FormText(this, "msgSaveConfirm"), [this] { Run([this] { SaveForm(); }); },
+            [this] { return fModified; });
 }
 
 void TfrmFormEdit::Activate()

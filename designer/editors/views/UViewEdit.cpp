@@ -9,12 +9,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,10 +33,7 @@ TfrmViewEdit::TfrmViewEdit(TViewEditHost host, QWidget* parent)
     setObjectName("frmViewEdit");
     if (!fHost.Guard)
         fHost.Guard = [](const std::function<void()>& command) { command(); };
-    AskPictureFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
-    };
+    AskPictureFileName = [this] { return OpenPictureDialog(this); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     SQLForm = new TSQLForm(this);
@@ -155,32 +148,19 @@ bool TfrmViewEdit::Modified() const
     return fModified || SQLForm->Query().SaveToText() != fSavedDocument;
 }
 
-// A stored picture that does not decode keeps its bytes and shows nothing.
 void TfrmViewEdit::SetIcon(const TPictureData& icon)
 {
     fIcon = icon.Extension.isEmpty() ? TPictureData() : icon;
-    QPixmap picture;
-    if (!fIcon.IsEmpty())
-        picture.loadFromData(fIcon.Bytes);
-    imgIcon->setPixmap(picture);
+    imgIcon->setPixmap(IconPixmap(fIcon));
 }
 
 void TfrmViewEdit::btnSelectIconClick()
 {
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    // A file that cannot be read, or is no picture, leaves the icon as it was.
-    QFile file(fileName);
-    const TPictureData icon { file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
-        QLatin1Char('.') + QFileInfo(fileName).suffix().toLower() };
-    const QSize size = QImage::fromData(icon.Bytes).size();
-    if (size.isEmpty())
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
     SetIcon(icon);
     fModified = true;
-    if (size != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 bool TfrmViewEdit::SaveView()
@@ -218,18 +198,8 @@ void TfrmViewEdit::Activate()
 
 bool TfrmViewEdit::CloseQuery()
 {
-    if (!Modified())
-        return true;
-    switch (MessageDlg(this, Language.FormText(this, "msgSaveConfirm"), TMsgDlgType::Confirmation,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes: {
-        bool saved = false;
-        Run([&] { saved = SaveView(); });
-        return saved;
-    }
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    bool saved = false;
+    return !Modified()
+        || ConfirmClose(Language.FormText(this, "msgSaveConfirm"), [&] { Run([&] { saved = SaveView(); }); },
+            [&] { return !saved; });
 }

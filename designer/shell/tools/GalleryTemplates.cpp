@@ -4,6 +4,7 @@
 #include "SampleReportData.h"
 #include "SampleReports.h"
 #include "SampleSecurity.h"
+#include "SampleStatistics.h"
 #include "TemplateFile.h"
 
 #include <QColor>
@@ -196,6 +197,7 @@ QList<TTemplateSpec> EnglishTemplates()
                               {"Phone", "PHONE", ftText, {}},
                               {"E-mail", "E_MAIL", ftText, {}},
                               {"Birthday", "BIRTHDAY", ftDate, {}},
+                              {"Town", "TOWN", ftText, {}},
                               {"Group", "GROUP_NAME", ftList, "Family\nFriends\nWork"},
                               {"Notes", "NOTES", ftMemo, {}}}};
     const TFormSpec products{"Products", "PRODUCTS", "Stock",
@@ -223,6 +225,7 @@ QList<TTemplateSpec> FrenchTemplates()
                               {QString::fromUtf8("Téléphone"), "TELEPHONE", ftText, {}},
                               {"Courriel", "COURRIEL", ftText, {}},
                               {"Anniversaire", "ANNIVERSAIRE", ftDate, {}},
+                              {"Ville", "VILLE", ftText, {}},
                               {"Groupe", "GROUPE", ftList, "Famille\nAmis\nTravail"},
                               {"Notes", "NOTES", ftMemo, {}}}};
     const TFormSpec products{"Produits", "PRODUITS", "Stock",
@@ -399,6 +402,7 @@ void WriteSampleDesigns(const QString& samplesFolder)
         WriteDesign(folder.filePath("Sample.rivo"), forms);
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
         AddSampleSecurity(folder.filePath("Sample.rivo"));
-        WriteSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
+        WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
+        AddSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
     }
 }

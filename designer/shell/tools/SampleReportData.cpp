@@ -3,15 +3,13 @@
 #include "Connection.h"
 #include "DesignObjects.h"
 #include "ReportModel.h"
-#include "UDBUpdate.h"
+#include "DesignFile.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 #include "UObjectCreate.h"
 #include "UReportCreation.h"
 
-#include <QFile>
 #include <QStringList>
-#include <stdexcept>
 
 namespace {
 
@@ -20,23 +18,16 @@ struct TDataTexts {
     const char* View;
     const char* Report;
     const char* Category;
-    const char* Contacts; // table
-    const char* ContactColumns[4]; // the sample view's columns
     const char* Products; // table
     const char* ProductColumns[4]; // reference, label, price, quantity
     const char* Captions[4]; // of the grouped view: label, products, total price, quantity
-    const char* Labels[3];
 };
 
 const TDataTexts kTexts[] = {
-    { "English", "Stock by label", "Stock totals", "Reports", "CONTACTS",
-        { "NAME", "FIRST_NAME", "PHONE", "E_MAIL" }, "PRODUCTS",
-        { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" },
-        { "Chair", "Lamp", "Table" } },
-    { "Français", "Stock par libellé", "Totaux du stock", "États", "CONTACTS",
-        { "NOM", "PRENOM", "TELEPHONE", "COURRIEL" }, "PRODUITS",
-        { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" },
-        { "Chaise", "Lampe", "Table" } },
+    { "English", "Stock by label", "Stock totals", "Reports", "PRODUCTS",
+        { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" } },
+    { "Français", "Stock par libellé", "Totaux du stock", "États", "PRODUITS",
+        { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" } },
 };
 
 const TDataTexts& TextsOf(const QString& language)
@@ -109,61 +100,37 @@ void AddGroupedReport(zdb::TConnection& design, const TDataTexts& t)
     SaveReport(design, id, report, QDateTime::currentDateTime());
 }
 
-void Insert(
-    zdb::TConnection& data, const QString& table, const char* const (&columns)[4], const QVariantList& row)
+// Prices for the products in key order, a null among them.
+void SetPrices(zdb::TConnection& data, const TDataTexts& t)
 {
-    QStringList names, params;
-    QVariantMap values;
-    for (int i = 0; i < 4; ++i) {
-        names << '[' + U(columns[i]) + ']';
-        params << QStringLiteral(":P%1").arg(i);
-        values.insert(QStringLiteral("P%1").arg(i), row.value(i));
-    }
-    data.Execute(
-        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(','), params.join(',')),
-        values);
-}
-
-void InsertRows(zdb::TConnection& data, const TDataTexts& t)
-{
-    static const char* const names[] = { "Martin", "Lefèvre", "Müller", "Øster", "García", "Dupré", "Noël" };
-    static const char* const firstNames[]
-        = { "Zoé", "Émile", "Anaïs", "Jürgen", "Inès", "Bjørn", "Céline", "Hervé" };
-    for (int i = 0; i < 30; ++i) {
-        const QString first = U(firstNames[i % 8]);
-        Insert(data, U(t.Contacts), t.ContactColumns,
-            { U(names[i % 7]) + (i >= 7 ? QStringLiteral(" %1").arg(i / 7 + 1) : QString()), first,
-                i == 4 ? QVariant(QMetaType(QMetaType::QString))
-                       : QVariant(QStringLiteral("01 23 45 %1").arg(10 + i)),
-                first.toLower() + QStringLiteral("@example.org") });
-    }
     static const double prices[] = { 12.5, 7.25, 120, 12.345, 3, 49.9 };
-    for (int i = 0; i < 12; ++i)
-        Insert(data, U(t.Products), t.ProductColumns,
-            { QStringLiteral("R%1").arg(100 + i), U(t.Labels[i % 3]), prices[i % 6], 2 * i + 1 });
+    QList<qint64> keys;
+    for (zdb::TStatement rows
+         = data.Prepare(QStringLiteral("SELECT ID FROM [%1] ORDER BY ID").arg(U(t.Products)));
+         rows.Next();)
+        keys << rows.Value(0).toLongLong();
+    for (int i = 0; i < keys.size(); ++i)
+        data.Execute(
+            QStringLiteral("UPDATE [%1] SET [%2]=:P WHERE ID=:ID").arg(U(t.Products), U(t.ProductColumns[2])),
+            { { "P", i == 6 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(prices[i % 6]) },
+                { "ID", keys[i] } });
 }
 
 } // namespace
 
-void WriteSampleReportData(const QString& designFile, const QString& dataFile, const QString& language)
+void AddSampleReportData(const QString& designFile, const QString& dataFile, const QString& language)
 {
     const TDataTexts& texts = TextsOf(language);
-    if (QFile::exists(dataFile) && !QFile::remove(dataFile))
-        throw std::runtime_error("cannot replace " + dataFile.toStdString());
     zdb::TConnection design, data;
     InstallJetFileHandlers(design, {});
     InstallJetFileHandlers(data, {});
-    design.SetDataSource(designFile);
-    design.SetExclusive(true);
-    design.Open();
-    AddGroupedReport(design, texts);
+    OpenDesign(design, designFile);
+    AddGroupedReport(design, texts); // its saves have their own transactions
+    design.Close();
     data.SetDataSource(dataFile);
-    TdmDBUpdate(design, data).UpdateDatabase();
-    if (!data.Connected())
-        data.Open();
+    data.Open();
     zdb::TTransactionGuard transaction(data);
-    InsertRows(data, texts);
+    SetPrices(data, texts);
     transaction.Commit();
     data.Close();
-    design.Close();
 }

@@ -131,6 +131,7 @@ TEST_F(GridFilter, GroupedQueriesAndHostParametersKeepWorking)
     Choose("Count", 5, "4"); // a column without a name of its own, by its caption
     EXPECT_EQ(Apply(), "False");
     query.Close();
+    query.SetFiltered(false); // the grouped query's condition names its own column
     filters.clear();
 
     // The host's parameter stays a number across the reopening.

@@ -182,3 +182,33 @@ TEST(Dialect, CountArgumentsAreReadWholeAndClamped)
     for (const char* sql : {"SELECT LEN(SPACE(4294967299))", "SELECT LEN(SPACE(2147483648))", "SELECT SPACE(2000000000)"})
         EXPECT_TRUE(ErrorOf([&] { f.Rows(sql); }).Message().startsWith("string or blob too big")) << sql;
 }
+
+TEST(Dialect, ABracketedNameThatNamesNoColumnIsAnError)
+{
+    TDbFixture f;
+    f.Run(Fixture);
+    for (const char* sql : {"SELECT [NOPE] FROM T_CLIENT", "SELECT NAME FROM T_CLIENT GROUP BY [NOPE]",
+                            "UPDATE T_CLIENT SET NAME=[NOPE]"})
+        EXPECT_THROW(f.Db->Execute(sql), EDatabaseError) << sql;
+    EXPECT_EQ(f.Db->Scalar("SELECT count(*) FROM T_CLIENT WHERE NAME=\"Zoé\"").toInt(), 1); // a Jet string
+}
+
+// Equal bytes, accented ones too, compare on the fast path; where two texts part inside a
+// character, the whole character is compared.
+TEST(Dialect, TheCollationComparesAccentedLettersBesideTheirBaseLetter)
+{
+    const struct {
+        const char *A, *B;
+        int Sign;
+    } cases[] = {
+        {"Genève", "Genève", 0}, {"Genève", "GENÈVE", 0}, {"Genève", "Geneve", 1}, {"Paris", "PARIS", 0},
+        {"Ãb", "éa", -1},   // parted in the second byte of the first letter: A before E
+        {"Zoé", "Zoe", 1}, {"é", "f", -1}, {"abc", "ABD", -1}, {"Éa", "éb", -1}, {"Genè", "Genève", -1},
+    };
+    for (const auto& c : cases) {
+        const int sign = JetFunctions::Compare(QString::fromUtf8(c.A), QString::fromUtf8(c.B));
+        EXPECT_EQ((sign > 0) - (sign < 0), c.Sign) << c.A << " " << c.B;
+        const int back = JetFunctions::Compare(QString::fromUtf8(c.B), QString::fromUtf8(c.A));
+        EXPECT_EQ((back > 0) - (back < 0), -c.Sign) << c.B << " " << c.A;
+    }
+}

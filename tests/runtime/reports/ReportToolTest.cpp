@@ -78,7 +78,7 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         const TPdfContents pdf = ReadPdf(dir.Path("out.pdf"));
         EXPECT_GE(pdf.Pages, 1);
         if (caption == "Stock totals") {
-            EXPECT_TRUE(pdf.Texts[0].contains("Products4Totalprice" + chairs)) << pdf.Texts[0].toStdString();
+            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits)) << pdf.Texts[0].toStdString();
         }
     }
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+class TfrmMain;
+
+// Lets the main window's object list open statistics queries in their editor.
+void RegisterQStatEditor(TfrmMain& main);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Editor.h"
+#include "QStatStore.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zdb {
+class TConnection;
+}
+
+// What the statistics editor uses of the main window.
+struct TQStatEditHost {
+    zdb::TConnection* Connection = nullptr; // the design connection
+    int QStatId = 0;
+    // Lends the tool panels and binds Save (first panel, second, save, second title, first title, caption).
+    std::function<void(QWidget*, QWidget*, std::function<void()>, const QString&, const QString&, const QString&)>
+        ShowAdditionalTools;
+    std::function<void()> HideAdditionalToolsDelayed;
+    std::function<void()> Refresh; // reloads the object list
+    std::function<void(const std::function<void()>&)> Guard;
+};
+
+// The statistics-query editor: the form it counts, its grouping fields in order with their
+// sort modes, its category and its icon.
+class TfrmQStatEdit : public TEditor {
+    Q_OBJECT
+public:
+    explicit TfrmQStatEdit(TQStatEditHost host, QWidget* parent = nullptr);
+    ~TfrmQStatEdit() override;
+
+    bool CloseQuery() override;
+    void Activate() override;
+    void Save() override;
+
+    void Load();
+    bool Modified() const { return fModified; }
+    const TQStatFieldList& Fields() const { return fFields; }
+    int SelectedField() const; // PK_FORM_FIELD of the selected item; 0 for none
+    void SelectField(int fieldId);
+    void UpdateActions();
+
+    // The picture file to load (empty: cancelled); a dialog unless replaced.
+    std::function<QString()> AskPictureFileName;
+
+    QTabWidget* pcProperties;
+    QWidget* tsProperties;
+    QLabel* imgIcon;
+    QToolButton *btnSelectIcon, *btnEraseIcon;
+    QComboBox *cbxCategory, *cbxForm;
+    QTreeWidget* lvFields;
+    QTreeWidgetItem *StatGroup, *FreeGroup;
+    QMenu* ppSortMode;
+    QWidget* pnTools;
+    QAction *actToggle, *actUp, *actDown;
+    std::array<QAction*, 4> actModeSort; // actModeSort1 to actModeSort4
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateActions();
+    QWidget* CreateProperties();
+    void FillList();
+    void Change(const std::function<void()>& change); // a change of the list, then modified
+    void cbxFormChange();
+    void SetIcon(const TPictureData& icon);
+    void SetModified() { fModified = true; }
+    void Run(const std::function<void()>& command) const;
+
+    TQStatEditHost fHost;
+    TQStatStore fStore;
+    TQStatFieldList fFields;
+    TPictureData fIcon;
+    int fFormId = 0;
+    bool fModified = false;
+    bool fCategoryChanged = false;
+    bool fLoading = false;
+};
