@@ -66,7 +66,7 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
     for (zdb::TStatement reports = design.Prepare("SELECT CAPTION FROM T_REPORT"); reports.Next();)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
-    const QString chairs = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Chair'"));
+    const QString biscuits = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
     design.Close();
     data.Close();
     for (const QString& caption : captions) {
