@@ -82,7 +82,7 @@ void TfrmFormEdit::CreatePageActions()
         return action;
     };
     actActionHelp = waiting("actActionHelp");
-    actShowGenVar = waiting("actShowGenVar");
+    actShowGenVar = make("actShowGenVar", &TfrmFormEdit::ShowGenVar);
     actDebug = waiting("actDebug");
     actDebug->setVisible(false); // shown only beside the browser's developer tools
     actZoomInit = waiting("actZoomInit");

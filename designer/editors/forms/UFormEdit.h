@@ -62,9 +62,12 @@ public:
     std::function<bool(const QString& title, const QString& prompt, QString& text)> AskLabel;
     // The picture file to load (empty: cancelled); a dialog unless replaced.
     std::function<QString()> AskPictureFileName;
+    // Run after the global variables window closes: the action page lists the names again.
+    std::function<void()> GlobalVarsChanged;
 
     // Commands (also run by their actions).
     void AddField(TDesignFieldType type);
+    void ShowGenVar(); // the design's global variables window
     void DeleteField();
     void HideField();
     void ShowField();
