@@ -1,3 +1,4 @@
+#include "UAction.h"
 #include "UEditGlobalVar.h"
 #include "UFormEdit.h"
 
@@ -7,6 +8,11 @@ void TfrmFormEdit::ShowGenVar()
         return;
     TfrmEditGlobalVar window(*fHost.Connection, this);
     window.exec();
-    if (GlobalVarsChanged)
-        GlobalVarsChanged();
+    // The action page lists the names again, keeping the blocks as they are now.
+    if (fActionEditor) {
+        QString xml, js;
+        if (fActionEditor->PageShown() && fActionEditor->GetProject(xml, js))
+            fActionEditor->SetWorkspace(xml);
+        fActionEditor->BuildPage();
+    }
 }
