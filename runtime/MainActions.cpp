@@ -20,7 +20,7 @@ struct TActionDef {
 
 const TActionDef kActions[] = {
     { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, false },
-    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, false },
+    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, true },
     { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, true },
     { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, false },
     { &TfrmMain::actDataSetPrev, "actDataSetPrev", QStyle::SP_MediaSeekBackward, false },
@@ -77,6 +77,7 @@ void TfrmMain::CreateActions()
 
     fWindowActions = { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll };
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actAbout, &QAction::triggered, this, [this] { Guard([this] { actAboutExecute(); }); });
     connect(actCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
     connect(actTileH, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
     connect(actTileV, &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });

@@ -151,6 +151,7 @@ private:
     void actDBBackupExecute();
     void actDBRestoreExecute();
     void actDBCleanExecute();
+    void actAboutExecute();
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;

@@ -33,11 +33,11 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     ppImg->setObjectName("ppImg");
     mnuShowImg = ppImg->addAction(QStringLiteral("mnuShowImg"));
     mnuShowImg->setObjectName("mnuShowImg");
-    mnuShowImg->setEnabled(false); // the picture viewer has not landed
     mnuLoadImg = ppImg->addAction(QStringLiteral("mnuLoadImg"));
     mnuLoadImg->setObjectName("mnuLoadImg");
     mnuDelImg = ppImg->addAction(QStringLiteral("mnuDelImg"));
     mnuDelImg->setObjectName("mnuDelImg");
+    connect(mnuShowImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuShowImgClick(); }); });
     connect(mnuLoadImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuLoadImgClick(); }); });
     connect(mnuDelImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuDelImgClick(); }); });
     Language.TranslateForm(this);

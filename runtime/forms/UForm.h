@@ -41,6 +41,7 @@ public:
     void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.
     void ImageClick(TDBImage* image);
+    void mnuShowImgClick();
     void mnuLoadImgClick();
     void mnuDelImgClick();
 
