@@ -1,0 +1,167 @@
+#include "TableExport.h"
+
+#include "Cp1252.h"
+#include "DatabaseCopy.h"
+#include "Errors.h"
+#include "TSqlText.h"
+#include "TableTransfer.h"
+#include "UGridExport.h"
+#include "ULang.h"
+#include "UXLS.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+using zdb::TFieldKind;
+
+QString ExportExtension(TExportFormat format)
+{
+    static const char* const extensions[] = { "txt", "csv", "xls", "sqlite" };
+    return QString::fromLatin1(extensions[static_cast<int>(format)]);
+}
+
+QString FormatExportValue(const QString& value, TExportFormat format, bool last)
+{
+    QString text = value;
+    if (format == TExportFormat::Csv) {
+        text.replace(u'"', QStringLiteral("\"\""));
+        text = u'"' + text + u'"';
+    } else {
+        for (QChar& c : text)
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                c = u' ';
+    }
+    if (!last)
+        text += format == TExportFormat::Csv ? u';' : u'\t';
+    return text;
+}
+
+QString ExportTarget(const QString& fileName, const QString& table, int tableCount)
+{
+    if (tableCount <= 1)
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return fileName.left(fileName.size() - suffix.size()) + u'_' + table + suffix;
+}
+
+TTableExport::TTableExport(zdb::TConnection& data, const QStringList& openFiles) : fData(data), fOpenFiles(openFiles) {}
+
+QStringList TTableExport::Export(const QStringList& tables, const QString& fileName, TExportFormat format)
+{
+    fUnmapped = 0;
+    if (format == TExportFormat::Database) {
+        RefuseOpenFile(fileName, fOpenFiles);
+        if (OnTable)
+            OnTable(0, 1);
+        WriteDatabaseCopy(fData, tables, fileName, OnRecords);
+        return { fileName };
+    }
+    QStringList written;
+    for (int i = 0; i < tables.size(); ++i) {
+        if (OnTable)
+            OnTable(i, int(tables.size()));
+        const QString target = ExportTarget(fileName, tables[i], int(tables.size()));
+        RefuseOpenFile(target, fOpenFiles);
+        if (format == TExportFormat::Excel)
+            ExportExcel(tables[i], target);
+        else
+            ExportText(tables[i], target, format);
+        written << target;
+    }
+    return written;
+}
+
+qint64 TTableExport::CountRecords(const QString& table)
+{
+    return fData.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + zdb::BracketName(table)).toLongLong();
+}
+
+namespace {
+
+// The columns written: every one but pictures.
+QList<int> WrittenColumns(const QList<TTransferColumn>& columns)
+{
+    QList<int> written;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].Type.Kind != TFieldKind::Blob)
+            written << i;
+    return written;
+}
+
+[[noreturn]] void RaiseCannotWrite(const QSaveFile& file)
+{
+    throw EZidoError(Language.SectionText("frmExport", "msgCannotWrite").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+void TTableExport::ExportText(const QString& table, const QString& target, TExportFormat format)
+{
+    const QList<TTransferColumn> columns = TransferColumns(fData, table);
+    const QList<int> written = WrittenColumns(columns);
+    TPercentProgress progress(OnRecords, CountRecords(table));
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        RaiseCannotWrite(file);
+    QString line;
+    QByteArray buffer;
+    const auto addLine = [&] {
+        line += QStringLiteral("\r\n");
+        qsizetype unmapped = 0;
+        buffer += StringToCp1252(line, '?', &unmapped);
+        fUnmapped += unmapped;
+        line.clear();
+        if (buffer.size() >= (1 << 20)) {
+            if (file.write(buffer) != buffer.size())
+                RaiseCannotWrite(file);
+            buffer.clear();
+        }
+    };
+    for (int c = 0; c < written.size(); ++c)
+        line += FormatExportValue(columns[written[c]].Info.Name, format, c == written.size() - 1);
+    addLine();
+    zdb::TStatement select = fData.Prepare(QStringLiteral("SELECT * FROM ") + zdb::BracketName(table));
+    qint64 done = 0;
+    while (select.Next()) {
+        for (int c = 0; c < written.size(); ++c) {
+            const int i = written[c];
+            line += FormatExportValue(zdb::StorageToText(columns[i].Type.Kind, select.StoredValue(i)), format,
+                c == written.size() - 1);
+        }
+        addLine();
+        progress.Step(++done);
+    }
+    if (file.write(buffer) != buffer.size() || !file.commit())
+        RaiseCannotWrite(file);
+}
+
+void TTableExport::ExportExcel(const QString& table, const QString& target)
+{
+    const QList<TTransferColumn> columns = TransferColumns(fData, table);
+    const QList<int> written = WrittenColumns(columns);
+    TPercentProgress progress(OnRecords, CountRecords(table));
+    zxls::TXLS workbook;
+    zxls::TSheet& sheet = workbook.GetSheet(0);
+    if (const QString name = zgrid::SheetNameOf(target); !name.isEmpty())
+        sheet.Name = name;
+    sheet.Options.FreezeFirstRow = true;
+    for (int c = 0; c < written.size(); ++c) {
+        zxls::TCell& cell = sheet.GetCell(c, 0);
+        cell.SetValue(columns[written[c]].Info.Name.trimmed());
+        zgrid::SetHeaderStyle(cell);
+    }
+    zdb::TStatement select = fData.Prepare(QStringLiteral("SELECT * FROM ") + zdb::BracketName(table));
+    int row = 0;
+    while (select.Next()) {
+        ++row;
+        for (int c = 0; c < written.size(); ++c) {
+            const TTransferColumn& column = columns[written[c]];
+            zxls::TCell& cell = sheet.GetCell(c, row);
+            cell.SetValue(zdb::StorageToText(column.Type.Kind, select.StoredValue(written[c])));
+            zgrid::SetValueStyle(cell, column.Type.Kind);
+        }
+        progress.Step(row);
+    }
+    workbook.SaveToFile(target);
+}
