@@ -10,10 +10,7 @@ QLineEdit* AddLabelledEdit(QBoxLayout* layout, const char* editName, const char*
 {
     auto edit = new QLineEdit;
     edit->setObjectName(editName);
-    auto label = new QLabel(QString::fromLatin1(labelName));
-    label->setObjectName(labelName);
-    label->setBuddy(edit);
-    layout->addWidget(label);
+    layout->addWidget(BuddyLabel(labelName, edit));
     layout->addWidget(edit);
     return edit;
 }
@@ -32,4 +29,12 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushBut
     layout->addLayout(buttons);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QLabel* BuddyLabel(const char* name, QWidget* buddy)
+{
+    auto label = new QLabel(QString::fromLatin1(name));
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
 }
