@@ -198,7 +198,7 @@ void TfrmImport::actImportExecute()
 // The first press: the file's columns and the table's fields, on the second page.
 void TfrmImport::ShowMapping()
 {
-    const QStringList header = ReadImportHeader(ReadImportFile(edtFileName->FileName()), Format());
+    const QStringList header = ReadImportFileHeader(edtFileName->FileName(), Format());
     fFields.clear();
     for (const zdb::TColumnInfo& column : fMain.ADOConnectionData.GetColumns(TableName()))
         fFields << column.Name;

@@ -25,14 +25,19 @@ const QHash<char16_t, char>& EncodeTable()
 
 } // namespace
 
-QString Cp1252ToString(const QByteArray& bytes)
+QChar* Cp1252ToBuffer(QByteArrayView bytes, QChar* out)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
         *out++ = QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u));
     }
+    return out;
+}
+
+QString Cp1252ToString(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    Cp1252ToBuffer(bytes, text.data());
     return text;
 }
 

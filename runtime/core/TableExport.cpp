@@ -106,6 +106,7 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
         RaiseCannotWrite(file);
     QString line;
     QByteArray buffer;
+    buffer.reserve(2 << 20);
     const auto addLine = [&] {
         line += QStringLiteral("\r\n");
         qsizetype unmapped = 0;
@@ -115,7 +116,7 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
         if (buffer.size() >= (1 << 20)) {
             if (file.write(buffer) != buffer.size())
                 RaiseCannotWrite(file);
-            buffer.clear();
+            buffer.resize(0); // keeps its room
         }
     };
     for (int c = 0; c < written.size(); ++c)

@@ -48,12 +48,11 @@ QStringList MappableFields(const QStringList& fields)
     return mappable;
 }
 
-QString ReadImportFile(const QString& fileName)
+QStringList ReadImportFileHeader(const QString& fileName, TImportFormat format)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(Language.SectionText("frmImport", "msgCannotRead").arg(fileName, file.errorString()));
-    return DecodeImportText(file.readAll());
+    TImportFileText file(fileName);
+    TImportReader reader(file, format);
+    return ReadImportHeader(reader);
 }
 
 TTableImport::TTableImport(zdb::TConnection& data) : fData(data) {}
@@ -87,7 +86,7 @@ QString ConversionError(zdb::TConversion result, const QString& text, const TTra
 qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const QString& table,
     const TImportMapping& mapping, bool clearTable)
 {
-    const QString text = ReadImportFile(fileName);
+    TImportFileText file(fileName);
     const QList<TTransferColumn> columns = TransferColumns(fData, table);
     // the fields written, once each, and the file column that fills each (the last one)
     QStringList fields;
@@ -121,7 +120,7 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
     for (int i = 0; i < fields.size(); ++i)
         params << QStringLiteral("p%1").arg(i);
 
-    TImportReader reader(text, format);
+    TImportReader reader(file, format);
     QStringList parts;
     reader.Next(parts); // the header
     TPercentProgress progress(OnProgress, reader.Size());

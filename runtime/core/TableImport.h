@@ -49,5 +49,5 @@ private:
     zdb::TConnection& fData;
 };
 
-// The text of an import file ("msgCannotRead" when it cannot be read).
-QString ReadImportFile(const QString& fileName);
+// The column names of an import file (ReadImportHeader).
+QStringList ReadImportFileHeader(const QString& fileName, TImportFormat format);

@@ -177,7 +177,7 @@ TEST_F(TableTransfer, EveryKindComesBackEqualThroughCsvAndText)
     for (const auto& [format, name] : { std::pair { TExportFormat::Csv, "o.csv" }, { TExportFormat::Text, "o.txt" } }) {
         Export({ "ORDERS" }, name, format);
         const TImportFormat read = format == TExportFormat::Csv ? TImportFormat::Csv : TImportFormat::Text;
-        TImportMapping mapping(ReadImportHeader(ReadImportFile(Path(name)), read));
+        TImportMapping mapping(ReadImportFileHeader(Path(name), read));
         mapping.Auto({ "ID", "ITEM", "QTY", "PRICE", "DAY", "DONE", "NOTE" });
         EXPECT_EQ(TTableImport(fApp.Data).Import(Path(name), read, "ORDERS", mapping, true), 2);
         QList<QStringList> expected = before;
@@ -310,6 +310,7 @@ TEST(ImportText, EncodingsAndStandardQuoting)
         { QByteArray("\xFF\xFE\xE9\x00\xAC\x20", 6), text },
         { QByteArray("\xFE\xFF\x00\xE9\x20\xAC", 6), text },
         { "\xE9\x80", text }, // not UTF-8: Windows-1252
+        { "\xC3\xA9\xE2\x82", QString::fromUtf8("\u00c3\u00a9\u00e2\u201a") }, // cut at the end: not UTF-8
         { "plain", "plain" },
     };
     for (const auto& e : encodings)
@@ -337,8 +338,42 @@ TEST(ImportText, EncodingsAndStandardQuoting)
     EXPECT_EQ(parts, QStringList({ "a", "", "b" }));
     ASSERT_TRUE(text2.Next(parts));
     EXPECT_EQ(parts, QStringList({ "\"q\"", "c" })); // text keeps its quotes
-    EXPECT_TRUE(ReadImportHeader("A;B", TImportFormat::Csv).isEmpty()); // a header alone
-    EXPECT_EQ(ReadImportHeader("A\n1", TImportFormat::Csv), QStringList { "A" });
+    TImportReader alone("A;B", TImportFormat::Csv);
+    EXPECT_TRUE(ReadImportHeader(alone).isEmpty()); // a header alone
+    TImportReader one("A\n1", TImportFormat::Csv);
+    EXPECT_EQ(ReadImportHeader(one), QStringList { "A" });
+}
+
+TEST(ImportText, AFileIsReadInPiecesThatCutNeitherRecordsNorCharacters)
+{
+    TTestDir dir;
+    const qsizetype piece = 1 << 20;
+    // a record and a UTF-8 character across the end of the first piece
+    QByteArray utf8 = "A;B\r\n\"" + QByteArray(piece - 7, 'x') + "\xC3\xA9\"\"\r\nz\";\"q\"\r\n";
+    dir.WriteFile("utf8.csv", utf8);
+    // Windows-1252 found only far into the file
+    dir.WriteFile("ansi.csv", "A;B\r\n" + QByteArray(3 * piece, 'y') + ";\xE9\r\n");
+    const struct {
+        const char* File;
+        QList<QStringList> Records;
+        QList<int> Lines;
+    } cases[] = {
+        { "utf8.csv", { { "A", "B" }, { QString(piece - 7, 'x') + QString::fromUtf8("\u00e9\"\r\nz"), "q" } }, { 1, 2 } },
+        { "ansi.csv", { { "A", "B" }, { QString(3 * piece, 'y'), QString::fromUtf8("\u00e9") } }, { 1, 2 } },
+    };
+    for (const auto& c : cases) {
+        TImportFileText file(dir.Path(c.File));
+        TImportReader reader(file, TImportFormat::Csv);
+        QStringList parts;
+        for (int i = 0; i < c.Records.size(); ++i) {
+            ASSERT_TRUE(reader.Next(parts)) << c.File;
+            EXPECT_EQ(reader.Line(), c.Lines[i]);
+            EXPECT_TRUE(parts == c.Records[i]) << c.File << " " << i;
+        }
+        EXPECT_FALSE(reader.Next(parts));
+        EXPECT_EQ(reader.Position(), reader.Size());
+        EXPECT_EQ(ReadImportFileHeader(dir.Path(c.File), TImportFormat::Csv), QStringList({ "A", "B" }));
+    }
 }
 
 TEST(ImportMapping, AutoLinearClearManualAndDuplicateNames)
