@@ -22,11 +22,7 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushBut
     ok->setDefault(true);
     cancel = new QPushButton("btnCancel");
     cancel->setObjectName("btnCancel");
-    auto buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    AddButtonRow(layout, ok, cancel);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
@@ -37,4 +33,19 @@ QLabel* BuddyLabel(const char* name, QWidget* buddy)
     label->setObjectName(name);
     label->setBuddy(buddy);
     return label;
+}
+
+void AddButtonRow(QBoxLayout* layout, QPushButton* ok, QPushButton* cancel)
+{
+    auto buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+void SetSingleBorder(QDialog* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

@@ -14,3 +14,9 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushBut
 
 // A label named `name` that gives its buddy the focus.
 QLabel* BuddyLabel(const char* name, QWidget* buddy);
+
+// The OK and Cancel buttons at the bottom right, as they are wired by the caller.
+void AddButtonRow(QBoxLayout* layout, QPushButton* ok, QPushButton* cancel);
+
+// A dialog of single border with the system menu only.
+void SetSingleBorder(QDialog* dialog);

@@ -5,6 +5,7 @@
 #include "FileNameEdit.h"
 #include "MessageBox.h"
 #include "TableExport.h"
+#include "TableTransfer.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "WaitCursor.h"
@@ -35,8 +36,7 @@ QProgressBar* ProgressBar(const char* name)
 TfrmExport::TfrmExport(TfrmMain& main) : QDialog(&main), fMain(main)
 {
     setObjectName("frmExport");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+    SetSingleBorder(this);
     resize(420, 460);
     lbxForms = new QListWidget;
     lbxForms->setObjectName("lbxForms");
@@ -61,11 +61,7 @@ TfrmExport::TfrmExport(TfrmMain& main) : QDialog(&main), fMain(main)
     layout->addWidget(edtFileName);
     layout->addWidget(pbMain);
     layout->addWidget(pbDetail);
-    auto buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddButtonRow(layout, btnOk, btnCancel);
 
     connect(lbxForms, &QListWidget::itemChanged, this, &TfrmExport::actExportUpdate);
     connect(cbxFormat, &QComboBox::currentIndexChanged, this, [this] {
@@ -92,13 +88,12 @@ void TfrmExport::FormShow()
         bar->hide();
     }
     lbxForms->clear();
-    zdb::TStatement forms = fMain.ADOConnection.Prepare("SELECT PK_FORM, CAPTION, TABLE_NAME FROM T_FORM ORDER BY PK_FORM");
-    while (forms.Next()) {
-        auto item = new QListWidgetItem(forms.Value(1).toString(), lbxForms);
+    for (const TTransferForm& form : TransferForms(fMain.ADOConnection)) {
+        auto item = new QListWidgetItem(form.Caption, lbxForms);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, forms.Value(0));
-        item->setData(kTableRole, forms.Value(2));
+        item->setData(Qt::UserRole, form.Id);
+        item->setData(kTableRole, form.Table);
     }
     actExportUpdate();
 }

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileNameEdit.h"
 #include "MessageBox.h"
+#include "TableTransfer.h"
 #include "UImportPP.h"
 #include "ULang.h"
 #include "UMain.h"
@@ -37,8 +38,7 @@ QPushButton* Button(const char* name)
 TfrmImport::TfrmImport(TfrmMain& main) : QDialog(&main), fMain(main)
 {
     setObjectName("frmImport");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+    SetSingleBorder(this);
     resize(460, 420);
     pcMain = new QTabWidget;
     pcMain->setObjectName("pcMain");
@@ -96,11 +96,7 @@ TfrmImport::TfrmImport(TfrmMain& main) : QDialog(&main), fMain(main)
     auto layout = new QVBoxLayout(this);
     layout->addWidget(pcMain, 1);
     layout->addWidget(pbDetail);
-    auto buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddButtonRow(layout, btnOk, btnCancel);
     frmImportPP = new TfrmImportPP(this);
 
     connect(cbxForm, &QComboBox::currentIndexChanged, this, &TfrmImport::actImportUpdate);
@@ -143,10 +139,9 @@ void TfrmImport::FormShow()
     pbDetail->hide();
     ckClearTable->setChecked(false);
     cbxForm->clear();
-    zdb::TStatement forms = fMain.ADOConnection.Prepare("SELECT PK_FORM, CAPTION, TABLE_NAME FROM T_FORM ORDER BY PK_FORM");
-    while (forms.Next()) {
-        cbxForm->addItem(forms.Value(1).toString(), forms.Value(0));
-        cbxForm->setItemData(cbxForm->count() - 1, forms.Value(2), kTableRole);
+    for (const TTransferForm& form : TransferForms(fMain.ADOConnection)) {
+        cbxForm->addItem(form.Caption, form.Id);
+        cbxForm->setItemData(cbxForm->count() - 1, form.Table, kTableRole);
     }
     cbxForm->setCurrentIndex(-1);
     actImportUpdate();

@@ -7,6 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
+QList<TTransferForm> TransferForms(zdb::TConnection& design)
+{
+    QList<TTransferForm> forms;
+    zdb::TStatement select = design.Prepare("SELECT PK_FORM, CAPTION, TABLE_NAME FROM T_FORM ORDER BY PK_FORM");
+    while (select.Next())
+        forms.append({ select.Value(0).toInt(), select.Value(1).toString(), select.Value(2).toString() });
+    return forms;
+}
+
 QList<TTransferColumn> TransferColumns(const zdb::TConnection& data, const QString& table)
 {
     QList<TTransferColumn> columns;

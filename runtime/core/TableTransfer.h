@@ -16,6 +16,15 @@ struct TTransferColumn {
     zdb::TFieldType Type;
 };
 
+// A form whose table is exported or imported.
+struct TTransferForm {
+    int Id;
+    QString Caption;
+    QString Table;
+};
+// The forms of the design, in the order of their keys.
+QList<TTransferForm> TransferForms(zdb::TConnection& design);
+
 // The columns of a table in table order.
 QList<TTransferColumn> TransferColumns(const zdb::TConnection& data, const QString& table);
 
