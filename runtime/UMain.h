@@ -5,6 +5,7 @@
 #include "LoginCheck.h"
 #include "RuntimeObjects.h"
 #include "RuntimeSettings.h"
+#include "UJetConnection.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +28,7 @@ class QTreeWidget;
 class TdmApplication;
 class TdmSM;
 class TErrorDisplay;
+class TDataMaintenance;
 
 // The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
 // panel and the status bar. Its parts live in files of their own: actions and their rule
@@ -140,12 +142,19 @@ private:
     void TileWindows(Qt::Orientation orientation);
     void CloseAllWindows();
     void UpdateWindowActions();
+    void CreateMaintenanceCommands();
+    QString AskBackupFile(bool save);
+    TDataMaintenance DataMaintenance();
+    void actDBBackupExecute();
+    void actDBRestoreExecute();
+    void actDBCleanExecute();
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;
     TdmSM& fSkins;
     QString fTempSkinFile;
     TErrorDisplay& fErrors;
+    const TDeveloperSettings fDeveloper; // the runtime has no developer user name: never in force
     std::unique_ptr<TdmApplication> fApplication;
     QList<QAction*> fLoginActions; // enabled once the user is in
     QList<QAction*> fWindowActions; // and while an object window is open

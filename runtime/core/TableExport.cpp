@@ -20,19 +20,36 @@ QString ExportExtension(TExportFormat format)
     return QString::fromLatin1(extensions[static_cast<int>(format)]);
 }
 
-QString FormatExportValue(const QString& value, TExportFormat format, bool last)
+namespace {
+
+// FormatExportValue appended to a line.
+void AppendExportValue(QString& line, const QString& value, TExportFormat format, bool last)
 {
-    QString text = value;
     if (format == TExportFormat::Csv) {
-        text.replace(u'"', QStringLiteral("\"\""));
-        text = u'"' + text + u'"';
+        line += u'"';
+        for (const QChar c : value) {
+            if (c == u'"')
+                line += u'"';
+            line += c;
+        }
+        line += u'"';
     } else {
-        for (QChar& c : text)
-            if (c == u'\n' || c == u'\r' || c == u'\t')
-                c = u' ';
+        const qsizetype at = line.size();
+        line += value;
+        for (qsizetype i = at; i < line.size(); ++i)
+            if (line[i] == u'\n' || line[i] == u'\r' || line[i] == u'\t')
+                line[i] = u' ';
     }
     if (!last)
-        text += format == TExportFormat::Csv ? u';' : u'\t';
+        line += format == TExportFormat::Csv ? u';' : u'\t';
+}
+
+} // namespace
+
+QString FormatExportValue(const QString& value, TExportFormat format, bool last)
+{
+    QString text;
+    AppendExportValue(text, value, format, last);
     return text;
 }
 
@@ -112,7 +129,7 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
         qsizetype unmapped = 0;
         buffer += StringToCp1252(line, '?', &unmapped);
         fUnmapped += unmapped;
-        line.clear();
+        line.truncate(0); // keeps its room
         if (buffer.size() >= (1 << 20)) {
             if (file.write(buffer) != buffer.size())
                 RaiseCannotWrite(file);
@@ -120,14 +137,14 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
         }
     };
     for (int c = 0; c < written.size(); ++c)
-        line += FormatExportValue(columns[written[c]].Info.Name, format, c == written.size() - 1);
+        AppendExportValue(line, columns[written[c]].Info.Name, format, c == written.size() - 1);
     addLine();
     zdb::TStatement select = fData.Prepare(QStringLiteral("SELECT * FROM ") + zdb::BracketName(table));
     qint64 done = 0;
     while (select.Next()) {
         for (int c = 0; c < written.size(); ++c) {
             const int i = written[c];
-            line += FormatExportValue(zdb::StorageToText(columns[i].Type.Kind, select.StoredValue(i)), format,
+            AppendExportValue(line, zdb::StorageToText(columns[i].Type.Kind, select.StoredValue(i)), format,
                 c == written.size() - 1);
         }
         addLine();
