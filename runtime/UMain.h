@@ -69,6 +69,9 @@ public:
     QString StatusText() const;
     void UpdateActions();
     void RefreshGlobalVars();
+    // The value scripts give a view parameter ("name=value" lines).
+    void SetScriptParameter(const QString& name, const QString& value);
+    QStringList ScriptParameters;
 
     zdb::TConnection ADOConnection;     // the application database
     zdb::TConnection ADOConnectionData; // the data database

@@ -2,6 +2,7 @@
 
 #include "DBControls.h"
 #include "Errors.h"
+#include "FormScriptHost.h"
 #include "MessageBox.h"
 #include "TFieldBinder.h"
 #include "ULang.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 TfrmForm::TfrmForm(TfrmMain& main, int formId)
     : FormId(formId)
@@ -54,21 +56,28 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
             == QMessageBox::Yes;
     };
     fData->Table.AfterPost = [this](zdb::TDataSet&) { ADOTableAfterPost(); };
+    ScriptHost = new TFormScriptHost(*this, main);
+    fData->RunDataScript = [this](const QString& event) { ScriptHost->RunDataEvent(event); };
 
     BuildForm();
     BuildFields();
+    ScriptHost->ConnectControls();
     setWidget(pcForm);
     adjustSize();
     connect(
         this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
                 FormActivate();
+            else if (!(now & Qt::WindowActive) && (old & Qt::WindowActive))
+                FormDeactivate();
         });
 }
 
 TfrmForm::~TfrmForm()
 {
     fData->Source.OnError = nullptr;
+    fData->Source.OnDataChange = nullptr;
+    fData->RunDataScript = nullptr;
 }
 
 void TfrmForm::BuildForm()
@@ -132,12 +141,18 @@ void TfrmForm::showEvent(QShowEvent* event)
     if (fShown)
         return;
     fShown = true;
+    fMain.ScriptParameters.clear();
     adjustSize(); // the frame of the area it is shown in around the whole page control
     fMain.Guard([this] { fData->ProbeEdit(); });
+    QTimer::singleShot(25, this, [this] { fMain.Guard([this] { ScriptHost->Start(); }); });
 }
 
 void TfrmForm::closeEvent(QCloseEvent* event)
 {
+    if (ScriptHost->DeferClose() || (!Closing && !ScriptHost->QueryClose())) {
+        event->ignore();
+        return;
+    }
     Closing = true;
     QMdiSubWindow::closeEvent(event);
 }
@@ -158,7 +173,14 @@ void TfrmForm::FormActivate()
         for (auto list : findChildren<TsDBComboboxEX*>())
             list->MarkReload();
         fData->Refresh();
+        ScriptHost->RunFormEvent("ON_ACTIVATE");
     });
+}
+
+void TfrmForm::FormDeactivate()
+{
+    if (!Closing && !fMain.AppClosing())
+        fMain.Guard([this] { ScriptHost->RunFormEvent("ON_DEACTIVATE"); });
 }
 
 void TfrmForm::GoToRecord(qint64 id)
@@ -172,6 +194,7 @@ void TfrmForm::dsDataChange()
     const zdb::TDataSet& table = fData->Table;
     fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
     emit DataStateChanged();
+    fMain.Guard([this] { ScriptHost->RunDataEvent("ON_DATA_CHANGE"); });
 }
 
 void TfrmForm::ADOTableAfterPost()

@@ -11,6 +11,7 @@ class QMenu;
 class QTabWidget;
 class TDBImage;
 class TfrmMain;
+class TFormScriptHost;
 
 // A designed form shown as a data-entry window: its pages, one data-aware control per field
 // row, bound to the form's table in the data database with the rules of TFormData.
@@ -33,9 +34,11 @@ public:
     QMenu* ppImg;
     QAction *mnuShowImg, *mnuLoadImg, *mnuDelImg;
     TDBImage* MenuImage = nullptr;
+    TFormScriptHost* ScriptHost;
 
     void GoToRecord(qint64 id) override;
     void FormActivate();
+    void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.
     void ImageClick(TDBImage* image);
     void mnuLoadImgClick();

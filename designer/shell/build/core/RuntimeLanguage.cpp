@@ -24,6 +24,7 @@ const std::pair<const char*, const char*> kSections[] = {
     { "TDBGridEx", "TDBGridEx" },
     { "XLS", "XLS" },
     { "DbErrors", "DbErrors" },
+    { "Script", "Script" },
 };
 
 } // namespace
