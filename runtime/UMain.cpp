@@ -8,6 +8,7 @@
 #include "ULogin.h"
 #include "UMDIChild.h"
 #include "ULang.h"
+#include "MainTransfer.h"
 #include "UserName.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
     CreateMaintenanceCommands();
     CreateRibbon();
     CreatePanels();
+    ConnectTableTransfer(*this);
 
     TimerInit = new QTimer(this);
     TimerInit->setObjectName("TimerInit");

@@ -74,7 +74,8 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     ASSERT_TRUE(WaitForStatus("ready"));
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(main.actQuit->isEnabled());
-    EXPECT_FALSE(main.actDBExport->isEnabled()); // its window is not there yet
+    EXPECT_TRUE(main.actDBExport->isEnabled());
+    EXPECT_TRUE(main.actDBBackup->isEnabled());
     EXPECT_EQ(main.pcMenubar->height(), 120);
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_TRUE(main.ADOConnectionData.Connected());
