@@ -199,7 +199,8 @@ TEST_F(RuntimeWindow, TheDataCommandsAskTheUserAndLeaveTheDataOpen)
     fBoxes.AnswerDialog = [&](QDialog* dialog) {
         auto files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_TRUE(files);
-        files->selectFile(fDir.Path("copy"));
+        // the backup gets its suffix added; the restore names the file whole, which exists
+        files->selectFile(fDir.Path(dialog->objectName() == "dlgDBRestore" ? "copy.bck" : "copy"));
         dialog->accept(); // QFileDialog::accept, protected there
     };
     EXPECT_EQ(run(main.actDBBackup, QMessageBox::Ok), QStringList { "backed up" });
