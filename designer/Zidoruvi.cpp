@@ -5,6 +5,7 @@
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "QStatEditorKind.h"
+#include "ReportEditorKind.h"
 #include "StartupLanguage.h"
 #include "ULang.h"
 #include "ULangTranslator.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     RegisterFormEditor(frmMain);
     RegisterQStatEditor(frmMain);
     RegisterViewEditor(frmMain);
+    RegisterReportEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);

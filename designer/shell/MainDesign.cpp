@@ -16,6 +16,7 @@
 #include "UFormCreate.h"
 #include "UViewCreate.h"
 #include "UQStatCreate.h"
+#include "UReportCreate.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "USelectSkin.h"
@@ -85,6 +86,9 @@ void TfrmMain::CreateDesignControllers()
     } });
     ObjectList->SetKindHandlers(otQStat, { {}, [this](QString& caption) {
         return TfrmQStatCreate(ADOConnection, this).Run(CurrentObjectId, caption);
+    } });
+    ObjectList->SetKindHandlers(otReport, { {}, [this](QString& caption) {
+        return TfrmReportCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,

@@ -95,3 +95,10 @@ QByteArray TestPng(int width, int height)
     image.save(&buffer, "PNG");
     return png;
 }
+
+QByteArray TestGif()
+{
+    static const unsigned char gif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+        '!', 0xF9, 4, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';' };
+    return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
+}

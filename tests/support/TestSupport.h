@@ -16,6 +16,8 @@ private:
 
 // A PNG picture of one colour.
 QByteArray TestPng(int width, int height);
+// A one-pixel GIF picture, as its file bytes (Qt reads GIF but cannot write it).
+QByteArray TestGif();
 
 // The source tree and the staged run tree of the build under test.
 QString SourcePath(const QString& relative);

@@ -3,6 +3,7 @@
 
 #include "FormRules.h"
 #include "FormStore.h"
+#include "EditorParts.h"
 #include "MessageBox.h"
 #include "ULang.h"
 #include "UFieldImages.h"
@@ -29,25 +30,6 @@ namespace {
 using T = TDesignFieldType;
 
 constexpr int ControlRole = Qt::UserRole + 1;
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QWidget* Part(const char* name, QLayout* layout)
-{
-    auto* part = Named(new QWidget, name);
-    layout->setContentsMargins(0, 0, 0, 0);
-    part->setLayout(layout);
-    return part;
-}
-
-bool OneOf(T type, std::initializer_list<T> types)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
 
 } // namespace
 
@@ -106,7 +88,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
 
     auto* caption = new QFormLayout;
     caption->addRow(Named(new QLabel, "lbCaption"), edit(edtCaption, "edtCaption"));
-    pnCaption = Part("pnCaption", caption);
+    pnCaption = NamedPart("pnCaption", caption);
     parts->addWidget(pnCaption);
     parts->addWidget(check(ckRequired, "ckRequired"));
     parts->addWidget(check(ckUpperCase, "ckUpperCase"));
@@ -119,7 +101,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
         connect(*radio, &QRadioButton::clicked, this, changed);
         list->addWidget(*radio);
     }
-    pnList = Part("pnList", list);
+    pnList = NamedPart("pnList", list);
     parts->addWidget(pnList);
 
     auto* values = new QVBoxLayout;
@@ -128,7 +110,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     connect(edtValues, &QPlainTextEdit::textChanged, this, changed);
     values->addWidget(Named(new QLabel, "lbValues"));
     values->addWidget(edtValues);
-    pnValues = Part("pnValues", values);
+    pnValues = NamedPart("pnValues", values);
     parts->addWidget(pnValues);
 
     auto* relation = new QFormLayout;
@@ -142,7 +124,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     relation->addRow(Named(new QLabel, "lbForm"), cbxForm);
     relation->addRow(Named(new QLabel, "lbFormField"), cbxFormField);
     relation->addRow(check(ckUseIntegrity, "ckUseIntegrity"));
-    pnRelationList = Part("pnRelationList", relation);
+    pnRelationList = NamedPart("pnRelationList", relation);
     parts->addWidget(pnRelationList);
 
     auto* currency = new QFormLayout;
@@ -150,12 +132,12 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     edtCurrencyString->setMaxLength(4);
     currency->addRow(Named(new QLabel, "lbCurrencyString"), edtCurrencyString);
     currency->addRow(check(ckUseSysCurrencyString, "ckUseSysCurrencyString"));
-    pnCurrencyString = Part("pnCurrencyString", currency);
+    pnCurrencyString = NamedPart("pnCurrencyString", currency);
     parts->addWidget(pnCurrencyString);
 
     auto* defValue = new QFormLayout;
     defValue->addRow(Named(new QLabel, "lbDefValue"), edit(edtDefValue, "edtDefValue"));
-    pnDefValue = Part("pnDefValue", defValue);
+    pnDefValue = NamedPart("pnDefValue", defValue);
     parts->addWidget(pnDefValue);
 
     auto* picture = new QVBoxLayout;
@@ -176,7 +158,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     picture->addWidget(check(ckStretch, "ckStretch"));
     picture->addWidget(check(ckProportional, "ckProportional"));
     picture->addWidget(check(ckCenter, "ckCenter"));
-    pnFixedImage = Part("pnFixedImage", picture);
+    pnFixedImage = NamedPart("pnFixedImage", picture);
     parts->addWidget(pnFixedImage);
 
     auto* views = new QVBoxLayout;
@@ -196,7 +178,7 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     views->addWidget(cbxViewsField);
     views->addWidget(Named(new QLabel, "lbViews"));
     views->addWidget(lvViews);
-    pnViews = Part("pnViews", views);
+    pnViews = NamedPart("pnViews", views);
     parts->addWidget(pnViews);
     parts->addStretch(1);
 

@@ -2,9 +2,9 @@
 // floating tool panel.
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
-#include "UFieldImages.h"
 #include "UGrid.h"
 #include "UMultisel.h"
 #include "UObjSizer.h"
@@ -16,12 +16,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
-
-namespace {
-
-constexpr int ControlRole = Qt::UserRole + 1;
-
-} // namespace
 
 TControlField* TfrmFormEdit::FramedControl() const
 {
@@ -72,22 +66,12 @@ void TfrmFormEdit::pcFormChange()
 
 QListWidgetItem* TfrmFormEdit::ItemOf(const TControlField* control) const
 {
-    for (int i = 0; control && i < lvFields->count(); ++i)
-        if (lvFields->item(i)->data(ControlRole).value<quintptr>() == quintptr(control))
-            return lvFields->item(i);
-    return nullptr;
+    return ListEntryOf(lvFields, control);
 }
 
 TControlField* TfrmFormEdit::SelectedEntryControl() const
 {
-    const QListWidgetItem* item = lvFields->currentItem();
-    if (!item || !fCurrentPage)
-        return nullptr;
-    const quintptr wanted = item->data(ControlRole).value<quintptr>();
-    for (TGraphicControlMultiSel* control : fCurrentPage->DesignControls())
-        if (quintptr(control) == wanted)
-            return qobject_cast<TControlField*>(control);
-    return nullptr;
+    return ListedControl(lvFields, fCurrentPage);
 }
 
 void TfrmFormEdit::RefreshFieldList()
@@ -99,9 +83,7 @@ void TfrmFormEdit::RefreshFieldList()
         if (fCurrentPage)
             for (TGraphicControlMultiSel* design : fCurrentPage->DesignControls())
                 if (auto* control = qobject_cast<TControlField*>(design)) {
-                    auto* item = new QListWidgetItem(FieldTypeIcon(control->FieldType(), TIconSize::Small),
-                        control->GetCaption(), lvFields);
-                    item->setData(ControlRole, QVariant::fromValue(quintptr(control)));
+                    QListWidgetItem* item = AddListEntry(lvFields, control);
                     item->setCheckState(control->isHidden() ? Qt::Unchecked : Qt::Checked);
                     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 }
@@ -115,10 +97,7 @@ void TfrmFormEdit::RefreshFieldList()
 
 void TfrmFormEdit::FocusKeyboardTarget()
 {
-    if (ObjectSizer->Attached() && ObjectSizer->ChildControl()->parentWidget() == ZAC->parentWidget())
-        ZAC->move(ObjectSizer->ChildControl()->pos());
-    if (ZAC->isVisible())
-        ZAC->setFocus();
+    ::FocusKeyboardTarget(ObjectSizer, ZAC);
 }
 
 void TfrmFormEdit::ObjectSizerAttach()
@@ -167,16 +146,7 @@ void TfrmFormEdit::ObjectSizerClick()
 
 void TfrmFormEdit::PlaceTools()
 {
-    const QRect frame = ObjectSizer->geometry();
-    const QWidget* page = fCurrentPage;
-    pnTools->adjustSize();
-    int x = frame.x() + frame.width();
-    if (x + pnTools->width() > page->width())
-        x = frame.x() - pnTools->width();
-    int y = frame.y();
-    if (y + pnTools->height() > page->height())
-        y = frame.y() + frame.height() - pnTools->height();
-    pnTools->move(qMax(0, x), y);
+    PlaceFloatingTools(pnTools, ObjectSizer->geometry(), fCurrentPage);
 }
 
 void TfrmFormEdit::ObjectSizerEndDrag()

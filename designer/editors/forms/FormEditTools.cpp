@@ -1,6 +1,7 @@
 // The form editor's commands, their enabling rules and the tool panels it lends to the ribbon.
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "FormRules.h"
 #include "MessageBox.h"
 #include "TDesignSurface.h"
@@ -22,19 +23,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton* ToolButton(QAction* action, bool big)
-{
-    auto* button = new QToolButton;
-    button->setDefaultAction(action);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(true);
-    button->setObjectName(QLatin1String("btn") + action->objectName().mid(3));
-    button->setToolButtonStyle(big ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    button->setIconSize(big ? QSize(32, 32) : QSize(16, 16));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    return button;
-}
 
 QGroupBox* Group(const char* name)
 {
@@ -151,7 +139,7 @@ void TfrmFormEdit::CreateToolPanels()
         grid->setContentsMargins(2, 2, 2, 2);
         grid->setSpacing(0);
         for (QAction* action : actions)
-            grid->addWidget(ToolButton(action, true));
+            grid->addWidget(EditorToolButton(action, true));
         return group;
     };
     auto* fixed = fill(Group("pnFixedControls"), { actAddShape, actAddFixedImage, actAddLabel, actAddButton });
@@ -178,7 +166,7 @@ void TfrmFormEdit::CreateToolPanels()
         grid->setSpacing(0);
         int i = 0;
         for (QAction* action : actions) {
-            grid->addWidget(ToolButton(action, false), i % 3, i / 3);
+            grid->addWidget(EditorToolButton(action, false), i % 3, i / 3);
             ++i;
         }
         for (QToolButton* extra : extras) {
@@ -226,7 +214,7 @@ void TfrmFormEdit::CreateToolPanels()
     actionsLayout->setContentsMargins(2, 0, 2, 0);
     for (QAction* action : { actActionHelp, actShowGenVar, actDebug, actZoomInit, actZoomIn, actZoomOut,
              actActionsImport, actActionsExport })
-        actionsLayout->addWidget(ToolButton(action, false));
+        actionsLayout->addWidget(EditorToolButton(action, false));
     actionsLayout->addStretch(1);
 
     // The floating panel beside the framed control.

@@ -1,5 +1,6 @@
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "FormStore.h"
 #include "MessageBox.h"
 #include "TDesignSurface.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -27,22 +29,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hidden widget that takes the arrow keys for the multiple selection while a control is
-// framed. Not an edit: it leaves Delete and Ctrl+A to the editor's shortcuts.
-class TKeyboardTarget : public QWidget {
-public:
-    explicit TKeyboardTarget(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName("ZAC");
-        setFocusPolicy(Qt::StrongFocus);
-        setGeometry(0, 0, 1, 1);
-    }
-};
-
-} // namespace
 
 TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
 {
@@ -137,24 +123,14 @@ void TfrmFormEdit::CreateComponents()
     sideLayout->addWidget(pcProperties);
     layout->addWidget(side);
 
-    ObjectSizer = new TObjectSizer(this);
-    ObjectSizer->setObjectName("ObjectSizer");
-    ObjectSizer->SetMagnetic(true);
-    ObjectSizer->SetMagneticStepX(10);
-    ObjectSizer->SetMagneticStepY(10);
-    ObjectSizer->SetColor(palette().color(QPalette::Highlight));
-    ObjectSizer->SetDragCursor(Qt::SizeAllCursor);
+    ObjectSizer = CreateEditorSizer(this);
     connect(ObjectSizer, &TObjectSizer::OnAttach, this, [this] { Run([this] { ObjectSizerAttach(); }); });
     connect(ObjectSizer, &TObjectSizer::OnDetach, this, [this] { ObjectSizerDetach(); });
     connect(ObjectSizer, &TObjectSizer::OnEndDrag, this, [this] { Run([this] { ObjectSizerEndDrag(); }); });
     connect(ObjectSizer, &TObjectSizer::Clicked, this, [this] { ObjectSizerClick(); });
     connect(ObjectSizer, &TObjectSizer::DoubleClicked, this, [this] { ResetSelection(); });
 
-    Grid = new TGrid(this);
-    Grid->setObjectName("Grid");
-    Grid->SetColor(QColor(192, 192, 192));
-    Grid->SetDisplay(TGridDisplay::gdDot);
-    Grid->SetAlignClient(true);
+    Grid = CreateEditorGrid(this);
     connect(Grid, &TGrid::Clicked, this, [this] { ResetSelection(); });
 
     ZAC = new TKeyboardTarget(this);
@@ -282,11 +258,7 @@ bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
     const QString fileName = AskPictureFileName();
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.errorString());
-    bytes = file.readAll();
-    type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    bytes = ReadPictureFile(fileName, type);
     return true;
 }
 

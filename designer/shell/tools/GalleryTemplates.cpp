@@ -1,6 +1,7 @@
 #include "GalleryTemplates.h"
 
 #include "Connection.h"
+#include "SampleReports.h"
 #include "SampleSecurity.h"
 #include "SampleStatistics.h"
 #include "TemplateFile.h"
@@ -398,6 +399,7 @@ void WriteSampleDesigns(const QString& samplesFolder)
         for (const TTemplateSpec& t : language.Templates())
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
+        AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
         AddSampleSecurity(folder.filePath("Sample.rivo"));
         WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
     }

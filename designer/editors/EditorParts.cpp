@@ -1,0 +1,127 @@
+#include "EditorParts.h"
+
+#include "Errors.h"
+#include "TDesignSurface.h"
+#include "UControlField.h"
+#include "UFieldImages.h"
+#include "UGrid.h"
+#include "UObjSizer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ControlRole = Qt::UserRole + 1;
+
+} // namespace
+
+TKeyboardTarget::TKeyboardTarget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("ZAC");
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(0, 0, 1, 1);
+}
+
+TObjectSizer* CreateEditorSizer(QWidget* owner)
+{
+    auto* sizer = new TObjectSizer(owner);
+    sizer->setObjectName("ObjectSizer");
+    sizer->SetMagnetic(true);
+    sizer->SetMagneticStepX(10);
+    sizer->SetMagneticStepY(10);
+    sizer->SetColor(owner->palette().color(QPalette::Highlight));
+    sizer->SetDragCursor(Qt::SizeAllCursor);
+    return sizer;
+}
+
+TGrid* CreateEditorGrid(QWidget* owner)
+{
+    auto* grid = new TGrid(owner);
+    grid->setObjectName("Grid");
+    grid->SetColor(QColor(192, 192, 192));
+    grid->SetDisplay(TGridDisplay::gdDot);
+    grid->SetAlignClient(true);
+    return grid;
+}
+
+QToolButton* EditorToolButton(QAction* action, bool big)
+{
+    auto* button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setObjectName(QLatin1String("btn") + action->objectName().mid(3));
+    button->setToolButtonStyle(big ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(big ? QSize(32, 32) : QSize(16, 16));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return button;
+}
+
+void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel)
+{
+    tools->adjustSize();
+    int x = frame.x() + frame.width();
+    if (x + tools->width() > panel->width())
+        x = frame.x() - tools->width();
+    int y = frame.y();
+    if (y + tools->height() > panel->height())
+        y = frame.y() + frame.height() - tools->height();
+    tools->move(qMax(0, x), y);
+}
+
+void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target)
+{
+    if (sizer->Attached() && sizer->ChildControl()->parentWidget() == target->parentWidget())
+        target->move(sizer->ChildControl()->pos());
+    if (target->isVisible())
+        target->setFocus();
+}
+
+QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control)
+{
+    auto* entry = new QListWidgetItem(FieldTypeIcon(control->FieldType(), TIconSize::Small), control->GetCaption(), list);
+    entry->setData(ControlRole, QVariant::fromValue(quintptr(control)));
+    return entry;
+}
+
+QListWidgetItem* ListEntryOf(const QListWidget* list, const TControlField* control)
+{
+    for (int i = 0; control && i < list->count(); ++i)
+        if (list->item(i)->data(ControlRole).value<quintptr>() == quintptr(control))
+            return list->item(i);
+    return nullptr;
+}
+
+TControlField* ListedControl(const QListWidget* list, const TDesignSurface* panel)
+{
+    const QListWidgetItem* entry = list->currentItem();
+    if (!entry || !panel)
+        return nullptr;
+    const quintptr wanted = entry->data(ControlRole).value<quintptr>();
+    for (TGraphicControlMultiSel* control : panel->DesignControls())
+        if (quintptr(control) == wanted)
+            return qobject_cast<TControlField*>(control);
+    return nullptr;
+}
+
+QByteArray ReadPictureFile(const QString& fileName, QString& type)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZidoError(file.errorString());
+    type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    return file.readAll();
+}
+
+QWidget* NamedPart(const char* name, QLayout* layout)
+{
+    auto* part = Named(new QWidget, name);
+    layout->setContentsMargins(0, 0, 0, 0);
+    part->setLayout(layout);
+    return part;
+}

@@ -1,0 +1,124 @@
+// Adding, deleting, locking and stacking the items of the active section.
+#include "UReportEdit.h"
+
+#include "ReportFieldButtons.h"
+#include "TDesignSurface.h"
+#include "ULang.h"
+#include "UControlField.h"
+#include "UGrid.h"
+#include "UObjSizer.h"
+
+#include <QAction>
+
+void TfrmReportEdit::AddItem(TDesignFieldType type)
+{
+    if (!fActivePanel)
+        return;
+    QString caption;
+    if (type == TDesignFieldType::Label) {
+        const QString title = Language.FormText(this, "msgAddField") + QLatin1Char(' ') + actAddLabel->text();
+        if (!AskLabel(title, Language.FormText(this, "msgFieldLabel"), caption))
+            return;
+    }
+    TControlField* item = NewItem(fActivePanel, type);
+    item->SetDefaultName();
+    item->SetCaption(caption);
+    RefreshItemList();
+    SelectItem(item);
+    SetModified();
+    if (type == TDesignFieldType::FixedImage)
+        SelectItemPicture(item);
+}
+
+void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
+{
+    if (!fActivePanel)
+        return;
+    TControlField* item = NewItem(fActivePanel, FieldTypeFromName(button.TypeName));
+    item->SetCaption(button.Caption);
+    item->SetField(button.Hint());
+    item->SetUniqueName(QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));
+    RefreshItemList();
+    SelectItem(item);
+    SetModified();
+}
+
+void TfrmReportEdit::SelectItemPicture(TControlField* item)
+{
+    QByteArray bytes;
+    QString type;
+    if (!AskPictureFile(bytes, type))
+        return;
+    item->SetPictureFile(bytes); // refuses a file that holds no picture, and keeps the item's own
+    item->SetPictureType(type);
+    item->update();
+    SetModified();
+}
+
+void TfrmReportEdit::btnEraseImageClick()
+{
+    TControlField* item = SelectedEntryItem();
+    if (!item)
+        return;
+    item->SetPictureFile({});
+    item->SetPictureType(QString());
+    item->update();
+    SetModified();
+}
+
+void TfrmReportEdit::DeleteItem()
+{
+    TControlField* item = SelectedEntryItem();
+    if (!item || !ZAC->hasFocus())
+        return;
+    ForgetItem(item);
+    delete item;
+    RefreshItemList();
+    SetModified();
+}
+
+void TfrmReportEdit::ToggleLock()
+{
+    TControlField* item = FramedItem();
+    if (!item)
+        return;
+    item->SetLocked(!item->Locked());
+    ObjectSizer->SetLocked(item->Locked());
+    SetModified();
+    fShownItem = nullptr;
+    ShowProperties();
+    UpdateActions();
+}
+
+void TfrmReportEdit::SendToBack()
+{
+    TControlField* item = FramedItem();
+    if (!item)
+        return;
+    item->lower();
+    Grid->lower();
+    SetModified();
+    RefreshItemList();
+}
+
+void TfrmReportEdit::BringToFront()
+{
+    TControlField* item = FramedItem();
+    if (!item)
+        return;
+    item->raise();
+    SelectItem(item); // the sizer and its panel go above it again
+    SetModified();
+    RefreshItemList();
+}
+
+void TfrmReportEdit::StepItem(bool forward)
+{
+    TControlField* item = FramedItem();
+    if (!item)
+        return;
+    ObjectSizer->Detach();
+    StepZOrder(item, forward);
+    SelectItem(item);
+    RefreshItemList();
+}
