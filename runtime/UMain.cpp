@@ -7,6 +7,7 @@
 #include "UJetConnection.h"
 #include "ULogin.h"
 #include "UMDIChild.h"
+#include "USQLParameters.h"
 #include "ULang.h"
 #include "UserName.h"
 
@@ -25,7 +26,8 @@
 TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
-      fErrors(errors), fApplication(std::make_unique<TdmApplication>(ADOConnection))
+      fErrors(errors), fApplication(std::make_unique<TdmApplication>(ADOConnection)),
+      fSQLParameters(new TfrmSQLParameters(this))
 {
     setObjectName("frmMain");
     resize(1119, 705);

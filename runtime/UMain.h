@@ -27,6 +27,7 @@ class QTreeWidget;
 class TdmApplication;
 class TdmSM;
 class TErrorDisplay;
+class TfrmSQLParameters;
 
 // The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
 // panel and the status bar. Its parts live in files of their own: actions and their rule
@@ -67,6 +68,8 @@ public:
     QString StatusText() const;
     void UpdateActions();
     void RefreshGlobalVars();
+    // The one parameter dialog of the views and reports.
+    TfrmSQLParameters& SQLParameters() const { return *fSQLParameters; }
 
     zdb::TConnection ADOConnection;     // the application database
     zdb::TConnection ADOConnectionData; // the data database
@@ -147,6 +150,7 @@ private:
     QString fTempSkinFile;
     TErrorDisplay& fErrors;
     std::unique_ptr<TdmApplication> fApplication;
+    TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in
     QList<QAction*> fWindowActions; // and while an object window is open
     struct TOpenWindow {

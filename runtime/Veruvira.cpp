@@ -12,6 +12,7 @@
 #include "ULangWidgets.h"
 #include "UForm.h"
 #include "UMain.h"
+#include "UView.h"
 #include "USkin.h"
 #include "USplash.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     TfrmMain frmMain(&splash, arguments, skins, tempSkinFile, errors);
     app.SetErrorDisplay(&errors);
     RegisterFormWindows(frmMain);
+    RegisterViewWindows(frmMain);
     ConnectDataSetActions(frmMain);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);

@@ -5,7 +5,10 @@
 #include "MessageBox.h"
 #include "TFieldBinder.h"
 #include "ULang.h"
+#include "UIView.h"
 #include "UMain.h"
+#include "USQLParameters.h"
+#include "ViewHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,9 +57,14 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
             == QMessageBox::Yes;
     };
     fData->Table.AfterPost = [this](zdb::TDataSet&) { ADOTableAfterPost(); };
+    fData->Table.AfterDelete = [this](zdb::TDataSet&) { RefreshViews(); };
 
+    // the window is built here, so its show starts here: the values scripts set for views wait for
+    // the next one, not for this form's
+    fMain.SQLParameters().ParamValues.Clear();
     BuildForm();
     BuildFields();
+    LinkViews();
     setWidget(pcForm);
     adjustSize();
     connect(
@@ -157,7 +165,13 @@ void TfrmForm::FormActivate()
             list->RefreshList();
         for (auto list : findChildren<TsDBComboboxEX*>())
             list->MarkReload();
+        for (TfrmIView* view : fViews) {
+            view->SaveRecNo();
+            view->FormActivate();
+        }
         fData->Refresh();
+        for (TfrmIView* view : fViews)
+            view->RestoreRecNo();
     });
 }
 
@@ -172,6 +186,7 @@ void TfrmForm::dsDataChange()
     const zdb::TDataSet& table = fData->Table;
     fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
     emit DataStateChanged();
+    LinkViews();
 }
 
 void TfrmForm::ADOTableAfterPost()
@@ -179,6 +194,7 @@ void TfrmForm::ADOTableAfterPost()
     if (auto list = qobject_cast<TsDBComboboxEX*>(focusWidget());
         list && list->ListType == TListType::Automatic)
         list->ReloadItems();
+    RefreshViews();
 }
 
 void TfrmForm::ShowError(const std::exception& error)
