@@ -146,9 +146,22 @@ std::optional<double> ReadNumber(const QString& text, const QLocale& locale)
     return ok ? std::optional(value) : std::nullopt;
 }
 
+// The locale's formats, a two-digit year also read with four digits.
+QStringList DateFormats(const QLocale& locale)
+{
+    QStringList formats;
+    for (const QLocale::FormatType type : { QLocale::ShortFormat, QLocale::LongFormat })
+        for (const QString& format : { locale.dateTimeFormat(type), locale.dateFormat(type) }) {
+            if (format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy")))
+                formats << QString(format).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+            formats << format;
+        }
+    return formats;
+}
+
 std::optional<QDateTime> ReadDate(const QString& text, const QLocale& locale)
 {
-    for (const QLocale::FormatType format : { QLocale::ShortFormat, QLocale::LongFormat }) {
+    for (const QString& format : DateFormats(locale)) {
         if (const QDateTime stamp = locale.toDateTime(text, format); stamp.isValid())
             return stamp;
         if (const QDate date = locale.toDate(text, format); date.isValid())
