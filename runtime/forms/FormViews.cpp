@@ -53,6 +53,9 @@ QWidget* TfrmForm::CreateViewField(const TFormField& field, QWidget* page)
 // type. The first link error of a view is shown and ends the pass; that view is no longer linked.
 void TfrmForm::LinkViews()
 {
+    const zdb::TDataSet& table = fData->Table;
+    if (!table.Active())
+        return;
     for (TfrmIView* view : fViews) {
         TSubFormInfo& link = view->SubFormInfo;
         if (link.KeyFieldName.isEmpty() || link.Broken || !view->Prepared())
@@ -63,8 +66,7 @@ void TfrmForm::LinkViews()
             return;
         }
         try {
-            const zdb::TDataSet& table = fData->Table;
-            const zdb::TField* key = table.Active() ? table.FindField(link.KeyFieldName) : nullptr;
+            const zdb::TField* key = table.FindField(link.KeyFieldName);
             if (!key)
                 throw EZidoError(link.KeyFieldName);
             view->SetLink(table.IsEmpty() ? QVariant() : key->Value());

@@ -1,5 +1,6 @@
 #include "UIView.h"
 
+#include "DataSetMessages.h"
 #include "Errors.h"
 #include "TDBGridEx.h"
 #include "TDataSetTableModel.h"
@@ -8,6 +9,7 @@
 #include "ViewHost.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,8 +55,7 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
     layout->addWidget(dbgItems);
     ds.OnError = [this](const std::exception& error) { fHost.Guard([&error] { Rethrow(error); }); };
     ds.OnDataChange = [this](zdb::TDataSource&, const zdb::TField*) { dsDataChange(); };
-    connect(dbgItems, &QAbstractItemView::doubleClicked, this,
-        [this](const QModelIndex& index) { fHost.Guard([this, index] { dbgItemsDblClick(index); }); });
+    dbgItems->viewport()->installEventFilter(this);
     connect(dbgItems, &TDBGridEx::FirstPainted, this, [this] { fHost.Guard([this] { Count(); }); });
     TimerClose = new QTimer(this);
     TimerClose->setObjectName("TimerClose");
@@ -72,6 +73,17 @@ TfrmIView::~TfrmIView()
     ds.OnError = nullptr;
     ds.OnDataChange = nullptr;
     delete dbgItems; // before the data source it reads
+}
+
+// The grid's own double-click signal is lost when the press moves the current record.
+bool TfrmIView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dbgItems->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex index = dbgItems->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        fHost.Guard([this, index] { dbgItemsDblClick(index); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmIView::FormShow()
@@ -186,6 +198,10 @@ void TfrmIView::SetLink(const QVariant& value)
 {
     if (!Prepared() || (fLinked && qryExecView.Active() && value == fLinkValue && value.isNull() == fLinkValue.isNull()))
         return;
+    if (!qryExecView.Active())
+        OpenQuery();
+    if (!qryExecView.FindField(SubFormInfo.LinkFieldName))
+        throw EZidoError(zdb::DataSetMessages::FieldNotFound(SubFormInfo.LinkFieldName));
     try {
         qryExecView.SetSQL(LinkedSQL(fPrepared, SubFormInfo.LinkFieldName));
         qryExecView.SetParamValue(LinkValueParam, value);

@@ -58,6 +58,9 @@ public:
     void SetLink(const QVariant& value);
     int RecordCount() const { return fCount; } // counted after the first paint; -1 before
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OpenQuery();
     void ApplyColumns();
