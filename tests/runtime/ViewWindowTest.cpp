@@ -9,7 +9,7 @@
 #include "USQLParameters.h"
 #include "USkin.h"
 #include "UView.h"
-#include "ViewHost.h"
+#include "StandaloneViewHost.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -83,36 +83,16 @@ public:
     TFormFixture App;
 };
 
-// The main window as a view window sees it, without one: every form opened is noted.
-class TStubHost : public TViewHost {
+// A view window alone: every form opened is noted.
+class TStubHost : public TStandaloneViewHost {
 public:
-    explicit TStubHost(TFormFixture& app) : fApp(app) {}
-    zdb::TConnection& DesignConnection() override { return fApp.Design; }
-    zdb::TConnection& DataConnection() override { return fApp.Data; }
-    TfrmSQLParameters& SQLParameters() override { return Parameters; }
-    bool AppClosing() const override { return Closing; }
-    void ShowPosition(const QString& text) override { Position = text; }
+    explicit TStubHost(TFormFixture& app) : TStandaloneViewHost(app.Design, app.Data) {}
     QWidget* OpenFormAt(const QString& table, qint64 id) override
     {
         Opened << QStringLiteral("%1 %2").arg(table).arg(id);
         return nullptr;
     }
-    void Guard(const std::function<void()>& command) override
-    {
-        try {
-            command();
-        } catch (const std::exception& e) {
-            Errors << ExceptionMessage(e);
-        }
-    }
-
-    TfrmSQLParameters Parameters;
-    QStringList Opened, Errors;
-    QString Position;
-    bool Closing = false;
-
-private:
-    TFormFixture& fApp;
+    QStringList Opened;
 };
 
 QStringList Column(TfrmIView& view, const char* field)
