@@ -86,6 +86,14 @@ bool TfrmIView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// An embedded view fits its columns to the page it is shown on.
+void TfrmIView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (Embedded && qryExecView.Active() && dbgItems->isVisible())
+        dbgItems->FitColumns();
+}
+
 void TfrmIView::FormShow()
 {
     if (fShown) {
@@ -125,7 +133,7 @@ void TfrmIView::OpenQuery()
     fCount = -1;
     qryExecView.Open();
     ApplyColumns();
-    if (Embedded)
+    if (Embedded && dbgItems->isVisible())
         dbgItems->FitColumns();
     if (ShowsPosition && dbgItems->isVisible())
         QTimer::singleShot(0, this, [this] { fHost.Guard([this] { Count(); }); });
