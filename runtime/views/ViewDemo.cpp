@@ -4,13 +4,12 @@
 // page and the program ends: 0, or 1 after printing the error.
 #include "Connection.h"
 #include "Errors.h"
-#include "LocalTime.h"
-#include "ProgramFolders.h"
+#include "GridDemoStart.h"
+#include "StandaloneViewHost.h"
 #include "TDBGridEx.h"
 #include "UIView.h"
 #include "ULang.h"
 #include "UView.h"
-#include "StandaloneViewHost.h"
 #include "ViewSample.h"
 
 #include <QApplication>
@@ -18,15 +17,8 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
-
-int Fail(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    return 1;
-}
 
 zdb::TConnection& Opened(zdb::TConnection& connection, const QString& fileName)
 {
@@ -39,12 +31,9 @@ zdb::TConnection& Opened(zdb::TConnection& connection, const QString& fileName)
 
 int main(int argc, char** argv)
 {
-    PinLocalTimeZone();
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--export" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen"); // an export needs no screen
+    PrepareGridDemo(argc, argv);
     QApplication app(argc, argv);
-    Language.SetFileName(ProgramDataPath(QStringLiteral("Langs/English.lng")));
+    LoadDemoLanguage();
     QStringList args = app.arguments().mid(1);
     try {
         QString sqlFile, exportFile;
@@ -92,10 +81,10 @@ int main(int argc, char** argv)
             app.processEvents(QEventLoop::AllEvents, 10);
         }
         if (!host.Errors.isEmpty())
-            return Fail(host.Errors.first());
+            return DemoFail(host.Errors.first());
         view.dbgItems->SaveToXLS(exportFile);
         return 0;
     } catch (const std::exception& e) {
-        return Fail(ExceptionMessage(e));
+        return DemoFail(ExceptionMessage(e));
     }
 }
