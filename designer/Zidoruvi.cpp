@@ -11,6 +11,7 @@
 #include "UMain.h"
 #include "USplash.h"
 #include "VersionSwitch.h"
+#include "ViewEditorKind.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     TErrorDisplay errors;
     TfrmMain frmMain(&splash, design, errors);
     RegisterFormEditor(frmMain);
+    RegisterViewEditor(frmMain);
     errors.SetParent(&frmMain);
     errors.Silent = [&frmMain] { return frmMain.Closing(); };
     app.SetErrorDisplay(&errors);

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -21,6 +23,21 @@ QString BackupName(const QString& fileName)
 [[noreturn]] void CreationError(const QString& fileName)
 {
     throw EZidoError(QStringLiteral("Error creating the file : ") + fileName);
+}
+
+// Where a compaction builds its copy: a fixed name, so the next one replaces a killed one's.
+QString TempName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".compact~"));
+}
+
+// The old content under the backup name: a second name of the same file, or a copy.
+bool KeepOldContent(const QString& fileName, const QString& backup)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(fileName).toStdString(), QFile::encodeName(backup).toStdString(), error);
+    return !error || QFile::copy(fileName, backup);
 }
 
 // The compacted file opens and SQLite finds it sound.
@@ -47,26 +64,23 @@ void CompactMSAccessDatabase(const QString& fileName, const QString& password, b
     if (!password.isEmpty())
         throw EZidoError(Language.SectionText("MSAccess", "msgPasswordNotSupported"));
     const QString backup = BackupName(fileName);
-    QFile::remove(backup);
-    for (int i = 0; i < attempts && !QFileInfo::exists(backup); ++i) {
-        Delay(true, 100);
-        if (!zdb::TConnection::IsFileInUse(fileName))
-            QFile::rename(fileName, backup);
-    }
-    if (!QFileInfo::exists(backup))
-        CreationError(backup);
-
-    bool compacted = true;
-    try {
-        zdb::TConnection::CompactDatabase(backup, fileName);
-    } catch (const EZidoError&) {
-        compacted = false;
-    }
-    if (!compacted || !IsSound(fileName)) {
-        QFile::remove(fileName);
-        QFile::rename(backup, fileName);
-        CreationError(fileName);
-    }
-    if (!keepBackup)
+    const auto keepOld = [&](const QString& copy) {
+        if (!IsSound(copy))
+            CreationError(fileName);
         QFile::remove(backup);
+        if (keepBackup && !KeepOldContent(fileName, backup))
+            CreationError(backup);
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            zdb::TConnection::CompactInPlace(fileName, TempName(fileName), keepOld);
+            return;
+        } catch (const zdb::EDatabaseError& e) {
+            if (e.Kind() != zdb::TDbErrorKind::FileInUse)
+                CreationError(fileName);
+            if (attempt >= attempts)
+                CreationError(backup);
+        }
+        Delay(true, 100);
+    }
 }

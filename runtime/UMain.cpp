@@ -26,7 +26,7 @@
 TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
-      fErrors(errors), fApplication(std::make_unique<TdmApplication>(ADOConnection)),
+      fErrors(errors), fDeveloper { QString(), GetWindowsUserName() }, fApplication(std::make_unique<TdmApplication>(ADOConnection)),
       fSQLParameters(new TfrmSQLParameters(this))
 {
     setObjectName("frmMain");
@@ -34,10 +34,10 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
     // the program's errors show over this window, and not at all once it closes
     fErrors.SetParent(this);
     fErrors.Silent = [this] { return fAppClosing; };
-    const TDeveloperSettings developer { QString(), GetWindowsUserName() };
-    InstallJetFileHandlers(ADOConnection, developer);
-    InstallJetFileHandlers(ADOConnectionData, developer);
+    InstallJetFileHandlers(ADOConnection, fDeveloper);
+    InstallJetFileHandlers(ADOConnectionData, fDeveloper);
     CreateActions();
+    CreateMaintenanceCommands();
     CreateRibbon();
     CreatePanels();
 

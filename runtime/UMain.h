@@ -5,6 +5,7 @@
 #include "LoginCheck.h"
 #include "RuntimeObjects.h"
 #include "RuntimeSettings.h"
+#include "UJetConnection.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +28,7 @@ class QTreeWidget;
 class TdmApplication;
 class TdmSM;
 class TErrorDisplay;
+class TDataMaintenance;
 class TfrmSQLParameters;
 
 // The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
@@ -143,12 +145,19 @@ private:
     void TileWindows(Qt::Orientation orientation);
     void CloseAllWindows();
     void UpdateWindowActions();
+    void CreateMaintenanceCommands();
+    QString AskBackupFile(bool save);
+    TDataMaintenance DataMaintenance();
+    void actDBBackupExecute();
+    void actDBRestoreExecute();
+    void actDBCleanExecute();
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;
     TdmSM& fSkins;
     QString fTempSkinFile;
     TErrorDisplay& fErrors;
+    const TDeveloperSettings fDeveloper; // the runtime has no developer user name: never in force
     std::unique_ptr<TdmApplication> fApplication;
     TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in

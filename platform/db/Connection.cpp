@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbFileHeader.h"
 #include "DbMessages.h"
+#include "FileHandles.h"
 #include "HeaderVfs.h"
 #include "JetFunctions.h"
 #include "JetSchema.h"
@@ -18,7 +19,6 @@ namespace zdb {
 
 namespace {
 
-constexpr int BusyTimeoutMs = 5000;
 constexpr qsizetype CacheLimit = 500;
 
 QHash<QString, int>& OpenFiles()
@@ -32,56 +32,6 @@ QString CanonicalPath(const QString& fileName)
     const QFileInfo info(fileName);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-// Closes a handle. An exclusive handle keeps its journal file between transactions; back in
-// normal locking, the read that drops the lock also removes it. That read has rolled back any
-// hot journal, so a journal still there beside an exclusive handle, alone on the file, is one
-// that a crash outside a transaction left: removed too. A shared handle has none left.
-void CloseHandle(sqlite3* db, bool exclusive)
-{
-    if (exclusive) {
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
-            == SQLITE_OK)
-            QFile::remove(QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("-journal"));
-    }
-    sqlite3_close(db);
-}
-
-// Opens a file through the header shim with the engine's settings; raises on failure. Only a
-// file being built may hold nothing past its header page.
-sqlite3* OpenHandle(const QString& fileName, bool exclusive, bool building = false)
-{
-    HeaderVfs::Name();
-    sqlite3* db = nullptr;
-    const QByteArray uri = HeaderVfs::Uri(fileName, exclusive, building);
-    const int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close(db);
-        if ((code & 0xFF) == SQLITE_CANTOPEN)
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(fileName));
-        RaiseSqlite(nullptr, code, QString(), fileName);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    JetFunctions::Register(db);
-    try {
-        sqlite3_busy_timeout(db, exclusive ? 0 : BusyTimeoutMs);
-        ExecNative(db, exclusive ? "PRAGMA locking_mode=EXCLUSIVE" : "PRAGMA locking_mode=NORMAL");
-        ExecNative(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master");
-    } catch (const EDatabaseError& e) {
-        sqlite3_close(db);
-        switch (e.Kind()) {
-        case TDbErrorKind::FileInUse: RaiseSqlite(nullptr, SQLITE_BUSY, QString(), fileName);
-        case TDbErrorKind::NotADatabase: RaiseSqlite(nullptr, SQLITE_NOTADB, QString(), fileName);
-        case TDbErrorKind::Damaged: RaiseSqlite(nullptr, SQLITE_CORRUPT, e.Statement(), fileName);
-        default: throw;
-        }
-    }
-    return db;
 }
 
 // The first page of a file as it lies on disk; empty when it cannot be read.
@@ -109,26 +59,22 @@ void BuildWhole(const QString& fileName, const std::function<void(const QString&
     if (QFileInfo::exists(fileName))
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
     const QFileInfo info(fileName);
-    QFile temp;
-    for (int attempt = 0; attempt < 10 && !temp.isOpen(); ++attempt) {
-        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
-        temp.setFileName(info.absoluteDir().filePath(u'.' + info.fileName() + u'.' + suffix));
-        temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    QString temp;
+    for (int attempt = 0; attempt < 10 && temp.isEmpty(); ++attempt) {
+        const QString name = info.absoluteDir().filePath(
+            u'.' + info.fileName() + u'.' + QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (!QFileInfo::exists(name))
+            temp = name;
     }
-    const QByteArray page = DbFileHeader::NewPage();
-    if (!temp.isOpen() || temp.write(page) != page.size() || !temp.flush()) {
-        const QString reason = temp.errorString();
-        if (temp.isOpen())
-            temp.remove();
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, reason));
-    }
-    temp.close();
+    if (temp.isEmpty())
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, QString()));
+    StartNewFile(temp, fileName);
     try {
-        fill(temp.fileName());
-        if (!temp.rename(fileName))
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, temp.errorString()));
+        fill(temp);
+        if (!QFile::rename(temp, fileName))
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, QString()));
     } catch (...) {
-        temp.remove();
+        QFile::remove(temp);
         throw;
     }
 }

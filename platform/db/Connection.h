@@ -142,6 +142,15 @@ public:
     static void CreateDatabase(const QString& fileName);
     // Writes a compacted copy of a closed database into a new file, built the same way.
     static void CompactDatabase(const QString& source, const QString& target);
+    // Copies a consistent snapshot of a database, open elsewhere or not, page by page into
+    // `newFile`, which must not exist; no file is left on failure.
+    static void SnapshotDatabase(const QString& source, const QString& newFile);
+    // Compacts a database in place. While the file is held exclusively (else FileInUse), a
+    // compacted copy is built in `tempFile` beside it (a leftover there is replaced),
+    // `beforeReplace` checks the copy and may keep the old content, then the copy is renamed over
+    // the file. A failure removes the copy and leaves the file as it was.
+    static void CompactInPlace(const QString& fileName, const QString& tempFile,
+                               const std::function<void(const QString& copy)>& beforeReplace);
     // Connections of this process open on the file.
     static int OpenCount(const QString& fileName);
     // True when a connection of this process or another program has the file open.

@@ -97,3 +97,19 @@ TEST(MSAccess, FailuresKeepTheData)
     EXPECT_EQ(broken.readAll(), "not a database at all");
     EXPECT_FALSE(QFile::exists(dir.Path("Broken.bak")));
 }
+
+TEST(MSAccess, CompactionReplacesWhatAKilledOneLeftAndKeepsTheBackupApart)
+{
+    TTestDir dir;
+    const QString file = MakeData(dir, "Data.db");
+    dir.WriteFile(".Data.db.compact~", "a copy a killed compaction left");
+    CompactMSAccessDatabase(file, QString(), true, 3);
+    EXPECT_FALSE(QFile::exists(dir.Path(".Data.db.compact~")));
+    {
+        zdb::TConnection db;
+        db.SetDataSource(file);
+        db.Open();
+        db.Execute("DELETE FROM T");
+    }
+    EXPECT_EQ(Rows(dir.Path("Data.bak")), 10) << "the backup is not the compacted file";
+}

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -28,7 +29,10 @@ protected:
     {
         fDir.WriteFile("test.lng",
             "[frmMain]\nmsgLoading=loading\nmsgDBUpdate=updating\nmsgLogin=login\nmsgReady=ready\n"
-            "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n");
+            "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n"
+            "msgBackupEnd=backed up\nmsgBackupAbortUser=backup cancelled\nmsgRestoreWarning=restore?\n"
+            "msgRestoreAbortUser=restore cancelled\nmsgDBCleanWarning=compact?\nmsgDBCleanEnd=compacted\n"
+            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin only\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~RuntimeWindow() override { Language.SetFileName(QString()); }
@@ -174,4 +178,39 @@ TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
 
     other.kill();
     other.waitForFinished();
+}
+
+TEST_F(RuntimeWindow, TheDataCommandsAskTheUserAndLeaveTheDataOpen)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("ready"));
+    main.ADOConnectionData.Execute("INSERT INTO CLIENTS (NAME, EMAIL) VALUES ('Ann', 'ann@example.org')");
+    const auto run = [&](QAction* action, QMessageBox::StandardButton answer) {
+        fBoxes.Texts.clear();
+        fBoxes.Answer = answer;
+        action->trigger();
+        EXPECT_TRUE(main.ADOConnectionData.Connected()) << action->objectName().toStdString();
+        return fBoxes.Texts;
+    };
+
+    EXPECT_EQ(run(main.actDBBackup, QMessageBox::Ok), QStringList { "backup cancelled" });
+    fBoxes.AnswerDialog = [&](QDialog* dialog) {
+        auto files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(fDir.Path("copy"));
+        dialog->accept(); // QFileDialog::accept, protected there
+    };
+    EXPECT_EQ(run(main.actDBBackup, QMessageBox::Ok), QStringList { "backed up" });
+    EXPECT_TRUE(QFileInfo::exists(fDir.Path("copy.bck"))) << "the suffix is added";
+    EXPECT_EQ(run(main.actDBRestore, QMessageBox::No), (QStringList { "restore?", "restore cancelled" }));
+    EXPECT_EQ(fBoxes.Dialogs, (QStringList { "dlgDBBackup", "dlgDBBackup", "dlgDBRestore" }));
+    const QStringList compacted = run(main.actDBClean, QMessageBox::Yes);
+    ASSERT_EQ(compacted.size(), 2);
+    EXPECT_TRUE(compacted[1].startsWith("compacted"));
+    EXPECT_EQ(main.ADOConnectionData.Scalar("SELECT NAME FROM CLIENTS").toString(), "Ann");
+
+    main.LoginState.AllRights = false;
+    EXPECT_EQ(run(main.actDBClean, QMessageBox::Yes), QStringList { "admin only" });
+    main.close();
 }

@@ -43,7 +43,7 @@ QString StagePath(const QString& relative)
 #include <QDialog>
 #include <QTimer>
 
-TModalWatcher::TModalWatcher(QMessageBox::StandardButton answer) : fAnswer(answer), fTimer(new QTimer(this))
+TModalWatcher::TModalWatcher(QMessageBox::StandardButton answer) : Answer(answer), fTimer(new QTimer(this))
 {
     connect(fTimer, &QTimer::timeout, this, &TModalWatcher::Check);
     fTimer->start(10);
@@ -57,13 +57,16 @@ void TModalWatcher::Check()
     if (auto box = qobject_cast<QMessageBox*>(modal)) {
         Texts << box->text();
         Details << box->detailedText();
-        if (QAbstractButton* b = box->button(fAnswer))
+        if (QAbstractButton* b = box->button(Answer))
             b->click();
         else
             box->reject();
     } else if (auto dialog = qobject_cast<QDialog*>(modal)) {
         Dialogs << dialog->objectName();
-        dialog->reject();
+        if (AnswerDialog)
+            AnswerDialog(dialog);
+        else
+            dialog->reject();
     }
 }
 

@@ -24,26 +24,28 @@ QString StagePath(const QString& relative);
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
+class QDialog;
 class QTimer;
 
-// While it lives, answers every modal window that opens: a message box with `answer`, any
-// other dialog by rejecting it. The texts of the message boxes are kept in Texts, their
-// details in Details, the object names of the other dialogs in Dialogs.
+// While it lives, answers every modal window that opens: a message box with Answer, any
+// other dialog through AnswerDialog or else by rejecting it. The texts of the message boxes are
+// kept in Texts, their details in Details, the object names of the other dialogs in Dialogs.
 class TModalWatcher : public QObject {
 public:
     explicit TModalWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    QMessageBox::StandardButton Answer;
+    std::function<void(QDialog*)> AnswerDialog;
     QStringList Texts;
     QStringList Details;
     QStringList Dialogs;
 
 private:
     void Check();
-    QMessageBox::StandardButton fAnswer;
     QTimer* fTimer;
 };
 
-#include <functional>
 
 // Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -19,14 +19,6 @@
 #include <filesystem>
 #include <system_error>
 
-bool IsSameFile(const QString& a, const QString& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
-                                       error)
-        && !error;
-}
-
 namespace {
 
 // The first page of a file as it lies on disk (the header that the connection rewrites).

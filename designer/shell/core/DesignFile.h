@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SameFile.h"
+
 #include <QString>
 
 class TdmApplication;
@@ -7,9 +9,6 @@ class TdmApplication;
 namespace zdb {
 class TConnection;
 }
-
-// Both names lead to one existing file (another spelling, a link, a hard link).
-bool IsSameFile(const QString& a, const QString& b);
 
 // Opens the design exclusively and brings its schema to the current level. A missing file is
 // refused with "msgFileNotFound", a built application database (parameter RUNTIME not 0) with

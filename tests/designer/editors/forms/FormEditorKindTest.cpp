@@ -1,9 +1,7 @@
 #include "DesignFiles.h"
 #include "EditorTabs.h"
-#include "ErrorDisplay.h"
-#include "FileCommands.h"
 #include "FormEditorKind.h"
-#include "Registry.h"
+#include "MainOnDesign.h"
 #include "TestSupport.h"
 #include "ToolPanels.h"
 #include "UFormEdit.h"
@@ -17,7 +15,6 @@
 
 TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
 {
-    TRegistry().DeleteKey("Software\\Zidoruvi");
     InstallWidgetTranslation(Language);
     Language.SetFileName(StagePath("Langs/English.lng"));
     TTestDir dir;
@@ -30,17 +27,10 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
         formId = AddTestForm(c, "Clients", "Sales", 1);
     }
 
-    QWidget splash;
-    splash.show();
-    TErrorDisplay errors;
-    errors.Silent = [] { return true; };
-    TfrmMain main(&splash, design, errors);
-    main.TimerInit->setInterval(0);
-    main.FileCommands->ChooseTemplate = [] { return QString(); };
-    main.Hooks.ShowHistory = [] {}; // a first start: no about box here
+    TMainOnDesign window(design);
+    TfrmMain& main = window.Main();
     RegisterFormEditor(main);
-    main.show();
-    ASSERT_TRUE(WaitUntil([&] { return main.IsDesignOpen() && !splash.isVisible(); }));
+    ASSERT_TRUE(window.Start());
     main.LoadObjects(0, formId);
     main.UpdateActions();
     ASSERT_TRUE(main.actEdit->isEnabled());
@@ -68,6 +58,4 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
     main.actSave->trigger();
     EXPECT_FALSE(editor->Modified());
     EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "AMOUNT");
-    main.EditorTabs->CloseEditors();
-    TRegistry().DeleteKey("Software\\Zidoruvi");
 }

@@ -1,0 +1,180 @@
+#include "DataMaintenance.h"
+
+#include "Connection.h"
+#include "Errors.h"
+#include "SameFile.h"
+#include "ULang.h"
+#include "UMSAccess.h"
+#include "USimpleBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString Text(const char* key) { return Language.SectionText(QStringLiteral("frmMain"), QLatin1String(key)); }
+
+[[noreturn]] void Refuse(const char* key, const QString& file = QString())
+{
+    throw EZidoError(file.isEmpty() ? Text(key) : Text(key).arg(file));
+}
+
+// Renames `from` over `to` in one step.
+bool Replace(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    return !error;
+}
+
+// A byte copy. Not synced to the disk: a power cut just after a restore can spoil the new data
+// file, but the backup it came from is still there to restore again.
+bool CopyWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size())
+            return false;
+    return in.error() == QFileDevice::NoError && out.flush();
+}
+
+QStringList FormTables(zdb::TConnection& design)
+{
+    QStringList tables;
+    zdb::TStatement forms = design.Prepare(QStringLiteral("SELECT TABLE_NAME FROM T_FORM"));
+    while (forms.Next())
+        tables << forms.Text(0);
+    return tables;
+}
+
+} // namespace
+
+TDataMaintenance::TDataMaintenance(zdb::TConnection& design, zdb::TConnection& data, bool keepJetForm)
+    : fDesign(design), fData(data), fKeepJetForm(keepJetForm)
+{
+}
+
+QString TDataMaintenance::TempName(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".part~"));
+}
+
+QString TDataMaintenance::DataFile() const { return QFileInfo(fData.DataSource()).absoluteFilePath(); }
+
+// The copy opens through the engine, SQLite finds it sound, and it holds the tables named: all
+// of them, or at least one.
+void TDataMaintenance::CheckCopy(const QString& copy, const QStringList& tables, bool all, const char* errorKey) const
+{
+    bool sound = false;
+    try {
+        zdb::TConnection check;
+        check.SetDataSource(copy);
+        check.Open();
+        const QStringList present = check.GetTableNames();
+        const auto has = [&](const QString& table) { return present.contains(table, Qt::CaseInsensitive); };
+        sound = (all ? std::all_of(tables.begin(), tables.end(), has) : std::any_of(tables.begin(), tables.end(), has))
+            && check.Scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    } catch (const EZidoError&) {
+        sound = false;
+    }
+    if (!sound)
+        Refuse(errorKey);
+}
+
+void TDataMaintenance::Backup(const QString& target)
+{
+    const QString data = DataFile();
+    if (IsSameFile(target, data))
+        Refuse("msgBackupSameFile");
+    if (QFileInfo::exists(target) && zdb::TConnection::IsFileInUse(target))
+        Refuse("msgBackupFileBusy", target);
+    const QString temp = TempName(target);
+    QFile::remove(temp);
+    try {
+        try {
+            zdb::TConnection::SnapshotDatabase(data, temp);
+        } catch (const EZidoError&) {
+            Refuse("msgBackupError");
+        }
+        CheckCopy(temp, fData.GetTableNames(), true, "msgBackupError");
+        if (!fKeepJetForm)
+            HideJetDatabase(temp);
+        if (!Replace(temp, target))
+            Refuse("msgBackupError");
+    } catch (const EZidoError&) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+void TDataMaintenance::Restore(const QString& source)
+{
+    const QString data = DataFile();
+    if (IsSameFile(source, data))
+        Refuse("msgRestoreSameFile");
+    const QString temp = TempName(data);
+    QFile::remove(temp);
+    try {
+        if (!CopyWhole(source, temp))
+            Refuse("msgRestoreError");
+        CheckCopy(temp, FormTables(fDesign), false, "msgRestoreNotValid");
+        if (!fKeepJetForm)
+            HideJetDatabase(temp);
+        fData.Close();
+        if (zdb::TConnection::IsFileInUse(data)) {
+            Reopen();
+            Refuse("msgRestoreFileBusy", data);
+        }
+        // A journal that a crashed writer left belongs to the old file: played back now, never
+        // into the restored one. A damaged old file is what a restore is for: it is replaced.
+        try {
+            zdb::TConnection settle;
+            settle.SetDataSource(data);
+            settle.Open();
+        } catch (const EZidoError&) {
+        }
+        if (!Replace(temp, data)) {
+            Reopen();
+            Refuse("msgRestoreError");
+        }
+    } catch (const EZidoError&) {
+        QFile::remove(temp);
+        if (!fData.Connected())
+            Reopen();
+        throw;
+    }
+}
+
+qint64 TDataMaintenance::Compact(int attempts)
+{
+    const QString data = DataFile();
+    fData.Close();
+    const qint64 before = QFileInfo(data).size();
+    try {
+        CompactMSAccessDatabase(data, QString(), false, attempts);
+    } catch (const EZidoError&) {
+        Reopen();
+        throw;
+    }
+    fData.Open();
+    return before - QFileInfo(data).size();
+}
+
+// Opening again after a failure must not hide the failure's message.
+void TDataMaintenance::Reopen()
+{
+    try {
+        fData.Open();
+    } catch (const EZidoError&) {
+        // the next command or start reports it
+    }
+}

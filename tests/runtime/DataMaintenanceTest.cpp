@@ -1,0 +1,191 @@
+#include "ApplicationFixture.h"
+#include "Connection.h"
+#include "DataMaintenance.h"
+#include "TestSupport.h"
+#include "UJetConnection.h"
+#include "ULang.h"
+#include "USimpleBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kKeys[] = { "msgBackupFileBusy", "msgBackupError", "msgBackupSameFile", "msgRestoreFileBusy",
+    "msgRestoreError", "msgRestoreSameFile", "msgRestoreNotValid" };
+
+// An application with one form, CLIENTS, and its data file open as the runtime holds it.
+class DataMaintenance : public ::testing::Test {
+protected:
+    DataMaintenance()
+    {
+        QByteArray texts = "[frmMain]\n";
+        for (const char* key : kKeys)
+            texts += QByteArray(key) + '=' + key + " %1\n";
+        fDir.WriteFile("test.lng", texts);
+        Language.SetFileName(fDir.Path("test.lng"));
+        WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 } } } });
+        fDesign.SetDataSource(fDir.Path("app.res"));
+        InstallJetFileHandlers(fDesign, {});
+        fDesign.Open();
+        zdb::TConnection::CreateDatabase(Data());
+        fData.SetDataSource(Data());
+        InstallJetFileHandlers(fData, {});
+        fData.Open();
+        fData.Execute("CREATE TABLE CLIENTS (ID COUNTER, NAME VARCHAR(50), PRIMARY KEY (ID))");
+        for (const char* name : { "Ann", "Bob", "Chloé" })
+            AddClient(name);
+    }
+    ~DataMaintenance() override { Language.SetFileName(QString()); }
+
+    QString Data() const { return fDir.Path("app.db"); }
+    void AddClient(const QString& name) { fData.Execute("INSERT INTO CLIENTS (NAME) VALUES (:n)", { { "n", name } }); }
+    static QStringList Clients(zdb::TConnection& db)
+    {
+        QStringList names;
+        zdb::TStatement rows = db.Prepare("SELECT NAME FROM CLIENTS ORDER BY ID");
+        while (rows.Next())
+            names << rows.Text(0);
+        return names;
+    }
+    static QStringList ClientsOf(const QString& file)
+    {
+        zdb::TConnection db;
+        db.SetDataSource(file);
+        db.Open();
+        return Clients(db);
+    }
+    // The key of the message a command raised, or "done".
+    QString Outcome(const std::function<void()>& command) const
+    {
+        try {
+            command();
+        } catch (const EZidoError& e) {
+            return e.Message().section(' ', 0, 0);
+        }
+        return "done";
+    }
+    QStringList Files() const { return QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden); }
+
+    TTestDir fDir;
+    zdb::TConnection fDesign, fData;
+    TDataMaintenance fMaintenance { fDesign, fData, false };
+};
+
+const QStringList kRows { "Ann", "Bob", "Chloé" };
+
+} // namespace
+
+TEST_F(DataMaintenance, ABackupTakenUnderAnOpenEditIsRestoredWithTheCommittedRows)
+{
+    fData.BeginTrans();
+    AddClient("uncommitted");
+    EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("copy.bck")); }), "done");
+    EXPECT_TRUE(fData.InTransaction()) << "the open edit goes on";
+    fData.CommitTrans();
+    EXPECT_TRUE(IsSimpleDatabase(fDir.Path("copy.bck"))) << "a closed file of ours is disguised";
+    EXPECT_EQ(ClientsOf(fDir.Path("copy.bck")), kRows);
+
+    AddClient("Dan");
+    EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path("copy.bck")); }), "done");
+    EXPECT_FALSE(fData.Connected()) << "the program ends after a restore";
+    EXPECT_EQ(ClientsOf(Data()), kRows);
+    EXPECT_EQ(Files(), (QStringList { "app.db", "app.res", "copy.bck", "test.lng" }));
+}
+
+TEST_F(DataMaintenance, ABackupReplacesTheOldOneOnlyWhenItsFileIsFree)
+{
+    fMaintenance.Backup(fDir.Path("copy.bck"));
+    AddClient("Dan");
+    fDir.WriteFile(".copy.bck.part~", "what a killed backup left");
+    {
+        zdb::TConnection holder;
+        holder.SetDataSource(fDir.Path("copy.bck"));
+        holder.Open();
+        EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("copy.bck")); }), "msgBackupFileBusy");
+    }
+    EXPECT_EQ(ClientsOf(fDir.Path("copy.bck")), kRows);
+    EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("copy.bck")); }), "done");
+    EXPECT_EQ(ClientsOf(fDir.Path("copy.bck")), kRows + QStringList { "Dan" });
+    EXPECT_FALSE(Files().contains(".copy.bck.part~"));
+    EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("none/copy.bck")); }), "msgBackupError");
+}
+
+TEST_F(DataMaintenance, TheDataFileItselfIsNeverABackupNorARestoreFile)
+{
+    QFile::link(Data(), fDir.Path("link.bck"));
+    std::filesystem::create_hard_link(Data().toStdString(), fDir.Path("hard.bck").toStdString());
+    for (const QString& name : { Data(), fDir.Path("./app.db"), fDir.Path("link.bck"), fDir.Path("hard.bck") }) {
+        EXPECT_EQ(Outcome([&] { fMaintenance.Backup(name); }), "msgBackupSameFile") << name.toStdString();
+        EXPECT_EQ(Outcome([&] { fMaintenance.Restore(name); }), "msgRestoreSameFile") << name.toStdString();
+    }
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_EQ(Clients(fData), kRows);
+}
+
+TEST_F(DataMaintenance, ARestoreRefusesWhatIsNoBackupOfThisApplication)
+{
+    fMaintenance.Backup(fDir.Path("copy.bck"));
+    QFile whole(fDir.Path("copy.bck"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    fDir.WriteFile("truncated.bck", bytes.left(bytes.size() / 2));
+    fDir.WriteFile("text.bck", "not a database");
+    {
+        zdb::TConnection other; // one of ours, without this application's tables
+        zdb::TConnection::CreateDatabase(fDir.Path("other.bck"));
+        other.SetDataSource(fDir.Path("other.bck"));
+        other.Open();
+        other.Execute("CREATE TABLE ORDERS (ID COUNTER, PRIMARY KEY (ID))");
+    }
+    ASSERT_EQ(QProcess::execute("sqlite3", { fDir.Path("plain.bck"), "CREATE TABLE CLIENTS (ID INTEGER, NAME TEXT);" }), 0);
+    AddClient("Dan");
+    for (const char* name : { "truncated.bck", "text.bck", "other.bck", "plain.bck", "app.res", "none.bck" }) {
+        EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path(name)); }),
+            QString(name) == "none.bck" ? "msgRestoreError" : "msgRestoreNotValid")
+            << name;
+        EXPECT_TRUE(fData.Connected()) << name;
+        EXPECT_EQ(Clients(fData), kRows + QStringList { "Dan" }) << name;
+        EXPECT_FALSE(Files().contains(".app.db.part~")) << name;
+    }
+}
+
+TEST_F(DataMaintenance, ARestoreWaitsForEveryOtherUserOfTheDataFile)
+{
+    fMaintenance.Backup(fDir.Path("copy.bck"));
+    AddClient("Dan");
+    QProcess holder;
+    holder.start(ZIDO_DB_HOLDER, { Data(), "shared" });
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "open");
+    EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path("copy.bck")); }), "msgRestoreFileBusy");
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_EQ(Clients(fData), kRows + QStringList { "Dan" });
+    holder.write("\n");
+    holder.waitForFinished(10000);
+}
+
+TEST_F(DataMaintenance, CompactionReportsItsGainAndReopensTheDataAlsoWhenItFails)
+{
+    for (int i = 0; i < 300; ++i)
+        AddClient(QString(40, QChar('a' + i % 26)));
+    fData.Execute("DELETE FROM CLIENTS WHERE ID > 3");
+    const qint64 before = QFileInfo(Data()).size();
+    const qint64 gain = fMaintenance.Compact();
+    EXPECT_GT(gain, 4000);
+    EXPECT_EQ(gain, before - QFileInfo(Data()).size());
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_EQ(Clients(fData), kRows);
+    EXPECT_LT(fMaintenance.Compact(), 100) << "no free space left";
+
+    zdb::TConnection holder;
+    holder.SetDataSource(Data());
+    holder.Open();
+    EXPECT_NE(Outcome([&] { fMaintenance.Compact(2); }), "done");
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_EQ(Clients(fData), kRows);
+    EXPECT_EQ(Files(), (QStringList { "app.db", "app.res", "test.lng" }));
+}
