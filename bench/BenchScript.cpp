@@ -1,10 +1,21 @@
 // Calls into the program from form scripts: Host members in any case against a plain QObject
-// method, and the time the watchdog takes to stop a runaway loop against its limit.
+// method, a click on a form whose handler adds 1 to a field against a C++ slot doing it, and
+// the time the watchdog takes to stop a runaway loop against its limit. Offscreen.
+#include "ApplicationFixture.h"
+#include "Connection.h"
+#include "ErrorDisplay.h"
 #include "HostScriptlet.h"
+#include "TDataSet.h"
+#include "UForm.h"
+#include "UMain.h"
+#include "USkin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -68,18 +79,87 @@ double RunawayStop(int limitMs)
     return timer.elapsed();
 }
 
+constexpr int Clicks = 2000;
+
+void RunEventsUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Microseconds a click takes on a form whose button GO adds 1 to the field N by the script,
+// and on one whose button PLAIN does it in a C++ slot.
+std::pair<double, double> Clicking()
+{
+    QTemporaryDir dir;
+    qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
+    const QString design = dir.filePath("app.res");
+    WriteApplicationDatabase(design, { { "COUNTERS", { { "N", 2 }, { "GO", 16 }, { "PLAIN", 16 } } } });
+    int formId = 0;
+    {
+        zdb::TConnection connection;
+        connection.SetDataSource(design);
+        connection.Open();
+        formId = connection.Scalar("SELECT PK_FORM FROM T_FORM").toInt();
+        connection.Execute("UPDATE T_FORM SET JS_ACTION=:S",
+            { { "S", "$(\"#GO\").click(function () { $(\"#N\").val(str2num($(\"#N\").val()) + 1); });\r\n"
+                     "action.setGlobalVar(\"READY\", \"1\");" } });
+    }
+    const QString tempSkin = dir.filePath("default.asz");
+    TdmSM skins(tempSkin, true, dir.path(), "none");
+    TErrorDisplay errors;
+    TfrmMain main(nullptr, { design }, skins, tempSkin, errors);
+    RegisterFormWindows(main);
+    main.TimerInit->setInterval(0);
+    main.show();
+    RunEventsUntil([&] { return main.LoggedIn(); });
+    auto form = qobject_cast<TfrmForm*>(main.ShowObject(formId, TDesignObjectType::Form, false));
+    if (!form)
+        std::exit(1);
+    RunEventsUntil([&] { return main.GlobalVars.Value("READY") == "1"; });
+    zdb::TDataSet& table = form->Data().Table;
+    QObject::connect(form->findChild<QPushButton*>("_PLAIN"), &QPushButton::clicked, form, [&table] {
+        if (table.State() == zdb::TDataSetState::Browse)
+            table.Edit();
+        zdb::TField& field = table.FieldByName("N");
+        field.SetAsString(QString::number(field.AsString().toInt() + 1));
+    });
+    const auto time = [&](const char* button) {
+        QPushButton* target = form->findChild<QPushButton*>(button);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Clicks; ++i)
+            target->click();
+        return timer.nsecsElapsed() / 1e3 / Clicks;
+    };
+    const double script = time("_GO");
+    const bool scriptCounted = table.FieldByName("N").AsString() == QString::number(Clicks);
+    const double plain = time("_PLAIN");
+    if (!scriptCounted || table.FieldByName("N").AsString() != QString::number(2 * Clicks)) {
+        std::printf("click_script: wrong count %s\n", qPrintable(table.FieldByName("N").AsString()));
+        std::exit(1);
+    }
+    main.close();
+    return { script, plain };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const double host = HostCalls(), plain = PlainCalls();
     std::printf("Host.call, two spellings: %.2f us a call\n", host);
     std::printf("plain QObject method:     %.2f us a call\n", plain);
+    const auto [click, slot] = Clicking();
+    std::printf("click, handler adds 1 by val: %.1f us a click\n", click);
+    std::printf("click, C++ slot adds 1:       %.1f us a click\n", slot);
     const int limit = 1000;
     const double stop = RunawayStop(limit);
     std::printf("while (true) {} stopped after %.0f ms (limit %d ms)\n", stop, limit);
     std::printf("ratio host_call: %.2f (target < 2)\n", host / plain);
+    std::printf("ratio click_script: %.2f (target < 5)\n", click / slot);
     std::printf("ratio runaway_stop: %.2f (target < 1.5)\n", stop / limit);
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
         return HandleVersionSwitch(arguments, ProgramFolder());
     }
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the action editor's browser
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser's sandbox does not start as root
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zidoruvi"));
     InstallWidgetTranslation(Language);

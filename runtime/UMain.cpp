@@ -53,7 +53,8 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
 TfrmMain::~TfrmMain()
 {
     FormDestroy();
-    qDeleteAll(MdiArea->subWindowList()); // while the tab bar they leave is still there
+    // while the tab bar they leave is still there; closed ones waiting to be deleted too
+    qDeleteAll(MdiArea->findChildren<QMdiSubWindow*>());
 }
 
 void TfrmMain::FormCreate()
@@ -164,4 +165,9 @@ QString TfrmMain::StatusText() const
 void TfrmMain::Guard(const std::function<void()>& command)
 {
     fErrors.Guard(command);
+}
+
+void TfrmMain::SetScriptParameter(const QString& name, const QString& value)
+{
+    fSQLParameters->ParamValues.Set(name, value);
 }

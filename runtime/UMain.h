@@ -72,6 +72,8 @@ public:
     void RefreshGlobalVars();
     // The one parameter dialog of the views and reports.
     TfrmSQLParameters& SQLParameters() const { return *fSQLParameters; }
+    // The value scripts give a view parameter, kept for the next view or report opened.
+    void SetScriptParameter(const QString& name, const QString& value);
 
     zdb::TConnection ADOConnection;     // the application database
     zdb::TConnection ADOConnectionData; // the data database

@@ -80,7 +80,7 @@ const TActionDef kOtherActions[] = {
 // Commands whose window or service has not landed yet: disabled whatever their rule says, until
 // the work that gives them their effect enables them here.
 QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier, &TfrmMain::actApplicationSecurity,
+    &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier,
 };
 
 } // namespace

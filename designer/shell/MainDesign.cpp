@@ -10,6 +10,7 @@
 #include "ObjectListController.h"
 #include "ToolPanels.h"
 #include "UApplicationBuild.h"
+#include "UApplicationSecurity.h"
 #include "UApplicationSetup.h"
 #include "UDbErrors.h"
 #include "UFormCreate.h"
@@ -90,6 +91,9 @@ void TfrmMain::CreateDesignControllers()
         [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
     connect(actApplicationSetup, &QAction::triggered, this,
         [this] { Guard([this] { ShowApplicationSetup(this, ADOConnection, *SkinManager); }); });
+    connect(actApplicationSecurity, &QAction::triggered, this, [this] {
+        Guard([this] { ShowApplicationSecurity(this, ADOConnection, [this](const QString& topic) { ShowHelp(topic); }); });
+    });
     connect(actChangeSkin, &QAction::triggered, this, [this] { Guard([this] { SelectSkin(*SkinManager, &Language); }); });
 
     Hooks.IsDesignOpen = [this] { return ADOConnection.Connected(); };

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace zdb {
 
@@ -584,7 +585,13 @@ void TDataSet::Delete()
     CheckCanModify();
     Fire(BeforeDelete);
     Fire(BeforeScroll);
+    std::optional<TTransactionGuard> transaction; // a caller's transaction holds both already
+    if (OnDeleteRecord && !fConnection.InTransaction())
+        transaction.emplace(fConnection);
+    Fire(OnDeleteRecord);
     fSource->Delete(fPos);
+    if (transaction)
+        transaction->Commit();
     const bool wasEditing = fState == TDataSetState::Edit;
     fState = TDataSetState::Browse;
     ClearBuffer();

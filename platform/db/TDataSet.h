@@ -42,6 +42,9 @@ public:
     TEvent BeforeScroll, AfterScroll;
     TEvent BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
     TEvent BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+    // Runs in one transaction with the delete of the current record, just before it: what it
+    // writes stays only when the delete succeeds, and a throw keeps the record.
+    TEvent OnDeleteRecord;
 
     void Open();
     void Close();

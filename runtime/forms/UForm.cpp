@@ -2,6 +2,7 @@
 
 #include "DBControls.h"
 #include "Errors.h"
+#include "FormScriptHost.h"
 #include "MessageBox.h"
 #include "TFieldBinder.h"
 #include "ULang.h"
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 TfrmForm::TfrmForm(TfrmMain& main, int formId)
     : FormId(formId)
@@ -57,6 +59,8 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
             == QMessageBox::Yes;
     };
     fData->Table.AfterPost = [this](zdb::TDataSet&) { ADOTableAfterPost(); };
+    ScriptHost = new TFormScriptHost(*this, main);
+    fData->RunDataScript = [this](const QString& event) { ScriptHost->RunDataEvent(event); };
     fData->Table.AfterDelete = [this](zdb::TDataSet&) { RefreshViews(); };
 
     // the window is built here, so its show starts here: the values scripts set for views wait for
@@ -64,6 +68,7 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     fMain.SQLParameters().ParamValues.Clear();
     BuildForm();
     BuildFields();
+    ScriptHost->ConnectControls();
     LinkViews();
     setWidget(pcForm);
     adjustSize();
@@ -71,12 +76,16 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
         this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
                 FormActivate();
+            else if (!(now & Qt::WindowActive) && (old & Qt::WindowActive))
+                FormDeactivate();
         });
 }
 
 TfrmForm::~TfrmForm()
 {
     fData->Source.OnError = nullptr;
+    fData->Source.OnDataChange = nullptr;
+    fData->RunDataScript = nullptr;
 }
 
 void TfrmForm::BuildForm()
@@ -142,10 +151,15 @@ void TfrmForm::showEvent(QShowEvent* event)
     fShown = true;
     adjustSize(); // the frame of the area it is shown in around the whole page control
     fMain.Guard([this] { fData->ProbeEdit(); });
+    QTimer::singleShot(25, this, [this] { fMain.Guard([this] { ScriptHost->Start(); }); });
 }
 
 void TfrmForm::closeEvent(QCloseEvent* event)
 {
+    if (ScriptHost->DeferClose() || (!Closing && !ScriptHost->QueryClose())) {
+        event->ignore();
+        return;
+    }
     Closing = true;
     QMdiSubWindow::closeEvent(event);
 }
@@ -170,9 +184,16 @@ void TfrmForm::FormActivate()
             view->FormActivate();
         }
         fData->Refresh();
+        ScriptHost->RunFormEvent("ON_ACTIVATE");
         for (TfrmIView* view : fViews)
             view->RestoreRecNo();
     });
+}
+
+void TfrmForm::FormDeactivate()
+{
+    if (!Closing && !fMain.AppClosing())
+        fMain.Guard([this] { ScriptHost->RunFormEvent("ON_DEACTIVATE"); });
 }
 
 void TfrmForm::GoToRecord(qint64 id)
@@ -186,6 +207,7 @@ void TfrmForm::dsDataChange()
     const zdb::TDataSet& table = fData->Table;
     fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
     emit DataStateChanged();
+    fMain.Guard([this] { ScriptHost->RunDataEvent("ON_DATA_CHANGE"); });
     LinkViews();
 }
 

@@ -12,6 +12,7 @@ class QTabWidget;
 class TDBImage;
 class TfrmIView;
 class TfrmMain;
+class TFormScriptHost;
 class TViewHost;
 
 // A designed form shown as a data-entry window: its pages, one data-aware control per field
@@ -35,9 +36,11 @@ public:
     QMenu* ppImg;
     QAction *mnuShowImg, *mnuLoadImg, *mnuDelImg;
     TDBImage* MenuImage = nullptr;
+    TFormScriptHost* ScriptHost;
 
     void GoToRecord(qint64 id) override;
     void FormActivate();
+    void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.
     void ImageClick(TDBImage* image);
     void mnuLoadImgClick();

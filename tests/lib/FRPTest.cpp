@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "PackageTestSupport.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
 #include "UFPR.h"
@@ -18,23 +19,8 @@ protected:
         frp.FileName = fDir.Path("p.frp");
         return frp;
     }
-    QString Error(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const EZidoError& e) {
-            return e.Message();
-        }
-        return {};
-    }
     TTestDir fDir;
 };
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -95,18 +81,18 @@ TEST_F(TFRPTest, FailuresRaiseAndKeepTheTarget)
         SCOPED_TRACE(c.name);
         fDir.WriteFile("target.txt", "kept");
         TFRP frp = Package(c.bytes);
-        EXPECT_EQ(Error([&] { frp.ExtractToFile(MakeResourceKey("", c.entry, 0), target); }), c.error);
+        EXPECT_EQ(ErrorOf([&] { frp.ExtractToFile(MakeResourceKey("", c.entry, 0), target); }), c.error);
         EXPECT_EQ(ReadAll(target), "kept");
     }
     // Enumeration names the header's first text.
     EXPECT_EQ(
-        Error([&] { Package(bad).Entries(); }), "TFRP Class : " + fDir.Path("p.frp") + " format error XRP");
+        ErrorOf([&] { Package(bad).Entries(); }), "TFRP Class : " + fDir.Path("p.frp") + " format error XRP");
 
     TFRP frp = Package(good);
-    EXPECT_EQ(Error([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),
+    EXPECT_EQ(ErrorOf([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),
         "TFRP Class : " + fDir.Path("no/such/dir/x") + " write error");
     frp.FileName = fDir.Path("missing.frp");
-    EXPECT_FALSE(Error([&] { frp.Entries(); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { frp.Entries(); }).isEmpty());
 }
 
 TEST(EntryNames, OnlyRelativeNamesInsideTheFolderAreSafe)

@@ -1,7 +1,7 @@
 #include "DBControls.h"
 #include "ErrorDisplay.h"
-#include "FormActions.h"
 #include "FormFixture.h"
+#include "FormRuntime.h"
 #include "TDataSet.h"
 #include "UForm.h"
 #include "ULang.h"
@@ -56,13 +56,7 @@ protected:
         };
         for (const auto& [name, columns] : fields)
             fApp.SetField("CUSTOMERS", name, columns);
-        fApp.Design.Close();
-        fWindow = std::make_unique<TfrmMain>(
-            nullptr, QStringList { fApp.Dir.Path("app.res") }, fSkins, fApp.Dir.Path("default.asz"), fErrors);
-        RegisterFormWindows(*fWindow);
-        ConnectDataSetActions(*fWindow);
-        fWindow->show();
-        EXPECT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
+        fWindow = StartFormRuntime(fApp, fSkins, fErrors);
     }
 
     TfrmForm* Open(const QString& table)

@@ -24,6 +24,7 @@ void TLocalHttpServer::incomingConnection(qintptr descriptor)
         if (!request.contains("\r\n\r\n"))
             return;
         Requests << QString::fromLatin1(request.left(request.indexOf("\r\n")));
+        RawRequests << request;
         if (Silent)
             return;
         socket->write("HTTP/1.1 " + QByteArray::number(Status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "

@@ -15,6 +15,7 @@ public:
     QByteArray Body;
     bool Silent = false;
     QStringList Requests; // "GET /path HTTP/1.1"
+    QByteArrayList RawRequests; // the whole requests, headers included
 
 protected:
     void incomingConnection(qintptr socket) override;

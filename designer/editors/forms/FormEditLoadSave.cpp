@@ -184,6 +184,8 @@ TFormProps TfrmFormEdit::Props() const
 
 void TfrmFormEdit::SaveForm()
 {
+    if (pcMain->currentWidget() == tsAction)
+        TakeActions();
     QList<QList<QPoint>> positions;
     QList<QList<TControlField*>> pages;
     for (TDesignSurface* page : Pages()) {

@@ -2,6 +2,8 @@
 // visual and actions tabs.
 #include "UFormEdit.h"
 
+#include "UAction.h"
+
 #include "MessageBox.h"
 #include "ULang.h"
 #include "UGrid.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,7 +77,7 @@ void TfrmFormEdit::CreatePageActions()
     actTabsDelete = make("actTabsDelete", &TfrmFormEdit::TabsDelete);
     actTabsUp = make("actTabsUp", &TfrmFormEdit::TabsUp);
     actTabsDown = make("actTabsDown", &TfrmFormEdit::TabsDown);
-    // The action editor and the manual have not landed: their commands stay disabled.
+    // The manual and the global variables editor have not landed: their commands stay disabled.
     const auto waiting = [this](const char* name) {
         auto* action = new QAction(this);
         action->setObjectName(name);
@@ -83,13 +86,13 @@ void TfrmFormEdit::CreatePageActions()
     };
     actActionHelp = waiting("actActionHelp");
     actShowGenVar = waiting("actShowGenVar");
-    actDebug = waiting("actDebug");
-    actDebug->setVisible(false); // shown only beside the browser's developer tools
-    actZoomInit = waiting("actZoomInit");
-    actZoomIn = waiting("actZoomIn");
-    actZoomOut = waiting("actZoomOut");
-    actActionsImport = waiting("actActionsImport");
-    actActionsExport = waiting("actActionsExport");
+    actDebug = ActionEditorCommand("actDebug", &TfrmAction::ToggleDebug);
+    actDebug->setVisible(TfrmAction::DebugAvailable()); // beside the browser's developer tools only
+    actZoomInit = ActionEditorCommand("actZoomInit", &TfrmAction::ZoomToFit);
+    actZoomIn = ActionEditorCommand("actZoomIn", &TfrmAction::ZoomIn);
+    actZoomOut = ActionEditorCommand("actZoomOut", &TfrmAction::ZoomOut);
+    actActionsImport = ActionEditorCommand("actActionsImport", &TfrmAction::ImportWorkspace);
+    actActionsExport = ActionEditorCommand("actActionsExport", &TfrmAction::ExportWorkspace);
     actHelp = waiting("actHelp");
 }
 
@@ -237,6 +240,12 @@ void TfrmFormEdit::MoveToPage(int index)
 
 void TfrmFormEdit::pcMainChange()
 {
-    if (isVisible()) // the editor of the main window's active tab
-        Activate();
+    const auto activate = qScopeGuard([this] {
+        if (isVisible()) // the editor of the main window's active tab
+            Activate();
+    });
+    if (pcMain->currentWidget() == tsAction)
+        ShowActionTab();
+    else
+        TakeActions();
 }

@@ -99,10 +99,6 @@ void TfrmFormEdit::CreateComponents()
     pcMain->addTab(tsVisual, QString());
     tsAction = new QWidget;
     tsAction->setObjectName("tsAction");
-    auto* waiting = new QLabel;
-    waiting->setObjectName("lbActionEditorMissing");
-    waiting->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(tsAction))->addWidget(waiting);
     pcMain->addTab(tsAction, QString());
     // In simple mode the actions tab cannot be reached.
     pcMain->tabBar()->setVisible(fHost.AdvancedMode);

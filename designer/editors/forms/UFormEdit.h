@@ -31,6 +31,7 @@ class QToolButton;
 class TGrid;
 class TMultisel;
 class TObjectSizer;
+class TfrmAction;
 struct TFieldRow;
 struct TFormProps;
 
@@ -57,6 +58,7 @@ public:
     QList<TDesignSurface*> Pages() const;
     QList<TControlField*> Controls() const; // of every page, page after page, in stacking order
     TControlField* FramedControl() const;   // the one control the sizer frames
+    TfrmAction* ActionEditor() const;       // made at the first visit of the actions tab
 
     // Asks for the label of a new field (title, prompt, text in and out); a dialog unless replaced.
     std::function<bool(const QString& title, const QString& prompt, QString& text)> AskLabel;
@@ -131,7 +133,7 @@ public:
         *actAlignWH, *actAlignWV, *actSpacedHAlign, *actSpacedVAlign, *actSelectAll, *actSelect;
     QAction *actTabsAdd, *actTabsDelete, *actTabsUp, *actTabsDown;
     QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut, *actActionsImport,
-        *actActionsExport, *actHelp; // wait for the action editor and the help
+        *actActionsExport, *actHelp; // help and variables wait for the manual and their editor
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
@@ -192,6 +194,11 @@ private:
     void cbxTabsPosChange();
     void ppChangePagePopup();
     void pcMainChange();
+
+    // The actions tab (FormEditActions.cpp).
+    QAction* ActionEditorCommand(const char* name, void (TfrmAction::*run)());
+    void ShowActionTab();
+    void TakeActions(); // the workspace and script from the action editor, when it answers
     void ParkHelpers(QWidget* page); // sizer, panel, target, grid and group off a page that goes
     bool ShiftOrCtrl() const;
 
@@ -210,6 +217,7 @@ private:
     QString fIconType;
     QByteArray fIcon;
     QString fXmlAction, fJsAction;
+    QPointer<TfrmAction> fActionEditor;
     int fTabsPos = 0;
     bool fActivating = true;
     bool fModified = false;

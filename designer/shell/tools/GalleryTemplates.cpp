@@ -1,6 +1,7 @@
 #include "GalleryTemplates.h"
 
 #include "Connection.h"
+#include "SampleSecurity.h"
 #include "TemplateFile.h"
 
 #include <QColor>
@@ -394,5 +395,6 @@ void WriteSampleDesigns(const QString& samplesFolder)
         for (const TTemplateSpec& t : language.Templates())
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
+        AddSampleSecurity(folder.filePath("Sample.rivo"));
     }
 }

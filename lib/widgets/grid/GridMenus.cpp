@@ -328,7 +328,7 @@ void TDBGridEx::ToggleSort(int column)
 void TDBGridEx::DoSort(int column, TColumnSortOrder order)
 {
     zdb::TField* field = FieldOfColumn(column);
-    if (!field)
+    if (!field || field->FieldClass() == zdb::TFieldClass::Calculated) // no column to sort by
         return;
     fColumns[column].SortOrder = order;
     fSortedColumn = column;

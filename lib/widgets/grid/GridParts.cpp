@@ -5,6 +5,7 @@
 #include "TField.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -262,6 +263,19 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         editor->setCalendarPopup(true);
         return editor;
     }
+    const zdb::TField* field = fGrid.Model().FieldOf(index.column());
+    if (field && field->Lookup()) {
+        // A lookup is chosen among the values of its data set; a choice is written at once.
+        auto* editor = new QComboBox(parent);
+        editor->setObjectName(QStringLiteral("LookupEditor"));
+        editor->addItems(field->LookupValues());
+        auto* self = const_cast<TGridDelegate*>(this);
+        connect(editor, &QComboBox::activated, self, [self, editor] {
+            emit self->commitData(editor);
+            emit self->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        });
+        return editor;
+    }
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
@@ -272,6 +286,10 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
         date->setDate(value.isValid() ? value.date() : QDate::currentDate());
         return;
     }
+    if (auto* lookup = qobject_cast<QComboBox*>(editor)) {
+        lookup->setCurrentIndex(lookup->findText(index.data(Qt::EditRole).toString()));
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -279,6 +297,11 @@ void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 {
     if (auto* date = qobject_cast<QDateEdit*>(editor)) {
         model->setData(index, QDateTime(date->date(), QTime(0, 0)), Qt::EditRole);
+        return;
+    }
+    if (auto* lookup = qobject_cast<QComboBox*>(editor)) {
+        if (lookup->currentIndex() >= 0)
+            model->setData(index, lookup->currentText(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

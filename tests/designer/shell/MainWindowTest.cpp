@@ -122,7 +122,7 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actApplicationSecurity, main->actShowAdvancedMode, main->actShowMagnifier }) {
+    for (QAction* a : { main->actShowAdvancedMode, main->actShowMagnifier }) {
         EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
@@ -130,8 +130,8 @@ TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(main->cbxLang->isEnabled());
     EXPECT_FALSE(main->actEdit->isEnabled()); // no editor yet: a double click edits nothing
-    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actChangeSkin,
-             main->actApplicationRun, main->actAbout })
+    for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actApplicationSecurity,
+             main->actChangeSkin, main->actApplicationRun, main->actAbout })
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
 }
 

@@ -219,6 +219,31 @@ TEST_F(Editing, DeleteMovesToTheNextRecord)
     EXPECT_EQ(clients.RecordCount(), 1);
 }
 
+// What the delete's handler writes goes with the record, or not at all.
+TEST_F(Editing, ADeleteAndItsHandlerShareOneTransaction)
+{
+    file.CreateOrders(3, 2);
+    clients.OnDeleteRecord = [this](TDataSet& d) {
+        file.Connection().Execute("DELETE FROM ORDERS WHERE FK_CLIENT=:ID", { { "ID", d.FieldByName("ID").Value() } });
+    };
+    clients.Delete();
+    EXPECT_EQ(Stored("SELECT count(*) FROM ORDERS").toInt(), 4);
+    EXPECT_EQ(Stored("SELECT count(*) FROM CLIENTS").toInt(), 2);
+
+    file.Connection()
+        .PrepareNative("CREATE TRIGGER refuse BEFORE DELETE ON CLIENTS BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .Execute();
+    EXPECT_THROW(clients.Delete(), std::exception);
+    EXPECT_FALSE(file.Connection().InTransaction());
+    EXPECT_EQ(Stored("SELECT count(*) FROM ORDERS").toInt(), 4);
+    EXPECT_EQ(clients.RecordCount(), 2);
+
+    file.Connection().PrepareNative("DROP TRIGGER refuse").Execute();
+    clients.OnDeleteRecord = [](TDataSet&) { throw EAbort(); };
+    EXPECT_THROW(clients.Delete(), EAbort);
+    EXPECT_EQ(Stored("SELECT count(*) FROM CLIENTS").toInt(), 2);
+}
+
 TEST_F(Editing, FieldTextsAndFlags)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

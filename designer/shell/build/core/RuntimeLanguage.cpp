@@ -22,6 +22,7 @@ const std::pair<const char*, const char*> kSections[] = {
     { "frmRImagePP", "frmImagePP" },
     { "frmRSQLParameters", "frmSQLParameters" },
     { "TDBGridEx", "TDBGridEx" },
+    { "Script", "Script" },
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Errors.h"
 #include "FormEditFixture.h"
 
 #include "TGroupRectangle.h"
@@ -122,11 +123,11 @@ TEST_F(FormEditTest, SimpleModeHidesTheActionsTabAndTheButtonTool)
     EXPECT_FALSE(e.actHelp->isEnabled()); // the manual has not landed
 }
 
-TEST_F(FormEditTest, TheActionsTabKeepsTheFormsActions)
+TEST_F(FormEditTest, TheActionsTabKeepsTheFormsActionsWithoutItsPage)
 {
     connection.Execute("UPDATE T_FORM SET XML_ACTION='<xml/>', JS_ACTION='run();'");
     TfrmFormEdit& e = Open();
-    e.pcMain->setCurrentWidget(e.tsAction);
+    EXPECT_THROW(e.pcMain->setCurrentWidget(e.tsAction), EZidoError); // no package beside the test program
     e.pcMain->setCurrentWidget(e.tsVisual);
     EXPECT_FALSE(e.Modified());
     e.SaveForm();

@@ -10,6 +10,7 @@
 #include "UGridSample.h"
 #include "ULang.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -224,6 +225,47 @@ TEST_F(DBGrid, KeysAreTextInputOfTheirColumn)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+}
+
+// A lookup is edited in a list of its values and stores the chosen row's key; a calculated
+// column does not sort.
+TEST_F(DBGrid, LookupsAreChosenInAListAndCalculatedColumnsDoNotSort)
+{
+    zdb::TConnection& c = file.Connection();
+    c.Execute("CREATE TABLE CITIES (PK_CITY COUNTER PRIMARY KEY, CITY VARCHAR(20))");
+    c.Execute("CREATE TABLE PEOPLE (ID COUNTER PRIMARY KEY, FK_CITY INTEGER)");
+    for (const char* city : { "Lyon", "Nantes", "Brest" })
+        c.Execute("INSERT INTO CITIES (CITY) VALUES (:C)", { { "C", city } });
+    c.Execute("INSERT INTO PEOPLE (FK_CITY) VALUES (1)");
+    zdb::TTableDataSet cities(c), people(c);
+    cities.SetTableName("CITIES");
+    cities.Open();
+    people.SetTableName("PEOPLE");
+    people.AddLookupField("CITY", "FK_CITY", cities, "PK_CITY", "CITY");
+    people.AddCalculatedField("ONE", zdb::TFieldKind::Integer, [](const zdb::TRecord&) { return 1; });
+    people.Open();
+    zdb::TDataSource ps(&people);
+    ps.OnError = tableSource.OnError;
+    TDBGridEx grid(ps);
+    Show(grid);
+    const QModelIndex cell = grid.Model().index(0, people.FieldByName("CITY").Index());
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.findChild<QComboBox*>("LookupEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->count(), 3);
+    EXPECT_EQ(editor->currentText(), "Lyon");
+    editor->setCurrentIndex(2);
+    emit editor->activated(2);
+    QTest::qWait(1);
+    EXPECT_EQ(people.FieldByName("FK_CITY").AsInteger(), 3);
+    EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
+    people.CheckBrowseMode();
+    EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 3);
+
+    grid.ToggleSort(grid.ColumnIndexOf("ONE"));
+    EXPECT_EQ(people.Sort(), "");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
 TEST_F(DBGrid, ColumnsHideFitAndKeepTheirLayout)

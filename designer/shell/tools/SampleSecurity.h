@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Protects a written sample design: a form "Users" with its user name, password and profile
+// fields, the profiles "Staff" and "Guest" with rights on the other forms, security on, and
+// the administrator "admin" with the password "sample".
+void AddSampleSecurity(const QString& designFile);

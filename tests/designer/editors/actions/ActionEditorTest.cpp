@@ -1,0 +1,216 @@
+#include "ActionEditorFixture.h"
+#include "ComponentScriptlet.h"
+#include "WidgetProperties.h"
+#include "Errors.h"
+#include "FormDesign.h"
+#include "FormScripts.h"
+#include "ScriptTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A text with what markup and script strings must carry through.
+const QString kTexts = QString::fromUtf8("é α \xF0\x9F\x98\x80 \"q\" 'a' \\ &lt;b&gt;&amp;");
+
+QString TextsWorkspace()
+{
+    return R"(<xml><block type="text_print" x="10" y="10"><value name="TEXT"><block type="text">)"
+           R"(<field name="TEXT">)" + kTexts + R"(</field></block></value></block></xml>)";
+}
+
+// Makes saveProject() answer `ms` late; the page's own one stays as zSave.
+QString SlowSaveProject(int ms)
+{
+    return QString("var zSave = saveProject; saveProject = function () {"
+                   " var t = Date.now(); while (Date.now() - t < %1) {} zSave(); }; true")
+        .arg(ms);
+}
+
+// A form window of the runtime with a button _GO and an edit _NAME that writes down its
+// scripts' host calls.
+class TFakeForm : public IScriptWindow {
+public:
+    TFakeForm() : Scripts(*this, Widgets()) { }
+    std::shared_ptr<IScriptlet> Widgets()
+    {
+        (new QPushButton(&Window))->setObjectName("_GO");
+        (new QLineEdit(&Window))->setObjectName("_NAME");
+        return CreateFormScriptlet(&Window);
+    }
+    QString HostCall(const QString& command, const THostScriptlet::TCallArgs& args) override
+    {
+        Log << Joined(command, args);
+        return {};
+    }
+    void ShowAlert(const QString& text) override { Log << "alert " + text; }
+    void ShowError(std::exception_ptr) override { Log << "error"; }
+    void QueryContinue() override { }
+    QWidget Window;
+    TFormScripts Scripts;
+    QStringList Log;
+};
+
+} // namespace
+
+TEST_F(ActionEditorTest, TextsSaveBackEqual)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    EXPECT_TRUE(xml.startsWith("<xml><block type=\"text_print\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(kTexts)) << xml.toStdString();
+    EXPECT_TRUE(js.startsWith(QString::fromUtf8("window.alert('é α \xF0\x9F\x98\x80 \"q\" \\'a\\' \\\\ <b>&');")))
+        << js.toStdString();
+
+    ASSERT_TRUE(Load(xml));
+    QString again, js2;
+    ASSERT_TRUE(editor->GetProject(again, js2));
+    EXPECT_EQ(again, xml);
+    EXPECT_EQ(js2, js);
+}
+
+TEST_F(ActionEditorTest, APageWithoutItsAnswerLeavesTheTexts)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    QString xml = "kept", js = "kept js";
+    Eval("saveProject = function () { throw new Error('broken'); }; true");
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval("document.getElementById('zJS').remove(); true");
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
+    EXPECT_EQ(js, "kept js");
+}
+
+TEST_F(ActionEditorTest, AWorkspaceThePageCannotShowIsNotTakenBack)
+{
+    QStringList errors;
+    editor->Guard = [&](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const EZidoError& e) {
+            errors << e.Message();
+        }
+    };
+    editor->SetWorkspace(R"(<xml><block type="no_such_block"/></xml>)");
+    editor->BuildPage();
+    ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }, 60000));
+    EXPECT_EQ(errors[0], "The blocks of these actions cannot be shown: they are kept as they are.");
+    QString xml = "kept", js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
+}
+
+TEST_F(ActionEditorTest, ALateAnswerIsNotTaken)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval(SlowSaveProject(700));
+    editor->AnswerTimeoutMs = 100;
+    QString xml = "kept", js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "kept");
+    // Runs after the slow answer: the next answer has no block.
+    Eval("saveProject = zSave; Blockly.mainWorkspace.clear(); true");
+    editor->AnswerTimeoutMs = 10000;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    EXPECT_EQ(xml, "");
+}
+
+TEST_F(ActionEditorTest, TheWaitIsNotReenteredAndEndsWithTheEditor)
+{
+    ASSERT_TRUE(Load(TextsWorkspace()));
+    Eval(SlowSaveProject(1500));
+    bool nested = true;
+    QTimer::singleShot(100, [&] {
+        QString xml, js;
+        nested = editor->GetProject(xml, js); // while the first one waits
+        editor.reset();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QString xml, js;
+    EXPECT_FALSE(editor->GetProject(xml, js));
+    EXPECT_LT(timer.elapsed(), 5000); // not the whole time-out
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(editor);
+}
+
+TEST_F(ActionEditorTest, TheGeneratedScriptRunsInTheRuntimeHost)
+{
+    controls = { { "_GO", TDesignFieldType::Button }, { "_NAME", TDesignFieldType::Text } };
+    const QString workspace = QString(R"(<xml><variables><variable id="v1">count</variable></variables>
+<block type="z_event_control" x="10" y="10"><field name="EVENT">click</field><field name="CONTROL">GO</field>
+<statement name="DO"><block type="variables_set"><field name="VAR" id="v1">count</field>
+<value name="VALUE"><block type="math_number"><field name="NUM">1</field></block></value>
+<next><block type="z_set_value"><field name="CONTROL">NAME</field>
+<value name="VALUE"><block type="text"><field name="TEXT">Dupont</field></block></value>
+<next><block type="z_show_form"><field name="ID">%1</field></block></next></block></next></block></statement></block>
+<block type="z_event_dataset" x="10" y="300"><field name="EVENT">ON_POST</field>
+<statement name="DO"><block type="z_exception"><value name="VALUE"><block type="text">
+<field name="TEXT">Refused</field></block></value></block></statement></block></xml>)")
+                                .arg(formId);
+    ASSERT_TRUE(Load(workspace));
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+    const TSplitScript split = SplitScript(js);
+    EXPECT_EQ(split.Declarations.value(0), "var count;") << js.toStdString();
+    ASSERT_FALSE(split.Body.isEmpty());
+    EXPECT_TRUE(split.Body[0].startsWith("$(\"#GO\").click(")) << js.toStdString();
+
+    TFakeForm form;
+    EXPECT_FALSE(form.Scripts.Start("CLIENTS", js).Failed);
+    EXPECT_TRUE(form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO").Ran);
+    EXPECT_EQ(form.Log,
+        (QStringList { "setValue|_NAME|Dupont|||", QString("showForm|%1||||").arg(formId) }));
+    EXPECT_EQ(form.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST").Exception, "Refused");
+}
+
+TEST_F(ActionEditorTest, EveryBlockOfOursRunsInTheRuntimeHost)
+{
+    controls = { { "_GO", TDesignFieldType::Button }, { "_NAME", TDesignFieldType::Text } };
+    ASSERT_TRUE(Load(""));
+    // One of each, as the toolbox makes them: statements in a click handler of GO, values printed.
+    const QVariant made = Eval(R"((function () {
+      var ws = Blockly.mainWorkspace, click = ws.newBlock('z_event_control');
+      click.setFieldValue('GO', 'CONTROL');
+      var next = click.getInput('DO').connection;
+      zBlockTypes.filter(function (type) { return type.indexOf('z_event_') !== 0; }).forEach(function (type) {
+        var block = ws.newBlock(type), statement = block;
+        if (block.outputConnection) {
+          statement = ws.newBlock('text_print');
+          statement.getInput('TEXT').connection.connect(block.outputConnection);
+        }
+        if (statement.previousConnection) {
+          next.connect(statement.previousConnection);
+          next = statement.nextConnection;
+        }
+      });
+      return zBlockTypes.length;
+    })())");
+    ASSERT_GT(made.toInt(), 30);
+    QString xml, js;
+    ASSERT_TRUE(editor->GetProject(xml, js));
+
+    TFakeForm form;
+    ASSERT_FALSE(form.Scripts.Start("CLIENTS", js).Failed) << js.toStdString();
+    const TScriptRun run = form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO");
+    EXPECT_TRUE(run.Ran);
+    EXPECT_FALSE(run.Failed) << js.toStdString();
+    EXPECT_EQ(run.Exception, "!"); // an exception without a message
+    QStringList commands;
+    for (const QString& line : form.Log)
+        if (!line.startsWith("alert "))
+            commands << line.section('|', 0, 0);
+    commands.removeDuplicates();
+    commands.sort();
+    EXPECT_EQ(commands,
+        (QStringList { "HTML2Text", "doDataset", "fromDataset", "getActivePage",
+            "getGlobalVar", "getHTTP", "getValue", "gotoURL", "infoDataset", "loadImage", "pickListAdd",
+            "pickListClear", "pickListCount", "pickListExist", "pickListShow", "setActivePage", "setGlobalVar",
+            "setParameter", "setValue", "showDebug", "showForm", "showReport", "showView", "stateDataset" }))
+        << form.Log.join('\n').toStdString();
+}
