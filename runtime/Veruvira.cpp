@@ -13,6 +13,7 @@
 #include "UForm.h"
 #include "UMain.h"
 #include "UQStat.h"
+#include "UView.h"
 #include "USkin.h"
 #include "USplash.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     app.SetErrorDisplay(&errors);
     RegisterFormWindows(frmMain);
     RegisterQStatWindows(frmMain);
+    RegisterViewWindows(frmMain);
     ConnectDataSetActions(frmMain);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);
