@@ -10,10 +10,7 @@ QLineEdit* AddLabelledEdit(QBoxLayout* layout, const char* editName, const char*
 {
     auto edit = new QLineEdit;
     edit->setObjectName(editName);
-    auto label = new QLabel(QString::fromLatin1(labelName));
-    label->setObjectName(labelName);
-    label->setBuddy(edit);
-    layout->addWidget(label);
+    layout->addWidget(BuddyLabel(labelName, edit));
     layout->addWidget(edit);
     return edit;
 }
@@ -25,11 +22,30 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushBut
     ok->setDefault(true);
     cancel = new QPushButton("btnCancel");
     cancel->setObjectName("btnCancel");
+    AddButtonRow(layout, ok, cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QLabel* BuddyLabel(const char* name, QWidget* buddy)
+{
+    auto label = new QLabel(QString::fromLatin1(name));
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void AddButtonRow(QBoxLayout* layout, QPushButton* ok, QPushButton* cancel)
+{
     auto buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void SetSingleBorder(QDialog* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

@@ -20,7 +20,7 @@ struct TActionDef {
 
 const TActionDef kActions[] = {
     { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, false },
-    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, false },
+    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, true },
     { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, true },
     { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, false },
     { &TfrmMain::actDataSetPrev, "actDataSetPrev", QStyle::SP_MediaSeekBackward, false },
@@ -43,8 +43,8 @@ const TActionDef kActions[] = {
     { &TfrmMain::actDBBackup, "actDBBackup", QStyle::SP_DriveHDIcon, true },
     { &TfrmMain::actDBRestore, "actDBRestore", QStyle::SP_BrowserReload, true },
     { &TfrmMain::actDBClean, "actDBClean", QStyle::SP_TrashIcon, true },
-    { &TfrmMain::actDBExport, "actDBExport", QStyle::SP_DialogSaveButton, false },
-    { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, false },
+    { &TfrmMain::actDBExport, "actDBExport", QStyle::SP_DialogSaveButton, true },
+    { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, true },
     { &TfrmMain::actShowHomePage, "actShowHomePage", kNoIcon, true },
     { &TfrmMain::actShowStatusbar, "actShowStatusbar", kNoIcon, true },
     { &TfrmMain::actClose, "actClose", kNoIcon, true },
@@ -77,6 +77,7 @@ void TfrmMain::CreateActions()
 
     fWindowActions = { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll };
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actAbout, &QAction::triggered, this, [this] { Guard([this] { actAboutExecute(); }); });
     connect(actCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
     connect(actTileH, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
     connect(actTileV, &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });

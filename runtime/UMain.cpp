@@ -7,7 +7,9 @@
 #include "UJetConnection.h"
 #include "ULogin.h"
 #include "UMDIChild.h"
+#include "USQLParameters.h"
 #include "ULang.h"
+#include "MainTransfer.h"
 #include "UserName.h"
 
 #include <QAction>
@@ -25,7 +27,8 @@
 TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
-      fErrors(errors), fDeveloper { QString(), GetWindowsUserName() }, fApplication(std::make_unique<TdmApplication>(ADOConnection))
+      fErrors(errors), fDeveloper { QString(), GetWindowsUserName() }, fApplication(std::make_unique<TdmApplication>(ADOConnection)),
+      fSQLParameters(new TfrmSQLParameters(this))
 {
     setObjectName("frmMain");
     resize(1119, 705);
@@ -38,6 +41,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, 
     CreateMaintenanceCommands();
     CreateRibbon();
     CreatePanels();
+    ConnectTableTransfer(*this);
 
     TimerInit = new QTimer(this);
     TimerInit->setObjectName("TimerInit");
@@ -167,5 +171,5 @@ void TfrmMain::Guard(const std::function<void()>& command)
 
 void TfrmMain::SetScriptParameter(const QString& name, const QString& value)
 {
-    ScriptParameters << name + '=' + value;
+    fSQLParameters->ParamValues.Set(name, value);
 }

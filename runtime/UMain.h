@@ -29,6 +29,7 @@ class TdmApplication;
 class TdmSM;
 class TErrorDisplay;
 class TDataMaintenance;
+class TfrmSQLParameters;
 
 // The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
 // panel and the status bar. Its parts live in files of their own: actions and their rule
@@ -69,9 +70,10 @@ public:
     QString StatusText() const;
     void UpdateActions();
     void RefreshGlobalVars();
-    // The value scripts give a view parameter ("name=value" lines).
+    // The one parameter dialog of the views and reports.
+    TfrmSQLParameters& SQLParameters() const { return *fSQLParameters; }
+    // The value scripts give a view parameter, kept for the next view or report opened.
     void SetScriptParameter(const QString& name, const QString& value);
-    QStringList ScriptParameters;
 
     zdb::TConnection ADOConnection;     // the application database
     zdb::TConnection ADOConnectionData; // the data database
@@ -151,6 +153,7 @@ private:
     void actDBBackupExecute();
     void actDBRestoreExecute();
     void actDBCleanExecute();
+    void actAboutExecute();
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;
@@ -159,6 +162,7 @@ private:
     TErrorDisplay& fErrors;
     const TDeveloperSettings fDeveloper; // the runtime has no developer user name: never in force
     std::unique_ptr<TdmApplication> fApplication;
+    TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in
     QList<QAction*> fWindowActions; // and while an object window is open
     struct TOpenWindow {

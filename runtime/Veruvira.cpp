@@ -14,6 +14,7 @@
 #include "UMain.h"
 #include "UQStat.h"
 #include "UReport.h"
+#include "UView.h"
 #include "USkin.h"
 #include "USplash.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     RegisterFormWindows(frmMain);
     RegisterQStatWindows(frmMain);
     RegisterReportWindows(frmMain);
+    RegisterViewWindows(frmMain);
     ConnectDataSetActions(frmMain);
     QObject::connect(&frmMain, &TfrmMain::Terminated, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);

@@ -84,11 +84,11 @@ void TfrmMain::CreateDesignControllers()
     ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
         return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
-    ObjectList->SetKindHandlers(otReport, { {}, [this](QString& caption) {
-        return TfrmReportCreate(ADOConnection, this).Run(CurrentObjectId, caption);
-    } });
     ObjectList->SetKindHandlers(otQStat, { {}, [this](QString& caption) {
         return TfrmQStatCreate(ADOConnection, this).Run(CurrentObjectId, caption);
+    } });
+    ObjectList->SetKindHandlers(otReport, { {}, [this](QString& caption) {
+        return TfrmReportCreate(ADOConnection, this).Run(CurrentObjectId, caption);
     } });
     fFileHost = std::make_unique<TMainFileHost>(*this);
     FileCommands = new TFileCommands(*this, *fFileHost, ADOConnection, ProjectFileName, *EditorTabs, *ObjectList,

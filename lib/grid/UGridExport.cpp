@@ -17,6 +17,23 @@ QString SheetNameOf(const QString& fileName)
     return name.left(31);
 }
 
+void SetHeaderStyle(zxls::TCell& cell)
+{
+    cell.BackgroundColor = 0xC0C0C0;
+    cell.HorizontalAlignment = 2;
+    cell.FontStyle = zxls::TFontStyle::Bold;
+    cell.BorderWidth = 2;
+    cell.Borders = zxls::TBorder::Left | zxls::TBorder::Right | zxls::TBorder::Top | zxls::TBorder::Bottom;
+}
+
+void SetValueStyle(zxls::TCell& cell, TFieldKind kind)
+{
+    const bool number = kind == TFieldKind::Integer || kind == TFieldKind::Float;
+    cell.HorizontalAlignment = number ? 3 : 1;
+    cell.NumberFormat = number ? 0 : 1;
+    cell.Borders = zxls::TBorder::Left | zxls::TBorder::Right | zxls::TBorder::Bottom;
+}
+
 void FillWorkbook(zxls::TXLS& workbook, const zdb::TDataSet& dataSet, const QList<int>& fields, const QString& fileName)
 {
     zxls::TSheet& sheet = workbook.GetSheet(0);
@@ -26,11 +43,7 @@ void FillWorkbook(zxls::TXLS& workbook, const zdb::TDataSet& dataSet, const QLis
     for (int c = 0; c < fields.size(); ++c) {
         zxls::TCell& cell = sheet.GetCell(c, 0);
         cell.SetValue(dataSet.Fields(fields[c]).DisplayLabel().trimmed());
-        cell.BackgroundColor = 0xC0C0C0;
-        cell.HorizontalAlignment = 2;
-        cell.FontStyle = zxls::TFontStyle::Bold;
-        cell.BorderWidth = 2;
-        cell.Borders = zxls::TBorder::Left | zxls::TBorder::Right | zxls::TBorder::Top | zxls::TBorder::Bottom;
+        SetHeaderStyle(cell);
     }
     for (int row = 0;; ++row) {
         const zdb::TRecord record = dataSet.RowRecord(row);
@@ -40,10 +53,7 @@ void FillWorkbook(zxls::TXLS& workbook, const zdb::TDataSet& dataSet, const QLis
             const zdb::TField& field = dataSet.Fields(fields[c]);
             zxls::TCell& cell = sheet.GetCell(c, row + 1);
             cell.SetValue(field.TextOf(record));
-            const bool number = field.Kind() == TFieldKind::Integer || field.Kind() == TFieldKind::Float;
-            cell.HorizontalAlignment = number ? 3 : 1;
-            cell.NumberFormat = number ? 0 : 1;
-            cell.Borders = zxls::TBorder::Left | zxls::TBorder::Right | zxls::TBorder::Bottom;
+            SetValueStyle(cell, field.Kind());
         }
     }
 }

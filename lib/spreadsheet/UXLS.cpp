@@ -141,15 +141,18 @@ TSheet& TXLS::GetSheet(int index)
     return *fSheets[index];
 }
 
+// Letters and digits as they are, other characters by their code-page byte, and those the
+// code page lacks by their Unicode number.
 QString XLSEscape(const QString& text)
 {
     QString out;
-    for (const char byte : StringToCp1252(text)) {
-        const uchar b = uchar(byte);
-        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
-            out += QChar(b);
-        else
-            out += QStringLiteral("&#%1;").arg(b);
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            out += QChar(c);
+            continue;
+        }
+        const int code = Cp1252Code(c);
+        out += QStringLiteral("&#%1;").arg(code >= 0 ? qint64(code) : qint64(c));
     }
     return out;
 }

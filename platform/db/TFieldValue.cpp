@@ -2,6 +2,7 @@
 
 #include "JetValues.h"
 #include "LocalTime.h"
+#include "NumericTexts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -77,6 +78,8 @@ QString DateFormat()
 
 bool ParseNumber(const QString& text, double& value)
 {
+    if (NumericTexts::ParseNumber(text, QLocale().decimalPoint().front(), value))
+        return true;
     bool ok = false;
     value = NumberLocale().toDouble(text, &ok);
     if (!ok)
@@ -86,6 +89,8 @@ bool ParseNumber(const QString& text, double& value)
 
 bool ParseInteger(const QString& text, qint64& value)
 {
+    if (NumericTexts::ParseInteger(text, value))
+        return true;
     bool ok = false;
     value = NumberLocale().toLongLong(text, &ok);
     if (!ok)
@@ -97,7 +102,8 @@ QDateTime ParseDateTime(const QString& text)
 {
     QDate storedDate;
     QTime storedTime;
-    if (JetValues::ParseStoredDate(text, storedDate, storedTime))
+    if (JetValues::ParseStoredDate(text, storedDate, storedTime)
+        || NumericTexts::ParseDate(text, DateFormat(), storedDate, storedTime))
         return LocalDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
@@ -244,7 +250,11 @@ bool IsNumericKind(TFieldKind kind)
 
 QString DateTimeToStorage(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text;
+    if (!value.isValid() || !NumericTexts::FormatDate(value.date(), u"yyyy-MM-dd", text))
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    NumericTexts::AppendTime(value.time(), text);
+    return text;
 }
 
 QDateTime StorageToDateTime(const QVariant& stored)
@@ -433,10 +443,13 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
             date = dt.date();
             time = dt.time();
         }
-        const QString text = QLocale().toString(date, DateFormat());
+        QString text;
+        if (!NumericTexts::FormatDate(date, DateFormat(), text))
+            text = QLocale().toString(date, DateFormat());
         if (time == QTime(0, 0))
             return text;
-        return text + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
+        NumericTexts::AppendTime(time, text);
+        return text;
     }
     case TFieldKind::Blob:
         return QString::fromLatin1(stored.toByteArray());

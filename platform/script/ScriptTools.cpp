@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QJSManagedValue>
 #include <algorithm>
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 const QString PreludeFile = QStringLiteral("prelude");
 const QString ScriptFile = QStringLiteral("script");
 const QString CallFile = QStringLiteral("call");
-const QString CallSlot = QStringLiteral("__zidoCall");
 constexpr int QueryContinueMs = 100;
 
 // The first frame of the script's own text: "function:line:column:file" (the engine writes the
@@ -133,13 +133,12 @@ bool TJavaScript::Call(const QJSValue& function)
     if (!HasEngine() || !function.isCallable())
         return false;
     return Run([&](QStringList& trace) {
-        // Through evaluate, which gives the stack of any thrown value (a called function's
-        // result cannot tell a thrown text from a returned one).
+        // A managed call leaves what the function throws pending on the engine; an empty
+        // evaluate then takes it with the stack of its throw (a thrown text keeps its line).
         QJSEngine& engine = fSession->Engine();
-        QJSValue global = engine.globalObject();
-        global.setProperty(CallSlot, function);
-        QJSValue result = engine.evaluate(CallSlot + QStringLiteral("()"), CallFile, 1, &trace);
-        global.deleteProperty(CallSlot);
+        QJSValue result = QJSManagedValue(function, &engine).call();
+        if (engine.hasError())
+            result = engine.evaluate(QString(), CallFile, 1, &trace);
         return result;
     });
 }

@@ -32,11 +32,15 @@ void TScriptWatchdog::SetTarget(QJSEngine* engine)
 
 void TScriptWatchdog::Start()
 {
+    bool parked = false;
     {
         std::lock_guard lock(fMutex);
         fRunning = true;
+        parked = fParked;
     }
-    fWake.notify_one();
+    // Still on its rounds, the thread sees the run at its next look, well before the limit.
+    if (parked)
+        fWake.notify_one();
 }
 
 void TScriptWatchdog::Stop()
@@ -66,7 +70,9 @@ void TScriptWatchdog::Loop()
     std::unique_lock lock(fMutex);
     while (!fQuit) {
         if (!fRunning) {
+            fParked = true;
             fWake.wait(lock);
+            fParked = false;
             continue;
         }
         const auto limit = std::chrono::milliseconds(fLimitMs.load());

@@ -9,8 +9,8 @@
 class QJSEngine;
 
 // Interrupts an engine whose script has run longer than the limit without calling the
-// program. Its thread sleeps while no run is in progress; the calls between script and
-// program only move an atomic mark, so they cost no lock.
+// program. Its thread sleeps while no run is in progress, and is woken by a Start only when it
+// sleeps so; the calls between script and program only move an atomic mark, so they cost no lock.
 class TScriptWatchdog {
 public:
     TScriptWatchdog();
@@ -34,11 +34,12 @@ private:
 
     std::mutex fMutex;
     std::condition_variable fWake;
-    std::thread fThread;
     QJSEngine* fTarget = nullptr;
     bool fRunning = false, fQuit = false;
+    bool fParked = false; // the thread waits for a Start
     std::atomic<int> fLimitMs { 10000 };
     std::atomic<TClock::rep> fArmedAt { 0 }; // 0: the program runs
     std::atomic<bool> fFired { false };
     TClock::rep fFiredFor = 0;
+    std::thread fThread; // last: it starts once every other member is set
 };

@@ -25,19 +25,36 @@ const QHash<char16_t, char>& EncodeTable()
 
 } // namespace
 
-QString Cp1252ToString(const QByteArray& bytes)
+QChar* Cp1252ToBuffer(QByteArrayView bytes, QChar* out)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
         *out++ = QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u));
     }
+    return out;
+}
+
+QString Cp1252ToString(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    Cp1252ToBuffer(bytes, text.data());
     return text;
 }
 
-QByteArray StringToCp1252(const QString& text, char replacement)
+int Cp1252Code(char32_t c)
 {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    if (c > 0xFFFF)
+        return -1;
+    const auto it = EncodeTable().constFind(char16_t(c));
+    return it == EncodeTable().constEnd() ? -1 : int(static_cast<unsigned char>(*it));
+}
+
+QByteArray StringToCp1252(const QString& text, char replacement, qsizetype* unmapped)
+{
+    if (unmapped)
+        *unmapped = 0;
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -48,6 +65,8 @@ QByteArray StringToCp1252(const QString& text, char replacement)
             bytes += *it;
         } else {
             bytes += replacement;
+            if (unmapped)
+                ++*unmapped;
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i; // one replacement per character, not per UTF-16 unit
         }

@@ -7,4 +7,9 @@
 // Decoding is total (the five unassigned bytes give the C1 controls of the same code);
 // a character the code page lacks is encoded as `replacement`.
 QString Cp1252ToString(const QByteArray& bytes);
-QByteArray StringToCp1252(const QString& text, char replacement = '?');
+// Decodes into room for bytes.size() characters; returns the end.
+QChar* Cp1252ToBuffer(QByteArrayView bytes, QChar* out);
+// `unmapped`, when given, receives the number of characters so replaced.
+QByteArray StringToCp1252(const QString& text, char replacement = '?', qsizetype* unmapped = nullptr);
+// The byte of a character in the code page, or -1 when it has none.
+int Cp1252Code(char32_t c);

@@ -62,11 +62,9 @@ void TFormData::RunScript(const QString& event) const
         RunDataScript(event);
 }
 
-void TFormData::SetDefaultValue(const QString& column, const QString& value)
+void TFormData::SetDefaultValue(const QString& column, const QVariant& value)
 {
-    fSettings[column.toUpper()].DefaultValue = value;
-    if (zdb::TField* field = Table.Active() ? Table.FindField(column) : nullptr)
-        field->SetDefaultExpression(value);
+    fLinkDefaults.insert(column.toUpper(), value);
 }
 
 void TFormData::Open()
@@ -97,12 +95,16 @@ void TFormData::ApplyDefaults()
 {
     for (int i = 0; i < Table.FieldCount(); ++i) {
         zdb::TField& field = Table.Fields(i);
-        if (field.DefaultExpression().isEmpty())
+        const auto link = fLinkDefaults.constFind(field.FieldName().toUpper());
+        if (link == fLinkDefaults.constEnd() && field.DefaultExpression().isEmpty())
             continue;
         const bool readOnly = field.ReadOnly();
         field.SetReadOnly(false);
         try {
-            field.SetAsString(field.DefaultExpression());
+            if (link != fLinkDefaults.constEnd())
+                field.SetValue(*link);
+            else
+                field.SetAsString(field.DefaultExpression());
         } catch (...) {
             field.SetReadOnly(readOnly);
             throw;

@@ -36,7 +36,9 @@ public:
 
     const TFormRights& Rights() const { return fRights; }
     const QHash<QString, TFieldSetting>& FieldSettings() const { return fSettings; }
-    void SetDefaultValue(const QString& column, const QString& value); // LinkOpenedForm
+    // A value that new records get in a column, over its designed default (a form opened from a
+    // view linked to another form's record).
+    void SetDefaultValue(const QString& column, const QVariant& value);
 
     void Open();
     bool Editing() const;
@@ -58,5 +60,6 @@ private:
     TFormRights fRights;
     TFormIntegrity fIntegrity;
     QHash<QString, TFieldSetting> fSettings; // by upper-case column name
+    QHash<QString, QVariant> fLinkDefaults;  // by upper-case column name
     QStringList fReadOnly;
 };

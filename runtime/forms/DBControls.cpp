@@ -113,34 +113,6 @@ bool TsDBDateEditEx::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-TPictureBox::TPictureBox(const QPixmap& picture, TPictureAttrs attrs, QWidget* parent)
-    : QWidget(parent)
-    , fPicture(picture)
-    , fAttrs(attrs)
-{
-}
-
-void TPictureBox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(PictureDestRect(fPicture.size(), size(), fAttrs), fPicture);
-}
-
-void TPictureBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (OnClick && rect().contains(event->position().toPoint()))
-        OnClick();
-}
-
-void TPictureBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-    if (OnDblClick)
-        OnDblClick();
-}
-
 TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent)
     : QLabel(parent)
 {

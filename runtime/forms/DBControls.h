@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TPictureBox.h"
 #include "UFieldTypes.h"
 
 #include <QByteArray>
@@ -74,23 +75,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
-// A picture shown inside the control by the placement flags of a fixed picture.
-class TPictureBox : public QWidget {
-public:
-    TPictureBox(const QPixmap& picture, TPictureAttrs attrs, QWidget* parent = nullptr);
-    const QPixmap& Picture() const { return fPicture; }
-    std::function<void()> OnClick, OnDblClick;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    QPixmap fPicture;
-    TPictureAttrs fAttrs;
 };
 
 // The picture of an image column, zoomed to fit; clicks open its menu.

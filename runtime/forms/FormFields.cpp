@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
 
 namespace {
 
@@ -182,19 +180,4 @@ QWidget* TfrmForm::CreateLabelField(const TFormField& field, QWidget* page)
 QWidget* TfrmForm::CreateButtonField(const TFormField& field, QWidget* page)
 {
     return new QPushButton(field.Caption, page);
-}
-
-// One page per chosen view; the views themselves have not landed, so each shows an empty grid.
-QWidget* TfrmForm::CreateViewField(const TFormField& field, QWidget* page)
-{
-    auto views = new QTabWidget(page);
-    for (const QString& id : field.Values.trimmed().split(' ', Qt::SkipEmptyParts)) {
-        const QString caption
-            = fMain.ADOConnection
-                  .Scalar(QStringLiteral("SELECT CAPTION FROM T_VIEW WHERE PK_VIEW=:PK_VIEW"),
-                      { { "PK_VIEW", id.toInt() } })
-                  .toString();
-        views->addTab(new QTableView, caption);
-    }
-    return views;
 }

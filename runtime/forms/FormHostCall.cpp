@@ -13,6 +13,7 @@
 #include "UHTMLExtract.h"
 #include "ULang.h"
 #include "UMain.h"
+#include "USQLParameters.h"
 #include "UPickList.h"
 #include "WidgetProperties.h"
 
@@ -228,7 +229,7 @@ void TFormScriptHost::DoDataset(const QString& action, const QString& a2, const 
 
 void TFormScriptHost::ShowObject(const QString& id, TDesignObjectType kind)
 {
-    const bool reopen = kind != TDesignObjectType::Form && !fMain.ScriptParameters.isEmpty();
+    const bool reopen = kind != TDesignObjectType::Form && !fMain.SQLParameters().ParamValues.IsEmpty();
     fMain.ShowObject(id.toInt(), kind, reopen);
 }
 

@@ -6,7 +6,10 @@
 #include "MessageBox.h"
 #include "TFieldBinder.h"
 #include "ULang.h"
+#include "UIView.h"
 #include "UMain.h"
+#include "USQLParameters.h"
+#include "ViewHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,11 +36,11 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     ppImg->setObjectName("ppImg");
     mnuShowImg = ppImg->addAction(QStringLiteral("mnuShowImg"));
     mnuShowImg->setObjectName("mnuShowImg");
-    mnuShowImg->setEnabled(false); // the picture viewer has not landed
     mnuLoadImg = ppImg->addAction(QStringLiteral("mnuLoadImg"));
     mnuLoadImg->setObjectName("mnuLoadImg");
     mnuDelImg = ppImg->addAction(QStringLiteral("mnuDelImg"));
     mnuDelImg->setObjectName("mnuDelImg");
+    connect(mnuShowImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuShowImgClick(); }); });
     connect(mnuLoadImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuLoadImgClick(); }); });
     connect(mnuDelImg, &QAction::triggered, this, [this] { fMain.Guard([this] { mnuDelImgClick(); }); });
     Language.TranslateForm(this);
@@ -58,10 +61,15 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     fData->Table.AfterPost = [this](zdb::TDataSet&) { ADOTableAfterPost(); };
     ScriptHost = new TFormScriptHost(*this, main);
     fData->RunDataScript = [this](const QString& event) { ScriptHost->RunDataEvent(event); };
+    fData->Table.AfterDelete = [this](zdb::TDataSet&) { RefreshViews(); };
 
+    // the window is built here, so its show starts here: the values scripts set for views wait for
+    // the next one, not for this form's
+    fMain.SQLParameters().ParamValues.Clear();
     BuildForm();
     BuildFields();
     ScriptHost->ConnectControls();
+    LinkViews();
     setWidget(pcForm);
     adjustSize();
     connect(
@@ -141,7 +149,6 @@ void TfrmForm::showEvent(QShowEvent* event)
     if (fShown)
         return;
     fShown = true;
-    fMain.ScriptParameters.clear();
     adjustSize(); // the frame of the area it is shown in around the whole page control
     fMain.Guard([this] { fData->ProbeEdit(); });
     QTimer::singleShot(25, this, [this] { fMain.Guard([this] { ScriptHost->Start(); }); });
@@ -172,8 +179,14 @@ void TfrmForm::FormActivate()
             list->RefreshList();
         for (auto list : findChildren<TsDBComboboxEX*>())
             list->MarkReload();
+        for (TfrmIView* view : fViews) {
+            view->SaveRecNo();
+            view->FormActivate();
+        }
         fData->Refresh();
         ScriptHost->RunFormEvent("ON_ACTIVATE");
+        for (TfrmIView* view : fViews)
+            view->RestoreRecNo();
     });
 }
 
@@ -195,6 +208,7 @@ void TfrmForm::dsDataChange()
     fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
     emit DataStateChanged();
     fMain.Guard([this] { ScriptHost->RunDataEvent("ON_DATA_CHANGE"); });
+    LinkViews();
 }
 
 void TfrmForm::ADOTableAfterPost()
@@ -202,6 +216,7 @@ void TfrmForm::ADOTableAfterPost()
     if (auto list = qobject_cast<TsDBComboboxEX*>(focusWidget());
         list && list->ListType == TListType::Automatic)
         list->ReloadItems();
+    RefreshViews();
 }
 
 void TfrmForm::ShowError(const std::exception& error)

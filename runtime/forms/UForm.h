@@ -10,8 +10,10 @@
 class QMenu;
 class QTabWidget;
 class TDBImage;
+class TfrmIView;
 class TfrmMain;
 class TFormScriptHost;
+class TViewHost;
 
 // A designed form shown as a data-entry window: its pages, one data-aware control per field
 // row, bound to the form's table in the data database with the rules of TFormData.
@@ -41,6 +43,7 @@ public:
     void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.
     void ImageClick(TDBImage* image);
+    void mnuShowImgClick();
     void mnuLoadImgClick();
     void mnuDelImgClick();
 
@@ -70,6 +73,10 @@ private:
     QWidget* CreateButtonField(const TFormField& field, QWidget* page);
     QWidget* CreateViewField(const TFormField& field, QWidget* page);
     void dsDataChange();
+    // Embedded views (FormViews.cpp): the link pass, the refreshes, the form a view opened.
+    void LinkViews();
+    void RefreshViews();
+    void LinkOpenedForm(TfrmIView& view, QWidget* opened);
     void ADOTableAfterPost();
     void ShowError(const std::exception& error);
 
@@ -77,6 +84,8 @@ private:
     TFormDesign fDesign;
     std::unique_ptr<TFormData> fData;
     QList<QWidget*> fTabControls;
+    std::unique_ptr<TViewHost> fViewHost;
+    QList<TfrmIView*> fViews;
     bool fShown = false;
 };
 

@@ -8,6 +8,7 @@
 #include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
+#include "USQLParameters.h"
 #include "UPickList.h"
 #include "USkin.h"
 #include "WidgetProperties.h"
@@ -165,7 +166,8 @@ TEST_F(FormScriptWindow, HostCommandsActOnTheWindowItsRecordAndTheProgram)
     EXPECT_EQ(form->findChild<QLabel*>("_TITLE")->text(), "Client#10A");
     EXPECT_EQ(FontColorOf(form->findChild<QLineEdit*>("_NAME")), 255);
     EXPECT_EQ(form->pcForm->currentIndex(), 1);
-    EXPECT_EQ(fWindow->ScriptParameters, QStringList({ "CITY=Oslo" }));
+    EXPECT_EQ(fWindow->SQLParameters().ParamValues.Names(), QStringList({ "CITY" }));
+    EXPECT_EQ(fWindow->SQLParameters().ParamValues.Value("city"), "Oslo");
     EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
     form->Data().Table.Post();
     EXPECT_EQ(Stored("NAME"), "Bob\nSmith");
@@ -175,7 +177,7 @@ TEST_F(FormScriptWindow, HostCommandsActOnTheWindowItsRecordAndTheProgram)
     auto notes = qobject_cast<TfrmForm*>(fWindow->MdiArea->activeSubWindow());
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->FormId, FormId("NOTES"));
-    EXPECT_TRUE(fWindow->ScriptParameters.isEmpty()); // a form window that shows empties them
+    EXPECT_TRUE(fWindow->SQLParameters().ParamValues.IsEmpty()); // a form window that shows empties them
     EXPECT_THROW(Call(form, "gotoURL", "file:///etc/passwd"), EZidoError);
 }
 

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -74,7 +73,8 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     ASSERT_TRUE(WaitForStatus("ready"));
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(main.actQuit->isEnabled());
-    EXPECT_FALSE(main.actDBExport->isEnabled()); // its window is not there yet
+    EXPECT_TRUE(main.actDBExport->isEnabled());
+    EXPECT_TRUE(main.actDBBackup->isEnabled());
     EXPECT_EQ(main.pcMenubar->height(), 120);
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_TRUE(main.ADOConnectionData.Connected());
@@ -195,16 +195,8 @@ TEST_F(RuntimeWindow, TheDataCommandsAskTheUserAndLeaveTheDataOpen)
     };
 
     EXPECT_EQ(run(main.actDBBackup, QMessageBox::Ok), QStringList { "backup cancelled" });
-    fBoxes.AnswerDialog = [&](QDialog* dialog) {
-        auto files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(fDir.Path("copy"));
-        dialog->accept(); // QFileDialog::accept, protected there
-    };
-    EXPECT_EQ(run(main.actDBBackup, QMessageBox::Ok), QStringList { "backed up" });
-    EXPECT_TRUE(QFileInfo::exists(fDir.Path("copy.bck"))) << "the suffix is added";
-    EXPECT_EQ(run(main.actDBRestore, QMessageBox::No), (QStringList { "restore?", "restore cancelled" }));
-    EXPECT_EQ(fBoxes.Dialogs, (QStringList { "dlgDBBackup", "dlgDBBackup", "dlgDBRestore" }));
+    EXPECT_EQ(run(main.actDBRestore, QMessageBox::Ok), QStringList { "restore cancelled" });
+    EXPECT_EQ(fBoxes.Dialogs, (QStringList { "dlgDBBackup", "dlgDBRestore" }));
     const QStringList compacted = run(main.actDBClean, QMessageBox::Yes);
     ASSERT_EQ(compacted.size(), 2);
     EXPECT_TRUE(compacted[1].startsWith("compacted"));

@@ -85,7 +85,7 @@ void TfrmFormEdit::CreatePageActions()
         return action;
     };
     actActionHelp = waiting("actActionHelp");
-    actShowGenVar = waiting("actShowGenVar");
+    actShowGenVar = make("actShowGenVar", &TfrmFormEdit::ShowGenVar);
     actDebug = ActionEditorCommand("actDebug", &TfrmAction::ToggleDebug);
     actDebug->setVisible(TfrmAction::DebugAvailable()); // beside the browser's developer tools only
     actZoomInit = ActionEditorCommand("actZoomInit", &TfrmAction::ZoomToFit);

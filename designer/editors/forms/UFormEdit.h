@@ -67,6 +67,7 @@ public:
 
     // Commands (also run by their actions).
     void AddField(TDesignFieldType type);
+    void ShowGenVar(); // the design's global variables window
     void DeleteField();
     void HideField();
     void ShowField();

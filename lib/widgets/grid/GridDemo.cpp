@@ -6,8 +6,7 @@
 
 #include "Connection.h"
 #include "Errors.h"
-#include "LocalTime.h"
-#include "ProgramFolders.h"
+#include "GridDemoStart.h"
 #include "TDataSet.h"
 #include "UGridSample.h"
 #include "ULang.h"
@@ -21,7 +20,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -111,22 +109,13 @@ public:
     TDBGridEx* Styles;
 };
 
-int Fail(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    PinLocalTimeZone();
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--export" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen"); // an export needs no screen
+    PrepareGridDemo(argc, argv);
     QApplication app(argc, argv);
-    Language.SetFileName(ProgramDataPath(QStringLiteral("Langs/English.lng")));
+    LoadDemoLanguage();
     QStringList args = app.arguments().mid(1);
     QTemporaryDir folder;
     try {
@@ -184,7 +173,7 @@ int main(int argc, char** argv)
             else
                 throw EZidoError(Language.SectionText("GridDemo", "msgUsage"));
             if (!error.isEmpty())
-                return Fail(error);
+                return DemoFail(error);
         }
         grid.AskValue = nullptr;
         if (!exportFile.isEmpty()) {
@@ -194,6 +183,6 @@ int main(int argc, char** argv)
         window.show();
         return app.exec();
     } catch (const std::exception& e) {
-        return Fail(ExceptionMessage(e));
+        return DemoFail(ExceptionMessage(e));
     }
 }

@@ -198,7 +198,8 @@ int TDBGridEx::ColumnsWidth() const
 {
     int sum = 0;
     for (const TDBColumnEx& column : fColumns)
-        sum += column.Width;
+        if (column.Visible())
+            sum += column.Width;
     return sum;
 }
 
@@ -211,7 +212,7 @@ bool TDBGridEx::FitColumns()
             return true;
         narrowed = false;
         for (TDBColumnEx& column : fColumns)
-            if (column.Width > 50) {
+            if (column.Visible() && column.Width > 50) {
                 --column.Width;
                 narrowed = true;
             }

@@ -79,7 +79,7 @@ public:
     void LoadColumnLayout();
     void SaveColumnLayout() const;
     bool FitColumns();
-    int ColumnsWidth() const;
+    int ColumnsWidth() const; // of the visible columns
 
     // Menus. Build* make the menu without opening it; Show* open it at a screen point.
     QMenu& GlobalMenu() { return fGlobalMenu; }

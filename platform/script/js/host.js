@@ -30,8 +30,9 @@
         else if (arguments.length === 2)
             bridge.Set("", text(a), b);
     };
+    var call = bridge.Call; // the busiest member, looked up once
     members.CALL = function (a, b, c, d, e, f) {
-        return bridge.Call(text(a), text(b), text(c), text(d), text(e), text(f));
+        return call(text(a), text(b), text(c), text(d), text(e), text(f));
     };
     function unknown(name) { return unknownMember.replace("%1", function () { return name; }); }
     function describe() { return "[object Host]"; }

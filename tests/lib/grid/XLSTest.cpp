@@ -65,6 +65,7 @@ TEST(XLS, AWorkbookIsWrittenByteForByte)
 TEST(XLS, HelpersAndStyleRules)
 {
     EXPECT_EQ(XLSEscape(QStringLiteral("a b-é9")), "a&#32;b&#45;&#233;9");
+    EXPECT_EQ(XLSEscape(QString::fromUtf8("\u20ac\u0141\U0001F600")), "&#128;&#321;&#128512;");
     EXPECT_EQ(ColorToHTML(0x0A0BFF), "#0A0BFF");
     const std::pair<int, const char*> letters[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto& [n, letter] : letters)

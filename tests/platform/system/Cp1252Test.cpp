@@ -30,4 +30,11 @@ TEST(Cp1252, CharactersOutsideTheCodePageAreReplaced)
     EXPECT_EQ(StringToCp1252(QString::fromUtf8("a\u0141b")), QByteArray("a?b"));
     EXPECT_EQ(StringToCp1252(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y")); // one per character
     EXPECT_EQ(StringToCp1252(QString::fromUtf8("\u0141"), '_'), QByteArray("_"));
+    qsizetype unmapped = -1;
+    EXPECT_EQ(StringToCp1252(QString::fromUtf8("?\u0141\U0001F600\u20ac"), '?', &unmapped), QByteArray("???\x80"));
+    EXPECT_EQ(unmapped, 2);
+    EXPECT_EQ(Cp1252Code(0x20AC), 0x80);
+    EXPECT_EQ(Cp1252Code(0xE9), 0xE9);
+    EXPECT_EQ(Cp1252Code(0x0141), -1);
+    EXPECT_EQ(Cp1252Code(0x1F600), -1);
 }

@@ -22,6 +22,8 @@ const std::pair<const char*, const char*> kSections[] = {
     { "frmRImagePP", "frmImagePP" },
     { "frmRSQLParameters", "frmSQLParameters" },
     { "TDBGridEx", "TDBGridEx" },
+    { "XLS", "XLS" },
+    { "DbErrors", "DbErrors" },
     { "Script", "Script" },
 };
 

@@ -315,6 +315,15 @@ TEST_F(DBGrid, ColumnsHideFitAndKeepTheirLayout)
     grid.resize(grid.width() + 100 - grid.viewport()->width(), 400);
     EXPECT_TRUE(grid.FitColumns());
     EXPECT_EQ(grid.ColumnsWidth(), 160);
+
+    // a hidden column neither counts nor narrows
+    grid.resize(grid.width() + 222 - grid.viewport()->width(), 400);
+    grid.Column(0).Width = 300;
+    grid.Column(0).SetVisible(false);
+    EXPECT_FALSE(grid.FitColumns());
+    EXPECT_EQ(grid.ColumnsWidth(), 120);
+    grid.Column(0).SetVisible(true);
+    EXPECT_EQ(grid.Column(0).Width, 300);
 }
 
 TEST_F(DBGrid, LevelBarsAndAlternateRows)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TWord.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <memory>
+
+// The formats of the import, in the order of the dialog's list.
+enum class TImportFormat { Text, Csv };
+
+// The text of a file to import: UTF-8 or UTF-16 after a byte-order mark, UTF-8 when the
+// bytes are valid UTF-8 holding multi-byte sequences, else Windows-1252.
+QString DecodeImportText(const QByteArray& bytes);
+
+// The text of an import file, decoded a piece at a time (its encoding as DecodeImportText
+// finds it, from a first reading of the file). "msgCannotRead" when it cannot be read.
+class TImportFileText {
+public:
+    explicit TImportFileText(const QString& fileName);
+    bool AtEnd() const { return fFile.atEnd(); }
+    void ReadMore(QString& text); // appends the next piece
+    qint64 Position() const { return fFile.pos(); }
+    qint64 Size() const { return fFile.size(); }
+
+private:
+    [[noreturn]] void Fail() const;
+
+    QFile fFile;
+    QByteArray fPiece;
+    std::unique_ptr<QStringDecoder> fDecoder; // none: Windows-1252
+};
+
+// Reads the records of an import text one by one. Text splits lines at tabs; CSV at ";" with
+// standard quoting (quotes removed, "" a quote, ";" and line breaks kept inside quotes). An
+// empty part between two separators counts, a separator at the end of a line adds no part,
+// and an empty line is a record without parts. Lines end with CR LF, LF or CR.
+class TImportReader {
+public:
+    TImportReader(const QString& text, TImportFormat format);
+    TImportReader(TImportFileText& file, TImportFormat format); // reads the file as it goes
+    bool Next(QStringList& parts); // false at the end
+    int Line() const { return fRecordLine; } // the line where the last record began, from 1
+    // How far it has read, of Size(): characters of a text, bytes of a file.
+    qint64 Position() const;
+    qint64 Size() const;
+
+private:
+    bool More() const { return fFile && !fFile->AtEnd(); }
+    bool AtLineEnd() const;
+    bool ReadRecord(QStringList& parts); // false when the text read so far ends inside it
+    bool SkipLineEnd();
+    bool ReadTextLine(QStringList& parts);
+    bool ReadCsvRecord(QStringList& parts);
+
+    QString fText;
+    TImportFormat fFormat;
+    TImportFileText* fFile = nullptr;
+    TToken fToken;
+    QString fPart;
+    qsizetype fAt = 0;
+    int fLine = 1;
+    int fRecordLine = 0;
+};
+
+// The column names of an import text: its first line's parts, when a second line follows.
+QStringList ReadImportHeader(TImportReader& reader);

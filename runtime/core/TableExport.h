@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The formats of the export, in the order of the dialog's list.
+enum class TExportFormat { Text, Csv, Excel, Database };
+
+// The file extension of a format, without its dot: txt, csv, xls, sqlite.
+QString ExportExtension(TExportFormat format);
+
+// A value as one field of a text line: line breaks (and, for text, tabs) become blanks; a CSV
+// value is quoted with its quotes doubled and keeps its line breaks; the separator follows
+// unless it is the last field.
+QString FormatExportValue(const QString& value, TExportFormat format, bool last);
+
+// The file of one table: the file name itself, or for several tables the name with "_" and
+// the table before its extension (out.csv: out_CLIENTS.csv).
+QString ExportTarget(const QString& fileName, const QString& table, int tableCount);
+
+// Writes tables of the data database to files. Text, CSV and the spreadsheet page are
+// Windows-1252, one file per table; the database copy is one plain SQLite file holding the
+// tables given. Every file is written under a temporary name beside its target and renamed
+// when whole; the data and design files (`openFiles`) are refused as targets.
+class TTableExport {
+public:
+    TTableExport(zdb::TConnection& data, const QStringList& openFiles);
+
+    std::function<void(int done, int count)> OnTable; // before each table
+    std::function<void(int percent)> OnRecords;       // records of the current table
+
+    // The files written. Every error ends the export; the files of earlier tables stay.
+    QStringList Export(const QStringList& tables, const QString& fileName, TExportFormat format);
+    // Characters of the last text or CSV export that Windows-1252 lacks (written as "?").
+    qsizetype Unmapped() const { return fUnmapped; }
+
+private:
+    void ExportText(const QString& table, const QString& target, TExportFormat format);
+    void ExportExcel(const QString& table, const QString& target);
+    qint64 CountRecords(const QString& table);
+
+    zdb::TConnection& fData;
+    QStringList fOpenFiles;
+    qsizetype fUnmapped = 0;
+};

@@ -1,0 +1,161 @@
+#include "TableImport.h"
+
+#include "DataSetMessages.h"
+#include "Errors.h"
+#include "TSqlText.h"
+#include "TableTransfer.h"
+#include "UDbErrors.h"
+#include "ULang.h"
+
+#include <QFile>
+#include <algorithm>
+
+TImportMapping::TImportMapping(const QStringList& columns) : fColumns(columns), fTargets(int(columns.size())) {}
+
+void TImportMapping::SetTarget(int column, const QString& field)
+{
+    if (column >= 0 && column < fTargets.size())
+        fTargets[column] = field;
+}
+
+void TImportMapping::Clear()
+{
+    fTargets.fill(QString());
+}
+
+void TImportMapping::Auto(const QStringList& fields)
+{
+    Clear();
+    for (const QString& field : fields)
+        for (int i = 0; i < fColumns.size(); ++i)
+            if (fColumns[i].toUpper() == field && field != QLatin1String("ID"))
+                fTargets[i] = field;
+}
+
+void TImportMapping::Linear(const QStringList& fields)
+{
+    Clear();
+    for (int i = 0; i < fColumns.size() && i < fields.size(); ++i)
+        fTargets[i] = fields[i];
+}
+
+QStringList MappableFields(const QStringList& fields)
+{
+    QStringList mappable;
+    for (const QString& field : fields)
+        if (field != QLatin1String("ID"))
+            mappable << field;
+    return mappable;
+}
+
+QStringList ReadImportFileHeader(const QString& fileName, TImportFormat format)
+{
+    TImportFileText file(fileName);
+    TImportReader reader(file, format);
+    return ReadImportHeader(reader);
+}
+
+TTableImport::TTableImport(zdb::TConnection& data) : fData(data) {}
+
+namespace {
+
+struct TTarget {
+    int Column;  // in the file
+    int Field;   // in the insert
+    TTransferColumn Type;
+};
+
+[[noreturn]] void RaiseAtLine(int line, const QString& field, const QString& cause)
+{
+    const QString where = field.isEmpty() ? Language.SectionText("frmImport", "msgAtLine").arg(line)
+                                          : Language.SectionText("frmImport", "msgAtField").arg(line).arg(field);
+    throw EZidoError(where + u' ' + cause);
+}
+
+QString ConversionError(zdb::TConversion result, const QString& text, const TTransferColumn& column)
+{
+    switch (result) {
+    case zdb::TConversion::TooLong: return zdb::DataSetMessages::TextTooLong(column.Info.Name, column.Type.Size);
+    case zdb::TConversion::OutOfRange: return zdb::DataSetMessages::OutOfRange(text, column.Info.Name);
+    default: return zdb::DataSetMessages::InvalidValue(text, column.Info.Name);
+    }
+}
+
+} // namespace
+
+qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const QString& table,
+    const TImportMapping& mapping, bool clearTable)
+{
+    TImportFileText file(fileName);
+    const QList<TTransferColumn> columns = TransferColumns(fData, table);
+    // the fields written, once each, and the file column that fills each (the last one)
+    QStringList fields;
+    QList<TTarget> targets;
+    for (int c = 0; c < mapping.Targets().size(); ++c) {
+        const QString& name = mapping.Targets()[c];
+        if (name.isEmpty())
+            continue;
+        const auto column = std::find_if(columns.cbegin(), columns.cend(),
+            [&name](const TTransferColumn& x) { return x.Info.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (column == columns.cend())
+            throw EZidoError(zdb::DataSetMessages::FieldNotFound(name));
+        qsizetype field = fields.indexOf(column->Info.Name);
+        if (field < 0) {
+            field = fields.size();
+            fields << column->Info.Name;
+        }
+        targets.append({ c, int(field), *column });
+    }
+    QStringList names, marks;
+    for (int i = 0; i < fields.size(); ++i) {
+        names << zdb::BracketName(fields[i]);
+        marks << QStringLiteral(":p%1").arg(i);
+    }
+    const QString bracketed = zdb::BracketName(table);
+    const QString sql = fields.isEmpty()
+        ? QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" DEFAULT VALUES")
+        : QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    QStringList params;
+    for (int i = 0; i < fields.size(); ++i)
+        params << QStringLiteral("p%1").arg(i);
+
+    TImportReader reader(file, format);
+    QStringList parts;
+    reader.Next(parts); // the header
+    TPercentProgress progress(OnProgress, reader.Size());
+    qint64 added = 0;
+    try {
+        zdb::TTransactionGuard transaction(fData);
+        if (clearTable)
+            fData.Execute(QStringLiteral("DELETE FROM ") + bracketed);
+        zdb::TStatement insert = fData.Prepare(sql);
+        QList<QVariant> values(fields.size());
+        while (reader.Next(parts)) {
+            values.fill(QVariant());
+            for (const TTarget& target : targets) {
+                const QString part = parts.value(target.Column);
+                QVariant stored;
+                const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
+                if (result != zdb::TConversion::Ok)
+                    RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
+                values[target.Field] = stored;
+            }
+            for (int i = 0; i < fields.size(); ++i)
+                insert.Bind(params[i], values[i]);
+            try {
+                insert.Execute();
+            } catch (const zdb::EDatabaseError& error) {
+                const EZidoError user = UserError(error, fData.DataSource());
+                throw EZidoError(Language.SectionText("frmImport", "msgAtLine").arg(reader.Line()) + u' ' + user.Message(),
+                    user.Details());
+            }
+            ++added;
+            progress.Step(reader.Position());
+        }
+        transaction.Commit();
+    } catch (const zdb::EDatabaseError& error) {
+        throw UserError(error, fData.DataSource());
+    }
+    return added;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Connection.h"
+#include "ImportText.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Which field of the table each column of the file goes to (empty: not imported). Columns
+// are told apart by their position, so two columns of one name map on their own.
+class TImportMapping {
+public:
+    TImportMapping() = default;
+    explicit TImportMapping(const QStringList& columns);
+
+    const QStringList& Columns() const { return fColumns; }
+    const QStringList& Targets() const { return fTargets; }
+    void SetTarget(int column, const QString& field);
+    void Clear();
+    // By name: a column whose name in capitals is a field's name, but "ID"; a later field
+    // overrides an earlier match.
+    void Auto(const QStringList& fields);
+    // By position: column i to field i, "ID" included.
+    void Linear(const QStringList& fields);
+
+private:
+    QStringList fColumns;
+    QStringList fTargets;
+};
+
+// The fields the manual mapping offers: the table's fields in order but "ID".
+QStringList MappableFields(const QStringList& fields);
+
+// Adds the records of a text or CSV file to a table of the data database, in one transaction
+// with the emptying: any failure rolls back and leaves the table as it was, and its message
+// names the line, the field and the cause ("line 3, QTY: ...").
+class TTableImport {
+public:
+    explicit TTableImport(zdb::TConnection& data);
+
+    std::function<void(int percent)> OnProgress;
+
+    // The number of records added.
+    qint64 Import(const QString& fileName, TImportFormat format, const QString& table, const TImportMapping& mapping,
+        bool clearTable);
+
+private:
+    zdb::TConnection& fData;
+};
+
+// The column names of an import file (ReadImportHeader).
+QStringList ReadImportFileHeader(const QString& fileName, TImportFormat format);

@@ -1,0 +1,438 @@
+// Export and import of form tables on real files, read back by outside readers.
+#include "Cp1252.h"
+#include "DatabaseCopy.h"
+#include "Errors.h"
+#include "FormFixture.h"
+#include "ImportText.h"
+#include "TableExport.h"
+#include "TableImport.h"
+#include "ULang.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QList<TFormDef> kForms {
+    { "CLIENTS", { { "NAME", 1, true }, { "CITY", 1 }, { "PHOTO", 7 } } },
+    { "ORDERS", { { "ITEM", 1 }, { "QTY", 2 }, { "PRICE", 3 }, { "DAY", 6 }, { "DONE", 9 }, { "NOTE", 15 } } },
+    { "USERS", { { "LOGIN", 1 }, { "PASSWORD", 4 } } },
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
+    }
+    return QString();
+}
+
+// Runs a Python script on a file; its standard output parsed as JSON.
+QJsonDocument Python(const char* script, const QString& file)
+{
+    QProcess python;
+    python.start("python3", { "-c", QString::fromUtf8(script), file });
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput());
+}
+
+QList<QStringList> Rows(const QJsonDocument& json)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue& row : json.array()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+class TableTransfer : public ::testing::Test {
+protected:
+    TableTransfer()
+    {
+        fApp.Dir.WriteFile("transfer.lng",
+            "[frmExport]\nmsgTargetIsOpenFile=%1 is open\nmsgCannotWrite=cannot write %1\n"
+            "msgMSACCESSAbortExport=copy failed\nmsgMSACCESSFileOutBusy=%1 busy\n"
+            "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
+            "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
+        Language.SetFileName(fApp.Dir.Path("transfer.lng"));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        fApp.OpenData();
+        fApp.Data.Execute("INSERT INTO CLIENTS (NAME, CITY, PHOTO) VALUES ('Dupré', 'Zürich', :P)",
+            { { "P", QByteArray("\x89PNG\0\1", 6) } });
+        fApp.Data.Execute("INSERT INTO CLIENTS (NAME, CITY) VALUES ('O\"Neil; Ltd', 'a\tb\r\nc')");
+        fApp.Data.Execute("INSERT INTO ORDERS (ITEM, QTY, PRICE, DAY, DONE, NOTE) VALUES "
+                          "('Crème € 10', 3, 12.5, '2024-03-01 08:30:00', -1, 'first\nsecond; \"quoted\"')");
+        fApp.Data.Execute("INSERT INTO ORDERS (ITEM, QTY, PRICE, DAY, DONE, NOTE) VALUES "
+                          "('Łódź', -7, 0.0001, '1999-12-31 00:00:00', 0, NULL)");
+    }
+    ~TableTransfer() override { QLocale::setDefault(QLocale::c()); }
+
+    QString Path(const QString& name = QString()) const { return fApp.Dir.Path(name); }
+    QStringList Export(const QStringList& tables, const QString& name, TExportFormat format)
+    {
+        TTableExport exporter(fApp.Data, { fApp.Data.DataSource(), fApp.Design.DataSource() });
+        return exporter.Export(tables, Path(name), format);
+    }
+    // Every column but the key, as text, row by row.
+    QList<QStringList> Table(const QString& table, zdb::TConnection& connection)
+    {
+        QList<QStringList> rows;
+        zdb::TStatement select = connection.Prepare("SELECT * FROM [" + table + "] ORDER BY ID");
+        while (select.Next()) {
+            QStringList row;
+            for (int i = 1; i < select.ColumnCount(); ++i)
+                row << select.StoredValue(i).toString();
+            rows << row;
+        }
+        return rows;
+    }
+    QList<QStringList> Table(const QString& table) { return Table(table, fApp.Data); }
+
+    TFormFixture fApp { kForms };
+};
+
+} // namespace
+
+TEST(FormatExportValue, BreaksTabsAndQuotesBySeparator)
+{
+    const struct {
+        QString Value;
+        TExportFormat Format;
+        bool Last;
+        QString Written;
+    } cases[] = {
+        { "a\r\nb\tc", TExportFormat::Text, false, "a  b c\t" },
+        { "say \"hi\"", TExportFormat::Text, true, "say \"hi\"" },
+        { "say \"hi\"; now", TExportFormat::Csv, false, "\"say \"\"hi\"\"; now\";" },
+        { "12", TExportFormat::Csv, true, "\"12\"" },
+        { "two\nlines", TExportFormat::Csv, true, "\"two\nlines\"" },
+        { "", TExportFormat::Csv, false, "\"\";" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatExportValue(c.Value, c.Format, c.Last), c.Written) << c.Value.toStdString();
+    EXPECT_EQ(ExportTarget("/d/out.csv", "CLIENTS", 1), "/d/out.csv");
+    EXPECT_EQ(ExportTarget("/d/out.csv", "CLIENTS", 2), "/d/out_CLIENTS.csv");
+    EXPECT_EQ(ExportTarget("/d.x/out", "ORDERS", 2), "/d.x/out_ORDERS");
+}
+
+TEST_F(TableTransfer, TextAndCsvLeaveThePictureOutOneFilePerTable)
+{
+    EXPECT_EQ(Export({ "CLIENTS", "ORDERS" }, "out.csv", TExportFormat::Csv),
+        QStringList({ Path("out_CLIENTS.csv"), Path("out_ORDERS.csv") }));
+    EXPECT_EQ(ReadAll(Path("out_CLIENTS.csv")),
+        StringToCp1252("\"ID\";\"NAME\";\"CITY\"\r\n\"1\";\"Dupré\";\"Zürich\"\r\n"
+                       "\"2\";\"O\"\"Neil; Ltd\";\"a\tb\r\nc\"\r\n"));
+    EXPECT_EQ(Export({ "CLIENTS" }, "out.txt", TExportFormat::Text), QStringList { Path("out.txt") });
+    EXPECT_EQ(ReadAll(Path("out.txt")),
+        StringToCp1252("ID\tNAME\tCITY\r\n1\tDupré\tZürich\r\n2\tO\"Neil; Ltd\ta b  c\r\n"));
+    fApp.Data.Execute("DELETE FROM USERS");
+    Export({ "USERS" }, "empty.txt", TExportFormat::Text);
+    EXPECT_EQ(ReadAll(Path("empty.txt")), "ID\tLOGIN\tPASSWORD\r\n");
+}
+
+TEST_F(TableTransfer, PythonsCsvReaderReadsTheExport)
+{
+    TTableExport exporter(fApp.Data, {});
+    exporter.Export({ "ORDERS" }, Path("orders.csv"), TExportFormat::Csv);
+    EXPECT_EQ(exporter.Unmapped(), 2); // the barred L and the accented z
+    const QList<QStringList> rows = Rows(Python(R"py(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    print(json.dumps(list(csv.reader(f, delimiter=';'))))
+)py", Path("orders.csv")));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringList({ "ID", "ITEM", "QTY", "PRICE", "DAY", "DONE", "NOTE" }));
+    EXPECT_EQ(rows[1], QStringList({ "1", "Crème € 10", "3", "12,5", "01/03/2024 08:30:00", "True",
+                           "first\nsecond; \"quoted\"" }));
+    EXPECT_EQ(rows[2], QStringList({ "2", "?ód?", "-7", "0,0001", "31/12/1999", "False", "" }));
+}
+
+TEST_F(TableTransfer, EveryKindComesBackEqualThroughCsvAndText)
+{
+    fApp.Data.Execute("UPDATE ORDERS SET ITEM='Lodz' WHERE ID=2"); // in the code page
+    const QList<QStringList> before = Table("ORDERS");
+    for (const auto& [format, name] : { std::pair { TExportFormat::Csv, "o.csv" }, { TExportFormat::Text, "o.txt" } }) {
+        Export({ "ORDERS" }, name, format);
+        const TImportFormat read = format == TExportFormat::Csv ? TImportFormat::Csv : TImportFormat::Text;
+        TImportMapping mapping(ReadImportFileHeader(Path(name), read));
+        mapping.Auto({ "ID", "ITEM", "QTY", "PRICE", "DAY", "DONE", "NOTE" });
+        EXPECT_EQ(TTableImport(fApp.Data).Import(Path(name), read, "ORDERS", mapping, true), 2);
+        QList<QStringList> expected = before;
+        if (format == TExportFormat::Text)
+            expected[0][5] = "first second; \"quoted\""; // a text line has no room for a break
+        expected[1][5] = ""; // an empty value comes back as an empty text
+        EXPECT_EQ(Table("ORDERS"), expected) << name;
+    }
+}
+
+TEST_F(TableTransfer, ThePageIsAMultipartArchiveWhoseTableHoldsTheValues)
+{
+    Export({ "ORDERS" }, "Sales.xls", TExportFormat::Excel);
+    const QJsonDocument json = Python(R"py(
+import email, html.parser, json, re, sys
+message = email.message_from_binary_file(open(sys.argv[1], 'rb'))
+assert message.is_multipart()
+page = next(p for p in message.walk() if p.get_content_type() == 'text/html')
+text = page.get_payload(decode=True).decode(page.get_content_charset())
+class Cells(html.parser.HTMLParser):
+    rows = []
+    def handle_starttag(self, tag, attrs):
+        if tag == 'tr': self.rows.append([])
+        if tag == 'td': self.rows[-1].append('')
+    def handle_data(self, data):
+        if self.rows and self.rows[-1]: self.rows[-1][-1] += data
+cells = Cells(convert_charrefs=True)
+cells.feed(text)
+rows = [[cell.rstrip('\r\n') for cell in row] for row in cells.rows]
+name = re.search(r'<x:Name>(.*?)</x:Name>', text).group(1)
+print(json.dumps({'name': name, 'rows': rows}))
+)py", Path("Sales.xls"));
+    EXPECT_EQ(json["name"].toString(), "Sales");
+    const QList<QStringList> rows = Rows(QJsonDocument(json["rows"].toArray()));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringList({ "ID", "ITEM", "QTY", "PRICE", "DAY", "DONE", "NOTE" }));
+    EXPECT_EQ(rows[1][1], "Crème € 10");
+    EXPECT_EQ(rows[1][6], "first\nsecond; \"quoted\"");
+    EXPECT_EQ(rows[2][1], "Łódź"); // a numeric reference, not a question mark
+}
+
+TEST_F(TableTransfer, CalcReadsThePageThroughItsWebQueryFilter)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Export({ "ORDERS" }, "calc.xls", TExportFormat::Excel);
+    QProcess calc;
+    calc.setWorkingDirectory(Path());
+    calc.start(soffice, { "-env:UserInstallation=file://" + Path("profile"), "--headless",
+                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv", "--outdir", Path("csv"),
+                            Path("calc.xls") });
+    ASSERT_TRUE(calc.waitForFinished(120000));
+    const QString text = QString::fromUtf8(ReadAll(Path("csv/calc.csv")));
+    EXPECT_TRUE(text.contains("Crème € 10")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ITEM")) << text.toStdString();
+}
+
+TEST_F(TableTransfer, TheDataAndDesignFilesAreRefusedThroughALinkToo)
+{
+    const QByteArray data = ReadAll(fApp.Data.DataSource());
+    QFile::link(fApp.Data.DataSource(), Path("link.csv"));
+    QFile::link(fApp.Design.DataSource(), Path("design.sqlite"));
+    const struct {
+        QString Target;
+        TExportFormat Format;
+    } cases[] = { { fApp.Data.DataSource(), TExportFormat::Csv }, { Path("link.csv"), TExportFormat::Csv },
+        { Path("link.csv"), TExportFormat::Excel }, { Path("design.sqlite"), TExportFormat::Database } };
+    for (const auto& c : cases) {
+        TTableExport exporter(fApp.Data, { fApp.Data.DataSource(), fApp.Design.DataSource() });
+        EXPECT_EQ(ErrorOf([&] { exporter.Export({ "CLIENTS" }, c.Target, c.Format); }), c.Target + " is open");
+    }
+    EXPECT_EQ(ReadAll(fApp.Data.DataSource()), data);
+    EXPECT_TRUE(fApp.Data.Connected());
+    EXPECT_EQ(Table("CLIENTS").size(), 2);
+}
+
+TEST_F(TableTransfer, AFailedTableKeepsTheOldFileAndLeavesNoTemporaryOne)
+{
+    fApp.Dir.WriteFile("out_NOPE.csv", "old");
+    fApp.Dir.WriteFile("copy.sqlite", "old copy");
+    EXPECT_FALSE(ErrorOf([&] { Export({ "CLIENTS", "NOPE" }, "out.csv", TExportFormat::Csv); }).isEmpty());
+    EXPECT_EQ(ErrorOf([&] { Export({ "CLIENTS", "NOPE" }, "copy.sqlite", TExportFormat::Database); }), "copy failed");
+    EXPECT_EQ(ReadAll(Path("out_NOPE.csv")), "old");
+    EXPECT_EQ(ReadAll(Path("copy.sqlite")), "old copy");
+    EXPECT_FALSE(ReadAll(Path("out_CLIENTS.csv")).isEmpty()); // the tables before stay
+    QDir dir(Path());
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).filter(".sqlite.").size(), 0) << dir.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    EXPECT_TRUE(fApp.Data.Connected());
+}
+
+TEST_F(TableTransfer, TheCopyIsAPlainDatabaseOfTheCheckedTablesOnly)
+{
+    Export({ "CLIENTS", "ORDERS" }, "copy.sqlite", TExportFormat::Database);
+    EXPECT_TRUE(fApp.Data.Connected());
+    const QJsonDocument json = Python(R"py(
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+out = {
+  'check': db.execute('PRAGMA integrity_check').fetchone()[0],
+  'tables': [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")],
+  'schema': ' '.join(r[0] for r in db.execute("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL")),
+  'indexes': [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL")],
+  'orders': [[str(v) for v in r] for r in db.execute('SELECT ID, ITEM, QTY, PRICE, DAY, DONE, NOTE FROM ORDERS ORDER BY ID')],
+  'photo': db.execute('SELECT hex(PHOTO) FROM CLIENTS WHERE ID=1').fetchone()[0],
+  'next': db.execute("SELECT seq FROM sqlite_sequence WHERE name='CLIENTS'").fetchone()[0],
+}
+db.execute("INSERT INTO CLIENTS (NAME) VALUES ('dupré')")
+print(json.dumps(out))
+)py", Path("copy.sqlite"));
+    EXPECT_EQ(json["check"].toString(), "ok");
+    EXPECT_EQ(json["tables"].toArray(), QJsonArray({ "CLIENTS", "ORDERS" }));
+    EXPECT_FALSE(json["schema"].toString().contains("COLLATE", Qt::CaseInsensitive)) << json["schema"].toString().toStdString();
+    EXPECT_EQ(json["indexes"].toArray(), QJsonArray({ "CLIENTS_NAME" }));
+    EXPECT_EQ(json["orders"].toArray()[0].toArray(),
+        QJsonArray({ "1", "Crème € 10", "3", "12.5", "2024-03-01 08:30:00", "-1", "first\nsecond; \"quoted\"" }));
+    EXPECT_EQ(json["photo"].toString(), "89504E470001");
+    EXPECT_EQ(json["next"].toInt(), 2);
+}
+
+TEST(ImportText, EncodingsAndStandardQuoting)
+{
+    const QString text = QString::fromUtf8("é€");
+    const struct {
+        QByteArray Bytes;
+        QString Text;
+    } encodings[] = {
+        { "\xEF\xBB\xBF" + text.toUtf8(), text },
+        { text.toUtf8(), text },
+        { QByteArray("\xFF\xFE\xE9\x00\xAC\x20", 6), text },
+        { QByteArray("\xFE\xFF\x00\xE9\x20\xAC", 6), text },
+        { "\xE9\x80", text }, // not UTF-8: Windows-1252
+        { "\xC3\xA9\xE2\x82", QString::fromUtf8("\u00c3\u00a9\u00e2\u201a") }, // cut at the end: not UTF-8
+        { "plain", "plain" },
+    };
+    for (const auto& e : encodings)
+        EXPECT_EQ(DecodeImportText(e.Bytes), e.Text) << e.Bytes.toHex().toStdString();
+
+    TImportReader csv("\"A\";\"B\"\"x\";C\r\n\"1;2\";\"line\r\nbreak\";\r\n\r\n;x;\n\"q\"tail;\"\"\rlast", TImportFormat::Csv);
+    const QList<std::pair<int, QStringList>> records {
+        { 1, { "A", "B\"x", "C" } },
+        { 2, { "1;2", "line\r\nbreak" } },
+        { 4, {} },
+        { 5, { "", "x" } },
+        { 6, { "qtail", "" } },
+        { 7, { "last" } },
+    };
+    QStringList parts;
+    for (const auto& [line, expected] : records) {
+        ASSERT_TRUE(csv.Next(parts));
+        EXPECT_EQ(csv.Line(), line);
+        EXPECT_EQ(parts, expected) << line;
+    }
+    EXPECT_FALSE(csv.Next(parts));
+
+    TImportReader text2("a\t\tb\t\n\"q\"\tc", TImportFormat::Text);
+    ASSERT_TRUE(text2.Next(parts));
+    EXPECT_EQ(parts, QStringList({ "a", "", "b" }));
+    ASSERT_TRUE(text2.Next(parts));
+    EXPECT_EQ(parts, QStringList({ "\"q\"", "c" })); // text keeps its quotes
+    TImportReader alone("A;B", TImportFormat::Csv);
+    EXPECT_TRUE(ReadImportHeader(alone).isEmpty()); // a header alone
+    TImportReader one("A\n1", TImportFormat::Csv);
+    EXPECT_EQ(ReadImportHeader(one), QStringList { "A" });
+}
+
+TEST(ImportText, AFileIsReadInPiecesThatCutNeitherRecordsNorCharacters)
+{
+    TTestDir dir;
+    const qsizetype piece = 1 << 20;
+    // a record and a UTF-8 character across the end of the first piece
+    QByteArray utf8 = "A;B\r\n\"" + QByteArray(piece - 7, 'x') + "\xC3\xA9\"\"\r\nz\";\"q\"\r\n";
+    dir.WriteFile("utf8.csv", utf8);
+    // Windows-1252 found only far into the file
+    dir.WriteFile("ansi.csv", "A;B\r\n" + QByteArray(3 * piece, 'y') + ";\xE9\r\n");
+    const struct {
+        const char* File;
+        QList<QStringList> Records;
+        QList<int> Lines;
+    } cases[] = {
+        { "utf8.csv", { { "A", "B" }, { QString(piece - 7, 'x') + QString::fromUtf8("\u00e9\"\r\nz"), "q" } }, { 1, 2 } },
+        { "ansi.csv", { { "A", "B" }, { QString(3 * piece, 'y'), QString::fromUtf8("\u00e9") } }, { 1, 2 } },
+    };
+    for (const auto& c : cases) {
+        TImportFileText file(dir.Path(c.File));
+        TImportReader reader(file, TImportFormat::Csv);
+        QStringList parts;
+        for (int i = 0; i < c.Records.size(); ++i) {
+            ASSERT_TRUE(reader.Next(parts)) << c.File;
+            EXPECT_EQ(reader.Line(), c.Lines[i]);
+            EXPECT_TRUE(parts == c.Records[i]) << c.File << " " << i;
+        }
+        EXPECT_FALSE(reader.Next(parts));
+        EXPECT_EQ(reader.Position(), reader.Size());
+        EXPECT_EQ(ReadImportFileHeader(dir.Path(c.File), TImportFormat::Csv), QStringList({ "A", "B" }));
+    }
+}
+
+TEST(ImportMapping, AutoLinearClearManualAndDuplicateNames)
+{
+    const QStringList fields { "ID", "NAME", "CITY" };
+    TImportMapping mapping({ "id", "name", "Other", "City", "NAME" });
+    mapping.Auto(fields);
+    EXPECT_EQ(mapping.Targets(), QStringList({ "", "NAME", "", "CITY", "NAME" }));
+    mapping.Linear(fields);
+    EXPECT_EQ(mapping.Targets(), QStringList({ "ID", "NAME", "CITY", "", "" }));
+    mapping.SetTarget(4, "CITY");
+    mapping.SetTarget(9, "NAME");
+    EXPECT_EQ(mapping.Targets(), QStringList({ "ID", "NAME", "CITY", "", "CITY" }));
+    mapping.Clear();
+    EXPECT_EQ(mapping.Targets(), QStringList(5));
+    EXPECT_EQ(MappableFields(fields), QStringList({ "NAME", "CITY" }));
+}
+
+TEST_F(TableTransfer, TwoColumnsOfOneNameMapByTheirPositions)
+{
+    fApp.Dir.WriteFile("in.csv", "NAME;NAME\nfirst;second\n");
+    TImportMapping mapping({ "NAME", "NAME" });
+    mapping.SetTarget(0, "CITY");
+    mapping.SetTarget(1, "NAME");
+    EXPECT_EQ(TTableImport(fApp.Data).Import(Path("in.csv"), TImportFormat::Csv, "CLIENTS", mapping, true), 1);
+    EXPECT_EQ(Table("CLIENTS"), QList<QStringList>({ { "second", "first", "" } }));
+}
+
+TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
+{
+    const QList<QStringList> before = Table("ORDERS");
+    fApp.Dir.WriteFile("bad.csv", "ITEM;QTY\n\"a\";\"1\"\n\"b\";\"x\"\n");
+    TImportMapping mapping({ "ITEM", "QTY" });
+    mapping.Auto({ "ID", "ITEM", "QTY" });
+    const QString error
+        = ErrorOf([&] { TTableImport(fApp.Data).Import(Path("bad.csv"), TImportFormat::Csv, "ORDERS", mapping, true); });
+    EXPECT_TRUE(error.startsWith("Line 3, QTY: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("x")) << error.toStdString();
+    EXPECT_EQ(Table("ORDERS"), before);
+    EXPECT_FALSE(fApp.Data.InTransaction());
+
+    fApp.Dir.WriteFile("dup.txt", "NAME\nnew\ndupré\n");
+    TImportMapping names({ "NAME" });
+    names.Auto({ "NAME" });
+    EXPECT_TRUE(ErrorOf([&] { TTableImport(fApp.Data).Import(Path("dup.txt"), TImportFormat::Text, "CLIENTS", names, false); })
+                    .startsWith("Line 3: duplicate in "));
+    EXPECT_EQ(Table("CLIENTS").size(), 2);
+    names.SetTarget(0, "GONE");
+    EXPECT_FALSE(ErrorOf([&] { TTableImport(fApp.Data).Import(Path("dup.txt"), TImportFormat::Text, "CLIENTS", names, false); })
+                     .isEmpty());
+    EXPECT_EQ(ErrorOf([&] { TTableImport(fApp.Data).Import(Path("none.txt"), TImportFormat::Text, "CLIENTS", names, false); }),
+        "cannot read " + Path("none.txt") + " No such file or directory");
+}
+
+TEST_F(TableTransfer, AQuotedNameOfATableIsImportedAndAnEmptyLineAddsAnEmptyRecord)
+{
+    fApp.Dir.WriteFile("empty.txt", "LOGIN\tPASSWORD\nx\ty\n\nz\n");
+    TImportMapping mapping({ "LOGIN", "PASSWORD" });
+    mapping.Auto({ "ID", "LOGIN", "PASSWORD" });
+    EXPECT_EQ(TTableImport(fApp.Data).Import(Path("empty.txt"), TImportFormat::Text, "USERS", mapping, true), 3);
+    EXPECT_EQ(Table("USERS"), QList<QStringList>({ { "x", "y" }, { "", "" }, { "z", "" } }));
+}

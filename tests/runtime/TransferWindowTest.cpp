@@ -1,0 +1,197 @@
+// The export and import dialogs driven as a user does, on a started main window.
+#include "ApplicationFixture.h"
+#include "Cp1252.h"
+#include "ErrorDisplay.h"
+#include "FileNameEdit.h"
+#include "TestSupport.h"
+#include "UExport.h"
+#include "UImport.h"
+#include "UImportPP.h"
+#include "ULang.h"
+#include "ULangWidgets.h"
+#include "UMain.h"
+#include "USkin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class TransferWindow : public ::testing::Test {
+protected:
+    TransferWindow()
+    {
+        fDir.WriteFile("test.lng",
+            "[frmMain]\nmsgReady=ready\n"
+            "[frmExport]\ncbxFormat.Items=Text\\nCsv\\nExcel\\nCopy\nmsgEndExport=exported\nmsgUnmapped=%1 unmapped\n"
+            "msgNotGranted=export refused\nmsgFilter=%1 (*.%2)\nmsgTargetIsOpenFile=%1 is open\n"
+            "[frmImport]\ncbxFormat.Items=Text\\nCsv\nImportCaption=Import\nmsgEndExport=%1 imported\n"
+            "msgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgFilter=%1 (*.%2)\n");
+        Language.SetFileName(fDir.Path("test.lng"));
+        InstallWidgetTranslation(Language);
+        WriteApplicationDatabase(fDir.Path("app.res"),
+            { { "CLIENTS", { { "NAME", 1 }, { "CITY", 1 } } }, { "ORDERS", { { "ITEM", 1 }, { "QTY", 2 } } } });
+        fMain = std::make_unique<TfrmMain>(&fSplash, QStringList { fDir.Path("app.res") }, fSkins,
+            fDir.Path("default.asz"), fErrors);
+        fMain->show();
+        EXPECT_TRUE(WaitUntil([&] { return fMain->StatusText() == "ready"; }));
+        fMain->ADOConnectionData.Execute("INSERT INTO CLIENTS (NAME, CITY) VALUES ('Dupré', 'Lyon')");
+        fMain->ADOConnectionData.Execute("INSERT INTO ORDERS (ITEM, QTY) VALUES ('Łódź', 2)");
+    }
+    ~TransferWindow() override
+    {
+        fMain.reset();
+        Language.SetFileName(QString());
+    }
+
+    TTestDir fDir;
+    QWidget fSplash;
+    TdmSM fSkins { fDir.Path("default.asz"), true, fDir.Path("skins"), "none" };
+    TErrorDisplay fErrors;
+    std::unique_ptr<TfrmMain> fMain;
+};
+
+} // namespace
+
+TEST_F(TransferWindow, ExportsTheCheckedFormsInTheChosenFormat)
+{
+    ASSERT_TRUE(fMain->actDBExport->isEnabled());
+    TfrmExport dialog(*fMain);
+    dialog.show();
+    ASSERT_EQ(dialog.lbxForms->count(), 2);
+    EXPECT_EQ(dialog.cbxFormat->count(), 4);
+    EXPECT_EQ(dialog.cbxFormat->currentIndex(), -1);
+    EXPECT_FALSE(dialog.edtFileName->isEnabled());
+    EXPECT_FALSE(dialog.pbMain->isVisible());
+    dialog.cbxFormat->setCurrentIndex(0);
+    dialog.edtFileName->Edit->setText(fDir.Path("out.txt"));
+    EXPECT_FALSE(dialog.btnOk->isEnabled()); // no form checked
+    dialog.lbxForms->item(0)->setCheckState(Qt::Checked);
+    dialog.lbxForms->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(dialog.btnOk->isEnabled());
+    dialog.cbxFormat->setCurrentIndex(1); // by index: the text is the translation's
+    EXPECT_EQ(dialog.edtFileName->FileName(), fDir.Path("out.csv"));
+    TModalWatcher boxes;
+    dialog.btnOk->click();
+    EXPECT_EQ(boxes.Texts, QStringList { "exported\n2 unmapped" });
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.pbMain->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.pbMain->value(), 2);
+    EXPECT_EQ(dialog.pbDetail->value(), 100);
+    QFile clients(fDir.Path("out_CLIENTS.csv"));
+    ASSERT_TRUE(clients.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clients.readAll(), StringToCp1252("\"ID\";\"NAME\";\"CITY\"\r\n\"1\";\"Dupré\";\"Lyon\"\r\n"));
+    EXPECT_TRUE(QFile::exists(fDir.Path("out_ORDERS.csv")));
+}
+
+TEST_F(TransferWindow, AnErrorIsShownAndTheDialogClosesAndTheToolsNeedAllRights)
+{
+    TModalWatcher boxes;
+    {
+        TfrmExport dialog(*fMain);
+        dialog.show();
+        dialog.lbxForms->item(0)->setCheckState(Qt::Checked);
+        dialog.cbxFormat->setCurrentIndex(3);
+        dialog.edtFileName->Edit->setText(fDir.Path("app.db"));
+        dialog.btnOk->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(boxes.Texts, QStringList { fDir.Path("app.db") + " is open" });
+    EXPECT_TRUE(fMain->ADOConnectionData.Connected());
+    EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT COUNT(*) FROM CLIENTS").toInt(), 1);
+    fMain->LoginState.AllRights = false;
+    fMain->actDBExport->trigger();
+    EXPECT_EQ(boxes.Texts.value(1), "export refused");
+    EXPECT_TRUE(boxes.Dialogs.isEmpty());
+}
+
+TEST_F(TransferWindow, ImportsACsvFileThroughTheMappingPage)
+{
+    fDir.WriteFile("in.csv", "\"name\";\"Town\";\"x\"\r\n\"Durand\";\"Nice\";\"1\"\r\n\"Bon; \"\"vin\"\"\";\"Pau\";\"2\"\r\n");
+    TfrmImport dialog(*fMain);
+    dialog.show();
+    EXPECT_EQ(dialog.pcMain->currentWidget(), dialog.sTabSheet1);
+    EXPECT_EQ(dialog.cbxForm->count(), 2);
+    EXPECT_FALSE(dialog.btnOk->isEnabled());
+    dialog.cbxForm->setCurrentIndex(0);
+    dialog.edtFileName->Edit->setText(fDir.Path("in"));
+    dialog.cbxFormat->setCurrentIndex(1);
+    EXPECT_EQ(dialog.edtFileName->FileName(), fDir.Path("in.csv"));
+    dialog.ckClearTable->setChecked(true);
+    dialog.btnOk->click();
+    ASSERT_EQ(dialog.pcMain->currentWidget(), dialog.sTabSheet2);
+    EXPECT_EQ(dialog.btnOk->text(), "Import");
+    ASSERT_EQ(dialog.lvColumns->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.lvColumns->headerItem()->text(0), "in.csv");
+    dialog.btnAuto->click();
+    EXPECT_EQ(dialog.Mapping().Targets(), QStringList({ "NAME", "", "" }));
+    dialog.btnLinear->click();
+    EXPECT_EQ(dialog.lvColumns->topLevelItem(2)->text(1), "CITY");
+    dialog.btnClear->click();
+    dialog.btnAuto->click();
+
+    // the manual mapping of the second column
+    dialog.lvColumns->setCurrentItem(dialog.lvColumns->topLevelItem(1));
+    QString shownColumn;
+    QTimer::singleShot(0, [&] {
+        shownColumn = dialog.frmImportPP->lbFields->text();
+        EXPECT_EQ(dialog.frmImportPP->cbxFields->count(), 2); // every field but ID
+        dialog.frmImportPP->cbxFields->setCurrentText("CITY");
+        dialog.frmImportPP->btnOk->click();
+    });
+    dialog.btnManual->click();
+    EXPECT_EQ(shownColumn, "Town");
+    EXPECT_EQ(dialog.lvColumns->topLevelItem(1)->text(1), "CITY");
+
+    TModalWatcher boxes;
+    dialog.btnOk->click();
+    EXPECT_EQ(boxes.Texts, QStringList { "2 imported" });
+    EXPECT_FALSE(dialog.isVisible());
+    zdb::TStatement rows = fMain->ADOConnectionData.Prepare("SELECT NAME, CITY FROM CLIENTS ORDER BY ID");
+    QStringList read;
+    while (rows.Next())
+        read << rows.Value(0).toString() + "/" + rows.Value(1).toString();
+    EXPECT_EQ(read, QStringList({ "Durand/Nice", "Bon; \"vin\"/Pau" }));
+}
+
+TEST_F(TransferWindow, AHeaderAloneOrOneColumnCannotBeImportedAndABadValueChangesNothing)
+{
+    for (const auto& [content, columns] : { std::pair<QByteArray, int> { "NAME;CITY\n", 0 }, { "NAME\nx\n", 1 } }) {
+        fDir.WriteFile("in.csv", content);
+        TfrmImport dialog(*fMain);
+        dialog.show();
+        dialog.cbxForm->setCurrentIndex(0);
+        dialog.cbxFormat->setCurrentIndex(1);
+        dialog.edtFileName->Edit->setText(fDir.Path("in.csv"));
+        dialog.btnOk->click();
+        EXPECT_EQ(dialog.lvColumns->topLevelItemCount(), columns);
+        EXPECT_FALSE(dialog.btnOk->isEnabled());
+    }
+    fDir.WriteFile("bad.txt", "ITEM\tQTY\na\t1\nb\tx\n");
+    TfrmImport dialog(*fMain);
+    dialog.show();
+    dialog.cbxForm->setCurrentIndex(1);
+    dialog.cbxFormat->setCurrentIndex(0);
+    dialog.edtFileName->Edit->setText(fDir.Path("bad.txt"));
+    dialog.ckClearTable->setChecked(true);
+    dialog.btnOk->click();
+    dialog.btnAuto->click();
+    TModalWatcher boxes;
+    dialog.btnOk->click();
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_TRUE(boxes.Texts[0].startsWith("Line 3, QTY: ")) << boxes.Texts[0].toStdString();
+    EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT ITEM FROM ORDERS").toString(), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT COUNT(*) FROM ORDERS").toInt(), 1);
+}
