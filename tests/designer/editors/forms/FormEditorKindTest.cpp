@@ -10,7 +10,10 @@
 #include "UMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
@@ -58,4 +61,54 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
     main.actSave->trigger();
     EXPECT_FALSE(editor->Modified());
     EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "AMOUNT");
+}
+
+// Ctrl+S saves the active editor whatever has the focus in it, the keyboard target included.
+TEST(FormEditorKind, CtrlSSavesTheActiveEditorFromTheKeyboardTarget)
+{
+    InstallWidgetTranslation(Language);
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    WriteNewDesign(design);
+    int clients = 0, orders = 0;
+    {
+        TDesignConnection c;
+        OpenForTest(c, design);
+        clients = AddTestForm(c, "Clients", "Sales", 1);
+        orders = AddTestForm(c, "Orders", "Sales", 2);
+    }
+    TMainOnDesign window(design);
+    TfrmMain& main = window.Main();
+    RegisterFormEditor(main);
+    ASSERT_TRUE(window.Start());
+    const auto open = [&](int formId, const QString& label) {
+        main.LoadObjects(0, formId);
+        main.actEdit->trigger();
+        auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
+        editor->AskLabel = [label](const QString&, const QString&, QString& text) {
+            text = label;
+            return true;
+        };
+        editor->actAddNumeric->trigger();
+        QApplication::processEvents();
+        return editor;
+    };
+    TfrmFormEdit* first = open(clients, "Amount");
+    TfrmFormEdit* second = open(orders, "Total");
+    ASSERT_TRUE(first && second && first != second);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    ASSERT_TRUE(second->ZAC->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(second->Modified());
+    EXPECT_TRUE(first->Modified());
+    EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "TOTAL");
+
+    main.pcMain->setCurrentWidget(first);
+    QApplication::processEvents();
+    first->cbxCategory->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(first->Modified());
+    EXPECT_EQ(main.ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM_FIELDS").toInt(), 2);
 }
