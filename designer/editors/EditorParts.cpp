@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QListWidget>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -116,6 +117,11 @@ QByteArray ReadPictureFile(const QString& fileName, QString& type)
         throw EZidoError(file.errorString());
     type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
     return file.readAll();
+}
+
+QPixmap IconThumbnail(const QPixmap& icon)
+{
+    return icon.isNull() ? icon : icon.scaled(32, 32, Qt::KeepAspectRatio);
 }
 
 QWidget* NamedPart(const char* name, QLayout* layout)

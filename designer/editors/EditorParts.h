@@ -15,6 +15,7 @@ class QAction;
 class QLayout;
 class QListWidget;
 class QListWidgetItem;
+class QPixmap;
 class QToolButton;
 class TControlField;
 class TDesignSurface;
@@ -55,6 +56,8 @@ TControlField* ListedControl(const QListWidget* list, const TDesignSurface* pane
 // A picture file's bytes and its extension (lower case, with its dot); an error when it
 // cannot be read.
 QByteArray ReadPictureFile(const QString& fileName, QString& type);
+// An object's icon as the form and report editors show it: scaled to 32 x 32, or nothing.
+QPixmap IconThumbnail(const QPixmap& icon);
 
 // Property panels: a widget with its name; a named part holding a layout without margins.
 template <class W> W* Named(W* widget, const char* name)

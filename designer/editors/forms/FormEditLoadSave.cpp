@@ -97,7 +97,7 @@ void TfrmFormEdit::LoadForm()
         cbxCategory->setCurrentText(form.Category);
         ckFVisible->setChecked(form.Visible);
         fPropsGuard = false;
-        SetIcon(form.Icon, form.IconType);
+        SetIcon({ form.Icon, form.IconType });
         fXmlAction = form.XmlAction;
         fJsAction = form.JsAction;
         fTabsPos = qBound(0, form.TabsPos, 3);
@@ -172,8 +172,8 @@ TFormProps TfrmFormEdit::Props() const
     form.Height = pcForm->height();
     form.Category = cbxCategory->currentText();
     form.Visible = ckFVisible->isChecked();
-    form.IconType = fIconType;
-    form.Icon = fIcon;
+    form.IconType = fIcon.Extension;
+    form.Icon = fIcon.Bytes;
     form.XmlAction = fXmlAction;
     form.JsAction = fJsAction;
     for (int i = 0; i < lbxTabs->count(); ++i)

@@ -243,14 +243,10 @@ void TfrmFormEdit::FormPropertiesChange()
     pcForm->setFixedSize(spFormWidth->value(), spFormHeight->value());
 }
 
-void TfrmFormEdit::SetIcon(const QByteArray& bytes, const QString& type)
+void TfrmFormEdit::SetIcon(const TPictureData& icon)
 {
-    fIcon = bytes;
-    fIconType = type;
-    QPixmap picture;
-    if (!type.isEmpty() && !picture.loadFromData(bytes))
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
-    imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
+    fIcon = icon;
+    imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
 bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
@@ -264,18 +260,15 @@ bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
 
 void TfrmFormEdit::btnSelectIconClick()
 {
-    QByteArray bytes;
-    QString type;
-    if (!AskPictureFile(bytes, type))
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    SetIcon(bytes, type);
+    SetIcon(icon);
     SetModified();
-    if (const QSize size = QImage::fromData(bytes).size(); size != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 void TfrmFormEdit::btnEraseIconClick()
 {
-    SetIcon({}, {});
+    SetIcon({});
     SetModified();
 }

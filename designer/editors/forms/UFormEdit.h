@@ -155,7 +155,7 @@ private:
     void ApplyRow(TControlField* control, const TFieldRow& row);
     TFieldRow RowOf(TControlField* control, int order, int tabOrder, int page) const;
     TFormProps Props() const;
-    void SetIcon(const QByteArray& bytes, const QString& type);
+    void SetIcon(const TPictureData& icon);
     bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
 
     // Controls (FormEditFields.cpp).
@@ -215,8 +215,7 @@ private:
     QPointer<TDesignSurface> fCurrentPage;
     QPointer<TControlField> fShownControl;
     QPointer<TControlField> fLastItem; // the control of the field-list entry last handled
-    QString fIconType;
-    QByteArray fIcon;
+    TPictureData fIcon;
     QString fXmlAction, fJsAction;
     QPointer<TfrmAction> fActionEditor;
     int fTabsPos = 0;

@@ -163,7 +163,7 @@ void TfrmReportEdit::LoadReport()
     pnReportFooter->setFixedHeight(report.FooterHeight);
     ckFillTable->setChecked(report.FillTable);
     fPropsGuard = false;
-    SetIcon(report.Icon, report.IconType);
+    SetIcon({ report.Icon, report.IconType });
     fXmlAction = report.XmlAction;
     fJsAction = report.JsAction;
 
@@ -190,8 +190,8 @@ void TfrmReportEdit::SaveReport()
     report.HeaderHeight = pnReportHeader->height();
     report.FooterHeight = pnReportFooter->height();
     report.FillTable = ckFillTable->isChecked();
-    report.IconType = fIconType;
-    report.Icon = fIcon;
+    report.IconType = fIcon.Extension;
+    report.Icon = fIcon.Bytes;
     report.XmlAction = fXmlAction;
     report.JsAction = fJsAction;
     for (TReportSection section : { TReportSection::Body, TReportSection::Header, TReportSection::Footer }) {

@@ -176,14 +176,10 @@ void TfrmReportEdit::Activate()
     UpdateActions();
 }
 
-void TfrmReportEdit::SetIcon(const QByteArray& bytes, const QString& type)
+void TfrmReportEdit::SetIcon(const TPictureData& icon)
 {
-    QPixmap picture;
-    if (!type.isEmpty() && !picture.loadFromData(bytes))
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
-    fIcon = bytes;
-    fIconType = type;
-    imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
+    fIcon = icon;
+    imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
 bool TfrmReportEdit::AskPictureFile(QByteArray& bytes, QString& type)
@@ -197,18 +193,15 @@ bool TfrmReportEdit::AskPictureFile(QByteArray& bytes, QString& type)
 
 void TfrmReportEdit::btnSelectIconClick()
 {
-    QByteArray bytes;
-    QString type;
-    if (!AskPictureFile(bytes, type))
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    SetIcon(bytes, type);
+    SetIcon(icon);
     SetModified();
-    if (QImage::fromData(bytes).size() != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 void TfrmReportEdit::btnEraseIconClick()
 {
-    SetIcon({}, {});
+    SetIcon({});
     SetModified();
 }

@@ -128,7 +128,7 @@ private:
     void ApplyItem(TControlField* item, const TReportItem& row);
     TReportItem RowOf(TControlField* item, TReportSection section, int order) const;
     void ApplyReportType();
-    void SetIcon(const QByteArray& bytes, const QString& type);
+    void SetIcon(const TPictureData& icon);
     bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
 
     // Selection (ReportEditSelection.cpp).
@@ -165,8 +165,7 @@ private:
     QPointer<TControlField> fShownItem;
     QPointer<TControlField> fLastItem; // the item of the list entry last handled
     int fFkView = 0;
-    QString fIconType;
-    QByteArray fIcon;
+    TPictureData fIcon;
     QString fXmlAction, fJsAction;
     bool fLoading = true;
     bool fModified = false;

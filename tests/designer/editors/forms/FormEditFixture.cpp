@@ -1,6 +1,7 @@
 #include "FormEditFixture.h"
 
 #include "Connection.h"
+#include "Errors.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 
@@ -34,6 +35,13 @@ TfrmFormEdit& FormEditTest::Open()
     TFormEditHost host;
     host.Connection = &connection;
     host.FormId = formId;
+    host.Guard = [this](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const EZidoError& e) {
+            Errors << e.Message();
+        }
+    };
     editor = std::make_unique<TfrmFormEdit>(host);
     editor->AskLabel = [this](const QString&, const QString&, QString& text) {
         Asked << text;
