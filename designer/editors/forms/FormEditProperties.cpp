@@ -373,7 +373,7 @@ void TfrmFormEdit::PropertiesChange()
 void TfrmFormEdit::FillFormList()
 {
     cbxForm->clear();
-    for (const TKeyCaption& form : TFormStore(*fHost.Connection).OtherForms(fHost.FormId))
+    for (const TKeyCaption& form : TFormStore(*fHost.Connection).OtherForms(fHost.ObjectId))
         cbxForm->addItem(form.Caption, form.Key);
     cbxForm->setCurrentIndex(-1); // no form until one is chosen
 }

@@ -30,14 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
+TfrmFormEdit::TfrmFormEdit(TEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
 {
     setObjectName("frmFormEdit");
-    if (!fHost.Guard)
-        fHost.Guard = [](const std::function<void()>& command) { command(); };
-    if (!fHost.ShowAdditionalTools) // not on a main window
-        fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
-                                        const QString&) {};
     AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
@@ -59,13 +54,12 @@ TfrmFormEdit::~TfrmFormEdit()
     // The tool panels go before the window, and the controls before the sizer.
     disconnect(fFocusWatch);
     ObjectSizer->disconnect(this);
-    if (fHost.HideAdditionalToolsDelayed)
-        fHost.HideAdditionalToolsDelayed();
+    fHost.HideTools();
 }
 
 void TfrmFormEdit::Run(const std::function<void()>& command) const
 {
-    fHost.Guard(command);
+    fHost.Run(command);
 }
 
 void TfrmFormEdit::CreateComponents()
@@ -224,10 +218,10 @@ void TfrmFormEdit::Activate()
     const auto save = [this] { Run([this] { SaveForm(); }); };
     const QString caption = Language.FormText(this, "AdditionalsTools.Theme");
     if (pcMain->currentWidget() == tsAction) {
-        fHost.ShowAdditionalTools(
+        fHost.LendTools(
             pnToolsActions, nullptr, save, QString(), Language.FormText(this, "AdditionalsTools.Actions"), caption);
     } else {
-        fHost.ShowAdditionalTools(pnToolsCreate, pnToolsOrganize, save,
+        fHost.LendTools(pnToolsCreate, pnToolsOrganize, save,
             Language.FormText(this, "AdditionalsTools.Organize"), Language.FormText(this, "AdditionalsTools.Create"),
             caption);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor.h"
-#include "FormEditHost.h"
+#include "EditHost.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
 #include "UFieldTypes.h"
@@ -41,7 +41,7 @@ class TfrmFormEdit : public TEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmFormEdit(TFormEditHost host, QWidget* parent = nullptr);
+    explicit TfrmFormEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmFormEdit() override;
 
     // TEditor
@@ -52,7 +52,7 @@ public:
     void LoadForm();
     void SaveForm();
 
-    int FormId() const { return fHost.FormId; }
+    int FormId() const { return fHost.ObjectId; }
     bool Modified() const { return fModified; }
     TDesignSurface* CurrentPage() const { return fCurrentPage; }
     QList<TDesignSurface*> Pages() const;
@@ -211,7 +211,7 @@ private:
     void SetModified();
     void Run(const std::function<void()>& command) const; // through the host's guard
 
-    TFormEditHost fHost;
+    TEditHost fHost;
     QPointer<TDesignSurface> fCurrentPage;
     QPointer<TControlField> fShownControl;
     QPointer<TControlField> fLastItem; // the control of the field-list entry last handled

@@ -143,7 +143,7 @@ void TfrmReportEdit::ApplyReportType()
 void TfrmReportEdit::LoadReport()
 {
     zdb::TConnection& design = *fHost.Connection;
-    const TReport report = ::LoadReport(design, fHost.ReportId);
+    const TReport report = ::LoadReport(design, fHost.ObjectId);
     ObjectSizer->Detach();
     for (TReportSection section : { TReportSection::Body, TReportSection::Header, TReportSection::Footer })
         qDeleteAll(Items(section));
@@ -199,10 +199,10 @@ void TfrmReportEdit::SaveReport()
         for (TControlField* item : Items(section))
             report.Items << RowOf(item, section, order++);
     }
-    ::SaveReport(*fHost.Connection, fHost.ReportId, report, QDateTime::currentDateTime());
+    ::SaveReport(*fHost.Connection, fHost.ObjectId, report, QDateTime::currentDateTime());
     fModified = false;
-    if (fRefreshObjects && fHost.Refresh) {
+    if (fRefreshObjects) {
         fRefreshObjects = false;
-        fHost.Refresh();
+        fHost.RefreshObjects();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor.h"
-#include "ReportEditHost.h"
+#include "EditHost.h"
 #include "ReportModel.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
@@ -38,7 +38,7 @@ class TfrmReportEdit : public TEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmReportEdit(TReportEditHost host, QWidget* parent = nullptr);
+    explicit TfrmReportEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmReportEdit() override;
 
     // TEditor
@@ -49,7 +49,7 @@ public:
     void LoadReport();
     void SaveReport();
 
-    int ReportId() const { return fHost.ReportId; }
+    int ReportId() const { return fHost.ObjectId; }
     bool Modified() const { return fModified; }
     TReportType ReportType() const;
     TDesignSurface* ActivePanel() const { return fActivePanel; }
@@ -160,7 +160,7 @@ private:
     void SetModified() { fModified = true; }
     void Run(const std::function<void()>& command) const; // through the host's guard
 
-    TReportEditHost fHost;
+    TEditHost fHost;
     QPointer<TDesignSurface> fActivePanel;
     QPointer<TControlField> fShownItem;
     QPointer<TControlField> fLastItem; // the item of the list entry last handled

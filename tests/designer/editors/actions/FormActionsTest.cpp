@@ -25,9 +25,9 @@ protected:
     }
     TfrmFormEdit& Open()
     {
-        TFormEditHost host;
+        TEditHost host;
         host.Connection = &connection;
-        host.FormId = formId;
+        host.ObjectId = formId;
         host.AdvancedMode = true;
         host.Guard = [this](const std::function<void()>& command) {
             try {

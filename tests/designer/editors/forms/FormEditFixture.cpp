@@ -32,9 +32,9 @@ int FormEditTest::AddRow(const TRow& r)
 
 TfrmFormEdit& FormEditTest::Open()
 {
-    TFormEditHost host;
+    TEditHost host;
     host.Connection = &connection;
-    host.FormId = formId;
+    host.ObjectId = formId;
     host.Guard = [this](const std::function<void()>& command) {
         try {
             command();

@@ -59,9 +59,9 @@ TReportItem ReportEditTest::Row(TReportSection section, int order, TDesignFieldT
 
 TfrmReportEdit& ReportEditTest::Open()
 {
-    TReportEditHost host;
+    TEditHost host;
     host.Connection = &design;
-    host.ReportId = reportId;
+    host.ObjectId = reportId;
     host.Guard = [this](const std::function<void()>& command) {
         try {
             command();
