@@ -15,8 +15,8 @@ struct TEditHost {
     using TCommand = std::function<void()>;
 
     zdb::TConnection* Connection = nullptr; // the design connection
-    int ObjectId = 0;                       // the edited object's key (PK_FORM, PK_REPORT...)
-    bool AdvancedMode = false;              // the main window's advanced mode when the editor opens
+    int ObjectId = 0; // the edited object's key (PK_FORM, PK_REPORT...)
+    bool AdvancedMode = false; // the main window's advanced mode when the editor opens
     // Lends the tool panels and binds Save (first panel, second, save, second title, first title, caption).
     std::function<void(QWidget*, QWidget*, TCommand, const QString&, const QString&, const QString&)>
         ShowAdditionalTools;

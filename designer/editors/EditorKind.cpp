@@ -14,10 +14,11 @@ TEditHost MainEditHost(TfrmMain& main)
     host.Connection = &main.ADOConnection;
     host.ObjectId = main.CurrentObjectId;
     host.AdvancedMode = main.actShowAdvancedMode->isChecked();
-    host.ShowAdditionalTools = [&main](QWidget* first, QWidget* second, TEditHost::TCommand save,
-                                   const QString& secondTitle, const QString& firstTitle, const QString& caption) {
-        main.ShowAdditionalTools(first, second, std::move(save), secondTitle, firstTitle, caption);
-    };
+    host.ShowAdditionalTools
+        = [&main](QWidget* first, QWidget* second, TEditHost::TCommand save, const QString& secondTitle,
+              const QString& firstTitle, const QString& caption) {
+              main.ShowAdditionalTools(first, second, std::move(save), secondTitle, firstTitle, caption);
+          };
     host.HideAdditionalToolsDelayed = [&main] { main.HideAdditionalToolsDelayed(); };
     host.Refresh = [&main] { main.actRefresh->trigger(); };
     host.Guard = [&main](const TEditHost::TCommand& command) { main.Guard(command); };

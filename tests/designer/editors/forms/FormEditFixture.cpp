@@ -1,7 +1,7 @@
 #include "FormEditFixture.h"
 
 #include "Connection.h"
-#include "Errors.h"
+#include "TestEditHost.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 
@@ -32,17 +32,7 @@ int FormEditTest::AddRow(const TRow& r)
 
 TfrmFormEdit& FormEditTest::Open()
 {
-    TEditHost host;
-    host.Connection = &connection;
-    host.ObjectId = formId;
-    host.Guard = [this](const std::function<void()>& command) {
-        try {
-            command();
-        } catch (const EZidoError& e) {
-            Errors << e.Message();
-        }
-    };
-    editor = std::make_unique<TfrmFormEdit>(host);
+    editor = std::make_unique<TfrmFormEdit>(TestEditHost(connection, formId, Errors));
     editor->AskLabel = [this](const QString&, const QString&, QString& text) {
         Asked << text;
         if (fLabels.isEmpty())

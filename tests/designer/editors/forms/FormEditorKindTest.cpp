@@ -1,4 +1,5 @@
 #include "DesignFiles.h"
+#include "DesignObjects.h"
 #include "EditorTabs.h"
 #include "FormEditorKind.h"
 #include "MainOnDesign.h"
@@ -15,33 +16,44 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
-TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
-{
-    InstallWidgetTranslation(Language);
-    Language.SetFileName(StagePath("Langs/English.lng"));
-    TTestDir dir;
-    const QString design = dir.Path("Shop.rivo");
-    WriteNewDesign(design);
-    int formId = 0;
+// Two forms of a design on the main window, with the form editor registered.
+class FormEditorKind : public ::testing::Test {
+protected:
+    FormEditorKind()
     {
-        TDesignConnection c;
-        OpenForTest(c, design);
-        formId = AddTestForm(c, "Clients", "Sales", 1);
+        InstallWidgetTranslation(Language);
+        Language.SetFileName(StagePath("Langs/English.lng"));
+        WriteNewDesign(design);
+        {
+            TDesignConnection c;
+            OpenForTest(c, design);
+            clients = AddTestForm(c, "Clients", "Sales", 1);
+            orders = AddTestForm(c, "Orders", "Sales", 2);
+        }
+        window.emplace(design);
+        RegisterFormEditor(window->Main());
     }
 
-    TMainOnDesign window(design);
-    TfrmMain& main = window.Main();
-    RegisterFormEditor(main);
-    ASSERT_TRUE(window.Start());
-    main.LoadObjects(0, formId);
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    int clients = 0, orders = 0;
+    std::optional<TMainOnDesign> window;
+};
+
+TEST_F(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
+{
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
+    main.LoadObjects(otForm, clients);
     main.UpdateActions();
     ASSERT_TRUE(main.actEdit->isEnabled());
 
     main.actEdit->trigger();
     auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->FormId(), formId);
+    EXPECT_EQ(editor->FormId(), clients);
     EXPECT_TRUE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
     EXPECT_EQ(editor->pnToolsCreate->parentWidget(), main.tsAdditionalTools1);
     EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
@@ -64,26 +76,12 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
 }
 
 // Ctrl+S saves the active editor whatever has the focus in it, the keyboard target included.
-TEST(FormEditorKind, CtrlSSavesTheActiveEditorFromTheKeyboardTarget)
+TEST_F(FormEditorKind, CtrlSSavesTheActiveEditorFromTheKeyboardTarget)
 {
-    InstallWidgetTranslation(Language);
-    Language.SetFileName(StagePath("Langs/English.lng"));
-    TTestDir dir;
-    const QString design = dir.Path("Shop.rivo");
-    WriteNewDesign(design);
-    int clients = 0, orders = 0;
-    {
-        TDesignConnection c;
-        OpenForTest(c, design);
-        clients = AddTestForm(c, "Clients", "Sales", 1);
-        orders = AddTestForm(c, "Orders", "Sales", 2);
-    }
-    TMainOnDesign window(design);
-    TfrmMain& main = window.Main();
-    RegisterFormEditor(main);
-    ASSERT_TRUE(window.Start());
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
     const auto open = [&](int formId, const QString& label) {
-        main.LoadObjects(0, formId);
+        main.LoadObjects(otForm, formId);
         main.actEdit->trigger();
         auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
         editor->AskLabel = [label](const QString&, const QString&, QString& text) {

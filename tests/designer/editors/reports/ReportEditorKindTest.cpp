@@ -1,9 +1,9 @@
 // The report kind on the designer's main window: opened from the object list, saved by Ctrl+S.
+#include "ReportEditorKind.h"
 #include "DesignObjects.h"
 #include "EditorTabs.h"
 #include "MainOnDesign.h"
 #include "ReportEditFixture.h"
-#include "ReportEditorKind.h"
 
 #include <QAction>
 #include <QApplication>
