@@ -110,13 +110,16 @@ TControlField* ListedControl(const QListWidget* list, const TDesignSurface* pane
     return nullptr;
 }
 
-QByteArray ReadPictureFile(const QString& fileName, QString& type)
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QString& type)
 {
+    if (fileName.isEmpty())
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EZidoError(file.errorString());
     type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
-    return file.readAll();
+    bytes = file.readAll();
+    return true;
 }
 
 QPixmap IconThumbnail(const QPixmap& icon)

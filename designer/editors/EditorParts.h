@@ -53,9 +53,9 @@ QListWidgetItem* ListEntryOf(const QListWidget* list, const TControlField* contr
 // The control of the current entry, when it lies on `panel`.
 TControlField* ListedControl(const QListWidget* list, const TDesignSurface* panel);
 
-// A picture file's bytes and its extension (lower case, with its dot); an error when it
-// cannot be read.
-QByteArray ReadPictureFile(const QString& fileName, QString& type);
+// A picture file's bytes and its extension (lower case, with its dot); false when no file was
+// chosen (an empty name), an error when it cannot be read.
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QString& type);
 // An object's icon as the form and report editors show it: scaled to 32 x 32, or nothing.
 QPixmap IconThumbnail(const QPixmap& icon);
 

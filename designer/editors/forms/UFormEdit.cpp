@@ -243,15 +243,6 @@ void TfrmFormEdit::SetIcon(const TPictureData& icon)
     imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
-bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
-{
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
-        return false;
-    bytes = ReadPictureFile(fileName, type);
-    return true;
-}
-
 void TfrmFormEdit::btnSelectIconClick()
 {
     TPictureData icon;

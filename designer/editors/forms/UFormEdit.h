@@ -156,7 +156,6 @@ private:
     TFieldRow RowOf(TControlField* control, int order, int tabOrder, int page) const;
     TFormProps Props() const;
     void SetIcon(const TPictureData& icon);
-    bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
 
     // Controls (FormEditFields.cpp).
     bool PlaceNewField(TDesignFieldType type, const QString& label, const QString& name);

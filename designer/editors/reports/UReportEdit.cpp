@@ -172,15 +172,6 @@ void TfrmReportEdit::SetIcon(const TPictureData& icon)
     imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
-bool TfrmReportEdit::AskPictureFile(QByteArray& bytes, QString& type)
-{
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
-        return false;
-    bytes = ReadPictureFile(fileName, type);
-    return true;
-}
-
 void TfrmReportEdit::btnSelectIconClick()
 {
     TPictureData icon;

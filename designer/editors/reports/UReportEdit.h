@@ -129,7 +129,6 @@ private:
     TReportItem RowOf(TControlField* item, TReportSection section, int order) const;
     void ApplyReportType();
     void SetIcon(const TPictureData& icon);
-    bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
 
     // Selection (ReportEditSelection.cpp).
     void pcMainChange(bool byUser);
