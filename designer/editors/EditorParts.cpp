@@ -10,7 +10,10 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QToolButton>
@@ -120,6 +123,19 @@ bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QString& type)
     type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
     bytes = file.readAll();
     return true;
+}
+
+QWidget* InformationPage(QLabel*& imgFieldType, QLineEdit*& edtName, const std::function<void()>& entered)
+{
+    auto* page = Named(new QWidget, "tsInformation");
+    auto* form = new QFormLayout(page);
+    imgFieldType = Named(new QLabel, "imgFieldType");
+    imgFieldType->setFixedSize(32, 32);
+    form->addRow(imgFieldType);
+    edtName = Named(new QLineEdit, "edtName");
+    QObject::connect(edtName, &QLineEdit::returnPressed, edtName, entered);
+    form->addRow(Named(new QLabel, "lbName"), edtName);
+    return page;
 }
 
 QPixmap IconThumbnail(const QPixmap& icon)

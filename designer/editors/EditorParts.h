@@ -2,17 +2,20 @@
 
 // The pieces the form and report editors build alike: the keyboard target, the sizer and
 // grid as both set them, tool buttons, the floating tool panel's place, the field list's
-// entries and the reading of a picture file.
+// entries, the information page, the reading of a picture file and the icon's thumbnail.
 #include "UFieldTypes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 class QAction;
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPixmap;
@@ -66,6 +69,8 @@ template <class W> W* Named(W* widget, const char* name)
     return widget;
 }
 QWidget* NamedPart(const char* name, QLayout* layout);
+// The page "tsInformation": the field type's picture and the name, which Enter applies.
+QWidget* InformationPage(QLabel*& imgFieldType, QLineEdit*& edtName, const std::function<void()>& entered);
 
 inline bool OneOf(TDesignFieldType type, std::initializer_list<TDesignFieldType> types)
 {

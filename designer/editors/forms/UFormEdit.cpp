@@ -107,7 +107,7 @@ void TfrmFormEdit::CreateComponents()
     pcProperties->setObjectName("pcProperties");
     pcProperties->setFixedHeight(310);
     tsGeometry = CreateGeometryPage();
-    tsInformation = CreateInformationPage();
+    tsInformation = InformationPage(imgFieldType, edtName, [this] { Run([this] { PropertiesChange(); }); });
     tsGeneral = CreateGeneralPage();
     tsForm = CreateFormProperties();
     tsTabs = CreateTabsPage();

@@ -142,7 +142,6 @@ private:
     QWidget* CreateFormProperties();
     QWidget* CreateTabsPage();
     QWidget* CreateGeometryPage();
-    QWidget* CreateInformationPage();
     QWidget* CreateGeneralPage();
     void CreatePageActions();
     void CreateActions();

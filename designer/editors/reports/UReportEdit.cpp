@@ -98,7 +98,7 @@ void TfrmReportEdit::CreateComponents()
     pcProperties->setObjectName("pcProperties");
     pcProperties->setFixedHeight(310);
     tsGeometry = CreateGeometryPage();
-    tsInformation = CreateInformationPage();
+    tsInformation = InformationPage(imgFieldType, edtName, [this] { Run([this] { PropertiesChange(); }); });
     tsGeneral = CreateGeneralPage();
     tsReport = CreateReportPage();
     tsSection = CreateSectionPropertiesPage();

@@ -115,7 +115,6 @@ private:
     void CreateComponents();
     QWidget* CreateSectionPage(const char* pageName, const char* panelName, TDesignSurface*& panel);
     QWidget* CreateGeometryPage();
-    QWidget* CreateInformationPage();
     QWidget* CreateGeneralPage();
     QWidget* CreateReportPage();
     QWidget* CreateSectionPropertiesPage();
