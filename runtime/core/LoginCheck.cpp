@@ -44,12 +44,13 @@ TLoginAnswer TLoginCheck::Check(const QString& user, const QString& password, TL
         const QString stored = users.Value(1).toString();
         if (!CheckUserPassword(password, stored))
             continue;
-        state = { false, users.Value(0).toString() };
+        const QString profile = users.Value(0).toString();
         const QVariant id = users.Value(2);
         users.Reset(); // the read ends before the write
         if (!IsPasswordHash(stored)) // a clear password of an older data file
             fData.Execute(QStringLiteral("UPDATE %1 SET %2=:PWD WHERE ID=:ID").arg(zdb::BracketName(table), pwdField),
                 { { "PWD", HashPassword(password) }, { "ID", id } });
+        state = { false, profile };
         return TLoginAnswer::Accepted;
     }
     return TLoginAnswer::BadLogin;
