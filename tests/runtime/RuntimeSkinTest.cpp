@@ -157,7 +157,8 @@ TEST_F(RuntimeSkin, AStoredSkinIsTakenOnlyWhileItIsThereElseTheBuiltOneWithoutAM
     const struct {
         const char* stored;
         const char* taken;
-    } cases[] = { { "Gone", "default" }, { "sand", "Sand" }, { "../skins/Sand", "default" }, { "", "default" } };
+    } cases[]
+        = { { "Gone", "default" }, { "sand", "Sand" }, { "../skins/Sand", "default" }, { "", "default" } };
     for (const auto& c : cases) {
         TRegistryIniFile(SettingsKey()).WriteString("Settings", "SkinName", c.stored);
         Start();
