@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "FormRuntime.h"
 #include "FormScriptHost.h"
+#include "SkinManager.h"
 #include "TDataSet.h"
 #include "UApplication.h"
 #include "UForm.h"
@@ -9,7 +10,6 @@
 #include "UMain.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
-#include "USkin.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -56,7 +56,7 @@ protected:
     }
 
     TFormFixture fApp;
-    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };
