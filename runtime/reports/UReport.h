@@ -10,7 +10,7 @@ class QTimer;
 class QToolButton;
 class TfrmMain;
 
-// A report's window: on its first showing it prints the report's rows into a PDF of the
+// A report's window: once first shown it asks the view's parameters and prints the report's rows into a PDF of the
 // temporary folder and shows it in its viewer (pages, zoom, save a copy, print); an empty
 // result shows "msgReportEmpty" instead. Closing it deletes the file.
 class TfrmReport : public TfrmMDIChild {
@@ -20,7 +20,7 @@ public:
 
     const int ReportId;
     const QString PdfFileName;
-    bool Built() const { return fBuilt; }
+    bool Built() const { return fBuilt; } // the build has run (written, empty, cancelled or failed)
 
     QLabel* lbStatus;
     QToolButton *btnZoomOut, *btnZoomIn, *btnFitWidth, *btnFitPage, *btnSave, *btnPrint;
@@ -37,7 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildPdf();
+    bool BuildPdf();
     void ShowPdf();
     void FormActivate();
     void Zoom(double factor);
@@ -49,7 +49,7 @@ private:
     void btnSaveClick();
 
     TfrmMain& fMain;
-    bool fBuilt = false;
+    bool fShown = false, fBuilt = false;
 };
 
 // Reports open in TfrmReport windows.

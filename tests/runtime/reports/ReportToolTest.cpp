@@ -15,6 +15,7 @@ TEST(ReportTool, ExitCodesAndFiles)
 {
     TReportFixture app;
     app.AddRows(3);
+    app.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
     TReport report;
     report.Items = { Item(int(TDesignFieldType::Text), "ITEMS.NAME", QRect(0, 0, 200, 30), "Name") };
     app.AddReport(report, "Cards");
@@ -31,11 +32,16 @@ TEST(ReportTool, ExitCodesAndFiles)
     };
     const QString out = app.App.Dir.Path("out.pdf");
     EXPECT_EQ(run({ "Cards", out }).first, 0);
-    EXPECT_EQ(ReadPdf(out).Pages, 3);
+    EXPECT_EQ(ReadPdf(out).Pages, 4);
     QFile::remove(out);
     EXPECT_EQ(run({ "Some", out, "code=C2." }).first, 0);
     EXPECT_EQ(ReadPdf(out).Pages, 1);
     QFile::remove(out);
+    // a value is bound: its quote matches a quote and changes nothing in the SQL
+    EXPECT_EQ(run({ "Some", out, "CODE=O'Brien" }).first, 0);
+    EXPECT_TRUE(ReadPdf(out).Texts.value(0).contains("Quoted"));
+    QFile::remove(out);
+    EXPECT_EQ(run({ "Some", out, "CODE=x' OR '1'='1" }).first, 2);
     EXPECT_EQ(run({ "Some", out }).first, 2);
     EXPECT_FALSE(QFile::exists(out));
     const auto [code, message] = run({ "No such report", out });
