@@ -216,13 +216,23 @@ void TfrmReport::FormActivate()
         fMain.StatusPanels[1]->clear();
 }
 
-// The viewer lets go of the file before it is deleted.
+TfrmReport::~TfrmReport()
+{
+    ReleaseFile();
+}
+
 void TfrmReport::closeEvent(QCloseEvent* event)
+{
+    ReleaseFile();
+    TfrmMDIChild::closeEvent(event);
+}
+
+// The viewer lets go of the file before it is deleted.
+void TfrmReport::ReleaseFile()
 {
     Viewer->setDocument(nullptr);
     Document->close();
     QFile::remove(PdfFileName);
-    TfrmMDIChild::closeEvent(event);
 }
 
 void RegisterReportWindows(TfrmMain& main)

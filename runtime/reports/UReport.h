@@ -12,11 +12,12 @@ class TfrmMain;
 
 // A report's window: once first shown it asks the view's parameters and prints the report's rows into a PDF of the
 // temporary folder and shows it in its viewer (pages, zoom, save a copy, print); an empty
-// result shows "msgReportEmpty" instead. Closing it deletes the file.
+// result shows "msgReportEmpty" instead. Closing or deleting it deletes the file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:
     TfrmReport(TfrmMain& main, int reportId);
+    ~TfrmReport() override;
 
     const int ReportId;
     const QString PdfFileName;
@@ -47,6 +48,7 @@ private:
     void FitPage();
     void UpdatePage();
     void btnSaveClick();
+    void ReleaseFile();
 
     TfrmMain& fMain;
     bool fShown = false, fBuilt = false;

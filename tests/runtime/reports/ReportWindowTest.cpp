@@ -1,6 +1,7 @@
 #include "ErrorDisplay.h"
 #include "ReportFixture.h"
 #include "UFieldTypes.h"
+#include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "UReport.h"
@@ -35,6 +36,7 @@ protected:
         fApp.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
         fByCode = fApp.AddReport(
             report, "By code", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+        fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
         fWindow = std::make_unique<TfrmMain>(nullptr, QStringList { fApp.App.Dir.Path("app.res") }, fSkins,
@@ -46,7 +48,8 @@ protected:
 
     ~ReportWindow() override
     {
-        fWindow->MdiArea->closeAllSubWindows();
+        if (fWindow)
+            fWindow->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -85,7 +88,7 @@ protected:
     }
 
     TReportFixture fApp;
-    int fReport = 0, fEmpty = 0, fByCode = 0;
+    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0;
     QStringList fBoxes; // message boxes shown while the parameter dialog was answered
     TdmSM fSkins { fApp.App.Dir.Path("default.asz"), true, fApp.App.Dir.Path("skins"), "none" };
     TErrorDisplay fErrors;
@@ -184,6 +187,19 @@ TEST_F(ReportWindow, CancelledParametersLeaveNoWindowAndNoFile)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
     EXPECT_TRUE(fBoxes.isEmpty());
+}
+
+// The main window goes with object windows open: their tabs go without their bar.
+TEST_F(ReportWindow, TheMainWindowIsDeletedWithObjectWindowsOpen)
+{
+    RegisterFormWindows(*fWindow);
+    ASSERT_NE(fWindow->ShowObject(fForm, TDesignObjectType::Form, false), nullptr);
+    QPointer<TfrmReport> report = Open(fReport);
+    ASSERT_TRUE(report && report->Built());
+    const QString file = report->PdfFileName;
+    fWindow.reset();
+    EXPECT_TRUE(report.isNull());
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 } // namespace
