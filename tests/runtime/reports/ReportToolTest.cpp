@@ -3,6 +3,7 @@
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -85,6 +86,13 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         EXPECT_GE(pdf.Pages, 1);
         if (caption == "Stock totals") {
             EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits)) << pdf.Texts[0].toStdString();
+        }
+        if (caption == "Contact cards") {
+            // every value of the card, and the orange stamp of the footer
+            EXPECT_TRUE(pdf.Texts[0].contains("FirstnameJeanPhone0142102030E-mailjean@mail.fr"))
+                << pdf.Texts[0].toStdString();
+            const QColor stamp = pdf.Render(0).pixelColor(517, 783);
+            EXPECT_TRUE(stamp.red() > 200 && stamp.green() > 100 && stamp.blue() < 80) << stamp.name().toStdString();
         }
     }
 }
