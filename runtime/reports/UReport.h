@@ -10,9 +10,10 @@ class QTimer;
 class QToolButton;
 class TfrmMain;
 
-// A report's window: once first shown it asks the view's parameters and prints the report's rows into a PDF of the
-// temporary folder and shows it in its viewer (pages, zoom, save a copy, print); an empty
-// result shows "msgReportEmpty" instead. Closing or deleting it deletes the file.
+// A report's window: once first shown it asks the view's parameters, prints the report's rows
+// into a PDF of the temporary folder and shows it in its viewer (pages, zoom, save a copy,
+// print); an empty result shows "msgReportEmpty" instead. Closing or deleting it deletes the
+// file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
 #include "SampleReportData.h"
 
 #include "Connection.h"
+#include "DesignFile.h"
 #include "DesignObjects.h"
 #include "ReportModel.h"
-#include "DesignFile.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 #include "UObjectCreate.h"
@@ -134,21 +134,24 @@ QString MailOf(const QString& firstName)
 // First names, phones and e-mails for the contacts in key order; every fifth has no phone.
 void SetContactDetails(zdb::TConnection& data, const TDataTexts& t)
 {
-    static const char* const firstNames[] = { "Jean", "Marie", "Luc", "Sophie", "Hélène", "Paul", "Anne", "Pierre",
-        "Céline", "Louis", "Julie", "Marc", "Élodie", "Hugo", "Inès", "Nicolas", "Léa", "Olivier" };
+    static const char* const firstNames[] = { "Jean", "Marie", "Luc", "Sophie", "Hélène", "Paul", "Anne",
+        "Pierre", "Céline", "Louis", "Julie", "Marc", "Élodie", "Hugo", "Inès", "Nicolas", "Léa", "Olivier" };
     QList<qint64> keys;
-    for (zdb::TStatement rows = data.Prepare(QStringLiteral("SELECT ID FROM [%1] ORDER BY ID").arg(U(t.Contacts)));
+    for (zdb::TStatement rows
+         = data.Prepare(QStringLiteral("SELECT ID FROM [%1] ORDER BY ID").arg(U(t.Contacts)));
          rows.Next();)
         keys << rows.Value(0).toLongLong();
-    const QString update = QStringLiteral("UPDATE [%1] SET [%2]=:F, [%3]=:P, [%4]=:E WHERE ID=:ID")
-                               .arg(U(t.Contacts), U(t.ContactColumns[0]), U(t.ContactColumns[1]),
-                                   U(t.ContactColumns[2]));
+    const QString update
+        = QStringLiteral("UPDATE [%1] SET [%2]=:F, [%3]=:P, [%4]=:E WHERE ID=:ID")
+              .arg(U(t.Contacts), U(t.ContactColumns[0]), U(t.ContactColumns[1]), U(t.ContactColumns[2]));
     for (int i = 0; i < keys.size(); ++i)
         data.Execute(update,
             { { "F", U(firstNames[i % std::size(firstNames)]) },
                 { "P",
-                    i % 5 == 4 ? QVariant(QMetaType(QMetaType::QString))
-                               : QVariant(QStringLiteral("01 42 %1 %2 %3").arg(10 + i).arg(20 + 3 * i).arg(30 + 2 * i)) },
+                    i % 5 == 4
+                        ? QVariant(QMetaType(QMetaType::QString))
+                        : QVariant(
+                            QStringLiteral("01 42 %1 %2 %3").arg(10 + i).arg(20 + 3 * i).arg(30 + 2 * i)) },
                 { "E", MailOf(U(firstNames[i % std::size(firstNames)])) }, { "ID", keys[i] } });
 }
 

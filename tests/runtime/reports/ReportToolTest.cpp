@@ -73,7 +73,8 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
     for (zdb::TStatement reports = design.Prepare("SELECT CAPTION FROM T_REPORT"); reports.Next();)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
-    const QString biscuits = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
+    const QString biscuits
+        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
     design.Close();
     data.Close();
     for (const QString& caption : captions) {
@@ -85,14 +86,16 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         const TPdfContents pdf = ReadPdf(dir.Path("out.pdf"));
         EXPECT_GE(pdf.Pages, 1);
         if (caption == "Stock totals") {
-            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits)) << pdf.Texts[0].toStdString();
+            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits))
+                << pdf.Texts[0].toStdString();
         }
         if (caption == "Contact cards") {
             // every value of the card, and the orange stamp of the footer
             EXPECT_TRUE(pdf.Texts[0].contains("FirstnameJeanPhone0142102030E-mailjean@mail.fr"))
                 << pdf.Texts[0].toStdString();
             const QColor stamp = pdf.Render(0).pixelColor(517, 783);
-            EXPECT_TRUE(stamp.red() > 200 && stamp.green() > 100 && stamp.blue() < 80) << stamp.name().toStdString();
+            EXPECT_TRUE(stamp.red() > 200 && stamp.green() > 100 && stamp.blue() < 80)
+                << stamp.name().toStdString();
         }
     }
 }

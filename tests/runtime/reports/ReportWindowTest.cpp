@@ -9,8 +9,8 @@
 #include "USkin.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -34,8 +34,8 @@ protected:
         fEmpty = fApp.AddReport(
             report, "Nothing", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.ID<0\r\n");
         fApp.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
-        fByCode = fApp.AddReport(
-            report, "By code", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+        fByCode = fApp.AddReport(report, "By code",
+            "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
         fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
@@ -143,7 +143,8 @@ TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
     fWindow->ADOConnection.Execute(
         "UPDATE T_REPORT SET REPORT_TYPE=9 WHERE PK_REPORT=:P", { { "P", fReport } });
     TModalWatcher boxes;
-    QPointer<TfrmReport> window = qobject_cast<TfrmReport*>(fWindow->ShowObject(fReport, TDesignObjectType::Report, false));
+    QPointer<TfrmReport> window
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fReport, TDesignObjectType::Report, false));
     ASSERT_TRUE(window);
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
     ASSERT_EQ(boxes.Texts.size(), 1);
