@@ -5,8 +5,8 @@
 #include "ULang.h"
 #include "UMain.h"
 #include "UReport.h"
+#include "SkinManager.h"
 #include "USQLParameters.h"
-#include "USkin.h"
 
 #include <QFile>
 #include <QLabel>
@@ -90,7 +90,7 @@ protected:
     TReportFixture fApp;
     int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0;
     QStringList fBoxes; // message boxes shown while the parameter dialog was answered
-    TdmSM fSkins { fApp.App.Dir.Path("default.asz"), true, fApp.App.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };
