@@ -4,8 +4,8 @@
 #include "FormRuntime.h"
 #include "UForm.h"
 #include "ULang.h"
+#include "SkinManager.h"
 #include "UMain.h"
-#include "USkin.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -45,7 +45,7 @@ protected:
     }
 
     TFormFixture fApp;
-    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
     TfrmForm* fForm = nullptr;
