@@ -1,5 +1,6 @@
 #include "UDbErrors.h"
 
+#include "FieldError.h"
 #include "ULang.h"
 
 #include <QDir>
@@ -24,9 +25,31 @@ EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fi
     return EZidoError(message.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(error));
 }
 
+EZidoError TranslatedFieldError(const zdb::EFieldError& error)
+{
+    QString message;
+    switch (error.Kind()) {
+    case zdb::TFieldErrorKind::InvalidValue:
+        message = Language.SectionText("DbErrors", "msgInvalidValue").arg(error.Value(), error.Field());
+        break;
+    case zdb::TFieldErrorKind::OutOfRange:
+        message = Language.SectionText("DbErrors", "msgOutOfRange").arg(error.Value(), error.Field());
+        break;
+    case zdb::TFieldErrorKind::TextTooLong:
+        message = Language.SectionText("DbErrors", "msgTextTooLong").arg(error.Field()).arg(error.Size());
+        break;
+    case zdb::TFieldErrorKind::ReadOnly:
+        message = Language.SectionText("DbErrors", "msgFieldReadOnly").arg(error.Field());
+        break;
+    }
+    return EZidoError(message);
+}
+
 EZidoError UserError(const std::exception& error, const QString& fileName)
 {
     if (auto db = dynamic_cast<const zdb::EDatabaseError*>(&error))
         return TranslatedDbError(*db, fileName);
+    if (auto field = dynamic_cast<const zdb::EFieldError*>(&error))
+        return TranslatedFieldError(*field);
     return EZidoError(ExceptionMessage(error), DetailsOf(error));
 }

@@ -7,8 +7,15 @@
 // by the error's kind and naming the file; the engine's message and statement become details.
 EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fileName);
 
+namespace zdb {
+class EFieldError;
+}
+
+// The error a user reads for a value the data layer refused for a field.
+EZidoError TranslatedFieldError(const zdb::EFieldError& error);
+
 // The engine's own words of an error, for the details part of an error box.
 QString DbErrorDetails(const zdb::EDatabaseError& error);
 
-// Any error as the user reads it: engine errors translated as above, others as they are.
+// Any error as the user reads it: engine and field errors translated as above, others as they are.
 EZidoError UserError(const std::exception& error, const QString& fileName);

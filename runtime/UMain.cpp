@@ -4,6 +4,7 @@
 #include "ErrorDisplay.h"
 #include "UHTMLExtract.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "UJetConnection.h"
 #include "ULogin.h"
 #include "UMDIChild.h"
@@ -35,6 +36,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& 
     // the program's errors show over this window, and not at all once it closes
     fErrors.SetParent(this);
     fErrors.Silent = [this] { return fAppClosing; };
+    fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnectionData.DataSource()); };
     InstallJetFileHandlers(ADOConnection, fDeveloper);
     InstallJetFileHandlers(ADOConnectionData, fDeveloper);
     CreateActions();

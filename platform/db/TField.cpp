@@ -1,7 +1,7 @@
 #include "TField.h"
 
-#include "DataSetMessages.h"
 #include "Errors.h"
+#include "FieldError.h"
 #include "TDataSet.h"
 
 namespace zdb {
@@ -151,20 +151,20 @@ QVariant TField::ToStorage(const QVariant& value) const
     case TConversion::Ok:
         return stored;
     case TConversion::TooLong:
-        throw EZidoError(DataSetMessages::TextTooLong(DisplayLabel(), fType.Size));
+        throw EFieldError(TFieldErrorKind::TextTooLong, DisplayLabel(), value.toString(), fType.Size);
     case TConversion::OutOfRange:
-        throw EZidoError(DataSetMessages::OutOfRange(value.toString(), DisplayLabel()));
+        throw EFieldError(TFieldErrorKind::OutOfRange, DisplayLabel(), value.toString());
     case TConversion::Invalid:
         break;
     }
-    throw EZidoError(DataSetMessages::InvalidValue(value.toString(), DisplayLabel()));
+    throw EFieldError(TFieldErrorKind::InvalidValue, DisplayLabel(), value.toString());
 }
 
 void TField::SetValue(const QVariant& value)
 {
     fDataSet.CheckEditing();
     if (ReadOnly())
-        throw EZidoError(DataSetMessages::FieldReadOnly(DisplayLabel()));
+        throw EFieldError(TFieldErrorKind::ReadOnly, DisplayLabel());
     if (fClass == TFieldClass::Lookup) {
         SetLookupValue(value);
         return;
@@ -189,7 +189,7 @@ void TField::SetLookupValue(const QVariant& value)
         ? lookup->Lookup({ fLookup->LookupResultField }, { value }, fLookup->LookupKeyField)
         : QVariant();
     if (key.isNull())
-        throw EZidoError(DataSetMessages::InvalidValue(value.toString(), DisplayLabel()));
+        throw EFieldError(TFieldErrorKind::InvalidValue, DisplayLabel(), value.toString());
     keyField.SetValue(key);
 }
 

@@ -106,11 +106,32 @@ TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
     calendarWidget()->installEventFilter(this);
 }
 
+bool TsDBDateEditEx::IsEmpty() const
+{
+    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
+}
+
 bool TsDBDateEditEx::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == calendarWidget() && event->type() == QEvent::Show && OnDatePopup)
-        OnDatePopup();
+    if (watched == calendarWidget() && event->type() == QEvent::Show) {
+        if (IsEmpty()) {
+            const QDate today = QDate::currentDate();
+            calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        if (OnDatePopup)
+            OnDatePopup();
+    }
     return QDateEdit::eventFilter(watched, event);
+}
+
+void TsDBDateEditEx::keyPressEvent(QKeyEvent* event)
+{
+    // typed after the special text, the keys would make no date
+    if (IsEmpty() && !isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        setDate(QDate::currentDate());
+        setSelectedSection(sectionAt(0));
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent)

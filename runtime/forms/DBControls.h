@@ -66,7 +66,8 @@ private:
     QString fTable, fColumn;
 };
 
-// A date edit that tells when its calendar pops up.
+// A date edit that tells when its calendar pops up. Empty (its minimum, shown as the special
+// text), the first key typed starts from today's date and the calendar shows today's month.
 class TsDBDateEditEx : public QDateEdit {
     Q_OBJECT
 public:
@@ -75,6 +76,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool IsEmpty() const;
 };
 
 // The picture of an image column, zoomed to fit; clicks open its menu.

@@ -5,6 +5,7 @@
 #include "FormScriptHost.h"
 #include "MessageBox.h"
 #include "TFieldBinder.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UIView.h"
 #include "UMain.h"
@@ -223,7 +224,8 @@ void TfrmForm::ShowError(const std::exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error) || fMain.AppClosing())
         return;
-    ErrorBox(this, ExceptionMessage(error));
+    const EZidoError shown = UserError(error, fMain.ADOConnectionData.DataSource());
+    ErrorBox(this, shown.Message(), shown.Details());
 }
 
 void TfrmForm::ImageClick(TDBImage* image)

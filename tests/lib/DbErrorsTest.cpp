@@ -1,3 +1,4 @@
+#include "FieldError.h"
 #include "TestSupport.h"
 #include "UDbErrors.h"
 #include "ULang.h"
@@ -27,4 +28,26 @@ TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
     const EZidoError own = UserError(EZidoError("Already translated", "why"), "/data/Shop.rivo");
     EXPECT_EQ(own.Message(), "Already translated");
     EXPECT_EQ(own.Details(), "why");
+}
+
+// A value the dataset layer refuses reads as the language's text with the value and the field.
+TEST(DbErrors, AFieldErrorReadsAsTheLanguagesTextWithValueAndField)
+{
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    const struct {
+        zdb::TFieldErrorKind Kind;
+        const char* Expected;
+    } cases[] = {
+        { zdb::TFieldErrorKind::InvalidValue, "\"abc\" is not a valid value for the field \"Quantity\"." },
+        { zdb::TFieldErrorKind::OutOfRange, "The value \"abc\" is out of the range of the field \"Quantity\"." },
+        { zdb::TFieldErrorKind::TextTooLong, "The text of the field \"Quantity\" is longer than 5 characters." },
+        { zdb::TFieldErrorKind::ReadOnly, "The field \"Quantity\" cannot be changed." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        const zdb::EFieldError error(c.Kind, "Quantity", "abc", 5);
+        EXPECT_NE(error.Message(), c.Expected); // the layer's own words
+        EXPECT_EQ(UserError(error, "/data/Shop.db").Message(), c.Expected);
+    }
+    Language.SetFileName(QString());
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,7 +78,7 @@ TFieldBinder::TFieldBinder(QWidget* widget, TDataSource& source, const QString& 
         };
         fAccess.Read = [edit] { return QVariant(edit->text()); };
         connect(edit, &QLineEdit::textEdited, this, [this] { Changed(false); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { Store(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { StoreUnlessWindowLeft(); });
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
         fKind = TKind::PlainText;
         fAccess.Show = [memo](const TField* field) {
@@ -111,7 +112,7 @@ TFieldBinder::TFieldBinder(QWidget* widget, TDataSource& source, const QString& 
         if (QLineEdit* edit = combo->lineEdit()) {
             edit->installEventFilter(this);
             connect(edit, &QLineEdit::textEdited, this, [this] { Changed(false); });
-            connect(edit, &QLineEdit::editingFinished, this, [this] { Store(); });
+            connect(edit, &QLineEdit::editingFinished, this, [this] { StoreUnlessWindowLeft(); });
         }
     } else if (auto* date = qobject_cast<QDateTimeEdit*>(widget)) {
         fKind = TKind::DateTime;
@@ -251,6 +252,14 @@ bool TFieldBinder::Store()
     return false;
 }
 
+// The focus taken by another window (the error box of a post, a question): the typed text
+// waits in the widget for the post or the next exit, rather than being refused twice.
+void TFieldBinder::StoreUnlessWindowLeft()
+{
+    if (!fWindowLeft)
+        Store();
+}
+
 bool TFieldBinder::StartsChange(QEvent* event) const
 {
     switch (event->type()) {
@@ -298,6 +307,9 @@ bool TFieldBinder::eventFilter(QObject* watched, QEvent* event)
         if (!CanEdit() || (!editing && !BeginChange()))
             return true; // nothing happens to the widget
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        fWindowLeft = event->type() == QEvent::FocusOut
+            && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
         if (event->type() == QEvent::FocusOut && fKind == TKind::PlainText)
             Store();
         if (!fPending && fKind == TKind::LineEdit)

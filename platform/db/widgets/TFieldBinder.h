@@ -54,6 +54,7 @@ private:
     void Show();
     void StoreNow(); // throws
     bool Store();    // through the data source's Guard
+    void StoreUnlessWindowLeft();
     bool CanEdit() const;
     void UpdateReadOnly();
     bool StartsChange(QEvent* event) const;
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<TLink> fLink;
     bool fPending = false;
     bool fLoading = false;
+    bool fWindowLeft = false; // the last focus out went to another window
 };
 
 } // namespace zdb

@@ -165,3 +165,19 @@ TEST_F(ReportEditTest, AFileThatIsNoPictureIsRefusedAndThePictureKept)
     EXPECT_EQ(item->PictureType(), ".gif");
     EXPECT_FALSE(item->Picture().isNull());
 }
+
+// The check boxes of the item's position page show their whole text in the side panel.
+TEST_F(ReportEditTest, ThePositionPageShowsItsCheckBoxesWhole)
+{
+    AddItems({ Row(S::Body, 0, T::Text, "NAME") });
+    Open();
+    Frame(Item(S::Body, "_NAME"));
+    for (const char* name : { "ckLocked", "ckHeader", "ckShowLabel" }) {
+        auto* box = editor->findChild<QCheckBox*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        const QRect text(box->mapTo(editor.get(), QPoint()), box->sizeHint());
+        for (QWidget* w = box->parentWidget(); w != editor.get(); w = w->parentWidget())
+            EXPECT_TRUE(QRect(w->mapTo(editor.get(), QPoint()), w->size()).contains(text))
+                << name << " in " << w->metaObject()->className() << ": " << box->text().toStdString();
+    }
+}
