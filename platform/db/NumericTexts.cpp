@@ -183,4 +183,23 @@ bool ParseNumber(QStringView text, QChar decimalPoint, double& value)
     return error == std::errc() && end == latin + text.size();
 }
 
+bool FormatNumber(double value, QChar decimalPoint, QString& out)
+{
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value,
+        std::chars_format::general, 15);
+    if (error != std::errc())
+        return false;
+    const qsizetype size = end - digits;
+    out.resize(size);
+    QChar* at = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = digits[i];
+        if (c != '-' && c != '.' && (c < '0' || c > '9'))
+            return false; // an exponent, or not finite
+        at[i] = c == '.' ? decimalPoint : QChar(char16_t(c));
+    }
+    return true;
+}
+
 } // namespace zdb::NumericTexts

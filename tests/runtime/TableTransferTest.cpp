@@ -228,12 +228,15 @@ TEST_F(TableTransfer, CalcReadsThePageThroughItsWebQueryFilter)
     QProcess calc;
     calc.setWorkingDirectory(Path());
     calc.start(soffice, { "-env:UserInstallation=file://" + Path("profile"), "--headless",
-                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv", "--outdir", Path("csv"),
+                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                            "--outdir", Path("csv"),
                             Path("calc.xls") });
     ASSERT_TRUE(calc.waitForFinished(120000));
     const QString text = QString::fromUtf8(ReadAll(Path("csv/calc.csv")));
+    // UTF-8 out (76); Windows-1252 in, and a character it lacks through its numeric reference
+    EXPECT_TRUE(text.contains("\nID,ITEM,QTY,PRICE,DAY,DONE,NOTE\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Crème € 10")) << text.toStdString();
-    EXPECT_TRUE(text.contains("ITEM")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Łódź")) << text.toStdString();
 }
 
 TEST_F(TableTransfer, TheDataAndDesignFilesAreRefusedThroughALinkToo)
