@@ -113,18 +113,20 @@ bool ParseDate(QStringView text, QStringView format, QDate& date, QTime& time)
 
 bool FormatDate(QDate date, QStringView format, QString& out)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999 || !IsNumericFormat(format))
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one reading of the calendar, not three
+    if (!date.isValid() || year < 1 || year > 9999 || !IsNumericFormat(format))
         return false;
     out.clear();
     for (qsizetype f = 0; f < format.size();) {
         const QChar c = format[f];
         const qsizetype n = RunLength(format, f);
         if (c == u'd')
-            AppendNumber(out, date.day(), int(n));
+            AppendNumber(out, day, int(n));
         else if (c == u'M')
-            AppendNumber(out, date.month(), int(n));
+            AppendNumber(out, month, int(n));
         else if (c == u'y')
-            AppendNumber(out, date.year(), 4);
+            AppendNumber(out, year, 4);
         else
             out += format.mid(f, n);
         f += n;

@@ -131,15 +131,14 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
             fData.Execute(QStringLiteral("DELETE FROM ") + bracketed);
         zdb::TStatement insert = fData.Prepare(sql);
         QList<QVariant> values(fields.size());
+        const QString missing; // a column the line lacks
         while (reader.Next(parts)) {
-            values.fill(QVariant());
             for (const TTarget& target : targets) {
-                const QString part = parts.value(target.Column);
-                QVariant stored;
+                const QString& part = target.Column < parts.size() ? parts.at(target.Column) : missing;
+                QVariant& stored = values[target.Field];
                 const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
                 if (result != zdb::TConversion::Ok)
                     RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
-                values[target.Field] = stored;
             }
             for (int i = 0; i < fields.size(); ++i)
                 insert.Bind(params[i], values[i]);
@@ -150,6 +149,7 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
                 throw EZidoError(Language.SectionText("frmImport", "msgAtLine").arg(reader.Line()) + u' ' + user.Message(),
                     user.Details());
             }
+            values.fill(QVariant()); // the reader then writes its next line over the room of this one
             ++added;
             progress.Step(reader.Position());
         }
