@@ -75,9 +75,11 @@ struct TTarget {
 QString ConversionError(zdb::TConversion result, const QString& text, const TTransferColumn& column)
 {
     switch (result) {
-    case zdb::TConversion::TooLong: return zdb::DataSetMessages::TextTooLong(column.Info.Name, column.Type.Size);
-    case zdb::TConversion::OutOfRange: return zdb::DataSetMessages::OutOfRange(text, column.Info.Name);
-    default: return zdb::DataSetMessages::InvalidValue(text, column.Info.Name);
+    case zdb::TConversion::TooLong:
+        return Language.SectionText("frmImport", "msgTextTooLong").arg(column.Info.Name).arg(column.Type.Size);
+    case zdb::TConversion::OutOfRange:
+        return Language.SectionText("frmImport", "msgOutOfRange").arg(text, column.Info.Name);
+    default: return Language.SectionText("frmImport", "msgInvalidValue").arg(text, column.Info.Name);
     }
 }
 

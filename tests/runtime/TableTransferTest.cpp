@@ -76,6 +76,7 @@ protected:
             "[frmExport]\nmsgTargetIsOpenFile=%1 is open\nmsgCannotWrite=cannot write %1\n"
             "msgMSACCESSAbortExport=copy failed\nmsgMSACCESSFileOutBusy=%1 busy\n"
             "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
+            "msgInvalidValue=bad %1 for %2\n"
             "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
         Language.SetFileName(fApp.Dir.Path("transfer.lng"));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -413,8 +414,7 @@ TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
     mapping.Auto({ "ID", "ITEM", "QTY" });
     const QString error
         = ErrorOf([&] { TTableImport(fApp.Data).Import(Path("bad.csv"), TImportFormat::Csv, "ORDERS", mapping, true); });
-    EXPECT_TRUE(error.startsWith("Line 3, QTY: ")) << error.toStdString();
-    EXPECT_TRUE(error.contains("x")) << error.toStdString();
+    EXPECT_EQ(error, "Line 3, QTY: bad x for QTY");
     EXPECT_EQ(Table("ORDERS"), before);
     EXPECT_FALSE(fApp.Data.InTransaction());
 
