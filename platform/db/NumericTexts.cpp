@@ -57,18 +57,20 @@ bool IsNumericFormat(QStringView format)
     return day && month && year;
 }
 
-void AppendNumber(QString& out, int value, int width)
+// Writes a number of at least `width` digits at `out`; returns the end.
+QChar* WriteNumber(QChar* out, int value, int width)
 {
-    char digits[8];
+    char digits[12];
     int n = 0;
     do {
         digits[n++] = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
     for (int i = n; i < width; ++i)
-        out += u'0';
+        *out++ = u'0';
     while (n > 0)
-        out += QChar(digits[--n]);
+        *out++ = QChar(char16_t(digits[--n]));
+    return out;
 }
 
 } // namespace
@@ -117,31 +119,37 @@ bool FormatDate(QDate date, QStringView format, QString& out)
     date.getDate(&year, &month, &day); // one reading of the calendar, not three
     if (!date.isValid() || year < 1 || year > 9999 || !IsNumericFormat(format))
         return false;
-    out.clear();
+    out.resize(2 * format.size() + 4); // a day or month letter writes at most two digits
+    QChar* at = out.data();
     for (qsizetype f = 0; f < format.size();) {
         const QChar c = format[f];
         const qsizetype n = RunLength(format, f);
         if (c == u'd')
-            AppendNumber(out, day, int(n));
+            at = WriteNumber(at, day, int(n));
         else if (c == u'M')
-            AppendNumber(out, month, int(n));
+            at = WriteNumber(at, month, int(n));
         else if (c == u'y')
-            AppendNumber(out, year, 4);
+            at = WriteNumber(at, year, 4);
         else
-            out += format.mid(f, n);
+            for (qsizetype i = 0; i < n; ++i)
+                *at++ = format[f + i];
         f += n;
     }
+    out.truncate(at - out.constData());
     return true;
 }
 
 void AppendTime(QTime time, QString& out)
 {
-    out += u' ';
-    AppendNumber(out, time.hour(), 2);
-    out += u':';
-    AppendNumber(out, time.minute(), 2);
-    out += u':';
-    AppendNumber(out, time.second(), 2);
+    const qsizetype size = out.size();
+    out.resize(size + 9);
+    QChar* at = out.data() + size;
+    *at++ = u' ';
+    at = WriteNumber(at, time.hour(), 2);
+    *at++ = u':';
+    at = WriteNumber(at, time.minute(), 2);
+    *at++ = u':';
+    WriteNumber(at, time.second(), 2);
 }
 
 bool ParseInteger(QStringView text, qint64& value)
