@@ -121,12 +121,17 @@ bool ParseInteger(const QString& text, qint64& value)
     return ok;
 }
 
+// The stored form or the locale's numeric date, with its time, read without a general parser.
+bool ParsePlainDate(const QString& text, QDate& date, QTime& time)
+{
+    return JetValues::ParseStoredDate(text, date, time) || NumericTexts::ParseDate(text, DateFormat(), date, time);
+}
+
 QDateTime ParseDateTime(const QString& text)
 {
     QDate storedDate;
     QTime storedTime;
-    if (JetValues::ParseStoredDate(text, storedDate, storedTime)
-        || NumericTexts::ParseDate(text, DateFormat(), storedDate, storedTime))
+    if (ParsePlainDate(text, storedDate, storedTime))
         return LocalDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
@@ -271,12 +276,24 @@ bool IsNumericKind(TFieldKind kind)
         || kind == TFieldKind::Currency;
 }
 
+namespace {
+
+// The stored text of a date and time of years 1 to 9999.
+bool StoredDateText(QDate date, QTime time, QString& text)
+{
+    if (!NumericTexts::FormatDate(date, u"yyyy-MM-dd", text))
+        return false;
+    NumericTexts::AppendTime(time, text);
+    return true;
+}
+
+} // namespace
+
 QString DateTimeToStorage(const QDateTime& value)
 {
     QString text;
-    if (!value.isValid() || !NumericTexts::FormatDate(value.date(), u"yyyy-MM-dd", text))
+    if (!value.isValid() || !StoredDateText(value.date(), value.time(), text))
         return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    NumericTexts::AppendTime(value.time(), text);
     return text;
 }
 
@@ -381,6 +398,13 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
         return FromDouble(type, d, stored);
     }
     case TFieldKind::DateTime: {
+        // on a day without a change of offset, the local time is stored as it was read
+        QDate date;
+        QTime time;
+        if (QString text; ParsePlainDate(t, date, time) && SteadyLocalDay(date) && StoredDateText(date, time, text)) {
+            stored = text;
+            return TConversion::Ok;
+        }
         const QDateTime dt = ParseDateTime(t);
         if (!dt.isValid())
             return TConversion::Invalid;

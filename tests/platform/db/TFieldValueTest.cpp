@@ -147,6 +147,7 @@ TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
     const QByteArray savedZone = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
     qputenv("TZ", "Europe/Paris");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     for (const QDate first : { QDate(2024, 3, 29), QDate(2024, 10, 25), QDate(2024, 6, 14) }) {
         for (int quarter = 0; quarter < 4 * 24 * 4; ++quarter) {
             const QDate date = first.addDays(quarter / 96);
@@ -160,8 +161,16 @@ TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
             EXPECT_EQ(read.offsetFromUtc(), expected.offsetFromUtc());
             EXPECT_EQ(read.isDaylightTime(), expected.isDaylightTime());
             EXPECT_EQ(read.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+            QVariant stored; // typed in: stored as the constructor's value; a time in the gap is refused
+            const TConversion typed = TextToStorage(
+                { TFieldKind::DateTime }, date.toString("dd/MM/yyyy ") + time.toString(Qt::ISODate), stored);
+            EXPECT_EQ(typed, expected.isValid() ? TConversion::Ok : TConversion::Invalid);
+            if (expected.isValid()) {
+                EXPECT_EQ(stored, QVariant(DateTimeToStorage(expected))) << time.toString(Qt::ISODate).toStdString();
+            }
         }
     }
+    QLocale::setDefault(QLocale::c());
     if (hadZone)
         qputenv("TZ", savedZone);
     else
