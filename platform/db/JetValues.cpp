@@ -3,6 +3,7 @@
 #include "LocalTime.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -114,36 +115,25 @@ QDateTime ParseDateLiteral(const QString& text)
 
 namespace {
 
-// ASCII text without NUL is written over the buffer, which keeps its room: no allocation.
-bool WriteAscii(const QString& value, QByteArray& out)
+// UTF-8 written over the buffer, which keeps its room: no allocation once it is large enough.
+void WriteUtf8(QStringView value, QByteArray& out)
 {
-    out.resize(value.size());
-    char* dst = out.data();
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == 0 || u > 0x7F)
-            return false;
-        *dst++ = char(u);
-    }
-    return true;
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    out.resize(encoder.requiredSpace(value.size()));
+    char* end = encoder.appendToBuffer(out.data(), value);
+    out.truncate(end - out.constData());
 }
 
 // Text without a NUL inside goes in with its terminator: SQLite's text functions (the VARCHAR
 // length check) then need no copy of their own. Given `keep`, SQLite reads the text there.
 int BindText(sqlite3_stmt* stmt, int index, const QString& value, QByteArray* keep)
 {
-    if (keep && value.size() < INT_MAX && WriteAscii(value, *keep))
-        return sqlite3_bind_text(stmt, index, keep->constData(), -1, SQLITE_STATIC);
-    QByteArray utf8 = value.toUtf8();
+    QByteArray own;
+    QByteArray& utf8 = keep ? *keep : own;
+    WriteUtf8(value, utf8);
     const auto size = size_t(utf8.size());
-    if (size < INT_MAX && std::strlen(utf8.constData()) == size) {
-        if (!keep)
-            return sqlite3_bind_text(stmt, index, utf8.constData(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_bind_text(stmt, index, utf8.constData(), -1, SQLITE_STATIC);
-        if (rc == SQLITE_OK)
-            keep->swap(utf8);
-        return rc;
-    }
+    if (size < INT_MAX && std::strlen(utf8.constData()) == size)
+        return sqlite3_bind_text(stmt, index, utf8.constData(), -1, keep ? SQLITE_STATIC : SQLITE_TRANSIENT);
     return sqlite3_bind_text64(stmt, index, utf8.constData(), size, SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 

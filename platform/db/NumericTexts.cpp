@@ -57,18 +57,20 @@ bool IsNumericFormat(QStringView format)
     return day && month && year;
 }
 
-void AppendNumber(QString& out, int value, int width)
+// Writes a number of at least `width` digits at `out`; returns the end.
+QChar* WriteNumber(QChar* out, int value, int width)
 {
-    char digits[8];
+    char digits[12];
     int n = 0;
     do {
         digits[n++] = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
     for (int i = n; i < width; ++i)
-        out += u'0';
+        *out++ = u'0';
     while (n > 0)
-        out += QChar(digits[--n]);
+        *out++ = QChar(char16_t(digits[--n]));
+    return out;
 }
 
 } // namespace
@@ -113,33 +115,41 @@ bool ParseDate(QStringView text, QStringView format, QDate& date, QTime& time)
 
 bool FormatDate(QDate date, QStringView format, QString& out)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999 || !IsNumericFormat(format))
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one reading of the calendar, not three
+    if (!date.isValid() || year < 1 || year > 9999 || !IsNumericFormat(format))
         return false;
-    out.clear();
+    out.resize(2 * format.size() + 4); // a day or month letter writes at most two digits
+    QChar* at = out.data();
     for (qsizetype f = 0; f < format.size();) {
         const QChar c = format[f];
         const qsizetype n = RunLength(format, f);
         if (c == u'd')
-            AppendNumber(out, date.day(), int(n));
+            at = WriteNumber(at, day, int(n));
         else if (c == u'M')
-            AppendNumber(out, date.month(), int(n));
+            at = WriteNumber(at, month, int(n));
         else if (c == u'y')
-            AppendNumber(out, date.year(), 4);
+            at = WriteNumber(at, year, 4);
         else
-            out += format.mid(f, n);
+            for (qsizetype i = 0; i < n; ++i)
+                *at++ = format[f + i];
         f += n;
     }
+    out.truncate(at - out.constData());
     return true;
 }
 
 void AppendTime(QTime time, QString& out)
 {
-    out += u' ';
-    AppendNumber(out, time.hour(), 2);
-    out += u':';
-    AppendNumber(out, time.minute(), 2);
-    out += u':';
-    AppendNumber(out, time.second(), 2);
+    const qsizetype size = out.size();
+    out.resize(size + 9);
+    QChar* at = out.data() + size;
+    *at++ = u' ';
+    at = WriteNumber(at, time.hour(), 2);
+    *at++ = u':';
+    at = WriteNumber(at, time.minute(), 2);
+    *at++ = u':';
+    WriteNumber(at, time.second(), 2);
 }
 
 bool ParseInteger(QStringView text, qint64& value)
@@ -181,6 +191,25 @@ bool ParseNumber(QStringView text, QChar decimalPoint, double& value)
         return false;
     const auto [end, error] = std::from_chars(latin, latin + text.size(), value);
     return error == std::errc() && end == latin + text.size();
+}
+
+bool FormatNumber(double value, QChar decimalPoint, QString& out)
+{
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value,
+        std::chars_format::general, 15);
+    if (error != std::errc())
+        return false;
+    const qsizetype size = end - digits;
+    out.resize(size);
+    QChar* at = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = digits[i];
+        if (c != '-' && c != '.' && (c < '0' || c > '9'))
+            return false; // an exponent, or not finite
+        at[i] = c == '.' ? decimalPoint : QChar(char16_t(c));
+    }
+    return true;
 }
 
 } // namespace zdb::NumericTexts

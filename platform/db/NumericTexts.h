@@ -21,5 +21,8 @@ void AppendTime(QTime time, QString& out);
 bool ParseInteger(QStringView text, qint64& value);
 // An optional minus, digits, and the decimal point followed by digits.
 bool ParseNumber(QStringView text, QChar decimalPoint, double& value);
+// A finite number as the locale's 'g' format with 15 digits writes it in a locale of ASCII
+// digits and '-' (minus zero as "0"); false when that form takes an exponent.
+bool FormatNumber(double value, QChar decimalPoint, QString& out);
 
 } // namespace zdb::NumericTexts

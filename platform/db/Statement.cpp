@@ -48,11 +48,13 @@ TStatement::~TStatement() = default;
 void TStatement::Bind(const QString& name, const QVariant& value)
 {
     d->Require();
-    for (qsizetype i = 0; i < d->Params.size(); ++i) {
-        // Case folding keeps the length.
+    // the name as written, else without regard to case (case folding keeps the length)
+    qsizetype i = d->Params.indexOf(name);
+    for (qsizetype p = 0; i < 0 && p < d->Params.size(); ++p)
+        if (d->Params[p].size() == name.size() && d->Params[p].compare(name, Qt::CaseInsensitive) == 0)
+            i = p;
+    if (i >= 0) {
         const QString& param = d->Params[i];
-        if (param.size() != name.size() || (param != name && param.compare(name, Qt::CaseInsensitive) != 0))
-            continue;
         if (!d->Stmt) {
             d->ActionParams.insert(param, value);
             d->Finished = false;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zdb {
 
@@ -60,25 +61,47 @@ const QHash<QString, TTypeName>& TypeNames()
     return names;
 }
 
-// Numbers are written without group separators, in the user's locale.
-QLocale NumberLocale()
+// What values are written and read in, from the default locale: read again only when it
+// changes, since a QLocale call per value is most of the time of an export or an import.
+struct TLocaleTexts {
+    QLocale Locale;
+    QLocale Numbers;    // numbers are written without group separators
+    QString DateFormat; // the short format, with four-digit years
+    QChar DecimalPoint;
+    bool PlainNumbers;  // ASCII digits and '-': the quick number writer applies
+};
+
+const TLocaleTexts& LocaleTexts()
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
+    thread_local std::optional<TLocaleTexts> texts;
+    const QLocale current;
+    if (!texts || texts->Locale != current) {
+        QLocale numbers = current;
+        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString format = current.dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QLatin1String("yyyy")))
+            format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        const QString point = current.decimalPoint();
+        const bool plain = point.size() == 1 && current.zeroDigit() == QLatin1String("0")
+            && current.negativeSign() == QLatin1String("-");
+        texts = TLocaleTexts { current, numbers, format, point.front(), plain };
+    }
+    return *texts;
 }
 
-QString DateFormat()
+const QLocale& NumberLocale()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return LocaleTexts().Numbers;
+}
+
+const QString& DateFormat()
+{
+    return LocaleTexts().DateFormat;
 }
 
 bool ParseNumber(const QString& text, double& value)
 {
-    if (NumericTexts::ParseNumber(text, QLocale().decimalPoint().front(), value))
+    if (NumericTexts::ParseNumber(text, LocaleTexts().DecimalPoint, value))
         return true;
     bool ok = false;
     value = NumberLocale().toDouble(text, &ok);
@@ -98,12 +121,17 @@ bool ParseInteger(const QString& text, qint64& value)
     return ok;
 }
 
+// The stored form or the locale's numeric date, with its time, read without a general parser.
+bool ParsePlainDate(const QString& text, QDate& date, QTime& time)
+{
+    return JetValues::ParseStoredDate(text, date, time) || NumericTexts::ParseDate(text, DateFormat(), date, time);
+}
+
 QDateTime ParseDateTime(const QString& text)
 {
     QDate storedDate;
     QTime storedTime;
-    if (JetValues::ParseStoredDate(text, storedDate, storedTime)
-        || NumericTexts::ParseDate(text, DateFormat(), storedDate, storedTime))
+    if (ParsePlainDate(text, storedDate, storedTime))
         return LocalDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
@@ -127,10 +155,10 @@ bool ParseBoolean(const QString& text, bool& value)
 {
     static const QStringList yes = { "-1", "1", "true", "vrai", "yes", "oui" };
     static const QStringList no = { "0", "false", "faux", "no", "non" };
-    const QString t = text.trimmed().toLower();
-    if (yes.contains(t))
+    const QStringView t = QStringView(text).trimmed();
+    if (yes.contains(t, Qt::CaseInsensitive))
         value = true;
-    else if (no.contains(t))
+    else if (no.contains(t, Qt::CaseInsensitive))
         value = false;
     else
         return false;
@@ -248,12 +276,24 @@ bool IsNumericKind(TFieldKind kind)
         || kind == TFieldKind::Currency;
 }
 
+namespace {
+
+// The stored text of a date and time of years 1 to 9999.
+bool StoredDateText(QDate date, QTime time, QString& text)
+{
+    if (!NumericTexts::FormatDate(date, u"yyyy-MM-dd", text))
+        return false;
+    NumericTexts::AppendTime(time, text);
+    return true;
+}
+
+} // namespace
+
 QString DateTimeToStorage(const QDateTime& value)
 {
     QString text;
-    if (!value.isValid() || !NumericTexts::FormatDate(value.date(), u"yyyy-MM-dd", text))
+    if (!value.isValid() || !StoredDateText(value.date(), value.time(), text))
         return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    NumericTexts::AppendTime(value.time(), text);
     return text;
 }
 
@@ -358,6 +398,13 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
         return FromDouble(type, d, stored);
     }
     case TFieldKind::DateTime: {
+        // on a day without a change of offset, the local time is stored as it was read
+        QDate date;
+        QTime time;
+        if (QString text; ParsePlainDate(t, date, time) && SteadyLocalDay(date) && StoredDateText(date, time, text)) {
+            stored = text;
+            return TConversion::Ok;
+        }
         const QDateTime dt = ParseDateTime(t);
         if (!dt.isValid())
             return TConversion::Invalid;
@@ -429,8 +476,14 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
     case TFieldKind::AutoInc:
         return QString::number(StoredInteger(stored));
     case TFieldKind::Float:
-    case TFieldKind::Currency:
-        return NumberLocale().toString(StoredDouble(stored), 'g', 15);
+    case TFieldKind::Currency: {
+        const TLocaleTexts& texts = LocaleTexts();
+        const double value = StoredDouble(stored);
+        QString text;
+        if (texts.PlainNumbers && NumericTexts::FormatNumber(value, texts.DecimalPoint, text))
+            return text;
+        return texts.Numbers.toString(value, 'g', 15);
+    }
     case TFieldKind::Boolean:
         return StoredInteger(stored) != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldKind::DateTime: {

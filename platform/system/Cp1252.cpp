@@ -51,25 +51,33 @@ int Cp1252Code(char32_t c)
     return it == EncodeTable().constEnd() ? -1 : int(static_cast<unsigned char>(*it));
 }
 
-QByteArray StringToCp1252(const QString& text, char replacement, qsizetype* unmapped)
+void AppendCp1252(QByteArray& bytes, QStringView text, char replacement, qsizetype* unmapped)
 {
-    if (unmapped)
-        *unmapped = 0;
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            bytes += char(c);
+            *out++ = char(c);
         } else if (auto it = EncodeTable().constFind(c); it != EncodeTable().constEnd()) {
-            bytes += *it;
+            *out++ = *it;
         } else {
-            bytes += replacement;
+            *out++ = replacement;
             if (unmapped)
                 ++*unmapped;
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i; // one replacement per character, not per UTF-16 unit
         }
     }
+    bytes.truncate(out - bytes.constData());
+}
+
+QByteArray StringToCp1252(const QString& text, char replacement, qsizetype* unmapped)
+{
+    if (unmapped)
+        *unmapped = 0;
+    QByteArray bytes;
+    AppendCp1252(bytes, text, replacement, unmapped);
     return bytes;
 }

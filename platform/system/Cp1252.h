@@ -11,5 +11,7 @@ QString Cp1252ToString(const QByteArray& bytes);
 QChar* Cp1252ToBuffer(QByteArrayView bytes, QChar* out);
 // `unmapped`, when given, receives the number of characters so replaced.
 QByteArray StringToCp1252(const QString& text, char replacement = '?', qsizetype* unmapped = nullptr);
+// Appends the encoded text to `bytes`; `unmapped`, when given, grows by the characters replaced.
+void AppendCp1252(QByteArray& bytes, QStringView text, char replacement = '?', qsizetype* unmapped = nullptr);
 // The byte of a character in the code page, or -1 when it has none.
 int Cp1252Code(char32_t c);

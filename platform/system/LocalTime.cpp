@@ -42,6 +42,11 @@ const TDayOffset& DayOffset(QDate date)
 
 } // namespace
 
+bool SteadyLocalDay(QDate date)
+{
+    return date.isValid() && DayOffset(date).Steady;
+}
+
 QDateTime LocalDateTime(QDate date, QTime time)
 {
     if (date.isValid() && time.isValid()) {

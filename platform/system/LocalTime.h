@@ -10,3 +10,6 @@ void PinLocalTimeZone();
 // of each day without a change of offset is found once, so the C library's mktime no longer
 // runs for every value. The zone is taken as fixed for the life of the thread.
 QDateTime LocalDateTime(QDate date, QTime time);
+// True when the local offset stays the same from the date's midnight to the next: every local
+// time of that day then exists once, as given.
+bool SteadyLocalDay(QDate date);

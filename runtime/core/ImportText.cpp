@@ -5,6 +5,7 @@
 #include "ULang.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -191,14 +192,18 @@ qint64 TImportReader::Size() const
 bool TImportReader::Next(QStringList& parts)
 {
     for (;;) {
-        parts.clear();
+        fCount = 0;
         if (fAt < fText.size() || !More()) {
-            if (fAt >= fText.size())
+            if (fAt >= fText.size()) {
+                parts.clear();
                 return false;
+            }
             const qsizetype at = fAt;
             const int line = fLine;
-            if (ReadRecord(parts))
+            if (ReadRecord(parts)) {
+                parts.resize(fCount);
                 return true;
+            }
             fAt = at; // the record goes on in the next piece
             fLine = line;
         }
@@ -206,6 +211,15 @@ bool TImportReader::Next(QStringList& parts)
         fAt = 0;
         fFile->ReadMore(fText);
     }
+}
+
+QString& TImportReader::NewPart(QStringList& parts)
+{
+    if (fCount == parts.size())
+        parts.emplace_back();
+    QString& part = parts[fCount++];
+    part.truncate(0); // keeps its room
+    return part;
 }
 
 bool TImportReader::ReadRecord(QStringList& parts)
@@ -217,17 +231,17 @@ bool TImportReader::ReadRecord(QStringList& parts)
 
 bool TImportReader::AtLineEnd() const
 {
-    return fAt >= fText.size() || fText[fAt] == u'\n' || fText[fAt] == u'\r';
+    return fAt >= fText.size() || fText.at(fAt) == u'\n' || fText.at(fAt) == u'\r';
 }
 
 bool TImportReader::SkipLineEnd()
 {
     if (fAt >= fText.size())
         return true;
-    if (fText[fAt] == u'\r') {
+    if (fText.at(fAt) == u'\r') {
         if (fAt + 1 >= fText.size() && More())
             return false;
-        if (fAt + 1 < fText.size() && fText[fAt + 1] == u'\n')
+        if (fAt + 1 < fText.size() && fText.at(fAt + 1) == u'\n')
             ++fAt;
     }
     ++fAt;
@@ -244,7 +258,7 @@ bool TImportReader::ReadTextLine(QStringList& parts)
         return false;
     fToken.SetText(fText.mid(start, fAt - start));
     for (int i = 0; i < fToken.GetCount(); ++i)
-        parts << fToken.GetItem(i);
+        NewPart(parts) = fToken.GetItem(i);
     return true;
 }
 
@@ -259,24 +273,24 @@ bool TImportReader::ReadCsvRecord(QStringList& parts)
         }
         if (AtLineEnd())
             break;
-        fPart.clear();
-        if (fText[fAt] == u'"') {
+        QString& part = NewPart(parts);
+        if (fText.at(fAt) == u'"') {
             ++fAt;
             for (;;) {
-                qsizetype quote = fText.indexOf(u'"', fAt);
+                qsizetype quote = std::as_const(fText).indexOf(u'"', fAt);
                 if (quote < 0) {
                     if (More())
                         return false;
                     quote = size; // an unclosed quote runs to the end
                 }
                 for (qsizetype i = fAt; i < quote; ++i)
-                    if (fText[i] == u'\n' || (fText[i] == u'\r' && !(i + 1 < size && fText[i + 1] == u'\n')))
+                    if (fText.at(i) == u'\n' || (fText.at(i) == u'\r' && !(i + 1 < size && fText.at(i + 1) == u'\n')))
                         ++fLine;
-                fPart += QStringView(fText).mid(fAt, quote - fAt);
+                part += QStringView(fText).mid(fAt, quote - fAt);
                 if (quote + 1 >= size && quote < size && More())
                     return false; // a doubled quote may follow
-                if (quote + 1 < size && fText[quote + 1] == u'"') {
-                    fPart += u'"';
+                if (quote + 1 < size && fText.at(quote + 1) == u'"') {
+                    part += u'"';
                     fAt = quote + 2;
                     continue;
                 }
@@ -286,16 +300,11 @@ bool TImportReader::ReadCsvRecord(QStringList& parts)
         }
         // what follows a closing quote, or an unquoted part, is taken as it stands
         const qsizetype start = fAt;
-        while (!AtLineEnd() && fText[fAt] != u';')
+        while (!AtLineEnd() && fText.at(fAt) != u';')
             ++fAt;
         if (fAt >= size && More())
             return false;
-        if (fPart.isEmpty()) {
-            parts << fText.mid(start, fAt - start);
-        } else {
-            fPart += QStringView(fText).mid(start, fAt - start);
-            parts << fPart;
-        }
+        part += QStringView(fText).mid(start, fAt - start);
         if (AtLineEnd())
             break;
         ++fAt; // the separator

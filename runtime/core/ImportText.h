@@ -51,6 +51,7 @@ public:
 private:
     bool More() const { return fFile && !fFile->AtEnd(); }
     bool AtLineEnd() const;
+    QString& NewPart(QStringList& parts); // the next part of the record, empty
     bool ReadRecord(QStringList& parts); // false when the text read so far ends inside it
     bool SkipLineEnd();
     bool ReadTextLine(QStringList& parts);
@@ -60,7 +61,7 @@ private:
     TImportFormat fFormat;
     TImportFileText* fFile = nullptr;
     TToken fToken;
-    QString fPart;
+    qsizetype fCount = 0; // parts of the record read so far
     qsizetype fAt = 0;
     int fLine = 1;
     int fRecordLine = 0;

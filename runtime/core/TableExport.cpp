@@ -22,34 +22,50 @@ QString ExportExtension(TExportFormat format)
 
 namespace {
 
-// FormatExportValue appended to a line.
-void AppendExportValue(QString& line, const QString& value, TExportFormat format, bool last)
+// FormatExportValue given to `out`, which takes pieces of the value and ASCII characters.
+template <typename TOut>
+void AppendExportValue(TOut& out, QStringView value, TExportFormat format, bool last)
 {
-    if (format == TExportFormat::Csv) {
-        line += u'"';
-        for (const QChar c : value) {
-            if (c == u'"')
-                line += u'"';
-            line += c;
+    const bool csv = format == TExportFormat::Csv;
+    if (csv)
+        out.Put(u'"');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (csv ? c == u'"' : (c == u'\n' || c == u'\r' || c == u'\t')) {
+            out.Append(value.sliced(start, i - start));
+            out.Put(csv ? u'"' : u' ');
+            start = csv ? i : i + 1; // a CSV quote follows the one put before it
         }
-        line += u'"';
-    } else {
-        const qsizetype at = line.size();
-        line += value;
-        for (qsizetype i = at; i < line.size(); ++i)
-            if (line[i] == u'\n' || line[i] == u'\r' || line[i] == u'\t')
-                line[i] = u' ';
     }
+    out.Append(value.sliced(start));
+    if (csv)
+        out.Put(u'"');
     if (!last)
-        line += format == TExportFormat::Csv ? u';' : u'\t';
+        out.Put(csv ? u';' : u'\t');
 }
+
+struct TStringOut {
+    QString& Text;
+    void Put(char16_t c) { Text += QChar(c); }
+    void Append(QStringView piece) { Text += piece; }
+};
+
+// Windows-1252 bytes, with the count of the characters the code page lacks.
+struct TCp1252Out {
+    QByteArray& Bytes;
+    qsizetype& Unmapped;
+    void Put(char16_t c) { Bytes += char(c); }
+    void Append(QStringView piece) { AppendCp1252(Bytes, piece, '?', &Unmapped); }
+};
 
 } // namespace
 
 QString FormatExportValue(const QString& value, TExportFormat format, bool last)
 {
     QString text;
-    AppendExportValue(text, value, format, last);
+    TStringOut out { text };
+    AppendExportValue(out, value, format, last);
     return text;
 }
 
@@ -106,6 +122,17 @@ QList<int> WrittenColumns(const QList<TTransferColumn>& columns)
     return written;
 }
 
+// The select of the written columns, in their order.
+QString SelectColumns(const QString& table, const QList<TTransferColumn>& columns, const QList<int>& written)
+{
+    QStringList names;
+    for (const int i : written)
+        names << zdb::BracketName(columns[i].Info.Name);
+    if (names.isEmpty())
+        names << QStringLiteral("NULL");
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + zdb::BracketName(table);
+}
+
 [[noreturn]] void RaiseCannotWrite(const QSaveFile& file)
 {
     throw EZidoError(Language.SectionText("frmExport", "msgCannotWrite").arg(file.fileName(), file.errorString()));
@@ -121,33 +148,30 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         RaiseCannotWrite(file);
-    QString line;
+    constexpr qsizetype kWriteSize = 1 << 20;
     QByteArray buffer;
-    buffer.reserve(2 << 20);
-    const auto addLine = [&] {
-        line += QStringLiteral("\r\n");
-        qsizetype unmapped = 0;
-        buffer += StringToCp1252(line, '?', &unmapped);
-        fUnmapped += unmapped;
-        line.truncate(0); // keeps its room
-        if (buffer.size() >= (1 << 20)) {
+    buffer.reserve(2 * kWriteSize);
+    TCp1252Out out { buffer, fUnmapped };
+    const auto endLine = [&] {
+        buffer += "\r\n";
+        if (buffer.size() >= kWriteSize) {
             if (file.write(buffer) != buffer.size())
                 RaiseCannotWrite(file);
-            buffer.resize(0); // keeps its room
+            buffer.truncate(0); // keeps its room
         }
     };
-    for (int c = 0; c < written.size(); ++c)
-        AppendExportValue(line, columns[written[c]].Info.Name, format, c == written.size() - 1);
-    addLine();
-    zdb::TStatement select = fData.Prepare(QStringLiteral("SELECT * FROM ") + zdb::BracketName(table));
+    const int last = int(written.size()) - 1;
+    for (int c = 0; c <= last; ++c)
+        AppendExportValue(out, columns[written[c]].Info.Name, format, c == last);
+    endLine();
+    zdb::TStatement select = fData.Prepare(SelectColumns(table, columns, written));
+    QList<QVariant> values(written.size());
     qint64 done = 0;
     while (select.Next()) {
-        for (int c = 0; c < written.size(); ++c) {
-            const int i = written[c];
-            AppendExportValue(line, zdb::StorageToText(columns[i].Type.Kind, select.StoredValue(i)), format,
-                c == written.size() - 1);
-        }
-        addLine();
+        select.StoredValues(0, int(values.size()), values.data());
+        for (int c = 0; c <= last; ++c)
+            AppendExportValue(out, zdb::StorageToText(columns[written[c]].Type.Kind, values[c]), format, c == last);
+        endLine();
         progress.Step(++done);
     }
     if (file.write(buffer) != buffer.size() || !file.commit())
@@ -169,14 +193,14 @@ void TTableExport::ExportExcel(const QString& table, const QString& target)
         cell.SetValue(columns[written[c]].Info.Name.trimmed());
         zgrid::SetHeaderStyle(cell);
     }
-    zdb::TStatement select = fData.Prepare(QStringLiteral("SELECT * FROM ") + zdb::BracketName(table));
+    zdb::TStatement select = fData.Prepare(SelectColumns(table, columns, written));
     int row = 0;
     while (select.Next()) {
         ++row;
         for (int c = 0; c < written.size(); ++c) {
             const TTransferColumn& column = columns[written[c]];
             zxls::TCell& cell = sheet.GetCell(c, row);
-            cell.SetValue(zdb::StorageToText(column.Type.Kind, select.StoredValue(written[c])));
+            cell.SetValue(zdb::StorageToText(column.Type.Kind, select.StoredValue(c)));
             zgrid::SetValueStyle(cell, column.Type.Kind);
         }
         progress.Step(row);

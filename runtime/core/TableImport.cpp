@@ -77,9 +77,11 @@ struct TTarget {
 QString ConversionError(zdb::TConversion result, const QString& text, const TTransferColumn& column)
 {
     switch (result) {
-    case zdb::TConversion::TooLong: return zdb::DataSetMessages::TextTooLong(column.Info.Name, column.Type.Size);
-    case zdb::TConversion::OutOfRange: return zdb::DataSetMessages::OutOfRange(text, column.Info.Name);
-    default: return zdb::DataSetMessages::InvalidValue(text, column.Info.Name);
+    case zdb::TConversion::TooLong:
+        return Language.SectionText("frmImport", "msgTextTooLong").arg(column.Info.Name).arg(column.Type.Size);
+    case zdb::TConversion::OutOfRange:
+        return Language.SectionText("frmImport", "msgOutOfRange").arg(text, column.Info.Name);
+    default: return Language.SectionText("frmImport", "msgInvalidValue").arg(text, column.Info.Name);
     }
 }
 
@@ -134,15 +136,16 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
             fData.Execute(QStringLiteral("DELETE FROM ") + bracketed);
         zdb::TStatement insert = fData.Prepare(sql);
         QList<QVariant> values(fields.size());
+        const QString missing; // a column the line lacks
         while (reader.Next(parts)) {
-            values.fill(QVariant());
             for (const TTarget& target : targets) {
-                const QString part = parts.value(target.Column);
-                QVariant stored;
+                const QString& part = target.Column < parts.size() ? parts.at(target.Column) : missing;
+                QVariant& stored = values[target.Field];
                 const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
                 if (result != zdb::TConversion::Ok)
                     RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
-                values[target.Field] = target.Password ? StoredUserPassword(stored) : stored;
+                if (target.Password)
+                    stored = StoredUserPassword(stored);
             }
             for (int i = 0; i < fields.size(); ++i)
                 insert.Bind(params[i], values[i]);
@@ -153,6 +156,7 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
                 throw EZidoError(Language.SectionText("frmImport", "msgAtLine").arg(reader.Line()) + u' ' + user.Message(),
                     user.Details());
             }
+            values.fill(QVariant()); // the reader then writes its next line over the room of this one
             ++added;
             progress.Step(reader.Position());
         }

@@ -76,6 +76,7 @@ protected:
             "[frmExport]\nmsgTargetIsOpenFile=%1 is open\nmsgCannotWrite=cannot write %1\n"
             "msgMSACCESSAbortExport=copy failed\nmsgMSACCESSFileOutBusy=%1 busy\n"
             "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
+            "msgInvalidValue=bad %1 for %2\n"
             "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
         Language.SetFileName(fApp.Dir.Path("transfer.lng"));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -228,12 +229,15 @@ TEST_F(TableTransfer, CalcReadsThePageThroughItsWebQueryFilter)
     QProcess calc;
     calc.setWorkingDirectory(Path());
     calc.start(soffice, { "-env:UserInstallation=file://" + Path("profile"), "--headless",
-                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv", "--outdir", Path("csv"),
+                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                            "--outdir", Path("csv"),
                             Path("calc.xls") });
     ASSERT_TRUE(calc.waitForFinished(120000));
     const QString text = QString::fromUtf8(ReadAll(Path("csv/calc.csv")));
+    // UTF-8 out (76); Windows-1252 in, and a character it lacks through its numeric reference
+    EXPECT_TRUE(text.contains("\nID,ITEM,QTY,PRICE,DAY,DONE,NOTE\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Crème € 10")) << text.toStdString();
-    EXPECT_TRUE(text.contains("ITEM")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Łódź")) << text.toStdString();
 }
 
 TEST_F(TableTransfer, TheDataAndDesignFilesAreRefusedThroughALinkToo)
@@ -410,8 +414,7 @@ TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
     mapping.Auto({ "ID", "ITEM", "QTY" });
     const QString error
         = ErrorOf([&] { TTableImport(fApp.Data).Import(Path("bad.csv"), TImportFormat::Csv, "ORDERS", mapping, true); });
-    EXPECT_TRUE(error.startsWith("Line 3, QTY: ")) << error.toStdString();
-    EXPECT_TRUE(error.contains("x")) << error.toStdString();
+    EXPECT_EQ(error, "Line 3, QTY: bad x for QTY");
     EXPECT_EQ(Table("ORDERS"), before);
     EXPECT_FALSE(fApp.Data.InTransaction());
 

@@ -116,6 +116,30 @@ TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
     QLocale::setDefault(QLocale::c());
 }
 
+// The quick number writer gives the locale's own text, and a change of the default locale is
+// seen at once: digits, decimal point and minus of each locale, exponents, minus zero.
+TEST(TFieldValue, NumbersAreWrittenAsTheDefaultLocaleWritesThem)
+{
+    const double values[] = { 0, -0.0, 1, -1.25, 0.1, 0.0001, 0.00001, 123456789012345.0, 1e15, 2.0 / 3, -1.5e-7,
+        1234567.5, 5e-324, 1e300 };
+    for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale::c(),
+             QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Swedish, QLocale::Sweden),
+             QLocale(QLocale::Arabic, QLocale::Egypt) }) {
+        QLocale::setDefault(locale);
+        QLocale expected = locale;
+        expected.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (const double value : values)
+            EXPECT_EQ(StorageToText(TFieldKind::Float, value), expected.toString(value, 'g', 15))
+                << qPrintable(locale.name()) << " " << value;
+        if (locale.zeroDigit() != u"0")
+            continue; // the locale's parser does not read its own signed numbers back
+        QVariant stored;
+        EXPECT_EQ(TextToStorage({ TFieldKind::Float }, expected.toString(-2.5, 'g', 15), stored), TConversion::Ok);
+        EXPECT_EQ(stored, QVariant(-2.5)) << qPrintable(locale.name());
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 // A stored date reads back as the local-time constructor builds it, in a zone with daylight
 // saving, every quarter of an hour around both changes of 2024 and on an ordinary day.
 TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
@@ -123,6 +147,7 @@ TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
     const QByteArray savedZone = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
     qputenv("TZ", "Europe/Paris");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     for (const QDate first : { QDate(2024, 3, 29), QDate(2024, 10, 25), QDate(2024, 6, 14) }) {
         for (int quarter = 0; quarter < 4 * 24 * 4; ++quarter) {
             const QDate date = first.addDays(quarter / 96);
@@ -136,8 +161,16 @@ TEST(TFieldValue, StoredDatesAroundDaylightSavingChanges)
             EXPECT_EQ(read.offsetFromUtc(), expected.offsetFromUtc());
             EXPECT_EQ(read.isDaylightTime(), expected.isDaylightTime());
             EXPECT_EQ(read.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+            QVariant stored; // typed in: stored as the constructor's value; a time in the gap is refused
+            const TConversion typed = TextToStorage(
+                { TFieldKind::DateTime }, date.toString("dd/MM/yyyy ") + time.toString(Qt::ISODate), stored);
+            EXPECT_EQ(typed, expected.isValid() ? TConversion::Ok : TConversion::Invalid);
+            if (expected.isValid()) {
+                EXPECT_EQ(stored, QVariant(DateTimeToStorage(expected))) << time.toString(Qt::ISODate).toStdString();
+            }
         }
     }
+    QLocale::setDefault(QLocale::c());
     if (hadZone)
         qputenv("TZ", savedZone);
     else
