@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int kMargin = 16; // from the screen's edges at the default position
+// From the screen's edges at the default position: clear of the ribbon, which holds the
+// command, and of the status bar.
+constexpr int kMargin = 16;
+constexpr int kBottomMargin = 48;
 constexpr int kRing = 3;
 
 } // namespace
@@ -41,7 +44,7 @@ QScreen* TMagnifier::Screen() const
 QPoint TMagnifier::DefaultPosition() const
 {
     const QRect area = Screen()->availableGeometry();
-    return QPoint(area.right() + 1 - kMargin - width(), area.top() + kMargin);
+    return QPoint(area.right() + 1 - kMargin - width(), area.bottom() + 1 - kBottomMargin - height());
 }
 
 void TMagnifier::ShowAtDefaultPosition()

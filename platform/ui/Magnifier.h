@@ -19,7 +19,7 @@ public:
 
     explicit TMagnifier(QWidget* parent = nullptr);
 
-    // Shows it at the top right corner of the screen of its parent (else of the pointer).
+    // Shows it at the bottom right corner of the screen of its parent (else of the pointer).
     void ShowAtDefaultPosition();
     QPoint DefaultPosition() const;
     // The screen area last grabbed, before the enlargement (none before the first grab).
