@@ -3,10 +3,10 @@
 #include "FormRuntime.h"
 #include "Registry.h"
 #include "ScriptFiles.h"
+#include "SkinManager.h"
 #include "UForm.h"
 #include "UMain.h"
 #include "USimpleBase.h"
-#include "USkin.h"
 #include "UserName.h"
 
 #include <QFile>
@@ -37,7 +37,7 @@ struct TDeveloperRuntime {
     const QString Script = "action.setGlobalVar(\"READY\", \"1\");";
     TTestDir Folder;
     TFormFixture App { { { "CUSTOMERS", { { "NAME", 1 } } } } };
-    TdmSM Skins { App.Dir.Path("default.asz"), true, App.Dir.Path("skins"), "none" };
+    TSkinManager Skins;
     TErrorDisplay Errors;
     std::unique_ptr<TfrmMain> Window;
 };

@@ -228,7 +228,8 @@ TEST_F(TableTransfer, CalcReadsThePageThroughItsWebQueryFilter)
     QProcess calc;
     calc.setWorkingDirectory(Path());
     calc.start(soffice, { "-env:UserInstallation=file://" + Path("profile"), "--headless",
-                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv", "--outdir", Path("csv"),
+                            "--infilter=calc_HTML_WebQuery", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                            "--outdir", Path("csv"),
                             Path("calc.xls") });
     ASSERT_TRUE(calc.waitForFinished(120000));
     const QString text = QString::fromUtf8(ReadAll(Path("csv/calc.csv")));
