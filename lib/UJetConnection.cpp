@@ -13,7 +13,7 @@ void RestoreBeforeConnect(zdb::TConnection& connection)
 void HideAfterDisconnect(zdb::TConnection& connection, const TDeveloperSettings& settings)
 {
     const QString& file = connection.DataSource();
-    if (QFileInfo(file).isFile() && !settings.KeepsJetForm() && !zdb::TConnection::IsFileInUse(file))
+    if (QFileInfo(file).isFile() && !settings.InForce() && !zdb::TConnection::IsFileInUse(file))
         HideJetDatabase(file);
 }
 

@@ -1,15 +1,7 @@
 #pragma once
 
 #include "Connection.h"
-
-// Who runs the program, for the developer conveniences: when the developer user name is set
-// and equals the login name (exact comparison), connections leave their files in Jet form.
-struct TDeveloperSettings {
-    QString DeveloperUserName; // a setting, empty by default
-    QString UserName;          // the login name (GetWindowsUserName)
-
-    bool KeepsJetForm() const { return !DeveloperUserName.isEmpty() && DeveloperUserName == UserName; }
-};
+#include "UDeveloperSettings.h"
 
 // The two handlers of every connection to a database file: restore the Jet header before
 // connecting; after disconnecting, hide it again unless the developer keeps the Jet form. With

@@ -39,7 +39,7 @@ TDataMaintenance TfrmMain::DataMaintenance()
 {
     if (!LoginState.AllRights)
         throw EZidoError(Text(this, "msgAdminOnly"));
-    return TDataMaintenance(ADOConnection, ADOConnectionData, fDeveloper.KeepsJetForm());
+    return TDataMaintenance(ADOConnection, ADOConnectionData, fDeveloper.InForce());
 }
 
 void TfrmMain::actDBBackupExecute()

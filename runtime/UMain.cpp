@@ -11,7 +11,6 @@
 #include "USQLParameters.h"
 #include "ULang.h"
 #include "MainTransfer.h"
-#include "UserName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +27,7 @@
 TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
-      fErrors(errors), fDeveloper { QString(), GetWindowsUserName() }, fApplication(std::make_unique<TdmApplication>(ADOConnection)),
+      fErrors(errors), fDeveloper(ReadDeveloperSettings()), fApplication(std::make_unique<TdmApplication>(ADOConnection)),
       fSQLParameters(new TfrmSQLParameters(this))
 {
     setObjectName("frmMain");

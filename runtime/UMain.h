@@ -66,6 +66,7 @@ public:
 
     bool AppClosing() const { return fAppClosing; }
     bool LoggedIn() const { return fLoggedIn; }
+    const TDeveloperSettings& Developer() const { return fDeveloper; }
     void Guard(const std::function<void()>& command);
     void SetStatusText(const QString& text);
     QString StatusText() const;
@@ -163,7 +164,7 @@ private:
     TSkinManager& fSkins;
     QString fTempSkinFile;
     TErrorDisplay& fErrors;
-    const TDeveloperSettings fDeveloper; // the runtime has no developer user name: never in force
+    const TDeveloperSettings fDeveloper; // read at start
     std::unique_ptr<TdmApplication> fApplication;
     TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in

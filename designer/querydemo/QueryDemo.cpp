@@ -14,7 +14,6 @@
 #include "ULang.h"
 #include "ULangTranslator.h"
 #include "ULangWidgets.h"
-#include "UserName.h"
 #include "ViewsSQL.h"
 
 #include <QApplication>
@@ -151,7 +150,7 @@ int main(int argc, char** argv)
         return 1;
     }
     zdb::TConnection connection;
-    InstallJetFileHandlers(connection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    InstallJetFileHandlers(connection, ReadDeveloperSettings());
     try {
         OpenDesign(connection, copy);
     } catch (const std::exception& e) {

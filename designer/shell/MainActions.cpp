@@ -9,7 +9,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QStyle>
-#include <algorithm>
 
 namespace {
 
@@ -77,19 +76,7 @@ const TActionDef kOtherActions[] = {
     { &TfrmMain::actDown, "actDown", QStyle::SP_ArrowDown, false },
 };
 
-// Commands whose window or service has not landed yet: disabled whatever their rule says, until
-// the work that gives them their effect enables them here.
-QAction* TfrmMain::* const kPendingActions[] = {
-    &TfrmMain::actShowAdvancedMode, &TfrmMain::actShowMagnifier,
-};
-
 } // namespace
-
-bool TfrmMain::IsPending(const QAction* action) const
-{
-    return std::any_of(std::begin(kPendingActions), std::end(kPendingActions),
-        [&](QAction* TfrmMain::*member) { return this->*member == action; });
-}
 
 void TfrmMain::CreateActions()
 {
@@ -109,7 +96,6 @@ void TfrmMain::CreateActions()
         fRules.append({ create(def), [this] { return IsDesignOpen() && !IsSplashVisible(); } });
     for (const TActionDef& def : kOtherActions)
         create(def);
-    fRules.removeIf([this](const auto& rule) { return IsPending(rule.first); });
     actDelOfRecentList->setEnabled(true);
     actShowStatusBar->setChecked(true);
     actShowTools->setChecked(true);

@@ -20,7 +20,6 @@
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "USelectSkin.h"
-#include "UserName.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -41,7 +40,7 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::CreateDesignControllers()
 {
-    InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    InstallJetFileHandlers(ADOConnection, ReadDeveloperSettings());
     fErrors.Describe = [this](const std::exception& e) { return UserError(e, ADOConnection.DataSource()); };
 
     lvObjects = new TGroupedListView;

@@ -32,6 +32,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QString& designArgument, TErrorDisplay
     SkinManager = new TSkinManager(nullptr, this);
     SkinManager->SetSkinDirectory(ProgramDataPath("Skins"));
     CreateActions();
+    CreateMagnifier();
     CreateRibbon();
     CreatePages();
     CreateDesignControllers();

@@ -28,6 +28,7 @@ class TfrmHelp;
 class TErrorDisplay;
 class TFileCommands;
 class TGroupedListView;
+class TMagnifier;
 class TMainStatusBar;
 class TObjectListController;
 class TSkinManager;
@@ -61,7 +62,6 @@ public:
     bool IsSplashVisible() const { return fSplash && fSplash->isVisible(); }
     bool Closing() const { return fClosing; }
     void UpdateActions(); // the action rules, as on every update cycle
-    bool IsPending(const QAction* action) const; // its feature has not landed: disabled
     void UpdateCaption();
     void actNewExecute();         // the file page with the three new commands
     void actRecentFilesExecute(); // the file page with the recent files
@@ -115,6 +115,7 @@ public:
     QTimer* TimerInit;
     QTimer* TimerPC;
     TSkinManager* SkinManager; // the skin of the whole program
+    TMagnifier* sMagnifier;    // the screen magnifier (MainMagnifier.cpp)
 
     QAction *actNew, *actNewEmpty, *actNewFromTemplate, *actNewFromCopy, *actOpen, *actAbout, *actQuit,
         *actChangeSkin, *actShowTools, *actUpdateProg, *actShowStatusBar, *actViewIcon, *actViewList,
@@ -155,6 +156,7 @@ protected:
 
 private:
     void CreateActions();
+    void CreateMagnifier();
     void CreateRibbon();
     void CreatePages();
     void FormCreate();

@@ -4,6 +4,7 @@
 #include "ULang.h"
 
 #include <QElapsedTimer>
+#include <QSaveFile>
 
 void RaiseScriptRefusal(const TScriptRun& run)
 {
@@ -51,6 +52,8 @@ TScriptRun TFormScripts::Start(const QString& name, const QString& actionScript)
 {
     if (actionScript.isEmpty() || Running())
         return TScriptRun();
+    if (!ScriptCopyFile.isEmpty())
+        WriteScriptCopy(actionScript);
     return Perform(name, [&] {
         fScript.Lines = QStringList { actionScript };
         fScript.Execute();
@@ -108,6 +111,15 @@ QString TFormScripts::HostCall(const QString& command, const THostScriptlet::TCa
         fWindow.ShowError(std::current_exception());
         return QString();
     }
+}
+
+void TFormScripts::WriteScriptCopy(const QString& actionScript)
+{
+    QSaveFile file(ScriptCopyFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write((fScript.Prelude + '\n' + actionScript).toUtf8()) < 0
+        || !file.commit())
+        fWindow.ShowError(std::make_exception_ptr(EZidoError(
+            Language.SectionText("Script", "msgScriptCopyFailed").arg(ScriptCopyFile), file.errorString())));
 }
 
 void TFormScripts::HostSet(const QString& first, const QString& second, const QJSValue& handler)

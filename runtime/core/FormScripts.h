@@ -50,6 +50,9 @@ public:
     TFormScripts& operator=(const TFormScripts&) = delete;
 
     void SetStopLimit(int ms);
+    // When set, Start first writes there the whole text it runs (the prelude, then the action
+    // script); a failed write goes to the window's error display and the script runs all the same.
+    QString ScriptCopyFile;
 
     // `name` names the run in the message of a stopped script.
     TScriptRun Start(const QString& name, const QString& actionScript);
@@ -71,6 +74,7 @@ private:
 
     TScriptRun Perform(const QString& title, const std::function<void()>& run);
     QString HostCall(const QString& command, const THostScriptlet::TCallArgs& args);
+    void WriteScriptCopy(const QString& actionScript);
     void HostSet(const QString& first, const QString& second, const QJSValue& handler);
     void ShowScriptError(const TScriptError& error);
 

@@ -17,6 +17,7 @@ TFormScriptHost::TFormScriptHost(TfrmForm& form, TfrmMain& main)
     , fForm(form)
     , fMain(main)
 {
+    Scripts.ScriptCopyFile = main.Developer().ScriptCopyFile();
 }
 
 TFormScriptHost::~TFormScriptHost()

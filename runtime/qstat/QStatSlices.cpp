@@ -6,7 +6,6 @@
 #include "QStatData.h"
 #include "TDataSet.h"
 #include "UJetConnection.h"
-#include "UserName.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -23,7 +22,7 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        const TDeveloperSettings developer { QString(), GetWindowsUserName() };
+        const TDeveloperSettings developer = ReadDeveloperSettings();
         zdb::TConnection design, data;
         InstallJetFileHandlers(design, developer);
         InstallJetFileHandlers(data, developer);

@@ -1,9 +1,11 @@
 #include "FormScripts.h"
 #include "ComponentScriptlet.h"
 #include "ScriptTestSupport.h"
+#include "ScriptFiles.h"
 #include "TestSupport.h"
 #include "ULang.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,4 +211,24 @@ TEST(FormScripts, CloseDuringARunEndsItWithoutABox)
     EXPECT_EQ(window.Log, QStringList { "close|||||" });
     EXPECT_FALSE(window.Scripts.HasHandler(TScriptEvent::Click, "_B"));
     EXPECT_FALSE(window.Click("_B").Ran);
+}
+
+TEST(FormScripts, TheScriptCopyHoldsThePreludeAndTheActionScriptAndNeverStopsTheRun)
+{
+    TTestDir dir;
+    TFakeWindow window;
+    window.Scripts.ScriptCopyFile = dir.Path("script.js");
+    const QString script = "Host.call('ran');";
+    EXPECT_TRUE(window.Scripts.Start("CLIENTS", script).Ran);
+    QFile copy(dir.Path("script.js"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(copy.readAll()), ScriptPrelude() + '\n' + script);
+    EXPECT_TRUE(window.Errors.isEmpty());
+
+    TFakeWindow other;
+    other.Scripts.ScriptCopyFile = dir.Path("missing/script.js");
+    EXPECT_TRUE(other.Scripts.Start("CLIENTS", script).Ran);
+    EXPECT_EQ(other.Log, QStringList { "ran|||||" });
+    EXPECT_EQ(other.Errors,
+        QStringList { Language.SectionText("Script", "msgScriptCopyFailed").arg(dir.Path("missing/script.js")) });
 }

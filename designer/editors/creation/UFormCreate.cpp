@@ -6,7 +6,6 @@
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "UObjectCreate.h"
-#include "UserName.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -38,7 +37,7 @@ TfrmFormCreate::TfrmFormCreate(
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
-    InstallJetFileHandlers(ADOConnection, TDeveloperSettings { QString(), GetWindowsUserName() });
+    InstallJetFileHandlers(ADOConnection, ReadDeveloperSettings());
     ADOConnection.SetDataSource(catalogueFile);
     fErrors.SetParent(this);
 

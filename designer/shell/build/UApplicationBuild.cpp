@@ -1,10 +1,8 @@
 #include "UApplicationBuild.h"
 
 #include "MessageBox.h"
-#include "Registry.h"
 #include "Shell.h"
 #include "ULang.h"
-#include "UserName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,9 +186,7 @@ void ShowApplicationBuild(
 {
     TBuildOptions options;
     options.DesignFile = designFile;
-    options.DeveloperFolder = TRegistryIniFile(QStringLiteral("Software\\Zidoruvi"))
-                                  .ReadString("Settings", "DevFolder", QString());
-    options.Developer = TDeveloperSettings { QString(), GetWindowsUserName() };
+    options.Developer = ReadDeveloperSettings();
     TfrmApplicationBuild window(design, options, autoRun, parent);
     window.exec();
 }

@@ -6,7 +6,6 @@
 #include "SkinManager.h"
 #include "SkinPreview.h"
 #include "ULang.h"
-#include "UserName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +81,7 @@ TfrmApplicationSetup::TfrmApplicationSetup(
     btnHelp = Named(new QPushButton("btnHelp"), "btnHelp");
     btnHelp->setEnabled(false); // the help has not landed
     ckHvPub = Named(new QCheckBox("ckHvPub"), "ckHvPub");
-    ckHvPub->setVisible(fOptions.Developer.KeepsJetForm());
+    ckHvPub->setVisible(fOptions.Developer.InForce());
     btnOk->setDefault(true);
     auto bottom = new QHBoxLayout;
     bottom->addWidget(ckHvPub);
@@ -631,6 +630,6 @@ bool TfrmApplicationSetup::eventFilter(QObject* watched, QEvent* event)
 void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins)
 {
     TfrmApplicationSetup window(design, skins,
-        TSetupOptions { ProgramFolder(), TDeveloperSettings { QString(), GetWindowsUserName() } }, parent);
+        TSetupOptions { ProgramFolder(), ReadDeveloperSettings() }, parent);
     window.exec();
 }

@@ -105,27 +105,25 @@ TEST_F(MainWindow, ActionRulesBeforeAndAfterTheSplash)
     splash.hide();
     main->UpdateActions();
     for (QAction* a : ReadyActions(*main) + DesignActions(*main))
-        EXPECT_EQ(a->isEnabled(), !main->IsPending(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
     designOpen = false;
     main->UpdateActions();
     for (QAction* a : ReadyActions(*main))
-        EXPECT_EQ(a->isEnabled(), !main->IsPending(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QAction* a : DesignActions(*main))
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 }
 
-// Until the windows and services behind them land, these commands look disabled and stay so.
-TEST_F(MainWindow, CommandsWithoutTheirFeatureStayDisabled)
+// Every command has its feature; those of an object wait for one.
+TEST_F(MainWindow, CommandsAreEnabledButTheObjectOnesWaitForAnObject)
 {
     auto main = Create();
     main->Hooks.IsDesignOpen = [] { return true; };
     Start(*main);
     main->UpdateActions();
-    for (QAction* a : { main->actShowAdvancedMode, main->actShowMagnifier }) {
-        EXPECT_TRUE(main->IsPending(a)) << a->objectName().toStdString();
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    }
+    for (QAction* a : { main->actShowAdvancedMode, main->actShowMagnifier })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QAction* a : { main->actHelp, main->actTuto, main->actWebSite, main->actUpdateProg })
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(main->cbxLang->isEnabled());

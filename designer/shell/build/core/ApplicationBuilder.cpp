@@ -131,7 +131,7 @@ void TApplicationBuilder::BuildTarget(TParamGroup group)
             : TTargetFolders { NormalizePath(fOptions.OutputFolder), NormalizePath(fOptions.OutputFolder) };
         fLastRoot = folders.Root;
         OutputFolder = folders.Output;
-        if (!fOptions.DeveloperFolder.isEmpty() && fOptions.DeveloperFolder == folders.Root)
+        if (!fOptions.Developer.Folder.isEmpty() && fOptions.Developer.Folder == folders.Root)
             throw EZidoError(Language.SectionText("frmApplicationBuild", "msgDevFolder"));
         const QString applicationName = ApplicationName(fOptions.DesignFile);
         if (applicationName.isEmpty())

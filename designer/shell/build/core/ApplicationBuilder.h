@@ -25,8 +25,9 @@ public:
 struct TBuildOptions {
     QString DesignFile;
     QString ProgramFolder; // where Targets/ and Skins/ lie: the designer's own folder
-    QString DeveloperFolder; // a root output folder equal to it is refused
-    TDeveloperSettings Developer; // whether the application database stays in Jet form
+    // Whether the application database stays in Jet form; a root output folder equal to the
+    // developer folder is refused.
+    TDeveloperSettings Developer;
     QString OutputFolder; // when set, every target writes there directly
     QList<TParamGroup> OnlyTargets; // when set, these targets alone, whatever is selected
     bool WithSetup = true; // the installer step when the design asks for it

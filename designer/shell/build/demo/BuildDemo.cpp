@@ -10,7 +10,6 @@
 #include "ProgramFolders.h"
 #include "UJetConnection.h"
 #include "ULang.h"
-#include "UserName.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -74,7 +73,7 @@ int main(int argc, char** argv)
     Language.SetFileName(ProgramDataPath("Langs/English.lng"));
     TBuildOptions options;
     options.DesignFile = QFileInfo(arguments[0]).absoluteFilePath();
-    options.Developer = TDeveloperSettings { QString(), GetWindowsUserName() };
+    options.Developer = ReadDeveloperSettings();
     const QString outDir = arguments.size() > 1 ? QFileInfo(arguments[1]).absoluteFilePath() : QString();
     options.WithSetup = false;
     try {

@@ -183,7 +183,7 @@ TEST_F(TBuildTest, OutputFolders)
 
     // The developer folder as root is refused.
     TBuildOptions options = Options();
-    options.DeveloperFolder = root + "/My App/";
+    options.Developer.Folder = root + "/My App/";
     Build(
         options, [&](TApplicationBuilder& b) { b.Targets[TParamGroup::Windows] = Recorder(built, "again"); });
     EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgDevFolder") });
