@@ -99,7 +99,7 @@ TEST(SimpleBase, ConnectionsRestoreBeforeAndHideAfterTheLastOneCloses)
     TTestDir dir;
     const QString file = dir.Path("Design.rivo");
     zdb::TConnection::CreateDatabase(file);
-    const TDeveloperSettings user{QString(), "alice"};
+    const TDeveloperSettings user{QString(), "alice", QString()};
     zdb::TConnection a, b;
     for (zdb::TConnection* c : {&a, &b}) {
         c->SetDataSource(file);
@@ -119,12 +119,12 @@ TEST(SimpleBase, ConnectionsRestoreBeforeAndHideAfterTheLastOneCloses)
     a.Close();
     EXPECT_TRUE(IsSimpleDatabase(file));
 
-    const TDeveloperSettings developer{"alice", "alice"};
+    const TDeveloperSettings developer{"alice", "alice", QString()};
     InstallJetFileHandlers(a, developer);
     a.Open();
     a.Close();
     EXPECT_FALSE(IsSimpleDatabase(file)) << "the developer keeps the Jet form";
-    InstallJetFileHandlers(a, TDeveloperSettings{"Alice", "alice"});
+    InstallJetFileHandlers(a, TDeveloperSettings{"Alice", "alice", QString()});
     a.Open();
     a.Close();
     EXPECT_TRUE(IsSimpleDatabase(file)) << "the comparison is exact";
@@ -162,7 +162,7 @@ TEST(SimpleBase, AFailedOpenLeavesTheFileByteForByte)
         {"text.rivo", zdb::TDbErrorKind::NotADatabase},
         {"held.rivo", zdb::TDbErrorKind::FileInUse},
     };
-    for (const TDeveloperSettings& settings : {TDeveloperSettings{}, TDeveloperSettings{"alice", "alice"}}) {
+    for (const TDeveloperSettings& settings : {TDeveloperSettings{}, TDeveloperSettings{"alice", "alice", QString()}}) {
         for (const auto& [name, kind] : cases) {
             const QString file = dir.Path(name);
             const QByteArray before = Hash(file);
