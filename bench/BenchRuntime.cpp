@@ -10,7 +10,7 @@
 #include "LocalTime.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,7 +52,7 @@ int RuntimeChild(int argc, char** argv, const QString& design)
 {
     TApplication app(argc, argv);
     const QString tempSkin = QFileInfo(design).dir().filePath("default.asz");
-    TdmSM skins(tempSkin, true, QFileInfo(design).path(), "none");
+    TSkinManager skins;
     TErrorDisplay errors;
     TfrmMain main(nullptr, { design }, skins, tempSkin, errors);
     main.TimerInit->setInterval(0);

@@ -8,7 +8,7 @@
 #include "TDataSet.h"
 #include "UForm.h"
 #include "UMain.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,7 +106,7 @@ std::pair<double, double> Clicking()
                      "action.setGlobalVar(\"READY\", \"1\");" } });
     }
     const QString tempSkin = dir.filePath("default.asz");
-    TdmSM skins(tempSkin, true, dir.path(), "none");
+    TSkinManager skins;
     TErrorDisplay errors;
     TfrmMain main(nullptr, { design }, skins, tempSkin, errors);
     RegisterFormWindows(main);

@@ -41,6 +41,25 @@ bool DecodeExact(const QString& text, int size, QByteArray& bytes)
     return true;
 }
 
+struct THash {
+    int Iterations = 0;
+    QByteArray Salt, Key;
+};
+
+// The parts of a stored value in the form HashPassword writes; false for any other value.
+bool ParseHash(const QString& stored, THash& hash)
+{
+    if (!stored.startsWith(kPrefix + '$'))
+        return false;
+    const QStringList parts = stored.split('$');
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    hash.Iterations = parts[1].toInt(&ok);
+    return ok && hash.Iterations > 0 && parts[1] == QString::number(hash.Iterations)
+        && DecodeExact(parts[2], kSaltSize, hash.Salt) && DecodeExact(parts[3], kKeySize, hash.Key);
+}
+
 } // namespace
 
 QString HashPassword(const QString& password)
@@ -58,16 +77,22 @@ bool CheckPassword(const QString& password, const QString& stored)
         return false;
     if (!stored.startsWith(kPrefix + '$'))
         return SameBytes(Base64EncodeString(StringToCp1252(password)), stored.toLatin1());
-    const QStringList parts = stored.split('$');
-    if (parts.size() != 4)
-        return false;
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    QByteArray salt, key;
-    if (!ok || iterations <= 0 || parts[1] != QString::number(iterations)
-        || !DecodeExact(parts[2], kSaltSize, salt) || !DecodeExact(parts[3], kKeySize, key))
-        return false;
-    return SameBytes(Derive(password, salt, iterations), key);
+    THash hash;
+    return ParseHash(stored, hash) && SameBytes(Derive(password, hash.Salt, hash.Iterations), hash.Key);
+}
+
+bool IsPasswordHash(const QString& stored)
+{
+    THash hash;
+    return ParseHash(stored, hash);
+}
+
+bool CheckUserPassword(const QString& password, const QString& stored)
+{
+    THash hash;
+    if (ParseHash(stored, hash))
+        return SameBytes(Derive(password, hash.Salt, hash.Iterations), hash.Key);
+    return SameBytes(password.toUtf8(), stored.toUtf8());
 }
 
 QString HashStoredPassword(const QString& stored)

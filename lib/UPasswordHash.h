@@ -17,3 +17,11 @@ bool CheckPassword(const QString& password, const QString& stored);
 // The stored form of a stored value: an older clear form (see CheckPassword) hashed, a hash or
 // an empty value as it is.
 QString HashStoredPassword(const QString& stored);
+
+// Whether `stored` has the form HashPassword writes.
+bool IsPasswordHash(const QString& stored);
+
+// A password of a designed users table against its stored value: a hash as CheckPassword
+// checks it; any other value is a clear text written before these passwords were hashed,
+// matched when it equals `password` exactly, in a time that depends only on the lengths.
+bool CheckUserPassword(const QString& password, const QString& stored);

@@ -1,6 +1,9 @@
 // The main window's actions and the rule that enables them.
 #include "UMain.h"
 
+#include "ULang.h"
+#include "USelectSkin.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -19,7 +22,7 @@ struct TActionDef {
 };
 
 const TActionDef kActions[] = {
-    { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, false },
+    { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, true },
     { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, true },
     { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, true },
     { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, false },
@@ -77,6 +80,7 @@ void TfrmMain::CreateActions()
 
     fWindowActions = { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll };
     connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actChangeSkin, &QAction::triggered, this, [this] { Guard([this] { SelectSkin(fSkins, &Language); }); });
     connect(actAbout, &QAction::triggered, this, [this] { Guard([this] { actAboutExecute(); }); });
     connect(actCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
     connect(actTileH, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });

@@ -5,10 +5,11 @@
 #include "UApplication.h"
 #include "UParamKeys.h"
 #include "UPub.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -28,7 +29,7 @@ void TfrmMain::ReadSettings()
     actShowStatusbar->setChecked(Settings.ShowStatusBar);
     StatusBar->setVisible(Settings.ShowStatusBar);
     actShowHomePage->setChecked(Settings.ShowHomePage);
-    if (Settings.SkinName != fSkins.SkinName() && fSkins.HasSkin(Settings.SkinName))
+    if (Settings.SkinName.compare(fSkins.SkinName(), Qt::CaseInsensitive) != 0 && fSkins.HasSkin(Settings.SkinName))
         fSkins.SetSkinName(Settings.SkinName);
 }
 
@@ -49,13 +50,12 @@ void TfrmMain::ApplySavedWindowState()
 }
 
 // A skin that may change at run time comes from the skins folder beside the program, which
-// gets the built skin; otherwise the skin command goes.
+// gets the built skin under its own name; otherwise the skin command goes.
 void TfrmMain::PrepareSkins()
 {
     if (Application().GetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 0) == 1) {
-        const QString folder = QApplication::applicationDirPath() + "/skins/";
-        fSkins.SetSkinDirectory(folder);
-        CopyFileTo(fTempSkinFile, folder + "default.asz");
+        fSkins.SetSkinDirectory(SkinsFolder);
+        CopyFileTo(fTempSkinFile, QDir(SkinsFolder).filePath(QFileInfo(fTempSkinFile).fileName()));
     } else {
         actChangeSkin->setVisible(false);
     }

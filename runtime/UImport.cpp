@@ -8,6 +8,7 @@
 #include "UImportPP.h"
 #include "ULang.h"
 #include "UMain.h"
+#include "UserPasswords.h"
 #include "WaitCursor.h"
 
 #include <QCheckBox>
@@ -237,6 +238,7 @@ void TfrmImport::ImportFile()
     if (!fMain.LoginState.AllRights)
         throw EZidoError(Language.FormText(this, "msgNotGranted"));
     TTableImport import(fMain.ADOConnectionData);
+    import.PasswordColumn = UserPasswordColumn(fMain.ADOConnection, cbxForm->currentData().toInt());
     pbDetail->setRange(0, 100);
     pbDetail->show();
     import.OnProgress = [this](int percent) {

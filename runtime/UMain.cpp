@@ -24,7 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
+TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
     : QMainWindow(parent), fSplash(splash), fArguments(arguments), fSkins(skins), fTempSkinFile(tempSkinFile),
       fErrors(errors), fDeveloper { QString(), GetWindowsUserName() }, fApplication(std::make_unique<TdmApplication>(ADOConnection)),

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "GlobalVars.h"
 #include "LoginCheck.h"
+#include "ProgramFolders.h"
 #include "RuntimeObjects.h"
 #include "RuntimeSettings.h"
 #include "UJetConnection.h"
@@ -26,10 +27,10 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TdmApplication;
-class TdmSM;
 class TErrorDisplay;
 class TDataMaintenance;
 class TfrmSQLParameters;
+class TSkinManager;
 
 // The runtime's main window: the ribbon, the tab bar and area of the object windows, the debug
 // panel and the status bar. Its parts live in files of their own: actions and their rule
@@ -40,7 +41,7 @@ class TfrmMain : public QMainWindow {
 public:
     // `splash` is closed by the start-up; `arguments` are the program's command-line arguments.
     // `errors` is the program's error display: silent once the window is closing.
-    TfrmMain(QWidget* splash, const QStringList& arguments, TdmSM& skins, const QString& tempSkinFile,
+    TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& skins, const QString& tempSkinFile,
         TErrorDisplay& errors, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -81,6 +82,8 @@ public:
     int CurrentObjectId = -1;
     TGlobalVars GlobalVars;
     TRuntimeSettings Settings;
+    // The skins the user may choose from when the design allows it: "skins" beside the program.
+    QString SkinsFolder = ProgramDataPath(QStringLiteral("skins")) + u'/';
     // The statements the data synchronisation of this start sent.
     QStringList SyncStatements;
 
@@ -157,7 +160,7 @@ private:
 
     QPointer<QWidget> fSplash;
     QStringList fArguments;
-    TdmSM& fSkins;
+    TSkinManager& fSkins;
     QString fTempSkinFile;
     TErrorDisplay& fErrors;
     const TDeveloperSettings fDeveloper; // the runtime has no developer user name: never in force

@@ -3,9 +3,10 @@
 #include "ErrorDisplay.h"
 #include "FormActions.h"
 #include "LocalTime.h"
-#include "ProgramFolders.h"
 #include "ProgramResources.h"
+#include "ProgramSkin.h"
 #include "RuntimeResources.h"
+#include "SkinManager.h"
 #include "TempFolder.h"
 #include "ULang.h"
 #include "ULangTranslator.h"
@@ -15,7 +16,6 @@
 #include "UQStat.h"
 #include "UReport.h"
 #include "UView.h"
-#include "USkin.h"
 #include "USplash.h"
 
 int main(int argc, char** argv)
@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     LoadLanguageResource(resources);
     const QString tempSkinFile = GetTempDirectory() + "default.asz";
     WriteSkinResource(resources, tempSkinFile);
-    TdmSM skins(tempSkinFile, !arguments.isEmpty(), ProgramDataPath("Skins"), QStringLiteral("Office2010 Blue"));
-    skins.Activate();
+    TSkinManager skins; // the whole program
+    StartProgramSkin(skins, tempSkinFile, !arguments.isEmpty());
 
     TfrmSplash splash(FindSplashResource(resources));
     splash.show();

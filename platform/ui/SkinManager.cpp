@@ -53,6 +53,11 @@ QString TSkinManager::StyleSheet(const QString& name) const
     return QString::fromUtf8(file.readAll());
 }
 
+bool TSkinManager::HasSkin(const QString& name) const
+{
+    return GetSkinNames().contains(name, Qt::CaseInsensitive);
+}
+
 void TSkinManager::SetSkinName(const QString& name)
 {
     fName = ResolveSkinName(name);

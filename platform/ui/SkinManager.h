@@ -28,6 +28,7 @@ public:
     // The listed spelling of `name`, or the skin that stands in for it.
     QString ResolveSkinName(const QString& name) const;
     QString StyleSheet(const QString& name) const; // empty when there is no such skin
+    bool HasSkin(const QString& name) const; // listed, without regard to case
 
     QString SkinName() const { return fName; }
     void SetSkinName(const QString& name); // re-skins at once when active

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "ULang.h"
+#include "UserPasswords.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TFormData::TFormData(
     , fForm(form)
     , fRights(rights)
     , fIntegrity(design, data, form)
+    , fPasswordColumn(UserPasswordColumn(design, form.Id))
 {
     for (const TFormField& field : form.Fields) {
         if (HasFieldSettings(field.Type))
@@ -43,6 +45,7 @@ TFormData::TFormData(
     };
     Table.BeforePost = [this](zdb::TDataSet&) {
         CheckRequired();
+        HashEditedPassword(Table, fPasswordColumn);
         RunScript("ON_POST");
     };
     Table.BeforeWrite = [this] { fIntegrity.CascadeKeyChange(Table); };

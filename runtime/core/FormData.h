@@ -16,7 +16,7 @@ struct TFieldSetting {
 
 // The records of a runtime form and the rules on them: rights, defaults on new records,
 // required fields, the key cascade in the transaction of the row write, the delete
-// restriction, and the refresh of an activation. The window supplies the confirmation and
+// restriction, the users' passwords hashed at the post, and the refresh of an activation. The window supplies the confirmation and
 // the scripts; errors are raised with the form's messages and refuse the operation.
 class TFormData {
 public:
@@ -36,6 +36,11 @@ public:
 
     const TFormRights& Rights() const { return fRights; }
     const QHash<QString, TFieldSetting>& FieldSettings() const { return fSettings; }
+    // Whether a column is the users form's password column, whose values are stored hashed.
+    bool IsPasswordColumn(const QString& column) const
+    {
+        return !fPasswordColumn.isEmpty() && column.compare(fPasswordColumn, Qt::CaseInsensitive) == 0;
+    }
     // A value that new records get in a column, over its designed default (a form opened from a
     // view linked to another form's record).
     void SetDefaultValue(const QString& column, const QVariant& value);
@@ -59,6 +64,7 @@ private:
     const TFormDesign& fForm;
     TFormRights fRights;
     TFormIntegrity fIntegrity;
+    QString fPasswordColumn;
     QHash<QString, TFieldSetting> fSettings; // by upper-case column name
     QHash<QString, QVariant> fLinkDefaults;  // by upper-case column name
     QStringList fReadOnly;

@@ -35,16 +35,23 @@ TLoginAnswer TLoginCheck::Check(const QString& user, const QString& password, TL
     const QString table
         = fDesign.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:ID", { { "ID", form } }).toString();
     const QString userField = zdb::BracketName(FieldName(ParamKey::USER_FIELD));
-    zdb::TStatement users = fData.Prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4=:USER")
-                                              .arg(zdb::BracketName(FieldName(ParamKey::PROFIL_FIELD)),
-                                                  zdb::BracketName(FieldName(ParamKey::PWD_FIELD)),
+    const QString pwdField = zdb::BracketName(FieldName(ParamKey::PWD_FIELD));
+    zdb::TStatement users = fData.Prepare(QStringLiteral("SELECT %1, %2, ID FROM %3 WHERE %4=:USER")
+                                              .arg(zdb::BracketName(FieldName(ParamKey::PROFIL_FIELD)), pwdField,
                                                   zdb::BracketName(table), userField));
     users.Bind("USER", user);
     while (users.Next()) {
-        if (users.Value(1).toString() == password) {
-            state = { false, users.Value(0).toString() };
-            return TLoginAnswer::Accepted;
-        }
+        const QString stored = users.Value(1).toString();
+        if (!CheckUserPassword(password, stored))
+            continue;
+        const QString profile = users.Value(0).toString();
+        const QVariant id = users.Value(2);
+        users.Reset(); // the read ends before the write
+        if (!IsPasswordHash(stored)) // a clear password of an older data file
+            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:PWD WHERE ID=:ID").arg(zdb::BracketName(table), pwdField),
+                { { "PWD", HashPassword(password) }, { "ID", id } });
+        state = { false, profile };
+        return TLoginAnswer::Accepted;
     }
     return TLoginAnswer::BadLogin;
 }

@@ -6,6 +6,7 @@
 #include "TableTransfer.h"
 #include "UDbErrors.h"
 #include "ULang.h"
+#include "UserPasswords.h"
 
 #include <QFile>
 #include <algorithm>
@@ -63,6 +64,7 @@ struct TTarget {
     int Column;  // in the file
     int Field;   // in the insert
     TTransferColumn Type;
+    bool Password;
 };
 
 [[noreturn]] void RaiseAtLine(int line, const QString& field, const QString& cause)
@@ -104,7 +106,8 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
             field = fields.size();
             fields << column->Info.Name;
         }
-        targets.append({ c, int(field), *column });
+        targets.append({ c, int(field), *column,
+            !PasswordColumn.isEmpty() && column->Info.Name.compare(PasswordColumn, Qt::CaseInsensitive) == 0 });
     }
     QStringList names, marks;
     for (int i = 0; i < fields.size(); ++i) {
@@ -139,7 +142,7 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
                 const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
                 if (result != zdb::TConversion::Ok)
                     RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
-                values[target.Field] = stored;
+                values[target.Field] = target.Password ? StoredUserPassword(stored) : stored;
             }
             for (int i = 0; i < fields.size(); ++i)
                 insert.Bind(params[i], values[i]);

@@ -40,6 +40,9 @@ public:
     explicit TTableImport(zdb::TConnection& data);
 
     std::function<void(int percent)> OnProgress;
+    // The users form's password column (UserPasswordColumn) when `table` is its table: values
+    // imported into it are stored as StoredUserPassword gives them.
+    QString PasswordColumn;
 
     // The number of records added.
     qint64 Import(const QString& fileName, TImportFormat format, const QString& table, const TImportMapping& mapping,

@@ -6,6 +6,7 @@
 #include "TFieldBinder.h"
 #include "TSqlText.h"
 #include "UMain.h"
+#include "UserPasswordEdit.h"
 #include "sDBRate.h"
 
 #include <QCheckBox>
@@ -78,7 +79,10 @@ QWidget* TfrmForm::CreateEditField(const TFormField& field, QWidget* page)
     }
     if (field.Type == TDesignFieldType::Numeric || field.Type == TDesignFieldType::Currency)
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    new zdb::TFieldBinder(edit, fData->Source, field.Name);
+    if (fData->IsPasswordColumn(field.Name))
+        BindUserPassword(edit, fData->Source, field.Name);
+    else
+        new zdb::TFieldBinder(edit, fData->Source, field.Name);
     return edit;
 }
 

@@ -13,6 +13,7 @@
 #include "UHTMLExtract.h"
 #include "ULang.h"
 #include "UMain.h"
+#include "UserPasswords.h"
 #include "USQLParameters.h"
 #include "UPickList.h"
 #include "WidgetProperties.h"
@@ -167,7 +168,11 @@ void TFormScriptHost::SetValue(const QString& name, QString value)
     }
     zdb::TField& field = fForm.Data().Table.FieldByName(name.mid(1));
     EditRecord();
-    field.SetAsString(value.replace(QLatin1String("#10"), QLatin1String("\n")));
+    value.replace(QLatin1String("#10"), QLatin1String("\n"));
+    if (fForm.Data().IsPasswordColumn(field.FieldName()))
+        field.SetValue(StoredUserPassword(value));
+    else
+        field.SetAsString(value);
 }
 
 void TFormScriptHost::EditRecord()

@@ -59,3 +59,28 @@ TEST(PasswordHash, ChecksAgainstStoredValues)
     for (const auto& c : cases)
         EXPECT_EQ(CheckPassword(c.password, c.stored), c.matches) << c.stored.toStdString();
 }
+
+// A users table's value is a hash, or else a clear text written before hashes.
+TEST(PasswordHash, ChecksUserTableValues)
+{
+    const struct {
+        QString password, stored;
+        bool hash, matches;
+    } cases[] = {
+        { kPassword, kKnown, true, true },
+        { "passwörd", kKnown, true, false },
+        { kKnown, kKnown, true, false }, // the stored text itself is no password
+        { "YWJj", "YWJj", false, true }, // clear, not the older Base64 form
+        { "abc", "YWJj", false, false },
+        { "secret", "secret", false, true },
+        { "Secret", "secret", false, false },
+        { "secret", "secret ", false, false },
+        { "", "", false, true }, // a row without password, as before
+        { "x", "", false, false },
+        { "pbkdf2-sha256$x", "pbkdf2-sha256$x", false, true }, // malformed: a clear text
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPasswordHash(c.stored), c.hash) << c.stored.toStdString();
+        EXPECT_EQ(CheckUserPassword(c.password, c.stored), c.matches) << c.stored.toStdString();
+    }
+}

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-std::unique_ptr<TfrmMain> StartFormRuntime(TFormFixture& app, TdmSM& skins, TErrorDisplay& errors)
+std::unique_ptr<TfrmMain> StartFormRuntime(TFormFixture& app, TSkinManager& skins, TErrorDisplay& errors)
 {
     app.Design.Close();
     auto window = std::make_unique<TfrmMain>(

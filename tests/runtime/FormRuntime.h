@@ -4,10 +4,10 @@
 
 #include <memory>
 
-class TdmSM;
+class TSkinManager;
 class TErrorDisplay;
 class TfrmMain;
 
 // The runtime's main window on the fixture's application, with its form windows and record
 // commands, shown and logged in (the design connection of the fixture is closed first).
-std::unique_ptr<TfrmMain> StartFormRuntime(TFormFixture& app, TdmSM& skins, TErrorDisplay& errors);
+std::unique_ptr<TfrmMain> StartFormRuntime(TFormFixture& app, TSkinManager& skins, TErrorDisplay& errors);

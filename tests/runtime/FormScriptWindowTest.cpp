@@ -10,7 +10,7 @@
 #include "UMain.h"
 #include "USQLParameters.h"
 #include "UPickList.h"
-#include "USkin.h"
+#include "SkinManager.h"
 #include "WidgetProperties.h"
 
 #include <QLabel>
@@ -86,7 +86,7 @@ protected:
     }
 
     TFormFixture fApp;
-    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };

@@ -6,7 +6,7 @@
 #include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "USkin.h"
+#include "SkinManager.h"
 #include "sDBRate.h"
 
 #include <QAction>
@@ -77,7 +77,7 @@ protected:
     }
 
     TFormFixture fApp;
-    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };

@@ -109,3 +109,22 @@ TEST_F(Login, SecurityParametersNamingNothingRaise)
     EXPECT_THROW(Answer("admin", "secret"), EZidoError);
     EXPECT_EQ(Answer("Admin", "top"), "admin");
 }
+
+TEST_F(Login, AnOlderClearPasswordOpensOnceAndIsThenHashed)
+{
+    Prepare(HashPassword("top"));
+    auto stored = [&](const char* login) {
+        return fData.Scalar("SELECT PWD FROM USERS WHERE LOGIN=:L", { { "L", login } }).toString();
+    };
+    EXPECT_EQ(Answer("o'neil", "it's"), "bad login");
+    EXPECT_EQ(stored("o'neil"), "it's me"); // a failed login changes nothing
+    EXPECT_EQ(Answer("O'Neil", "it's me"), "profile Stock");
+    const QString hash = stored("o'neil");
+    EXPECT_TRUE(IsPasswordHash(hash)) << hash.toStdString();
+    EXPECT_TRUE(CheckPassword("it's me", hash));
+    EXPECT_EQ(stored("nobody"), "pw"); // the other users stay as they were until their login
+    EXPECT_EQ(Answer("o'neil", "it's me"), "profile Stock");
+    EXPECT_EQ(stored("o'neil"), hash);
+    EXPECT_EQ(Answer("o'neil", "IT'S ME"), "bad login");
+    EXPECT_EQ(Answer("o'neil", hash), "bad login");
+}

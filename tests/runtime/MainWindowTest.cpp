@@ -1,15 +1,13 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
 #include "ErrorDisplay.h"
-#include "Registry.h"
 #include "TestSupport.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "USimpleBase.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -54,7 +52,7 @@ protected:
 
     TTestDir fDir;
     QWidget fSplash;
-    TdmSM fSkins { fDir.Path("default.asz"), true, fDir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     TModalWatcher fBoxes;
     std::unique_ptr<TfrmMain> fWindow;
@@ -87,22 +85,6 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     EXPECT_TRUE(fBoxes.Dialogs.isEmpty()); // no exit notice unless asked for
     fErrors.Show(std::make_exception_ptr(EZidoError("while closing")));
     EXPECT_EQ(fBoxes.Texts, QStringList { "while running" });
-}
-
-TEST_F(RuntimeWindow, AStoredSkinIsTakenOnlyWhenItsFileIsThere)
-{
-    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
-    for (const auto& [stored, taken] : { std::pair<QString, QString> { "Gone", "none" }, { "Blue", "Blue" } }) {
-        fDir.WriteFile("skins/Blue.asz", "QWidget {}");
-        TRegistryIniFile(QStringLiteral("Software\\") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
-            .WriteString("Settings", "SkinName", stored);
-        TfrmMain& main = Start(fDir.Path("app.res"));
-        ASSERT_TRUE(WaitForStatus("ready"));
-        EXPECT_EQ(fSkins.SkinName(), taken);
-        main.close();
-        fWindow.reset();
-        fSkins.SetSkinName("none");
-    }
 }
 
 TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)

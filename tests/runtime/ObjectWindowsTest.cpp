@@ -10,7 +10,7 @@
 #include "UMain.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +134,7 @@ protected:
     }
 
     TTestDir fDir;
-    TdmSM fSkins { fDir.Path("default.asz"), true, fDir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TLoginAnswers> fAnswers;
     std::unique_ptr<TfrmMain> fWindow;

@@ -3,7 +3,7 @@
 #include "QStatFixture.h"
 #include "UMain.h"
 #include "UQStat.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -43,7 +43,7 @@ protected:
     }
 
     TQStatFixture fApp;
-    TdmSM fSkins { fApp.Dir.Path("default.asz"), true, fApp.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };

@@ -10,7 +10,7 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 #include "UMain.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ protected:
 
     TTestDir fDir;
     QWidget fSplash;
-    TdmSM fSkins { fDir.Path("default.asz"), true, fDir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fMain;
 };

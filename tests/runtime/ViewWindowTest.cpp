@@ -7,7 +7,7 @@
 #include "ULang.h"
 #include "UMain.h"
 #include "USQLParameters.h"
-#include "USkin.h"
+#include "SkinManager.h"
 #include "UView.h"
 #include "StandaloneViewHost.h"
 
@@ -296,7 +296,7 @@ protected:
     }
 
     TViewApp fApp;
-    TdmSM fSkins { fApp.App.Dir.Path("default.asz"), true, fApp.App.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };

@@ -403,6 +403,7 @@ void WriteSampleDesigns(const QString& samplesFolder)
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
         AddSampleSecurity(folder.filePath("Sample.rivo"));
         WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
+        AddSampleUsers(folder.filePath("Sample.db"));
         AddSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
     }
 }

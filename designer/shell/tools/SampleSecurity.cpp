@@ -1,9 +1,11 @@
 #include "SampleSecurity.h"
 
 #include "Connection.h"
+#include "SampleData.h"
 #include "SecuritySettings.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
+#include "UPasswordHash.h"
 
 namespace {
 
@@ -99,4 +101,21 @@ void AddSampleSecurity(const QString& designFile)
         SaveSecuritySettings(c, s, "sample", "sample");
     }
     c.Close();
+}
+
+void AddSampleUsers(const QString& dataFile)
+{
+    zdb::TConnection data;
+    InstallJetFileHandlers(data, {});
+    data.SetDataSource(dataFile);
+    data.Open();
+    zdb::TTransactionGuard transaction(data);
+    QList<QVariantList> rows;
+    for (const char* profile : { "Staff", "Guest" }) {
+        const QString name = QString::fromLatin1(profile).toLower();
+        rows.append({ name, HashPassword(name), profile });
+    }
+    InsertRows(data, "USERS", { "LOGIN", "PWD", "PROFILE" }, rows);
+    transaction.Commit();
+    data.Close();
 }

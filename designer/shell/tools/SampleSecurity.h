@@ -6,3 +6,7 @@
 // fields, the profiles "Staff" and "Guest" with rights on the other forms, security on, and
 // the administrator "admin" with the password "sample".
 void AddSampleSecurity(const QString& designFile);
+
+// The users of the sample's data file, written after its tables: "staff" of the profile Staff
+// and "guest" of Guest, each with its name as its password, stored hashed as the runtime does.
+void AddSampleUsers(const QString& dataFile);

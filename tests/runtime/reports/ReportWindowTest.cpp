@@ -4,7 +4,7 @@
 #include "ULang.h"
 #include "UMain.h"
 #include "UReport.h"
-#include "USkin.h"
+#include "SkinManager.h"
 
 #include <QFile>
 #include <QLabel>
@@ -58,7 +58,7 @@ protected:
 
     TReportFixture fApp;
     int fReport = 0, fEmpty = 0;
-    TdmSM fSkins { fApp.App.Dir.Path("default.asz"), true, fApp.App.Dir.Path("skins"), "none" };
+    TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
 };

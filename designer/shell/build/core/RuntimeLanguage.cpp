@@ -22,6 +22,8 @@ const std::pair<const char*, const char*> kSections[] = {
     { "frmRImagePP", "frmImagePP" },
     { "frmRSQLParameters", "frmSQLParameters" },
     { "TDBGridEx", "TDBGridEx" },
+    { "frmSelectSkin", "frmSelectSkin" },
+    { "FormSkinPreview", "FormSkinPreview" },
     { "XLS", "XLS" },
     { "DbErrors", "DbErrors" },
     { "Script", "Script" },

@@ -4,8 +4,10 @@
 #include "LoginCheck.h"
 #include "UDBUpdate.h"
 #include "UJetConnection.h"
+#include "UPasswordHash.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // The built sample asks for a login: the administrator "admin" with "sample", the name exactly.
@@ -37,4 +39,39 @@ TEST_F(TBuildTest, TheBuiltSampleLetsItsAdministratorIn)
     EXPECT_TRUE(state.AllRights);
     EXPECT_EQ(check.Check("Admin", "sample", state), TLoginAnswer::BadLogin);
     EXPECT_EQ(check.Check("admin", "Sample", state), TLoginAnswer::BadLogin);
+}
+
+// The sample's users, "staff" and "guest" with their names as passwords, are stored hashed.
+TEST_F(TBuildTest, TheSampleUsersLogInWithHashedPasswords)
+{
+    for (const char* name : { "English", "Français" }) {
+        const QString language = QString::fromUtf8(name);
+        const QString folder = fDir.Path("users-" + language.left(2));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(CopyDesignFile(StagePath("Samples/" + language + "/Sample.rivo"), folder + "/Sample.rivo"));
+        ASSERT_TRUE(QFile::copy(StagePath("Samples/" + language + "/Sample.db"), folder + "/Sample.db"));
+        zdb::TConnection design, data;
+        OpenForTest(design, folder + "/Sample.rivo");
+        InstallJetFileHandlers(data, {});
+        data.SetDataSource(folder + "/Sample.db");
+        data.Open();
+        zdb::TStatement passwords = data.Prepare("SELECT PWD FROM USERS");
+        int count = 0;
+        while (passwords.Next()) {
+            EXPECT_TRUE(IsPasswordHash(passwords.Value(0).toString())) << passwords.Value(0).toString().toStdString();
+            ++count;
+        }
+        EXPECT_EQ(count, 2);
+        const TLoginCheck check(design, data);
+        const std::tuple<const char*, const char*, TLoginAnswer, const char*> cases[] = {
+            { "staff", "staff", TLoginAnswer::Accepted, "Staff" },
+            { "guest", "guest", TLoginAnswer::Accepted, "Guest" },
+            { "staff", "guest", TLoginAnswer::BadLogin, "" },
+        };
+        for (const auto& [user, password, answer, profile] : cases) {
+            TLoginState state;
+            EXPECT_EQ(check.Check(user, password, state), answer) << user << " " << password;
+            EXPECT_EQ(state.LoggedProfile, profile) << user << " " << password;
+        }
+    }
 }
