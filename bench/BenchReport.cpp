@@ -8,6 +8,7 @@
 #include "ReportPictures.h"
 #include "TDataSet.h"
 #include "UFieldTypes.h"
+#include "ViewParams.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -181,9 +182,10 @@ int main(int argc, char** argv)
     const QString report = dir.filePath("report.pdf"), plain = dir.filePath("plain.pdf");
     const double reportTime = Best([&] {
         zdb::TQueryDataSet query(db);
-        QStringList columns;
-        PrepareReportQuery(query, definition.ViewSQL, columns, {});
-        WriteReportPdf(definition, query, columns, report);
+        QList<TFieldInfo> infos;
+        TParamValues none;
+        PrepareViewQuery(query, definition.ViewSQL, &infos, none, {});
+        WriteReportPdf(definition, query, infos, report);
     });
     const double plainTime = Best([&] { PlainLoop(db.Handle(), plain); });
     const double reportSize = QFileInfo(report).size(), plainSize = QFileInfo(plain).size();

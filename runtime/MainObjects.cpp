@@ -163,7 +163,8 @@ void TfrmMain::AddTab(QMdiSubWindow* window, const QString& caption)
     const int index = MDITab->addTab(caption);
     MDITab->setTabData(index, QVariant::fromValue(static_cast<QObject*>(window)));
     MDITab->setCurrentIndex(index);
-    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+    // bound to the tab bar: a window that goes after it (as the main window goes) finds no handler
+    connect(window, &QObject::destroyed, MDITab, [this](QObject* gone) {
         for (int i = 0; i < MDITab->count(); ++i)
             if (MDITab->tabData(i).value<QObject*>() == gone)
                 MDITab->removeTab(i);

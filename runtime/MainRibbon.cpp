@@ -86,7 +86,7 @@ void TfrmMain::CreatePanels()
     });
     connect(MDITab, &QTabBar::currentChanged, this, [this] { Guard([this] { MDITabChange(); }); });
     // a window brought to the front by a click selects its tab
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    connect(MdiArea, &QMdiArea::subWindowActivated, MDITab, [this](QMdiSubWindow* window) {
         for (int i = 0; i < MDITab->count(); ++i)
             if (window && MDITab->tabData(i).value<QObject*>() == window)
                 MDITab->setCurrentIndex(i);

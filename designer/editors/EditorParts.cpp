@@ -10,8 +10,12 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -109,13 +113,34 @@ TControlField* ListedControl(const QListWidget* list, const TDesignSurface* pane
     return nullptr;
 }
 
-QByteArray ReadPictureFile(const QString& fileName, QString& type)
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QString& type)
 {
+    if (fileName.isEmpty())
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EZidoError(file.errorString());
     type = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
-    return file.readAll();
+    bytes = file.readAll();
+    return true;
+}
+
+QWidget* InformationPage(QLabel*& imgFieldType, QLineEdit*& edtName, const std::function<void()>& entered)
+{
+    auto* page = Named(new QWidget, "tsInformation");
+    auto* form = new QFormLayout(page);
+    imgFieldType = Named(new QLabel, "imgFieldType");
+    imgFieldType->setFixedSize(32, 32);
+    form->addRow(imgFieldType);
+    edtName = Named(new QLineEdit, "edtName");
+    QObject::connect(edtName, &QLineEdit::returnPressed, edtName, entered);
+    form->addRow(Named(new QLabel, "lbName"), edtName);
+    return page;
+}
+
+QPixmap IconThumbnail(const QPixmap& icon)
+{
+    return icon.isNull() ? icon : icon.scaled(32, 32, Qt::KeepAspectRatio);
 }
 
 QWidget* NamedPart(const char* name, QLayout* layout)

@@ -2,19 +2,23 @@
 
 // The pieces the form and report editors build alike: the keyboard target, the sizer and
 // grid as both set them, tool buttons, the floating tool panel's place, the field list's
-// entries and the reading of a picture file.
+// entries, the information page, the reading of a picture file and the icon's thumbnail.
 #include "UFieldTypes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 class QAction;
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPixmap;
 class QToolButton;
 class TControlField;
 class TDesignSurface;
@@ -52,9 +56,11 @@ QListWidgetItem* ListEntryOf(const QListWidget* list, const TControlField* contr
 // The control of the current entry, when it lies on `panel`.
 TControlField* ListedControl(const QListWidget* list, const TDesignSurface* panel);
 
-// A picture file's bytes and its extension (lower case, with its dot); an error when it
-// cannot be read.
-QByteArray ReadPictureFile(const QString& fileName, QString& type);
+// A picture file's bytes and its extension (lower case, with its dot); false when no file was
+// chosen (an empty name), an error when it cannot be read.
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QString& type);
+// An object's icon as the form and report editors show it: scaled to 32 x 32, or nothing.
+QPixmap IconThumbnail(const QPixmap& icon);
 
 // Property panels: a widget with its name; a named part holding a layout without margins.
 template <class W> W* Named(W* widget, const char* name)
@@ -63,6 +69,8 @@ template <class W> W* Named(W* widget, const char* name)
     return widget;
 }
 QWidget* NamedPart(const char* name, QLayout* layout);
+// The page "tsInformation": the field type's picture and the name, which Enter applies.
+QWidget* InformationPage(QLabel*& imgFieldType, QLineEdit*& edtName, const std::function<void()>& entered);
 
 inline bool OneOf(TDesignFieldType type, std::initializer_list<TDesignFieldType> types)
 {

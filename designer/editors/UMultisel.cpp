@@ -187,7 +187,7 @@ void TMultisel::UpdateGroup()
     if (selected.isEmpty()) {
         HideGroup();
     } else if (selected.size() == 1) {
-        if (fSizer)
+        if (fSizer && fSizer->ChildControl() != selected.first()) // framing it again would count as a drag
             fSizer->Attach(selected.first());
         selected.first()->SetSelected(false);
     } else {

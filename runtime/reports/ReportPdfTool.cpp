@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "UJetConnection.h"
 #include "ULang.h"
+#include "ViewParams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +21,12 @@ namespace {
 
 int Run(const QStringList& arguments)
 {
-    TReportParams values;
+    TParamValues values; // as a script sets them: never asked
     for (const QString& pair : arguments.mid(4)) {
         const qsizetype equals = pair.indexOf('=');
         if (equals <= 0)
             throw EZidoError(QStringLiteral("NAME=VALUE: ") + pair);
-        values.insert(pair.left(equals).toUpper(), pair.mid(equals + 1));
+        values.Set(pair.left(equals), pair.mid(equals + 1));
     }
     zdb::TConnection design, data;
     for (auto [connection, file] :
@@ -42,9 +43,9 @@ int Run(const QStringList& arguments)
         throw EZidoError(Language.SectionText("frmReport", "msgReportNotFound"));
     const TReportDefinition definition = LoadReportDefinition(design, report);
     zdb::TQueryDataSet query(data);
-    QStringList columns;
-    PrepareReportQuery(query, definition.ViewSQL, columns, values);
-    return WriteReportPdf(definition, query, columns, QFileInfo(arguments[3]).absoluteFilePath())
+    QList<TFieldInfo> infos;
+    PrepareViewQuery(query, definition.ViewSQL, &infos, values, {});
+    return WriteReportPdf(definition, query, infos, QFileInfo(arguments[3]).absoluteFilePath())
             == TReportResult::Written
         ? 0
         : 2;

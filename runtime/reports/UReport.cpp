@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 #include "ULang.h"
 #include "UMain.h"
+#include "USQLParameters.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     : ReportId(reportId)
@@ -87,35 +89,38 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
         button->setEnabled(false);
 }
 
+// The report is built once the window is up, so that the parameter dialog opens over it.
 void TfrmReport::showEvent(QShowEvent* event)
 {
     TfrmMDIChild::showEvent(event);
-    if (fBuilt)
+    if (std::exchange(fShown, true))
         return;
-    fBuilt = true;
-    bool done = false;
-    fMain.Guard([this, &done] {
-        BuildPdf();
-        done = true;
+    QTimer::singleShot(0, this, [this] {
+        bool done = false;
+        fMain.Guard([this, &done] { done = BuildPdf(); });
+        fBuilt = true;
+        if (!done)
+            TimerClose->start(); // cancelled, or the error was shown: the window goes
     });
-    if (!done)
-        TimerClose->start(); // the error was shown; the window goes
 }
 
-// The one place where the view's rows are asked for: parameters get the empty text.
-void TfrmReport::BuildPdf()
+// The one place where the view's rows are asked for, with the parameters a view takes. False
+// when the user cancelled the parameters.
+bool TfrmReport::BuildPdf()
 {
     const TReportDefinition definition = LoadReportDefinition(fMain.ADOConnection, ReportId);
     zdb::TQueryDataSet query(fMain.ADOConnectionData);
-    QStringList columns;
-    PrepareReportQuery(query, definition.ViewSQL, columns, {});
-    if (WriteReportPdf(definition, query, columns, PdfFileName) == TReportResult::Empty) {
+    QList<TFieldInfo> infos;
+    if (!fMain.SQLParameters().Execute(query, definition.ViewSQL, &infos))
+        return false;
+    if (WriteReportPdf(definition, query, infos, PdfFileName) == TReportResult::Empty) {
         lbStatus->setText(Language.FormText(this, "msgReportEmpty"));
         lbStatus->show();
         Viewer->hide();
-        return;
+        return true;
     }
     ShowPdf();
+    return true;
 }
 
 void TfrmReport::ShowPdf()
@@ -211,13 +216,23 @@ void TfrmReport::FormActivate()
         fMain.StatusPanels[1]->clear();
 }
 
-// The viewer lets go of the file before it is deleted.
+TfrmReport::~TfrmReport()
+{
+    ReleaseFile();
+}
+
 void TfrmReport::closeEvent(QCloseEvent* event)
+{
+    ReleaseFile();
+    TfrmMDIChild::closeEvent(event);
+}
+
+// The viewer lets go of the file before it is deleted.
+void TfrmReport::ReleaseFile()
 {
     Viewer->setDocument(nullptr);
     Document->close();
     QFile::remove(PdfFileName);
-    TfrmMDIChild::closeEvent(event);
 }
 
 void RegisterReportWindows(TfrmMain& main)

@@ -10,17 +10,19 @@ class QTimer;
 class QToolButton;
 class TfrmMain;
 
-// A report's window: on its first showing it prints the report's rows into a PDF of the
-// temporary folder and shows it in its viewer (pages, zoom, save a copy, print); an empty
-// result shows "msgReportEmpty" instead. Closing it deletes the file.
+// A report's window: once first shown it asks the view's parameters, prints the report's rows
+// into a PDF of the temporary folder and shows it in its viewer (pages, zoom, save a copy,
+// print); an empty result shows "msgReportEmpty" instead. Closing or deleting it deletes the
+// file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:
     TfrmReport(TfrmMain& main, int reportId);
+    ~TfrmReport() override;
 
     const int ReportId;
     const QString PdfFileName;
-    bool Built() const { return fBuilt; }
+    bool Built() const { return fBuilt; } // the build has run (written, empty, cancelled or failed)
 
     QLabel* lbStatus;
     QToolButton *btnZoomOut, *btnZoomIn, *btnFitWidth, *btnFitPage, *btnSave, *btnPrint;
@@ -37,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildPdf();
+    bool BuildPdf();
     void ShowPdf();
     void FormActivate();
     void Zoom(double factor);
@@ -47,9 +49,10 @@ private:
     void FitPage();
     void UpdatePage();
     void btnSaveClick();
+    void ReleaseFile();
 
     TfrmMain& fMain;
-    bool fBuilt = false;
+    bool fShown = false, fBuilt = false;
 };
 
 // Reports open in TfrmReport windows.

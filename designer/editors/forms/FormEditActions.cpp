@@ -34,7 +34,7 @@ void TfrmFormEdit::ShowActionTab()
         return controls;
     }, fActionEditor, fXmlAction);
     if (created)
-        fActionEditor->Guard = fHost.Guard;
+        fActionEditor->Guard = [this](const std::function<void()>& command) { Run(command); };
 }
 
 void TfrmFormEdit::TakeActions()

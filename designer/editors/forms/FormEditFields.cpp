@@ -1,6 +1,7 @@
 // Adding, deleting, hiding, locking, stacking and retyping the controls of the form.
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "FormRules.h"
 #include "MessageBox.h"
 #include "TDesignSurface.h"
@@ -73,7 +74,7 @@ void TfrmFormEdit::SelectFieldPicture(TControlField* control)
 {
     QByteArray bytes;
     QString type;
-    if (!AskPictureFile(bytes, type))
+    if (!ReadPictureFile(AskPictureFileName(), bytes, type))
         return;
     control->SetPictureFile(bytes);
     control->SetPictureType(type);

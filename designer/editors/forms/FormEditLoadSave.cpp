@@ -86,7 +86,7 @@ void TfrmFormEdit::LoadForm()
 {
     sbForm->hide();
     TFormStore store(*fHost.Connection);
-    const TFormProps form = store.LoadForm(fHost.FormId, Language.FormText(this, "msgTabsMain"));
+    const TFormProps form = store.LoadForm(fHost.ObjectId, Language.FormText(this, "msgTabsMain"));
     {
         const QSignalBlocker quiet(pcForm);
         ObjectSizer->Detach();
@@ -97,7 +97,7 @@ void TfrmFormEdit::LoadForm()
         cbxCategory->setCurrentText(form.Category);
         ckFVisible->setChecked(form.Visible);
         fPropsGuard = false;
-        SetIcon(form.Icon, form.IconType);
+        SetIcon({ form.Icon, form.IconType });
         fXmlAction = form.XmlAction;
         fJsAction = form.JsAction;
         fTabsPos = qBound(0, form.TabsPos, 3);
@@ -109,7 +109,7 @@ void TfrmFormEdit::LoadForm()
         cbxTabsPos->setCurrentIndex(fTabsPos);
 
         const QList<TDesignSurface*> pages = Pages();
-        for (const TFieldRow& row : store.LoadFields(fHost.FormId)) {
+        for (const TFieldRow& row : store.LoadFields(fHost.ObjectId)) {
             fCurrentPage = pages[PageOfParentTab(row.ParentTab, int(pages.size()))];
             ApplyRow(NewControl(fCurrentPage), row);
         }
@@ -172,8 +172,8 @@ TFormProps TfrmFormEdit::Props() const
     form.Height = pcForm->height();
     form.Category = cbxCategory->currentText();
     form.Visible = ckFVisible->isChecked();
-    form.IconType = fIconType;
-    form.Icon = fIcon;
+    form.IconType = fIcon.Extension;
+    form.Icon = fIcon.Bytes;
     form.XmlAction = fXmlAction;
     form.JsAction = fJsAction;
     for (int i = 0; i < lbxTabs->count(); ++i)
@@ -215,7 +215,7 @@ void TfrmFormEdit::SaveForm()
             if (linked->PkFormField() == 0)
                 rows[i].FkRow = int(controls.indexOf(linked));
         }
-    const QList<int> keys = TFormStore(*fHost.Connection).Save(fHost.FormId, Props(), rows, QDateTime::currentDateTime());
+    const QList<int> keys = TFormStore(*fHost.Connection).Save(fHost.ObjectId, Props(), rows, QDateTime::currentDateTime());
     for (int i = 0; i < controls.size(); ++i) {
         controls[i]->SetPkFormField(keys[i]);
         if (rows[i].FkRow >= 0)
@@ -223,8 +223,8 @@ void TfrmFormEdit::SaveForm()
     }
     fCurrentPage = static_cast<TDesignSurface*>(pcForm->currentWidget());
     fModified = false;
-    if (fRefreshObjects && fHost.Refresh) {
+    if (fRefreshObjects) {
         fRefreshObjects = false;
-        fHost.Refresh();
+        fHost.RefreshObjects();
     }
 }

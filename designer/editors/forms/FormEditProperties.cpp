@@ -56,19 +56,6 @@ QWidget* TfrmFormEdit::CreateGeometryPage()
     return page;
 }
 
-QWidget* TfrmFormEdit::CreateInformationPage()
-{
-    auto* page = Named(new QWidget, "tsInformation");
-    auto* form = new QFormLayout(page);
-    imgFieldType = Named(new QLabel, "imgFieldType");
-    imgFieldType->setFixedSize(32, 32);
-    form->addRow(imgFieldType);
-    edtName = Named(new QLineEdit, "edtName");
-    connect(edtName, &QLineEdit::returnPressed, this, [this] { Run([this] { PropertiesChange(); }); });
-    form->addRow(Named(new QLabel, "lbName"), edtName);
-    return page;
-}
-
 QWidget* TfrmFormEdit::CreateGeneralPage()
 {
     const auto changed = [this] { Run([this] { PropertiesChange(); }); };
@@ -373,7 +360,7 @@ void TfrmFormEdit::PropertiesChange()
 void TfrmFormEdit::FillFormList()
 {
     cbxForm->clear();
-    for (const TKeyCaption& form : TFormStore(*fHost.Connection).OtherForms(fHost.FormId))
+    for (const TKeyCaption& form : TFormStore(*fHost.Connection).OtherForms(fHost.ObjectId))
         cbxForm->addItem(form.Caption, form.Key);
     cbxForm->setCurrentIndex(-1); // no form until one is chosen
 }

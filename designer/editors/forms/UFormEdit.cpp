@@ -30,14 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmFormEdit::TfrmFormEdit(TFormEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
+TfrmFormEdit::TfrmFormEdit(TEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
 {
     setObjectName("frmFormEdit");
-    if (!fHost.Guard)
-        fHost.Guard = [](const std::function<void()>& command) { command(); };
-    if (!fHost.ShowAdditionalTools) // not on a main window
-        fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
-                                        const QString&) {};
     AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
@@ -59,13 +54,12 @@ TfrmFormEdit::~TfrmFormEdit()
     // The tool panels go before the window, and the controls before the sizer.
     disconnect(fFocusWatch);
     ObjectSizer->disconnect(this);
-    if (fHost.HideAdditionalToolsDelayed)
-        fHost.HideAdditionalToolsDelayed();
+    fHost.HideTools();
 }
 
 void TfrmFormEdit::Run(const std::function<void()>& command) const
 {
-    fHost.Guard(command);
+    fHost.Run(command);
 }
 
 void TfrmFormEdit::CreateComponents()
@@ -113,7 +107,7 @@ void TfrmFormEdit::CreateComponents()
     pcProperties->setObjectName("pcProperties");
     pcProperties->setFixedHeight(310);
     tsGeometry = CreateGeometryPage();
-    tsInformation = CreateInformationPage();
+    tsInformation = InformationPage(imgFieldType, edtName, [this] { Run([this] { PropertiesChange(); }); });
     tsGeneral = CreateGeneralPage();
     tsForm = CreateFormProperties();
     tsTabs = CreateTabsPage();
@@ -224,10 +218,10 @@ void TfrmFormEdit::Activate()
     const auto save = [this] { Run([this] { SaveForm(); }); };
     const QString caption = Language.FormText(this, "AdditionalsTools.Theme");
     if (pcMain->currentWidget() == tsAction) {
-        fHost.ShowAdditionalTools(
+        fHost.LendTools(
             pnToolsActions, nullptr, save, QString(), Language.FormText(this, "AdditionalsTools.Actions"), caption);
     } else {
-        fHost.ShowAdditionalTools(pnToolsCreate, pnToolsOrganize, save,
+        fHost.LendTools(pnToolsCreate, pnToolsOrganize, save,
             Language.FormText(this, "AdditionalsTools.Organize"), Language.FormText(this, "AdditionalsTools.Create"),
             caption);
     }
@@ -243,39 +237,23 @@ void TfrmFormEdit::FormPropertiesChange()
     pcForm->setFixedSize(spFormWidth->value(), spFormHeight->value());
 }
 
-void TfrmFormEdit::SetIcon(const QByteArray& bytes, const QString& type)
+void TfrmFormEdit::SetIcon(const TPictureData& icon)
 {
-    fIcon = bytes;
-    fIconType = type;
-    QPixmap picture;
-    if (!type.isEmpty() && !picture.loadFromData(bytes))
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
-    imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
-}
-
-bool TfrmFormEdit::AskPictureFile(QByteArray& bytes, QString& type)
-{
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
-        return false;
-    bytes = ReadPictureFile(fileName, type);
-    return true;
+    fIcon = icon;
+    imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
 void TfrmFormEdit::btnSelectIconClick()
 {
-    QByteArray bytes;
-    QString type;
-    if (!AskPictureFile(bytes, type))
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    SetIcon(bytes, type);
+    SetIcon(icon);
     SetModified();
-    if (const QSize size = QImage::fromData(bytes).size(); size != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 void TfrmFormEdit::btnEraseIconClick()
 {
-    SetIcon({}, {});
+    SetIcon({});
     SetModified();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor.h"
-#include "FormEditHost.h"
+#include "EditHost.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
 #include "UFieldTypes.h"
@@ -41,7 +41,7 @@ class TfrmFormEdit : public TEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmFormEdit(TFormEditHost host, QWidget* parent = nullptr);
+    explicit TfrmFormEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmFormEdit() override;
 
     // TEditor
@@ -52,7 +52,7 @@ public:
     void LoadForm();
     void SaveForm();
 
-    int FormId() const { return fHost.FormId; }
+    int FormId() const { return fHost.ObjectId; }
     bool Modified() const { return fModified; }
     TDesignSurface* CurrentPage() const { return fCurrentPage; }
     QList<TDesignSurface*> Pages() const;
@@ -142,7 +142,6 @@ private:
     QWidget* CreateFormProperties();
     QWidget* CreateTabsPage();
     QWidget* CreateGeometryPage();
-    QWidget* CreateInformationPage();
     QWidget* CreateGeneralPage();
     void CreatePageActions();
     void CreateActions();
@@ -155,8 +154,7 @@ private:
     void ApplyRow(TControlField* control, const TFieldRow& row);
     TFieldRow RowOf(TControlField* control, int order, int tabOrder, int page) const;
     TFormProps Props() const;
-    void SetIcon(const QByteArray& bytes, const QString& type);
-    bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
+    void SetIcon(const TPictureData& icon);
 
     // Controls (FormEditFields.cpp).
     bool PlaceNewField(TDesignFieldType type, const QString& label, const QString& name);
@@ -211,12 +209,11 @@ private:
     void SetModified();
     void Run(const std::function<void()>& command) const; // through the host's guard
 
-    TFormEditHost fHost;
+    TEditHost fHost;
     QPointer<TDesignSurface> fCurrentPage;
     QPointer<TControlField> fShownControl;
     QPointer<TControlField> fLastItem; // the control of the field-list entry last handled
-    QString fIconType;
-    QByteArray fIcon;
+    TPictureData fIcon;
     QString fXmlAction, fJsAction;
     QPointer<TfrmAction> fActionEditor;
     int fTabsPos = 0;

@@ -35,7 +35,7 @@ QToolButton* ToolButton(QAction* action)
 
 } // namespace
 
-TfrmQStatEdit::TfrmQStatEdit(TQStatEditHost host, QWidget* parent)
+TfrmQStatEdit::TfrmQStatEdit(TEditHost host, QWidget* parent)
     : TEditor(parent)
     , fHost(std::move(host))
     , fStore(*fHost.Connection)
@@ -91,16 +91,12 @@ TfrmQStatEdit::TfrmQStatEdit(TQStatEditHost host, QWidget* parent)
 
 TfrmQStatEdit::~TfrmQStatEdit()
 {
-    if (fHost.HideAdditionalToolsDelayed)
-        fHost.HideAdditionalToolsDelayed();
+    fHost.HideTools();
 }
 
 void TfrmQStatEdit::Run(const std::function<void()>& command) const
 {
-    if (fHost.Guard)
-        fHost.Guard(command);
-    else
-        command();
+    fHost.Run(command);
 }
 
 void TfrmQStatEdit::CreateActions()
@@ -192,7 +188,7 @@ void TfrmQStatEdit::showEvent(QShowEvent* event)
 void TfrmQStatEdit::Load()
 {
     fLoading = true;
-    const TQStatProps props = fStore.Props(fHost.QStatId);
+    const TQStatProps props = fStore.Props(fHost.ObjectId);
     cbxCategory->clear();
     cbxCategory->addItems(TObjectCreation(*fHost.Connection, otQStat).Categories(QString()));
     cbxCategory->setCurrentText(props.Category);
@@ -202,7 +198,7 @@ void TfrmQStatEdit::Load()
         cbxForm->addItem(caption, id);
     cbxForm->setCurrentIndex(cbxForm->findData(fFormId));
     SetIcon(props.Icon);
-    fFields = fStore.Fields(fHost.QStatId, fFormId);
+    fFields = fStore.Fields(fHost.ObjectId, fFormId);
     FillList();
     fLoading = false;
     fModified = false;
@@ -289,19 +285,18 @@ void TfrmQStatEdit::SetIcon(const TPictureData& icon)
 
 void TfrmQStatEdit::Save()
 {
-    fStore.Save(fHost.QStatId, { fFormId, cbxCategory->currentText(), fIcon }, fFields.Grouping());
+    fStore.Save(fHost.ObjectId, { fFormId, cbxCategory->currentText(), fIcon }, fFields.Grouping());
     fModified = false;
-    if (fCategoryChanged && fHost.Refresh) {
+    if (fCategoryChanged) {
         fCategoryChanged = false;
-        fHost.Refresh();
+        fHost.RefreshObjects();
     }
 }
 
 void TfrmQStatEdit::Activate()
 {
-    if (fHost.ShowAdditionalTools) // on a main window
-        fHost.ShowAdditionalTools(pnTools, nullptr, [this] { Run([this] { Save(); }); }, QString(),
-            Language.FormText(this, "AdditionalsTools.Main"), Language.FormText(this, "AdditionalsTools.Theme"));
+    fHost.LendTools(pnTools, nullptr, [this] { Run([this] { Save(); }); }, QString(),
+        Language.FormText(this, "AdditionalsTools.Main"), Language.FormText(this, "AdditionalsTools.Theme"));
     UpdateActions();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditHost.h"
 #include "Editor.h"
 #include "QStatStore.h"
 
@@ -16,28 +17,12 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace zdb {
-class TConnection;
-}
-
-// What the statistics editor uses of the main window.
-struct TQStatEditHost {
-    zdb::TConnection* Connection = nullptr; // the design connection
-    int QStatId = 0;
-    // Lends the tool panels and binds Save (first panel, second, save, second title, first title, caption).
-    std::function<void(QWidget*, QWidget*, std::function<void()>, const QString&, const QString&, const QString&)>
-        ShowAdditionalTools;
-    std::function<void()> HideAdditionalToolsDelayed;
-    std::function<void()> Refresh; // reloads the object list
-    std::function<void(const std::function<void()>&)> Guard;
-};
-
 // The statistics-query editor: the form it counts, its grouping fields in order with their
 // sort modes, its category and its icon.
 class TfrmQStatEdit : public TEditor {
     Q_OBJECT
 public:
-    explicit TfrmQStatEdit(TQStatEditHost host, QWidget* parent = nullptr);
+    explicit TfrmQStatEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmQStatEdit() override;
 
     bool CloseQuery() override;
@@ -79,7 +64,7 @@ private:
     void SetModified() { fModified = true; }
     void Run(const std::function<void()>& command) const;
 
-    TQStatEditHost fHost;
+    TEditHost fHost;
     TQStatStore fStore;
     TQStatFieldList fFields;
     TPictureData fIcon;

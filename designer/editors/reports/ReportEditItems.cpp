@@ -1,6 +1,7 @@
 // Adding, deleting, locking and stacking the items of the active section.
 #include "UReportEdit.h"
 
+#include "EditorParts.h"
 #include "ReportFieldButtons.h"
 #include "TDesignSurface.h"
 #include "ULang.h"
@@ -47,7 +48,7 @@ void TfrmReportEdit::SelectItemPicture(TControlField* item)
 {
     QByteArray bytes;
     QString type;
-    if (!AskPictureFile(bytes, type))
+    if (!ReadPictureFile(AskPictureFileName(), bytes, type))
         return;
     item->SetPictureFile(bytes); // refuses a file that holds no picture, and keeps the item's own
     item->SetPictureType(type);

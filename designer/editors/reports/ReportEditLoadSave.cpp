@@ -143,7 +143,7 @@ void TfrmReportEdit::ApplyReportType()
 void TfrmReportEdit::LoadReport()
 {
     zdb::TConnection& design = *fHost.Connection;
-    const TReport report = ::LoadReport(design, fHost.ReportId);
+    const TReport report = ::LoadReport(design, fHost.ObjectId);
     ObjectSizer->Detach();
     for (TReportSection section : { TReportSection::Body, TReportSection::Header, TReportSection::Footer })
         qDeleteAll(Items(section));
@@ -163,7 +163,7 @@ void TfrmReportEdit::LoadReport()
     pnReportFooter->setFixedHeight(report.FooterHeight);
     ckFillTable->setChecked(report.FillTable);
     fPropsGuard = false;
-    SetIcon(report.Icon, report.IconType);
+    SetIcon({ report.Icon, report.IconType });
     fXmlAction = report.XmlAction;
     fJsAction = report.JsAction;
 
@@ -190,8 +190,8 @@ void TfrmReportEdit::SaveReport()
     report.HeaderHeight = pnReportHeader->height();
     report.FooterHeight = pnReportFooter->height();
     report.FillTable = ckFillTable->isChecked();
-    report.IconType = fIconType;
-    report.Icon = fIcon;
+    report.IconType = fIcon.Extension;
+    report.Icon = fIcon.Bytes;
     report.XmlAction = fXmlAction;
     report.JsAction = fJsAction;
     for (TReportSection section : { TReportSection::Body, TReportSection::Header, TReportSection::Footer }) {
@@ -199,10 +199,10 @@ void TfrmReportEdit::SaveReport()
         for (TControlField* item : Items(section))
             report.Items << RowOf(item, section, order++);
     }
-    ::SaveReport(*fHost.Connection, fHost.ReportId, report, QDateTime::currentDateTime());
+    ::SaveReport(*fHost.Connection, fHost.ObjectId, report, QDateTime::currentDateTime());
     fModified = false;
-    if (fRefreshObjects && fHost.Refresh) {
+    if (fRefreshObjects) {
         fRefreshObjects = false;
-        fHost.Refresh();
+        fHost.RefreshObjects();
     }
 }

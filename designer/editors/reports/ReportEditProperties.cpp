@@ -53,19 +53,6 @@ QWidget* TfrmReportEdit::CreateGeometryPage()
     return page;
 }
 
-QWidget* TfrmReportEdit::CreateInformationPage()
-{
-    auto* page = Named(new QWidget, "tsInformation");
-    auto* form = new QFormLayout(page);
-    imgFieldType = Named(new QLabel, "imgFieldType");
-    imgFieldType->setFixedSize(32, 32);
-    form->addRow(imgFieldType);
-    edtName = Named(new QLineEdit, "edtName");
-    connect(edtName, &QLineEdit::returnPressed, this, [this] { Run([this] { PropertiesChange(); }); });
-    form->addRow(Named(new QLabel, "lbName"), edtName);
-    return page;
-}
-
 QWidget* TfrmReportEdit::CreateGeneralPage()
 {
     const auto changed = [this] { Run([this] { PropertiesChange(); }); };

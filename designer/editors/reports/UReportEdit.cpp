@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,18 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmReportEdit::TfrmReportEdit(TReportEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
+TfrmReportEdit::TfrmReportEdit(TEditHost host, QWidget* parent) : TEditor(parent), fHost(std::move(host))
 {
     setObjectName("frmReportEdit");
-    if (!fHost.Guard)
-        fHost.Guard = [](const std::function<void()>& command) { command(); };
-    if (!fHost.ShowAdditionalTools) // not on a main window
-        fHost.ShowAdditionalTools = [](QWidget*, QWidget*, std::function<void()>, const QString&, const QString&,
-                                        const QString&) {};
-    AskPictureFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-            QStringLiteral("*.png; *.jpeg;  *.jpg; *.gif (*.png *.jpeg *.jpg *.gif)"));
-    };
+    AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
@@ -53,13 +44,12 @@ TfrmReportEdit::~TfrmReportEdit()
     // The tool panels go before the window, and the items before the sizer.
     disconnect(fFocusWatch);
     ObjectSizer->disconnect(this);
-    if (fHost.HideAdditionalToolsDelayed)
-        fHost.HideAdditionalToolsDelayed();
+    fHost.HideTools();
 }
 
 void TfrmReportEdit::Run(const std::function<void()>& command) const
 {
-    fHost.Guard(command);
+    fHost.Run(command);
 }
 
 QWidget* TfrmReportEdit::CreateSectionPage(const char* pageName, const char* panelName, TDesignSurface*& panel)
@@ -108,7 +98,7 @@ void TfrmReportEdit::CreateComponents()
     pcProperties->setObjectName("pcProperties");
     pcProperties->setFixedHeight(310);
     tsGeometry = CreateGeometryPage();
-    tsInformation = CreateInformationPage();
+    tsInformation = InformationPage(imgFieldType, edtName, [this] { Run([this] { PropertiesChange(); }); });
     tsGeneral = CreateGeneralPage();
     tsReport = CreateReportPage();
     tsSection = CreateSectionPropertiesPage();
@@ -169,46 +159,30 @@ bool TfrmReportEdit::CloseQuery()
 
 void TfrmReportEdit::Activate()
 {
-    fHost.ShowAdditionalTools(pnToolsCreate, pnToolsOrganize, [this] { Run([this] { SaveReport(); }); },
+    fHost.LendTools(pnToolsCreate, pnToolsOrganize, [this] { Run([this] { SaveReport(); }); },
         Language.FormText(this, "AdditionalsTools.Organize"), Language.FormText(this, "AdditionalsTools.Create"),
         Language.FormText(this, "AdditionalsTools.Theme"));
     fLoading = false;
     UpdateActions();
 }
 
-void TfrmReportEdit::SetIcon(const QByteArray& bytes, const QString& type)
+void TfrmReportEdit::SetIcon(const TPictureData& icon)
 {
-    QPixmap picture;
-    if (!type.isEmpty() && !picture.loadFromData(bytes))
-        throw EZidoError(Language.SectionText("ControlField", "msgPictureError"));
-    fIcon = bytes;
-    fIconType = type;
-    imgIcon->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(32, 32, Qt::KeepAspectRatio));
-}
-
-bool TfrmReportEdit::AskPictureFile(QByteArray& bytes, QString& type)
-{
-    const QString fileName = AskPictureFileName();
-    if (fileName.isEmpty())
-        return false;
-    bytes = ReadPictureFile(fileName, type);
-    return true;
+    fIcon = icon;
+    imgIcon->setPixmap(IconThumbnail(IconPixmap(fIcon)));
 }
 
 void TfrmReportEdit::btnSelectIconClick()
 {
-    QByteArray bytes;
-    QString type;
-    if (!AskPictureFile(bytes, type))
+    TPictureData icon;
+    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
         return;
-    SetIcon(bytes, type);
+    SetIcon(icon);
     SetModified();
-    if (QImage::fromData(bytes).size() != QSize(32, 32))
-        MessageDlg(this, Language.FormText(this, "msgIconSizeWarning"), TMsgDlgType::Warning);
 }
 
 void TfrmReportEdit::btnEraseIconClick()
 {
-    SetIcon({}, {});
+    SetIcon({});
     SetModified();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor.h"
-#include "ReportEditHost.h"
+#include "EditHost.h"
 #include "ReportModel.h"
 #include "TDesignSurface.h"
 #include "UControlField.h"
@@ -38,7 +38,7 @@ class TfrmReportEdit : public TEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmReportEdit(TReportEditHost host, QWidget* parent = nullptr);
+    explicit TfrmReportEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmReportEdit() override;
 
     // TEditor
@@ -49,7 +49,7 @@ public:
     void LoadReport();
     void SaveReport();
 
-    int ReportId() const { return fHost.ReportId; }
+    int ReportId() const { return fHost.ObjectId; }
     bool Modified() const { return fModified; }
     TReportType ReportType() const;
     TDesignSurface* ActivePanel() const { return fActivePanel; }
@@ -115,7 +115,6 @@ private:
     void CreateComponents();
     QWidget* CreateSectionPage(const char* pageName, const char* panelName, TDesignSurface*& panel);
     QWidget* CreateGeometryPage();
-    QWidget* CreateInformationPage();
     QWidget* CreateGeneralPage();
     QWidget* CreateReportPage();
     QWidget* CreateSectionPropertiesPage();
@@ -128,8 +127,7 @@ private:
     void ApplyItem(TControlField* item, const TReportItem& row);
     TReportItem RowOf(TControlField* item, TReportSection section, int order) const;
     void ApplyReportType();
-    void SetIcon(const QByteArray& bytes, const QString& type);
-    bool AskPictureFile(QByteArray& bytes, QString& type); // false when cancelled
+    void SetIcon(const TPictureData& icon);
 
     // Selection (ReportEditSelection.cpp).
     void pcMainChange(bool byUser);
@@ -160,13 +158,12 @@ private:
     void SetModified() { fModified = true; }
     void Run(const std::function<void()>& command) const; // through the host's guard
 
-    TReportEditHost fHost;
+    TEditHost fHost;
     QPointer<TDesignSurface> fActivePanel;
     QPointer<TControlField> fShownItem;
     QPointer<TControlField> fLastItem; // the item of the list entry last handled
     int fFkView = 0;
-    QString fIconType;
-    QByteArray fIcon;
+    TPictureData fIcon;
     QString fXmlAction, fJsAction;
     bool fLoading = true;
     bool fModified = false;

@@ -25,14 +25,12 @@ constexpr int PropertiesWidth = 250;
 
 } // namespace
 
-TfrmViewEdit::TfrmViewEdit(TViewEditHost host, QWidget* parent)
+TfrmViewEdit::TfrmViewEdit(TEditHost host, QWidget* parent)
     : TEditor(parent)
     , fHost(std::move(host))
     , fFields(*fHost.Connection)
 {
     setObjectName("frmViewEdit");
-    if (!fHost.Guard)
-        fHost.Guard = [](const std::function<void()>& command) { command(); };
     AskPictureFileName = [this] { return OpenPictureDialog(this); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,13 +48,12 @@ TfrmViewEdit::TfrmViewEdit(TViewEditHost host, QWidget* parent)
 TfrmViewEdit::~TfrmViewEdit()
 {
     delete SQLForm; // before the engine it reads
-    if (fHost.HideTools)
-        fHost.HideTools();
+    fHost.HideTools();
 }
 
 void TfrmViewEdit::Run(const std::function<void()>& command) const
 {
-    fHost.Guard(command);
+    fHost.Run(command);
 }
 
 void TfrmViewEdit::CreateProperties()
@@ -128,7 +125,7 @@ void TfrmViewEdit::DockProperties()
 void TfrmViewEdit::LoadView()
 {
     TViewStore store(*fHost.Connection);
-    const TViewProps view = store.Load(fHost.ViewId);
+    const TViewProps view = store.Load(fHost.ObjectId);
     SQLForm->Query().ReadTables();
     fLoadWarnings = view.Source.isEmpty() ? QStringList() : SQLForm->LoadFromText(view.Source);
     fSavedDocument = SQLForm->Query().SaveToText();
@@ -174,21 +171,19 @@ bool TfrmViewEdit::SaveView()
     view.Category = cbxCategory->currentText();
     view.Visible = ckVisible->isChecked();
     view.Icon = fIcon;
-    TViewStore(*fHost.Connection).Save(fHost.ViewId, view, QDateTime::currentDateTime());
+    TViewStore(*fHost.Connection).Save(fHost.ObjectId, view, QDateTime::currentDateTime());
     fSavedDocument = view.Source;
     fModified = false;
     if (fCategoryChanged) {
         fCategoryChanged = false;
-        if (fHost.Refresh)
-            fHost.Refresh();
+        fHost.RefreshObjects();
     }
     return true;
 }
 
 void TfrmViewEdit::Activate()
 {
-    if (fHost.LendSave)
-        fHost.LendSave([this] { Run([this] { SaveView(); }); });
+    fHost.LendTools(nullptr, nullptr, [this] { Run([this] { SaveView(); }); });
     if (!fLoadWarnings.isEmpty()) {
         const QString text = fLoadWarnings.join(u'\n');
         fLoadWarnings.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditHost.h"
 #include "Editor.h"
 #include "PictureData.h"
 #include "TdmFields.h"
@@ -15,28 +16,13 @@ class QTabWidget;
 class QToolButton;
 class TSQLForm;
 
-namespace zdb {
-class TConnection;
-}
-
-// What the view editor uses of the main window.
-struct TViewEditHost {
-    zdb::TConnection* Connection = nullptr; // the design connection
-    int ViewId = 0;                         // the edited view's PK_VIEW
-    std::function<void(std::function<void()> save)> LendSave; // binds Save, lends no tool panel
-    std::function<void()> HideTools;
-    std::function<void()> Refresh; // reloads the object list
-    // Runs a command and shows the error it raises.
-    std::function<void(const std::function<void()>&)> Guard;
-};
-
 // The view editor: the view's query in the query builder, its category, visibility and icon
 // below it.
 class TfrmViewEdit : public TEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmViewEdit(TViewEditHost host, QWidget* parent = nullptr);
+    explicit TfrmViewEdit(TEditHost host, QWidget* parent = nullptr);
     ~TfrmViewEdit() override;
 
     // TEditor
@@ -52,7 +38,7 @@ public:
     // validate. A database error goes on to the caller.
     bool SaveView();
 
-    int ViewId() const { return fHost.ViewId; }
+    int ViewId() const { return fHost.ObjectId; }
     // The flag, or a document that differs from the last one loaded or saved.
     bool Modified() const;
     const TPictureData& Icon() const { return fIcon; }
@@ -76,7 +62,7 @@ private:
     void btnSelectIconClick();
     void Run(const std::function<void()>& command) const;
 
-    TViewEditHost fHost;
+    TEditHost fHost;
     TdmFields fFields;
     QString fSavedDocument; // our writer's text of the query as loaded or last saved
     TPictureData fIcon;

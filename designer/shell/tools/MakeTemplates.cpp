@@ -4,6 +4,7 @@
 #include "TemplateFile.h"
 
 #include "Errors.h"
+#include "ULang.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_templates TEMPLATES-FOLDER SAMPLES-FOLDER\n");
         return 2;
     }
+    Language.SetFileName(QStringLiteral(ZIDO_LANGUAGE_FILE));
     try {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         if (!folder.mkpath("."))

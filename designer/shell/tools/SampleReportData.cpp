@@ -1,15 +1,16 @@
 #include "SampleReportData.h"
 
 #include "Connection.h"
+#include "DesignFile.h"
 #include "DesignObjects.h"
 #include "ReportModel.h"
-#include "DesignFile.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 #include "UObjectCreate.h"
 #include "UReportCreation.h"
 
 #include <QStringList>
+#include <iterator>
 
 namespace {
 
@@ -21,13 +22,17 @@ struct TDataTexts {
     const char* Products; // table
     const char* ProductColumns[4]; // reference, label, price, quantity
     const char* Captions[4]; // of the grouped view: label, products, total price, quantity
+    const char* Contacts; // table
+    const char* ContactColumns[3]; // first name, phone, e-mail
 };
 
 const TDataTexts kTexts[] = {
     { "English", "Stock by label", "Stock totals", "Reports", "PRODUCTS",
-        { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" } },
+        { "REFERENCE", "LABEL", "PRICE", "QUANTITY" }, { "Label", "Products", "Total price", "Quantity" },
+        "CONTACTS", { "FIRST_NAME", "PHONE", "E_MAIL" } },
     { "Français", "Stock par libellé", "Totaux du stock", "États", "PRODUITS",
-        { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" } },
+        { "REFERENCE", "LIBELLE", "PRIX", "QUANTITE" }, { "Libellé", "Produits", "Prix total", "Quantité" },
+        "CONTACTS", { "PRENOM", "TELEPHONE", "COURRIEL" } },
 };
 
 const TDataTexts& TextsOf(const QString& language)
@@ -116,6 +121,40 @@ void SetPrices(zdb::TConnection& data, const TDataTexts& t)
                 { "ID", keys[i] } });
 }
 
+// A short address from a first name, without its accents: it fits a table report's column.
+QString MailOf(const QString& firstName)
+{
+    QString local;
+    for (const QChar c : firstName.normalized(QString::NormalizationForm_D))
+        if (c.isLetter() && c.unicode() < 128)
+            local += c.toLower();
+    return local + QStringLiteral("@mail.fr");
+}
+
+// First names, phones and e-mails for the contacts in key order; every fifth has no phone.
+void SetContactDetails(zdb::TConnection& data, const TDataTexts& t)
+{
+    static const char* const firstNames[] = { "Jean", "Marie", "Luc", "Sophie", "Hélène", "Paul", "Anne",
+        "Pierre", "Céline", "Louis", "Julie", "Marc", "Élodie", "Hugo", "Inès", "Nicolas", "Léa", "Olivier" };
+    QList<qint64> keys;
+    for (zdb::TStatement rows
+         = data.Prepare(QStringLiteral("SELECT ID FROM [%1] ORDER BY ID").arg(U(t.Contacts)));
+         rows.Next();)
+        keys << rows.Value(0).toLongLong();
+    const QString update
+        = QStringLiteral("UPDATE [%1] SET [%2]=:F, [%3]=:P, [%4]=:E WHERE ID=:ID")
+              .arg(U(t.Contacts), U(t.ContactColumns[0]), U(t.ContactColumns[1]), U(t.ContactColumns[2]));
+    for (int i = 0; i < keys.size(); ++i)
+        data.Execute(update,
+            { { "F", U(firstNames[i % std::size(firstNames)]) },
+                { "P",
+                    i % 5 == 4
+                        ? QVariant(QMetaType(QMetaType::QString))
+                        : QVariant(
+                            QStringLiteral("01 42 %1 %2 %3").arg(10 + i).arg(20 + 3 * i).arg(30 + 2 * i)) },
+                { "E", MailOf(U(firstNames[i % std::size(firstNames)])) }, { "ID", keys[i] } });
+}
+
 } // namespace
 
 void AddSampleReportData(const QString& designFile, const QString& dataFile, const QString& language)
@@ -131,6 +170,7 @@ void AddSampleReportData(const QString& designFile, const QString& dataFile, con
     data.Open();
     zdb::TTransactionGuard transaction(data);
     SetPrices(data, texts);
+    SetContactDetails(data, texts);
     transaction.Commit();
     data.Close();
 }

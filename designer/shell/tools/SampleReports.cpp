@@ -63,11 +63,13 @@ QByteArray LogoPng()
     return bytes;
 }
 
-// A one-pixel orange GIF, stretched where it is shown (Qt reads GIF but cannot write it).
+// A one-pixel orange GIF, stretched where it is shown (Qt reads GIF but cannot write it). Its
+// comment makes it long enough for a picture's kind to be read from its bytes (44 or more).
 QByteArray StampGif()
 {
     static const unsigned char gif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xF0, 0x8C, 0x1E, 0,
-        0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';' };
+        0, 0, 0x21, 0xFE, 14, 'Z', 'i', 'd', 'o', 'r', 'u', 'v', 'i', ' ', 's', 't', 'a', 'm', 'p', 0, ',', 0, 0, 0,
+        0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';' };
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 

@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "Errors.h"
-#include "TDataSet.h"
 #include "ULang.h"
 
 #include <algorithm>
@@ -31,41 +30,10 @@ int FindReportByCaption(zdb::TConnection& design, const QString& caption)
     return key.isNull() ? -1 : key.toInt();
 }
 
-namespace {
-
-// The SQL without its column captions (" as [...]"), which are described apart.
-QString WithoutCaptions(QString sql)
+QStringList ReportColumnTexts(const QList<TFieldInfo>& infos)
 {
-    for (qsizetype at = sql.indexOf("as ["); at >= 0; at = sql.indexOf("as [", at)) {
-        const qsizetype end = sql.indexOf(']', at);
-        if (end < 0)
-            break;
-        sql.remove(at, end - at + 1);
-    }
-    return sql;
-}
-
-// The texts of the column list, the second line, without brackets.
-QStringList ColumnTexts(const QString& sql)
-{
-    const QStringList lines = sql.split('\n');
-    if (lines.size() < 2)
-        return {};
     QStringList texts;
-    for (QString column : lines[1].split(','))
-        texts << column.remove('[').remove(']').trimmed();
+    for (const TFieldInfo& info : infos)
+        texts << info.ColumnText;
     return texts;
-}
-
-} // namespace
-
-void PrepareReportQuery(
-    zdb::TQueryDataSet& query, const QString& viewSQL, QStringList& columnTexts, const TReportParams& values)
-{
-    const QString sql = WithoutCaptions(viewSQL);
-    columnTexts = ColumnTexts(sql);
-    query.SetSQL(sql);
-    query.ClearParams();
-    for (const QString& name : query.ParamNames())
-        query.SetParamValue(name, values.value(name.toUpper()));
 }

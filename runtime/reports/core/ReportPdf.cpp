@@ -9,9 +9,9 @@
 #include <QSaveFile>
 
 TReportResult WriteReportPdf(const TReportDefinition& definition, zdb::TQueryDataSet& query,
-    const QStringList& columnTexts, const QString& fileName)
+    const QList<TFieldInfo>& infos, const QString& fileName)
 {
-    const TReportRenderer renderer(definition.Report, columnTexts);
+    const TReportRenderer renderer(definition.Report, ReportColumnTexts(infos));
     query.SetReadOnly(true);
     query.Open();
     if (query.IsEmpty()) {

@@ -3,7 +3,6 @@
 #include "ReportDefinition.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace zdb {
 class TQueryDataSet;
@@ -11,8 +10,9 @@ class TQueryDataSet;
 
 enum class TReportResult { Written, Empty };
 
-// Opens the prepared `query` and prints its rows into `fileName`. An empty result writes
-// nothing. The file is written under a temporary name and takes its name once complete, so a
-// failure neither leaves a partial file nor replaces an existing one; it raises its error.
+// Opens the `query` made ready by PrepareViewQuery (its columns in `infos`) and prints its rows
+// into `fileName`. An empty result writes nothing. The file is written under a temporary name
+// and takes its name once complete, so a failure neither leaves a partial file nor replaces an
+// existing one; it raises its error.
 TReportResult WriteReportPdf(const TReportDefinition& definition, zdb::TQueryDataSet& query,
-    const QStringList& columnTexts, const QString& fileName);
+    const QList<TFieldInfo>& infos, const QString& fileName);

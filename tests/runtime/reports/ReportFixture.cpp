@@ -4,6 +4,7 @@
 #include "RuntimeLanguage.h"
 #include "TDataSet.h"
 #include "ULang.h"
+#include "ViewParams.h"
 
 #include <QPainter>
 #include <QPdfDocument>
@@ -66,9 +67,10 @@ TReportResult TReportFixture::Print(int reportId, const QString& fileName)
 {
     const TReportDefinition definition = LoadReportDefinition(App.Design, reportId);
     zdb::TQueryDataSet query(App.Data);
-    QStringList columns;
-    PrepareReportQuery(query, definition.ViewSQL, columns, {});
-    return WriteReportPdf(definition, query, columns, fileName);
+    QList<TFieldInfo> infos;
+    TParamValues none;
+    PrepareViewQuery(query, definition.ViewSQL, &infos, none, {});
+    return WriteReportPdf(definition, query, infos, fileName);
 }
 
 TReportItem Item(

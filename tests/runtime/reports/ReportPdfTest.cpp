@@ -106,20 +106,27 @@ TEST_F(ReportPdf, TableReportsFillTheirBodyAndShowEachPagesFirstRecordInHeaderAn
 }
 
 // Filler rows hold no record: no value and no value picture, with or without FILL_TABLE;
-// shapes print in them only with it.
+// shapes, fixed pictures and the captions of values of every type print in them only with it.
 TEST_F(ReportPdf, FillerRowsPrintNoValuesAndShapesOnlyWithFillTable)
 {
     fApp.AddRows(13); // page 2: rows 0 to 2 hold records, 3 to 9 are fillers
     fApp.App.Data.Execute("UPDATE ITEMS SET STARS=5");
+    TReportItem logo = Item(FixedImage, QString(), QRect(300, 5, 30, 30));
+    logo.PictureType = ".png";
+    logo.Picture = TestPng(30, 30);
     const QList<TReportItem> items { Filled(Item(Shape, QString(), QRect(400, 5, 50, 50)), 0x00FF00),
-        Item(Rate, "ITEMS.STARS", QRect(200, 10, 100, 19)) };
+        Item(Rate, "ITEMS.STARS", QRect(200, 10, 100, 19)),
+        Item(int(TDesignFieldType::Numeric), "ITEMS.QTY", QRect(0, 5, 100, 40), "Qty"), logo };
     for (const bool fill : { true, false }) {
         const TPdfContents pdf = PrintRead(fApp.AddReport(TableReport(items, 70, fill), fill ? "A" : "B"));
         ASSERT_EQ(pdf.Pages, 2);
+        EXPECT_EQ(Count(pdf.Texts[1], "Qty"), fill ? 10 : 3);
+        EXPECT_EQ(QString(pdf.Texts[1]).remove("Qty"), "111213");
         const QImage page = pdf.Render(1);
         const auto rowY = [](int row) { return 39 + 32 + row * 70; };
         EXPECT_EQ(page.pixel(39 + 425, rowY(1) + 30), qRgb(0, 255, 0));
         EXPECT_EQ(page.pixel(39 + 425, rowY(5) + 30), fill ? qRgb(0, 255, 0) : qRgb(255, 255, 255));
+        EXPECT_EQ(page.pixel(39 + 315, rowY(5) + 20) == qRgb(255, 255, 255), !fill);
         EXPECT_NE(page.pixel(39 + 210, rowY(1) + 20), qRgb(255, 255, 255)); // a star
         EXPECT_EQ(page.pixel(39 + 210, rowY(5) + 20), qRgb(255, 255, 255));
     }

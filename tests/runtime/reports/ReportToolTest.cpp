@@ -3,6 +3,7 @@
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ TEST(ReportTool, ExitCodesAndFiles)
 {
     TReportFixture app;
     app.AddRows(3);
+    app.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
     TReport report;
     report.Items = { Item(int(TDesignFieldType::Text), "ITEMS.NAME", QRect(0, 0, 200, 30), "Name") };
     app.AddReport(report, "Cards");
@@ -31,11 +33,16 @@ TEST(ReportTool, ExitCodesAndFiles)
     };
     const QString out = app.App.Dir.Path("out.pdf");
     EXPECT_EQ(run({ "Cards", out }).first, 0);
-    EXPECT_EQ(ReadPdf(out).Pages, 3);
+    EXPECT_EQ(ReadPdf(out).Pages, 4);
     QFile::remove(out);
     EXPECT_EQ(run({ "Some", out, "code=C2." }).first, 0);
     EXPECT_EQ(ReadPdf(out).Pages, 1);
     QFile::remove(out);
+    // a value is bound: its quote matches a quote and changes nothing in the SQL
+    EXPECT_EQ(run({ "Some", out, "CODE=O'Brien" }).first, 0);
+    EXPECT_TRUE(ReadPdf(out).Texts.value(0).contains("Quoted"));
+    QFile::remove(out);
+    EXPECT_EQ(run({ "Some", out, "CODE=x' OR '1'='1" }).first, 2);
     EXPECT_EQ(run({ "Some", out }).first, 2);
     EXPECT_FALSE(QFile::exists(out));
     const auto [code, message] = run({ "No such report", out });
@@ -66,7 +73,8 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
     for (zdb::TStatement reports = design.Prepare("SELECT CAPTION FROM T_REPORT"); reports.Next();)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
-    const QString biscuits = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
+    const QString biscuits
+        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
     design.Close();
     data.Close();
     for (const QString& caption : captions) {
@@ -78,7 +86,16 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         const TPdfContents pdf = ReadPdf(dir.Path("out.pdf"));
         EXPECT_GE(pdf.Pages, 1);
         if (caption == "Stock totals") {
-            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits)) << pdf.Texts[0].toStdString();
+            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits))
+                << pdf.Texts[0].toStdString();
+        }
+        if (caption == "Contact cards") {
+            // every value of the card, and the orange stamp of the footer
+            EXPECT_TRUE(pdf.Texts[0].contains("FirstnameJeanPhone0142102030E-mailjean@mail.fr"))
+                << pdf.Texts[0].toStdString();
+            const QColor stamp = pdf.Render(0).pixelColor(517, 783);
+            EXPECT_TRUE(stamp.red() > 200 && stamp.green() > 100 && stamp.blue() < 80)
+                << stamp.name().toStdString();
         }
     }
 }

@@ -1,23 +1,28 @@
 #include "ErrorDisplay.h"
 #include "ReportFixture.h"
 #include "UFieldTypes.h"
+#include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "UReport.h"
 #include "SkinManager.h"
+#include "USQLParameters.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The runtime, without security, on an application with a five-row report and an empty one.
+// The runtime, without security, on an application with a six-row report, an empty one and one
+// on a view with a parameter.
 class ReportWindow : public ::testing::Test {
 protected:
     ReportWindow()
@@ -28,6 +33,10 @@ protected:
         fReport = fApp.AddReport(report, "Cards");
         fEmpty = fApp.AddReport(
             report, "Nothing", "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.ID<0\r\n");
+        fApp.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
+        fByCode = fApp.AddReport(report, "By code",
+            "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+        fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
         fWindow = std::make_unique<TfrmMain>(nullptr, QStringList { fApp.App.Dir.Path("app.res") }, fSkins,
@@ -39,13 +48,35 @@ protected:
 
     ~ReportWindow() override
     {
-        fWindow->MdiArea->closeAllSubWindows();
+        if (fWindow)
+            fWindow->MdiArea->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Opens a report and waits for its build.
     TfrmReport* Open(int id)
     {
-        return qobject_cast<TfrmReport*>(fWindow->ShowObject(id, TDesignObjectType::Report, false));
+        QPointer<TfrmReport> window
+            = qobject_cast<TfrmReport*>(fWindow->ShowObject(id, TDesignObjectType::Report, false));
+        EXPECT_TRUE(WaitUntil([&] { return !window || window->Built(); }));
+        return window;
+    }
+
+    // Opens the parameter report, typing `value` and clicking `button` in the parameter dialog.
+    QPointer<TfrmReport> OpenByCode(const QString& value, QPushButton* TfrmSQLParameters::*button)
+    {
+        TModalWatcher dialogs;
+        dialogs.AnswerDialog = [&](QDialog* dialog) {
+            auto parameters = qobject_cast<TfrmSQLParameters*>(dialog);
+            ASSERT_NE(parameters, nullptr);
+            ASSERT_EQ(parameters->Edits().size(), 1);
+            parameters->Edits()[0]->setText(value);
+            (parameters->*button)->click();
+        };
+        QPointer<TfrmReport> window = Open(fByCode);
+        EXPECT_EQ(dialogs.Dialogs, QStringList { "frmSQLParameters" });
+        fBoxes = dialogs.Texts;
+        return window;
     }
 
     QToolButton* Button(int id) const
@@ -57,7 +88,8 @@ protected:
     }
 
     TReportFixture fApp;
-    int fReport = 0, fEmpty = 0;
+    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0;
+    QStringList fBoxes; // message boxes shown while the parameter dialog was answered
     TSkinManager fSkins;
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fWindow;
@@ -71,10 +103,10 @@ TEST_F(ReportWindow, TheRibbonOpensAReportThatShowsItsPagesAndDeletesItsFileOnCl
     button->click();
     auto window = qobject_cast<TfrmReport*>(fWindow->MdiArea->activeSubWindow());
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->Built());
-    EXPECT_EQ(window->Document->pageCount(), 5);
+    EXPECT_TRUE(WaitUntil([&] { return window->Built(); }));
+    EXPECT_EQ(window->Document->pageCount(), 6);
     EXPECT_FALSE(window->lbStatus->isVisible());
-    EXPECT_EQ(window->lbPage->text(), "Page 1 of 5");
+    EXPECT_EQ(window->lbPage->text(), "Page 1 of 6");
     const QString file = window->PdfFileName;
     EXPECT_TRUE(QFile::exists(file));
 
@@ -111,11 +143,64 @@ TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
     fWindow->ADOConnection.Execute(
         "UPDATE T_REPORT SET REPORT_TYPE=9 WHERE PK_REPORT=:P", { { "P", fReport } });
     TModalWatcher boxes;
-    QPointer<TfrmReport> window = Open(fReport);
+    QPointer<TfrmReport> window
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fReport, TDesignObjectType::Report, false));
     ASSERT_TRUE(window);
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
     ASSERT_EQ(boxes.Texts.size(), 1);
     EXPECT_TRUE(boxes.Texts[0].contains("9"));
+}
+
+// The view's parameters come as a view takes them: asked, or set by a script; they are bound,
+// so a quote in a value matches a quote and changes nothing in the SQL.
+TEST_F(ReportWindow, AViewParameterIsAskedOrTakenFromTheScriptAndBound)
+{
+    QPointer<TfrmReport> window = OpenByCode("O'Brien", &TfrmSQLParameters::btnOK);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Document->pageCount(), 1);
+    EXPECT_TRUE(ReadPdf(window->PdfFileName).Texts[0].contains("Quoted"));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    window = OpenByCode("x' OR '1'='1", &TfrmSQLParameters::btnOK);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->lbStatus->isVisible());
+    EXPECT_FALSE(QFile::exists(window->PdfFileName));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TModalWatcher dialogs;
+    fWindow->SQLParameters().ParamValues.Set("code", "C2.");
+    window = Open(fByCode);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(dialogs.Dialogs.isEmpty());
+    EXPECT_TRUE(fWindow->SQLParameters().ParamValues.IsEmpty());
+    ASSERT_EQ(window->Document->pageCount(), 1);
+    EXPECT_TRUE(ReadPdf(window->PdfFileName).Texts[0].contains("Item2"));
+}
+
+TEST_F(ReportWindow, CancelledParametersLeaveNoWindowAndNoFile)
+{
+    QPointer<TfrmReport> window = OpenByCode("C1.", &TfrmSQLParameters::btnCancel);
+    ASSERT_TRUE(window);
+    const QString file = window->PdfFileName;
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(fBoxes.isEmpty());
+}
+
+// The main window goes with object windows open: their tabs go without their bar.
+TEST_F(ReportWindow, TheMainWindowIsDeletedWithObjectWindowsOpen)
+{
+    RegisterFormWindows(*fWindow);
+    ASSERT_NE(fWindow->ShowObject(fForm, TDesignObjectType::Form, false), nullptr);
+    QPointer<TfrmReport> report = Open(fReport);
+    ASSERT_TRUE(report && report->Built());
+    const QString file = report->PdfFileName;
+    fWindow.reset();
+    EXPECT_TRUE(report.isNull());
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 } // namespace

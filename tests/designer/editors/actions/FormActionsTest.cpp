@@ -1,5 +1,5 @@
 #include "ActionEditorFixture.h"
-#include "Errors.h"
+#include "TestEditHost.h"
 #include "UFormEdit.h"
 
 #include <QFile>
@@ -25,17 +25,8 @@ protected:
     }
     TfrmFormEdit& Open()
     {
-        TFormEditHost host;
-        host.Connection = &connection;
-        host.FormId = formId;
+        TEditHost host = TestEditHost(connection, formId, errors);
         host.AdvancedMode = true;
-        host.Guard = [this](const std::function<void()>& command) {
-            try {
-                command();
-            } catch (const EZidoError& e) {
-                errors << e.Message();
-            }
-        };
         form = std::make_unique<TfrmFormEdit>(host);
         form->resize(1100, 650);
         form->LoadForm();

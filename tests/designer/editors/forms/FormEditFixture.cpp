@@ -1,6 +1,7 @@
 #include "FormEditFixture.h"
 
 #include "Connection.h"
+#include "TestEditHost.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 
@@ -31,10 +32,7 @@ int FormEditTest::AddRow(const TRow& r)
 
 TfrmFormEdit& FormEditTest::Open()
 {
-    TFormEditHost host;
-    host.Connection = &connection;
-    host.FormId = formId;
-    editor = std::make_unique<TfrmFormEdit>(host);
+    editor = std::make_unique<TfrmFormEdit>(TestEditHost(connection, formId, Errors));
     editor->AskLabel = [this](const QString&, const QString&, QString& text) {
         Asked << text;
         if (fLabels.isEmpty())

@@ -29,6 +29,8 @@ protected:
     // The labels typed, one per question; the questions asked with the text offered.
     void Type(const QStringList& labels);
     QStringList Asked;
+    // The messages of the errors the editor's commands raised.
+    QStringList Errors;
 
     // Every field row, one line of column=value each (without UPDATED), by key.
     std::string Rows();

@@ -4,6 +4,7 @@
 #include "ULang.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -177,4 +178,24 @@ TEST_F(FormEditTest, FormPropertiesAndPicturesAreSaved)
     e.SaveForm();
     EXPECT_TRUE(Value("SELECT ICON FROM T_FORM").isNull());
     EXPECT_EQ(Value("SELECT ICON_TYPE FROM T_FORM").toString(), "");
+}
+
+TEST_F(FormEditTest, AFileThatHoldsNoPictureLeavesTheIcon)
+{
+    TTestDir files;
+    files.WriteFile("icon.png", TestPng(32, 32));
+    files.WriteFile("notes.png", "not a picture");
+    TfrmFormEdit& e = Open();
+    QString file = "icon.png";
+    e.AskPictureFileName = [&] { return files.Path(file); };
+    e.btnSelectIcon->click();
+    e.SaveForm();
+    file = "notes.png";
+    e.btnSelectIcon->click();
+    EXPECT_EQ(Errors, QStringList { Language.SectionText("ControlField", "msgPictureError") });
+    EXPECT_FALSE(e.Modified());
+    EXPECT_EQ(e.imgIcon->pixmap().size(), QSize(32, 32));
+    e.SaveForm();
+    EXPECT_EQ(Value("SELECT ICON FROM T_FORM").toByteArray(), TestPng(32, 32));
+    EXPECT_EQ(Value("SELECT ICON_TYPE FROM T_FORM").toString(), ".png");
 }

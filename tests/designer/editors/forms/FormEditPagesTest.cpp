@@ -1,4 +1,3 @@
-#include "Errors.h"
 #include "FormEditFixture.h"
 
 #include "TGroupRectangle.h"
@@ -127,7 +126,8 @@ TEST_F(FormEditTest, TheActionsTabKeepsTheFormsActionsWithoutItsPage)
 {
     connection.Execute("UPDATE T_FORM SET XML_ACTION='<xml/>', JS_ACTION='run();'");
     TfrmFormEdit& e = Open();
-    EXPECT_THROW(e.pcMain->setCurrentWidget(e.tsAction), EZidoError); // no package beside the test program
+    e.pcMain->setCurrentWidget(e.tsAction);
+    EXPECT_EQ(Errors.size(), 1); // no package beside the test program
     e.pcMain->setCurrentWidget(e.tsVisual);
     EXPECT_FALSE(e.Modified());
     e.SaveForm();

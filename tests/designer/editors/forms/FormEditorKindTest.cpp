@@ -1,4 +1,5 @@
 #include "DesignFiles.h"
+#include "DesignObjects.h"
 #include "EditorTabs.h"
 #include "FormEditorKind.h"
 #include "MainOnDesign.h"
@@ -10,35 +11,49 @@
 #include "UMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
-TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
-{
-    InstallWidgetTranslation(Language);
-    Language.SetFileName(StagePath("Langs/English.lng"));
-    TTestDir dir;
-    const QString design = dir.Path("Shop.rivo");
-    WriteNewDesign(design);
-    int formId = 0;
+// Two forms of a design on the main window, with the form editor registered.
+class FormEditorKind : public ::testing::Test {
+protected:
+    FormEditorKind()
     {
-        TDesignConnection c;
-        OpenForTest(c, design);
-        formId = AddTestForm(c, "Clients", "Sales", 1);
+        InstallWidgetTranslation(Language);
+        Language.SetFileName(StagePath("Langs/English.lng"));
+        WriteNewDesign(design);
+        {
+            TDesignConnection c;
+            OpenForTest(c, design);
+            clients = AddTestForm(c, "Clients", "Sales", 1);
+            orders = AddTestForm(c, "Orders", "Sales", 2);
+        }
+        window.emplace(design);
+        RegisterFormEditor(window->Main());
     }
 
-    TMainOnDesign window(design);
-    TfrmMain& main = window.Main();
-    RegisterFormEditor(main);
-    ASSERT_TRUE(window.Start());
-    main.LoadObjects(0, formId);
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    int clients = 0, orders = 0;
+    std::optional<TMainOnDesign> window;
+};
+
+TEST_F(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
+{
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
+    main.LoadObjects(otForm, clients);
     main.UpdateActions();
     ASSERT_TRUE(main.actEdit->isEnabled());
 
     main.actEdit->trigger();
     auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->FormId(), formId);
+    EXPECT_EQ(editor->FormId(), clients);
     EXPECT_TRUE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
     EXPECT_EQ(editor->pnToolsCreate->parentWidget(), main.tsAdditionalTools1);
     EXPECT_EQ(editor->pnToolsOrganize->parentWidget(), main.tsAdditionalTools2);
@@ -58,4 +73,40 @@ TEST(FormEditorKind, TheObjectListOpensFormsAndSaveWritesThem)
     main.actSave->trigger();
     EXPECT_FALSE(editor->Modified());
     EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "AMOUNT");
+}
+
+// Ctrl+S saves the active editor whatever has the focus in it, the keyboard target included.
+TEST_F(FormEditorKind, CtrlSSavesTheActiveEditorFromTheKeyboardTarget)
+{
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
+    const auto open = [&](int formId, const QString& label) {
+        main.LoadObjects(otForm, formId);
+        main.actEdit->trigger();
+        auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
+        editor->AskLabel = [label](const QString&, const QString&, QString& text) {
+            text = label;
+            return true;
+        };
+        editor->actAddNumeric->trigger();
+        QApplication::processEvents();
+        return editor;
+    };
+    TfrmFormEdit* first = open(clients, "Amount");
+    TfrmFormEdit* second = open(orders, "Total");
+    ASSERT_TRUE(first && second && first != second);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    ASSERT_TRUE(second->ZAC->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(second->Modified());
+    EXPECT_TRUE(first->Modified());
+    EXPECT_EQ(main.ADOConnection.Scalar("SELECT FIELD_NAME FROM T_FORM_FIELDS").toString(), "TOTAL");
+
+    main.pcMain->setCurrentWidget(first);
+    QApplication::processEvents();
+    first->cbxCategory->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(first->Modified());
+    EXPECT_EQ(main.ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM_FIELDS").toInt(), 2);
 }

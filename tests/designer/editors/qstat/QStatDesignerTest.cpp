@@ -80,8 +80,11 @@ protected:
     }
     std::unique_ptr<TfrmQStatEdit> Open()
     {
-        auto editor = std::make_unique<TfrmQStatEdit>(TQStatEditHost { &design, id, {}, {}, {},
-            [this](const std::function<void()>& command) { errors.Guard(command); } });
+        TEditHost host;
+        host.Connection = &design;
+        host.ObjectId = id;
+        host.Guard = [this](const std::function<void()>& command) { errors.Guard(command); };
+        auto editor = std::make_unique<TfrmQStatEdit>(std::move(host));
         editor->Load();
         editor->resize(900, 600);
         editor->show();

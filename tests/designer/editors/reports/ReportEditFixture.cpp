@@ -1,9 +1,9 @@
 #include "ReportEditFixture.h"
 
 #include "Connection.h"
-#include "Errors.h"
 #include "TQueryModel.h"
 #include "TdmFields.h"
+#include "TestEditHost.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 
@@ -59,17 +59,7 @@ TReportItem ReportEditTest::Row(TReportSection section, int order, TDesignFieldT
 
 TfrmReportEdit& ReportEditTest::Open()
 {
-    TReportEditHost host;
-    host.Connection = &design;
-    host.ReportId = reportId;
-    host.Guard = [this](const std::function<void()>& command) {
-        try {
-            command();
-        } catch (const EZidoError& e) {
-            Errors << e.Message();
-        }
-    };
-    editor = std::make_unique<TfrmReportEdit>(host);
+    editor = std::make_unique<TfrmReportEdit>(TestEditHost(design, reportId, Errors));
     editor->AskLabel = [this](const QString&, const QString&, QString& text) {
         if (Labels.isEmpty())
             return false;

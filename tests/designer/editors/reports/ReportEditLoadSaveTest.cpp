@@ -1,9 +1,11 @@
 // The report editor's load and save on a real design file.
 #include "Connection.h"
 #include "ReportEditFixture.h"
+#include "ULang.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -116,4 +118,24 @@ TEST_F(ReportEditTest, ViewWithoutQueryGivesNoFieldButtons)
     Labels = { "Total" };
     editor->AddItem(T::Label);
     EXPECT_TRUE(Item(S::Body, "_Label1"));
+}
+
+TEST_F(ReportEditTest, AFileThatHoldsNoPictureLeavesTheIcon)
+{
+    TTestDir files;
+    files.WriteFile("icon.png", TestPng(32, 32));
+    files.WriteFile("notes.png", "not a picture");
+    Open();
+    QString file = "icon.png";
+    editor->AskPictureFileName = [&] { return files.Path(file); };
+    editor->btnSelectIcon->click();
+    editor->SaveReport();
+    file = "notes.png";
+    editor->btnSelectIcon->click();
+    EXPECT_EQ(Errors, QStringList { Language.SectionText("ControlField", "msgPictureError") });
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(editor->imgIcon->pixmap().size(), QSize(32, 32));
+    editor->SaveReport();
+    EXPECT_EQ(design.Scalar("SELECT ICON FROM T_REPORT").toByteArray(), TestPng(32, 32));
+    EXPECT_EQ(design.Scalar("SELECT ICON_TYPE FROM T_REPORT").toString(), ".png");
 }

@@ -30,10 +30,11 @@ ViewEditTest::~ViewEditTest()
 TfrmViewEdit& ViewEditTest::Open(int id)
 {
     editor.reset();
-    TViewEditHost host;
+    TEditHost host;
     host.Connection = &design;
-    host.ViewId = id;
-    host.LendSave = [this](std::function<void()> save) { lentSave = std::move(save); };
+    host.ObjectId = id;
+    host.ShowAdditionalTools = [this](QWidget*, QWidget*, std::function<void()> save, const QString&, const QString&,
+                                   const QString&) { lentSave = std::move(save); };
     host.Refresh = [this] { ++refreshes; };
     host.Guard = [this](const std::function<void()>& command) { errors.Guard(command); };
     editor = std::make_unique<TfrmViewEdit>(host);

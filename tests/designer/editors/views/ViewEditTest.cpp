@@ -121,9 +121,9 @@ TEST_F(ViewEditTest, DocumentsAsStored)
     }
 
     const int broken = AddView("Broken", "[#VisualQueryBuilder#]\r\n--------------\r\n[FORMS]\r\n1\r\nCLIENTS\r\n");
-    TViewEditHost host;
+    TEditHost host;
     host.Connection = &design;
-    host.ViewId = broken;
+    host.ObjectId = broken;
     TfrmViewEdit unreadable(host);
     EXPECT_THROW(unreadable.LoadView(), EZidoError);
 
