@@ -4,6 +4,7 @@ function(zido_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY ZIDO_LIBRARIES ${name})
 endfunction()
 
 # zido_test(NAME SOURCES... LIBS ...): a GoogleTest program run by ctest, with the

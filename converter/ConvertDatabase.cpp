@@ -1,14 +1,12 @@
 #include "ConvertDatabase.h"
 
 #include "Cp1252.h"
+#include "ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -231,9 +229,8 @@ void BuildDatabase(const QString& folder, const QString& database, bool replace)
             db.fCurrent.clear();
             db.Execute("COMMIT");
         }
-        if (replace
-            && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(database).constData()) != 0)
-            throw EConvertError(database, 0, QString::fromLocal8Bit(std::strerror(errno)));
+        if (QString reason; replace && !ReplaceFile(work, database, &reason))
+            throw EConvertError(database, 0, reason);
     } catch (...) {
         if (replace || !existed)
             QFile::remove(work);

@@ -43,13 +43,18 @@ QString NormalizeFieldName(const QString& label)
     const QString upper = UpperNoAccents(label);
     QString kept;
     kept.reserve(upper.size());
+    bool named = false;
     for (const QChar c : upper) {
         const char16_t u = c.unicode();
-        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_')
+        const bool alnum = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        named |= alnum;
+        if (alnum || u == '_')
             kept += c;
         else if (u == ' ' || u == '-')
             kept += QLatin1Char('_');
     }
+    if (!named)
+        return QString();
     // One left-to-right pass: "___" becomes "__".
     return kept.replace(QLatin1String("__"), QLatin1String("_"));
 }

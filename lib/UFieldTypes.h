@@ -49,7 +49,8 @@ TDesignFieldType FieldTypeFromName(const QString& name);
 TDesignFieldType FieldTypeFromValue(int value);
 
 // A user's label made into a field, table or variable name: upper case without accents,
-// A-Z, 0-9 and "_" only, blanks and "-" as "_", then "__" made "_" in one pass.
+// A-Z, 0-9 and "_" only, blanks and "-" as "_", then "__" made "_" in one pass. Without a
+// letter or digit left it is empty: callers refuse the empty name.
 QString NormalizeFieldName(const QString& label);
 
 // Kind of value list of a List field (LIST_TYPE).

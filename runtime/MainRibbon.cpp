@@ -91,6 +91,11 @@ void TfrmMain::CreatePanels()
             if (window && MDITab->tabData(i).value<QObject*>() == window)
                 MDITab->setCurrentIndex(i);
     });
+    // the record panel shows the active window's position: none without one
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!window)
+            StatusPanels[1]->clear();
+    });
     TimerTabChange = new QTimer(this);
     TimerTabChange->setObjectName("TimerTabChange");
     TimerTabChange->setSingleShot(true);

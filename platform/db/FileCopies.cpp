@@ -2,12 +2,13 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "DbMessages.h"
 #include "FileHandles.h"
 #include "HeaderVfs.h"
+#include "ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <sqlite3.h>
 
 namespace zdb {
@@ -70,11 +71,9 @@ void TConnection::CompactInPlace(const QString& fileName, const QString& tempFil
             const QString uri = QString::fromUtf8(HeaderVfs::Uri(tempFile, true, true));
             ExecNative(db, QStringLiteral("VACUUM INTO '") + uri + u'\'');
             beforeReplace(tempFile);
-            std::filesystem::rename(QFile::encodeName(tempFile).toStdString(),
-                                    QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString());
-        } catch (const std::filesystem::filesystem_error& e) {
-            QFile::remove(tempFile);
-            throw EDatabaseError(TDbErrorKind::Other, QString::fromLocal8Bit(e.what()));
+            QString reason;
+            if (!ReplaceFile(tempFile, QFileInfo(fileName).absoluteFilePath(), &reason))
+                throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(fileName, reason));
         } catch (...) {
             QFile::remove(tempFile);
             throw;

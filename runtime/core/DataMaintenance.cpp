@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Errors.h"
+#include "ReplaceFile.h"
 #include "SameFile.h"
 #include "ULang.h"
 #include "UMSAccess.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -21,14 +20,6 @@ QString Text(const char* key) { return Language.SectionText(QStringLiteral("frmM
 [[noreturn]] void Refuse(const char* key, const QString& file = QString())
 {
     throw EZidoError(file.isEmpty() ? Text(key) : Text(key).arg(file));
-}
-
-// Renames `from` over `to` in one step.
-bool Replace(const QString& from, const QString& to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
-    return !error;
 }
 
 // A byte copy. Not synced to the disk: a power cut just after a restore can spoil the new data
@@ -108,7 +99,7 @@ void TDataMaintenance::Backup(const QString& target)
         CheckCopy(temp, fData.GetTableNames(), true, "msgBackupError");
         if (!fKeepJetForm)
             HideJetDatabase(temp);
-        if (!Replace(temp, target))
+        if (!ReplaceFile(temp, target))
             Refuse("msgBackupError");
     } catch (const EZidoError&) {
         QFile::remove(temp);
@@ -142,7 +133,7 @@ void TDataMaintenance::Restore(const QString& source)
             settle.Open();
         } catch (const EZidoError&) {
         }
-        if (!Replace(temp, data)) {
+        if (!ReplaceFile(temp, data)) {
             Reopen();
             Refuse("msgRestoreError");
         }

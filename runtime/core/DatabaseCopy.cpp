@@ -1,6 +1,7 @@
 #include "DatabaseCopy.h"
 
 #include "Errors.h"
+#include "ReplaceFile.h"
 #include "TSqlText.h"
 #include "TableTransfer.h"
 #include "ULang.h"
@@ -9,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -173,7 +171,7 @@ void WriteDatabaseCopy(zdb::TConnection& data, const QStringList& tables, const 
         RaiseAbort(error.Message());
     }
     temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        RaiseAbort(QString::fromLocal8Bit(std::strerror(errno)));
+    if (QString reason; !ReplaceFile(temporary.fileName(), target, &reason))
+        RaiseAbort(reason);
     temporary.setAutoRemove(false);
 }

@@ -57,6 +57,9 @@ TEST(FieldTypes, NormalizeFieldName)
         { "prix (€) 2024!", "PRIX_2024" },
         { "N°", "N" },
         { "?!()", "" },
+        { "--", "" }, // no letter or digit left: no name
+        { "_ -", "" },
+        { "_a_", "_A_" },
         { "", "" },
     };
     for (const auto& c : cases)

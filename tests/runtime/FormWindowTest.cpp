@@ -164,6 +164,26 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
     EXPECT_EQ(Names(), QStringList({ "Anna", "Cy" }));
 }
 
+TEST_F(FormWindow, TheRecordPanelShowsTheActiveFormAndEmptiesWithTheLastWindow)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann'), ('Bob')");
+    fWindow->ADOConnectionData.Execute("INSERT INTO NOTES (TEXT) VALUES ('n')");
+    QLabel* panel = fWindow->StatusPanels[1];
+    TfrmForm* customers = Open("CUSTOMERS");
+    EXPECT_EQ(panel->text(), "1/2");
+    TfrmForm* notes = Open("NOTES");
+    EXPECT_EQ(panel->text(), "1/1");
+
+    notes->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fWindow->MdiArea->activeSubWindow(), customers);
+    EXPECT_EQ(panel->text(), "1/2");
+    customers->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(fWindow->MDITab->count(), 0);
+    EXPECT_EQ(panel->text(), "");
+}
+
 TEST_F(FormWindow, APasswordFieldHidesWhatIsTypedAndAnUpperCaseFieldStoresCapitals)
 {
     TfrmForm* form = Open("CUSTOMERS");

@@ -228,6 +228,7 @@ TEST_F(TableTransfer, CalcReadsThePageThroughItsWebQueryFilter)
     Export({ "ORDERS" }, "calc.xls", TExportFormat::Excel);
     QProcess calc;
     calc.setWorkingDirectory(Path());
+    // the CSV in UTF-8 (76), not in the code page of the machine's locale
     calc.start(soffice, { "-env:UserInstallation=file://" + Path("profile"), "--headless",
                             "--infilter=calc_HTML_WebQuery", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
                             "--outdir", Path("csv"),

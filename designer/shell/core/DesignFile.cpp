@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "ProgramFolders.h"
+#include "ReplaceFile.h"
 #include "TemplateGallery.h"
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
@@ -16,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -89,9 +88,7 @@ bool CopyDesignFile(const QString& source, const QString& target)
         throw refuse();
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                        | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(out.fileName().toStdString(), QFileInfo(target).absoluteFilePath().toStdString(), error);
-    if (error)
+    if (!ReplaceFile(out.fileName(), QFileInfo(target).absoluteFilePath()))
         throw refuse();
     out.setAutoRemove(false);
     return true;

@@ -3,6 +3,7 @@
 #include "DesignerSettings.h"
 #include "HttpGet.h"
 #include "ProgramFolders.h"
+#include "ReplaceFile.h"
 #include "Version.h"
 
 #include <QDate>
@@ -70,10 +71,8 @@ bool TVersionCheck::StartUpdater(TMode mode)
 {
     const QString updater = UpdaterFile();
     const QString delivered = QDir(ProgramFolder).filePath(QStringLiteral("wrenmend.xex"));
-    if (QFile::exists(delivered)) {
-        QFile::remove(updater);
-        QFile::rename(delivered, updater);
-    }
+    if (QFile::exists(delivered))
+        ReplaceFile(delivered, updater);
     if (!QFile::exists(updater))
         return false;
     return Start(updater, UpdaterArguments(mode));

@@ -1,6 +1,7 @@
 #include "TemplateFile.h"
 
 #include "Connection.h"
+#include "ReplaceFile.h"
 #include "UApplication.h"
 #include "UApplicationUpdate.h"
 #include "UDesignSchema.h"
@@ -45,7 +46,6 @@ void WriteTemplateFile(
         QFile::remove(work);
         throw;
     }
-    QFile::remove(fileName);
-    if (!QFile::rename(work, fileName))
+    if (!ReplaceFile(work, fileName))
         throw std::runtime_error("cannot write " + fileName.toStdString());
 }

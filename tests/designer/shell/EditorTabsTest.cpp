@@ -143,7 +143,7 @@ TEST_F(EditorPages, CtrlSSavesTheActiveEditorAndToolsFollowIt)
     EXPECT_EQ(a->Saves, 1);
     EXPECT_EQ(b->Saves, 1);
     EXPECT_EQ(a->Panel()->parentWidget(), tools1);
-    QTest::qWait(150); // the hide scheduled by the tab change was cancelled by the activation
+    EXPECT_FALSE(tools->HidePending()); // the activation cancelled the hide of the tab change
     EXPECT_TRUE(ribbon->isTabVisible(ribbon->indexOf(tools1)));
     EXPECT_TRUE(actSave->isEnabled());
 }

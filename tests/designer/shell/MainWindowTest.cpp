@@ -169,9 +169,14 @@ TEST_F(MainWindow, RibbonMinimisesAndATabOpensItUntilTheFocusLeaves)
 {
     auto main = Create();
     Start(*main);
+    // The height once the ribbon timer has run.
     const auto height = [&] {
-        QTest::qWait(30); // the ribbon timer
+        EXPECT_TRUE(WaitUntil([&] { return !main->TimerPC->isActive(); }));
         return main->pcMenubar->height();
+    };
+    const auto focus = [](QWidget* widget) {
+        widget->setFocus();
+        EXPECT_TRUE(WaitUntil([widget] { return widget->hasFocus(); }));
     };
     EXPECT_EQ(height(), 30); // the File tab
     main->btnMRibbon->click(); // does nothing on the File tab
@@ -182,11 +187,11 @@ TEST_F(MainWindow, RibbonMinimisesAndATabOpensItUntilTheFocusLeaves)
     EXPECT_EQ(height(), 30);
     main->pcMenubar->setCurrentWidget(main->tsTools); // opened for a while
     EXPECT_EQ(height(), 120);
-    main->lvObjects->setFocus();
+    focus(main->lvObjects);
     EXPECT_EQ(height(), 30);
     main->btnMRibbon->click(); // pinned again
     EXPECT_EQ(height(), 120);
-    main->lvObjects->setFocus();
+    focus(main->lvObjects);
     EXPECT_EQ(height(), 120);
 }
 

@@ -5,6 +5,7 @@
 #include "Cp1252.h"
 #include "DTools.h"
 #include "JscDescriptor.h"
+#include "ReplaceFile.h"
 #include "RuntimeLanguage.h"
 #include "TableDump.h"
 #include "TargetFiles.h"
@@ -99,8 +100,7 @@ void RunBuildScript(TApplicationBuilder& builder)
     const QString runtime = folder + ProgramFileName("Wrenrun");
     const QString program = ProgramFileName(builder.AppBaseName);
     if (QFileInfo(runtime).isFile()) {
-        QFile::remove(program);
-        if (!QFile::rename(runtime, program))
+        if (!ReplaceFile(runtime, program))
             throw EZidoError(Text("msgExeNotDeleting"));
     } else {
         builder.LogWarning(Text("msgTargetRuntimeMissing").arg(runtime));

@@ -129,6 +129,7 @@ TEST_F(FormCreation, TheCaptionNamesTheTableAndReservedNamesAreRefusedBeforeAnyI
         { "select", "Sales", Text("msgReservedNameError").arg("SELECT") },
         { "True", "Sales", Text("msgReservedNameError").arg("TRUE") },
         { "??", "Sales", Text("msgEmptyTableName") },
+        { "- -", "Sales", Text("msgEmptyTableName") },
         { "C", "Sales", Text("msgCaptionLengthError") },
         { "Suppliers", "S", Text("msgCategoryLengthError") },
     };

@@ -74,8 +74,8 @@ TEST_F(GlobalVars, NamesAreStoredNormalisedAndBadOnesStayInEditUnwritten)
         QString Typed;
         bool OwnMessage; // ours, not the database's
     };
-    for (const Refused& c : { Refused { "!!", true }, Refused { "total amount", false },
-             Refused { QString(31, 'A'), false } }) {
+    for (const Refused& c : { Refused { "!!", true }, Refused { "--", true },
+             Refused { "total amount", false }, Refused { QString(31, 'A'), false } }) {
         SCOPED_TRACE(c.Typed.toStdString());
         const QString message = Add(table, c.Typed);
         EXPECT_FALSE(message.isEmpty());

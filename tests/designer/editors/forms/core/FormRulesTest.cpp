@@ -46,6 +46,7 @@ TEST(FormRules, LabelsOfNewFields)
     } cases[] = {
         { T::Text, "x", TLabelError::TooShort, "X" },
         { T::Text, "!!", TLabelError::TooShort, "" },
+        { T::Text, "--", TLabelError::TooShort, "" },
         { T::Numeric, "Id", TLabelError::Reserved, "ID" },
         { T::Text, "value", TLabelError::Reserved, "VALUE" },
         { T::Label, "User", TLabelError::Reserved, "USER" },
