@@ -150,6 +150,13 @@ QMdiSubWindow* TfrmMain::OpenFormAt(const QString& table, qint64 id)
     return window;
 }
 
+void TfrmMain::ShowChangedData()
+{
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (auto records = dynamic_cast<TRecordWindow*>(window))
+            records->ShowChangedData();
+}
+
 // Form windows bring the home page, with its record commands.
 void TfrmMain::ShowHomePageFor(QMdiSubWindow* window)
 {

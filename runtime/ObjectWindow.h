@@ -8,4 +8,6 @@ public:
     virtual ~TRecordWindow() = default;
     // First record, then the one whose ID is `id` when there is one.
     virtual void GoToRecord(qint64 id) = 0;
+    // Rows changed outside the window (an import): read them again, unless an edit is pending.
+    virtual void ShowChangedData() = 0;
 };

@@ -246,5 +246,6 @@ void TfrmImport::ImportFile()
         pbDetail->repaint();
     };
     const qint64 added = import.Import(edtFileName->FileName(), Format(), TableName(), fMapping, ckClearTable->isChecked());
+    fMain.ShowChangedData();
     MessageDlg(this, Language.FormText(this, "msgEndExport").arg(added), TMsgDlgType::Information);
 }

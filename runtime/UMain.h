@@ -62,6 +62,7 @@ public:
     QMdiSubWindow* ShowObject(int id, TDesignObjectType kind, bool reopen);
     // The form of a data table, moved to the record `id`; none for an unknown table.
     QMdiSubWindow* OpenFormAt(const QString& table, qint64 id);
+    void ShowChangedData(); // every record window reads its rows again
     QList<QToolButton*> ObjectButtons() const { return fObjectButtons; }
 
     bool AppClosing() const { return fAppClosing; }

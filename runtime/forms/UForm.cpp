@@ -176,19 +176,38 @@ void TfrmForm::FormActivate()
     fMain.Guard([this] {
         if (fData->Editing())
             return; // unposted changes stay as they are
-        for (auto list : findChildren<TsDBLookupComboBoxEx*>())
-            list->RefreshList();
-        for (auto list : findChildren<TsDBComboboxEX*>())
-            list->MarkReload();
-        for (TfrmIView* view : fViews) {
-            view->SaveRecNo();
-            view->FormActivate();
-        }
-        fData->Refresh();
+        ReloadData();
         ScriptHost->RunFormEvent("ON_ACTIVATE");
         for (TfrmIView* view : fViews)
             view->RestoreRecNo();
     });
+}
+
+void TfrmForm::ShowChangedData()
+{
+    if (Closing)
+        return;
+    fMain.Guard([this] {
+        if (fData->Editing())
+            return;
+        ReloadData();
+        for (TfrmIView* view : fViews)
+            view->RestoreRecNo();
+    });
+}
+
+// The lists, the views (their record kept to restore) and the form's rows, read again.
+void TfrmForm::ReloadData()
+{
+    for (auto list : findChildren<TsDBLookupComboBoxEx*>())
+        list->RefreshList();
+    for (auto list : findChildren<TsDBComboboxEX*>())
+        list->MarkReload();
+    for (TfrmIView* view : fViews) {
+        view->SaveRecNo();
+        view->FormActivate();
+    }
+    fData->Refresh();
 }
 
 void TfrmForm::FormDeactivate()

@@ -39,6 +39,7 @@ public:
     TFormScriptHost* ScriptHost;
 
     void GoToRecord(qint64 id) override;
+    void ShowChangedData() override;
     void FormActivate();
     void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.
@@ -55,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ReloadData();
     void BuildForm();
     void BuildFields();
     QWidget* CreateField(const TFormField& field, QWidget* page);

@@ -1,9 +1,12 @@
 #include "DBControls.h"
 #include "ErrorDisplay.h"
 #include "FormFixture.h"
+#include "FileNameEdit.h"
 #include "FormRuntime.h"
+#include "TestSupport.h"
 #include "TDataSet.h"
 #include "UForm.h"
+#include "UImport.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "SkinManager.h"
@@ -12,10 +15,12 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -182,6 +187,32 @@ TEST_F(FormWindow, TheRecordPanelShowsTheActiveFormAndEmptiesWithTheLastWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(fWindow->MDITab->count(), 0);
     EXPECT_EQ(panel->text(), "");
+}
+
+TEST_F(FormWindow, AnImportShowsItsRowsInAnOpenFormOfTheTable)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann'), ('Bob')");
+    TfrmForm* customers = Open("CUSTOMERS");
+    ASSERT_EQ(customers->Data().Table.RecordCount(), 2);
+    fApp.Dir.WriteFile("in.csv", "NAME;AGE\r\nCy;7\r\n");
+    const int form = fWindow->ADOConnection
+                         .Scalar("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME='CUSTOMERS'")
+                         .toInt();
+    TModalWatcher ok;
+    TfrmImport dialog(*fWindow);
+    dialog.show();
+    dialog.cbxForm->setCurrentIndex(dialog.cbxForm->findData(form));
+    dialog.edtFileName->Edit->setText(fApp.Dir.Path("in"));
+    dialog.cbxFormat->setCurrentIndex(1);
+    dialog.ckClearTable->setChecked(true);
+    dialog.btnOk->click();
+    dialog.btnAuto->click();
+    dialog.btnOk->click();
+    ASSERT_EQ(ok.Texts.size(), 1);
+    EXPECT_EQ(Names(), QStringList { "Cy" });
+    EXPECT_EQ(customers->Data().Table.RecordCount(), 1) << "the form no longer shows the emptied rows";
+    EXPECT_EQ(customers->findChild<QLineEdit*>("_NAME")->text(), "Cy");
+    EXPECT_EQ(fWindow->StatusPanels[1]->text(), "1/1");
 }
 
 TEST_F(FormWindow, APasswordFieldHidesWhatIsTypedAndAnUpperCaseFieldStoresCapitals)

@@ -65,6 +65,7 @@ class TTestWindow : public TfrmMDIChild, public TRecordWindow {
 public:
     explicit TTestWindow(int id) : Id(id) { ++Made; }
     void GoToRecord(qint64 id) override { Record = id; }
+    void ShowChangedData() override {}
     int Id;
     qint64 Record = -1;
     static inline int Made = 0;
