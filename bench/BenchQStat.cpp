@@ -2,13 +2,13 @@
 // case-blind collation) and a dataset into the slices, against raw SQLite's GROUP BY ...
 // COLLATE NOCASE on a plain file with the same million rows of 40 values, a third of them
 // accented or in other cases. Prints the times and their ratio.
+#include "BenchTiming.h"
 #include "Connection.h"
 #include "QStatData.h"
 #include "TDataSet.h"
 #include "UQStatSort.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int Rows = 1000000;
-constexpr int Runs = 3;
 
 const char* const Towns[40] = { "Paris", "Lyon", "Marseille", "Toulouse", "Nice", "Nantes", "Strasbourg", "Bordeaux",
     "Lille", "Rennes", "Reims", "Toulon", "Grenoble", "Dijon", "Angers", "Brest", "Tours", "Limoges", "Amiens",
@@ -60,18 +59,6 @@ void FillRaw(sqlite3* db)
     }
     sqlite3_finalize(insert);
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-}
-
-double Best(const std::function<void()>& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
 }
 
 } // namespace

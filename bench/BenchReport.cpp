@@ -1,6 +1,7 @@
 // Prints a table report of 10,000 rows (two texts, a currency, a shape, a fixed picture and a
 // rating per row) through the renderer, and draws the same with a plain QPdfWriter loop fed by
 // a raw SQLite step loop on the same file. Prints the times, the sizes and their ratios.
+#include "BenchTiming.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "RatingImages.h"
@@ -11,7 +12,6 @@
 #include "ViewParams.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -150,18 +150,6 @@ void PlainLoop(sqlite3* db, const QString& fileName)
     }
     sqlite3_finalize(row);
     painter.end();
-}
-
-template <class F> double Best(F run)
-{
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
 }
 
 } // namespace
