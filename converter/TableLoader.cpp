@@ -17,6 +17,14 @@ QString ExistingTable(TSqliteFile& db, const QString& name)
     return {};
 }
 
+// Whether the library lets the schema's text be written (not in its defensive mode).
+bool SchemaWritable(TSqliteFile& db)
+{
+    int defensive = 0;
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+    return defensive == 0;
+}
+
 } // namespace
 
 TTableLoader::TTableLoader(TSqliteFile& db, const QString& table, const QStringList& columns)
@@ -27,14 +35,16 @@ TTableLoader::TTableLoader(TSqliteFile& db, const QString& table, const QStringL
 {
     if (fTable.isEmpty()) {
         fTable = table;
-        fDb.Execute(CreateSql(fWidth), 1);
-        fFresh = true;
-    } else if (const int existing = fDb.ScalarInt(
-                   "SELECT count(*) FROM pragma_table_info(" + QuotedName(fTable) + ")");
-               existing != fWidth) {
+        fDb.Prepare(CreateSql(fWidth), 1); // the names make a table
+        fPending = true;
+        fMayNarrow = SchemaWritable(fDb);
+        return;
+    }
+    if (const int existing
+        = fDb.ScalarInt("SELECT count(*) FROM pragma_table_info(" + QuotedName(fTable) + ")");
+        existing != fWidth)
         throw EConvertError(fDb.Current, 1,
             QStringLiteral("the table %1 has %2 columns, the file %3").arg(fTable).arg(existing).arg(fWidth));
-    }
     PrepareInsert(1);
 }
 
@@ -44,6 +54,34 @@ QByteArray TTableLoader::CreateSql(int width) const
     for (int j = 0; j < width; ++j)
         sql += (j ? ", " : "") + QuotedName(fColumns[j]) + " TEXT DEFAULT ''";
     return sql + ')';
+}
+
+void TTableLoader::Create(int width, int line)
+{
+    fDb.Execute(CreateSql(width), line);
+    fWidth = width;
+    fPending = false;
+}
+
+// The table's text in the schema rewritten with more columns, as ADD COLUMN does it: the rows
+// written before keep their fewer values and read the default of the columns added.
+void TTableLoader::Widen(int width, int line)
+{
+    const int version = fDb.ScalarInt("PRAGMA schema_version");
+    fDb.Execute("PRAGMA writable_schema = ON", line);
+    const TStatementPtr update
+        = fDb.Prepare("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", line);
+    const QByteArray sql = CreateSql(width);
+    const QByteArray name = fTable.toUtf8();
+    sqlite3_bind_text(update.get(), 1, sql.constData(), int(sql.size()), SQLITE_STATIC);
+    sqlite3_bind_text(update.get(), 2, name.constData(), int(name.size()), SQLITE_STATIC);
+    const bool written = sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(fDb.Handle()) == 1;
+    if (!written)
+        fDb.Fail(line);
+    fDb.Execute("PRAGMA schema_version = " + QByteArray::number(version + 1), line);
+    fDb.Execute("PRAGMA writable_schema = OFF", line);
+    fDb.Execute("SELECT 1 FROM sqlite_master LIMIT 1", line); // reads the new schema in
+    fWidth = width;
 }
 
 void TTableLoader::PrepareInsert(int line)
@@ -57,32 +95,6 @@ void TTableLoader::PrepareInsert(int line)
     fBound = 0;
 }
 
-// The table's text in the schema rewritten for `width` columns: rows written before keep their
-// fewer values and read the default of the columns added, as after ADD COLUMN. False when the
-// library refuses to write the schema (its defensive mode).
-bool TTableLoader::SetWidth(int width, int line)
-{
-    const int version = fDb.ScalarInt("PRAGMA schema_version");
-    fDb.Execute("PRAGMA writable_schema = ON", line);
-    const TStatementPtr update
-        = fDb.Prepare("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", line);
-    const QByteArray sql = CreateSql(width);
-    const QByteArray name = fTable.toUtf8();
-    sqlite3_bind_text(update.get(), 1, sql.constData(), int(sql.size()), SQLITE_STATIC);
-    sqlite3_bind_text(update.get(), 2, name.constData(), int(name.size()), SQLITE_STATIC);
-    const bool written = sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(fDb.Handle()) == 1;
-    if (written)
-        fDb.Execute("PRAGMA schema_version = " + QByteArray::number(version + 1), line);
-    fDb.Execute("PRAGMA writable_schema = OFF", line);
-    if (!written)
-        return false;
-    fDb.Execute("SELECT 1 FROM sqlite_master LIMIT 1", line); // reads the new schema in
-    fWidth = width;
-    fNarrow = width < int(fColumns.size());
-    PrepareInsert(line);
-    return true;
-}
-
 void TTableLoader::Add(QByteArrayView line, int number)
 {
     const int columns = int(fColumns.size());
@@ -93,11 +105,13 @@ void TTableLoader::Add(QByteArrayView line, int number)
     int pieces = 1;
     for (qsizetype i = 0; i < size && pieces < columns; ++i)
         pieces += p[i] == '\t' ? 1 : 0;
-    if (fFresh && pieces < fWidth)
-        SetWidth(pieces, number); // when refused, the rows take the full width
-    else if (fNarrow && pieces > fWidth && !SetWidth(qMin(columns, qMax(pieces, 2 * fWidth)), number))
-        fDb.Fail(number);
-    fFresh = false;
+    if (fPending) {
+        Create(fMayNarrow ? pieces : columns, number);
+        PrepareInsert(number);
+    } else if (pieces > fWidth) {
+        Widen(qMin(columns, qMax(pieces, 2 * fWidth)), number);
+        PrepareInsert(number);
+    }
 
     sqlite3_stmt* s = fInsert.get();
     qsizetype start = 0;
@@ -118,6 +132,8 @@ void TTableLoader::Add(QByteArrayView line, int number)
 
 void TTableLoader::Finish()
 {
-    if (fNarrow && !SetWidth(int(fColumns.size()), 0))
-        fDb.Fail(0);
+    if (fPending)
+        Create(int(fColumns.size()), 0);
+    else if (fWidth < int(fColumns.size()))
+        Widen(int(fColumns.size()), 0);
 }

@@ -12,23 +12,24 @@
 // a row is shorter), so a wide header over short lines costs what the lines hold.
 class TTableLoader {
 public:
-    // Creates the table with `columns` unless the database has `table` (letter case aside),
-    // which must have as many columns. Raises EConvertError at line 1.
+    // Checks the header's names for a new table, made at the first row; a table the database
+    // has (letter case aside) must have as many columns. Raises EConvertError at line 1.
     TTableLoader(TSqliteFile& db, const QString& table, const QStringList& columns);
 
     void Add(QByteArrayView line, int number);
     void Finish();
 
 private:
-    bool SetWidth(int width, int line);
-    void PrepareInsert(int line);
     QByteArray CreateSql(int width) const;
+    void Create(int width, int line);
+    void Widen(int width, int line);
+    void PrepareInsert(int line);
 
     TSqliteFile& fDb;
     QString fTable;
     QStringList fColumns;
-    bool fFresh = false; // created here and without a row yet
-    bool fNarrow = false; // narrower than its header for now
+    bool fPending = false; // a new table, not made yet
+    bool fMayNarrow = false; // its rows may be narrower than its header for now
     int fWidth = 0; // the columns the table has
     int fBound = 0; // the parameters holding a piece of the last line; the others hold ""
     TStatementPtr fInsert { nullptr, sqlite3_finalize };
