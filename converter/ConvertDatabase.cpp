@@ -134,7 +134,7 @@ QString EConvertError::Text() const
 void BuildDatabase(const QString& folder, const QString& database, bool replace)
 {
     const QFileInfo target(database);
-    struct stat old {};
+    struct stat old { };
     const bool existed = stat(QFile::encodeName(database).constData(), &old) == 0;
     QString work = database;
     if (replace) {
@@ -151,7 +151,8 @@ void BuildDatabase(const QString& folder, const QString& database, bool replace)
             TSqliteFile db(work);
             db.Execute("BEGIN");
             const QFileInfoList entries = QDir(folder).entryInfoList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                QDir::Name | QDir::IgnoreCase);
             TLoadProgress progress(FolderBytes(entries));
             for (const QFileInfo& entry : entries)
                 BuildTable(db, entry, progress);

@@ -40,7 +40,8 @@ int TSqliteFile::ScalarInt(const QByteArray& sql)
 
 void TSqliteFile::Fail(int line) const
 {
-    throw EConvertError(Current.isEmpty() ? fFileName : Current, line, QString::fromUtf8(sqlite3_errmsg(fDb)));
+    throw EConvertError(
+        Current.isEmpty() ? fFileName : Current, line, QString::fromUtf8(sqlite3_errmsg(fDb)));
 }
 
 QByteArray QuotedName(const QString& name)

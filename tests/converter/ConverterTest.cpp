@@ -234,7 +234,7 @@ TEST_F(TConverterTest, ReplacingKeepsTheModeAndRemovesLeftovers)
         const TRun run = Run(c.arguments);
         umask(old);
         ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Output);
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(stat(QFile::encodeName(Db()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode_t(c.expected));
         EXPECT_EQ(Rows(Db(), "T"), QStringList { "1" });
@@ -252,7 +252,8 @@ TEST(LoadProgress, QuietFirstSecondThenAtMostFourTimesASecond)
     const struct {
         qint64 at;
         qint64 bytes;
-    } steps[] = { { 0, 100 }, { 999, 100 }, { 1000, 100 }, { 1100, 100 }, { 1250, 0 }, { 1500, 0 }, { 2000, 500 } };
+    } steps[]
+        = { { 0, 100 }, { 999, 100 }, { 1000, 100 }, { 1100, 100 }, { 1250, 0 }, { 1500, 0 }, { 2000, 500 } };
     for (const auto& step : steps) {
         now = step.at;
         progress.Add(step.bytes);

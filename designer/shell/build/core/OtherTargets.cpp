@@ -86,7 +86,8 @@ void RunBuildScript(TApplicationBuilder& builder, TTargetStage& stage)
 
     const QString runtime = files + ProgramFileName("Wrenrun");
     if (!QFileInfo(runtime).isFile())
-        builder.LogWarning(Text("msgTargetRuntimeMissing").arg(builder.OutputFolder + ProgramFileName("Wrenrun")));
+        builder.LogWarning(
+            Text("msgTargetRuntimeMissing").arg(builder.OutputFolder + ProgramFileName("Wrenrun")));
     const QString converter = files + ProgramFileName("Zuvurazi");
     QStringList output;
     int exitCode = -1;
@@ -96,8 +97,8 @@ void RunBuildScript(TApplicationBuilder& builder, TTargetStage& stage)
     if (!ran || exitCode != 0 || !IsApplicationDatabase(files + name + ".res")) {
         output.removeAll(QString());
         throw EZidoError(Text("msgConverterFailed")
-                             .arg(builder.OutputFolder + ProgramFileName("Zuvurazi"), QString::number(exitCode),
-                                 output.join(u'\n')));
+                             .arg(builder.OutputFolder + ProgramFileName("Zuvurazi"),
+                                 QString::number(exitCode), output.join(u'\n')));
     }
     if (const QString delivered = builder.AppBaseName + ".res"; QFileInfo::exists(delivered))
         QFile::setPermissions(files + name + ".res", QFile::permissions(delivered));
@@ -113,7 +114,8 @@ void BuildScriptTarget(TApplicationBuilder& builder, TParamGroup group)
     TTargetStage stage(builder.OutputFolder, ApplicationFileName(builder));
     BuildCommonTarget(builder, group, stage.Files(), builder.OutputFolder);
     WriteWholeFile(stage.Files() + ApplicationFileName(builder) + ".lng", RuntimeLanguageFile(Language));
-    WriteWholeFile(stage.Work() + "Build.bat", BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
+    WriteWholeFile(
+        stage.Work() + "Build.bat", BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
     RunBuildScript(builder, stage);
 }
 

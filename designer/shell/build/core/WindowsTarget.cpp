@@ -164,9 +164,9 @@ void CheckApplicationDatabase(TApplicationBuilder& builder, const QString& file)
         check.Open();
         const QStringList tables = check.GetTableNames();
         const QStringList designed = builder.Design().GetTableNames();
-        whole = std::all_of(designed.begin(), designed.end(),
-                    [&](const QString& table) { return tables.contains(table, Qt::CaseInsensitive); })
-            && TdmApplication(check).GetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 0) == 1;
+        whole = std::all_of(designed.begin(), designed.end(), [&](const QString& table) {
+            return tables.contains(table, Qt::CaseInsensitive);
+        }) && TdmApplication(check).GetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 0) == 1;
     } catch (const EZidoError&) {
         whole = false;
     }

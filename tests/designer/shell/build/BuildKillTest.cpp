@@ -33,7 +33,8 @@ protected:
             AddTestForm(design, QString("Form %1").arg(i), "Main", i);
         design.Execute("CREATE TABLE T_EXTRA (ID COUNTER, NOTE MEMO, PRIMARY KEY (ID))");
         for (int i = 0; i < 200; ++i)
-            design.Execute("INSERT INTO T_EXTRA (NOTE) VALUES (:N)", { { "N", QString(500, QChar('a' + i % 26)) } });
+            design.Execute(
+                "INSERT INTO T_EXTRA (NOTE) VALUES (:N)", { { "N", QString(500, QChar('a' + i % 26)) } });
         fTables = design.GetTableNames();
     }
 
@@ -101,7 +102,8 @@ TEST_F(TBuildKillTest, KilledBuildLeavesTheApplicationWhole)
         QThread::msleep(at);
         ::kill(pid_t(build.processId()), SIGKILL);
         build.waitForFinished();
-        ASSERT_EQ(Whole().toStdString(), "whole") << "seed " << seed << ", kill " << kill << " at " << at << " ms";
+        ASSERT_EQ(Whole().toStdString(), "whole")
+            << "seed " << seed << ", kill " << kill << " at " << at << " ms";
     }
 
     QProcess last;
