@@ -8,12 +8,14 @@
 #include "UJetConnection.h"
 #include "UParamKeys.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -83,20 +85,26 @@ protected:
 
 TEST_F(TBuildKillTest, KilledBuildLeavesTheApplicationWhole)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess first;
-    Start(first);
-    ASSERT_TRUE(first.waitForFinished(60000));
-    ASSERT_EQ(first.exitCode(), 0) << first.readAll().toStdString();
-    const int duration = int(timer.elapsed());
+    // Two builds: the second, with a warm start, tells how long one lasts.
+    int duration = 0;
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess build;
+        Start(build);
+        ASSERT_TRUE(build.waitForFinished(60000));
+        ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+        duration = int(timer.elapsed());
+    }
     ASSERT_EQ(Whole().toStdString(), "whole");
 
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, duration);
+    int midway = 0; // kills while the build wrote its files
     for (int kill = 0; kill < kKills; ++kill) {
         const int at = moment(random);
+        const QDateTime started = QDateTime::currentDateTime();
         QProcess build;
         Start(build);
         QThread::msleep(at);
@@ -104,7 +112,11 @@ TEST_F(TBuildKillTest, KilledBuildLeavesTheApplicationWhole)
         build.waitForFinished();
         ASSERT_EQ(Whole().toStdString(), "whole")
             << "seed " << seed << ", kill " << kill << " at " << at << " ms";
+        const QFileInfo staged(fOut + "/.kill.build~/files");
+        midway += staged.exists() && staged.lastModified() >= started ? 1 : 0;
     }
+    std::printf("a build of %d ms, %d of %d kills in its middle\n", duration, midway, kKills);
+    EXPECT_GE(midway, kKills / 5); // the moments fall where files are written
 
     QProcess last;
     Start(last);
