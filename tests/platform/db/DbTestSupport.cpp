@@ -36,6 +36,22 @@ QStringList TDbFixture::Rows(const QString& sql, const QVariantMap& params)
     return rows;
 }
 
+QStringList TDbFixture::StoredRows(const QString& sql, const QVariantMap& params)
+{
+    QStringList rows;
+    zdb::TStatement s = Db->Prepare(sql);
+    s.BindAll(params);
+    while (s.Next()) {
+        QStringList values;
+        for (int i = 0; i < s.ColumnCount(); ++i) {
+            const QVariant v = s.StoredValue(i);
+            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
 QString TDbFixture::Schema(const QString& table)
 {
     zdb::TStatement s = Db->PrepareNative(
