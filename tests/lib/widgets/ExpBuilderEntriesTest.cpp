@@ -1,8 +1,7 @@
 // Every entry of the expression builder's lists, as the builder inserts it, run through the
 // engine with its documented meaning.
-#include "Connection.h"
+#include "DbTestSupport.h"
 #include "ExpressBuilder.h"
-#include "TestSupport.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -122,33 +121,12 @@ const QHash<QString, QList<TEntryCase>>& Cases()
     return cases;
 }
 
-QStringList StoredRows(zdb::TConnection& db, const QString& sql)
-{
-    QStringList rows;
-    zdb::TStatement s = db.Prepare(sql);
-    while (s.Next()) {
-        QStringList values;
-        for (int i = 0; i < s.ColumnCount(); ++i) {
-            const QVariant v = s.StoredValue(i);
-            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        }
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 } // namespace
 
 TEST(ExpBuilderEntries, EveryEntryRunsWithItsMeaning)
 {
-    TTestDir dir;
-    const QString file = dir.Path("entries.db");
-    zdb::TConnection::CreateDatabase(file);
-    zdb::TConnection db;
-    db.SetDataSource(file);
-    db.Open();
-    for (const QString& sql : Fixture)
-        db.Execute(sql);
+    TDbFixture f;
+    f.Run(Fixture);
     QSet<QString> walked;
     for (const TExpBuilder::TNodeKind kind :
          {TExpBuilder::nkString, TExpBuilder::nkAggregate, TExpBuilder::nkData, TExpBuilder::nkSQL,
@@ -164,7 +142,7 @@ TEST(ExpBuilderEntries, EveryEntryRunsWithItsMeaning)
             for (const TEntryCase& c : *it) {
                 const QString sql = c.Sql.arg(text);
                 try {
-                    EXPECT_EQ(StoredRows(db, sql), c.Rows) << sql.toStdString();
+                    EXPECT_EQ(f.StoredRows(sql), c.Rows) << sql.toStdString();
                 } catch (const zdb::EDatabaseError& e) {
                     ADD_FAILURE() << sql.toStdString() << ": " << e.what();
                 }
