@@ -124,9 +124,10 @@ QString TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias)
 {
     TItem item;
     const qsizetype start = fPos;
-    if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) {
+    if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) { // no column: SQLite says so
         core.Items.append(item);
-        return Peek() && !PeekSymbol(")") ? Token(Take()) : QString();
+        const bool other = Peek() && !PeekSymbol(")") && !ClauseWords().contains(Peek()->Text.toUpper());
+        return other ? Token(Take()) : QString();
     }
     QString sql, alias;
     bool column = false;
