@@ -307,8 +307,8 @@ QString TSqlWriter::Limit(const TCore& core, const QList<TOrderKey>& keys, const
         order << name + (keys[i].Descending ? QLatin1String(" DESC") : QLatin1String(""));
     }
     const QString rank = Hidden("rank");
-    const QString keyed = QLatin1String("SELECT ") + (core.Distinct ? QLatin1String("DISTINCT") + core.ItemsSql + u',' : QString())
-                        + u' ' + columns.join(QLatin1String(", ")) + core.Body();
+    const QString items = core.Distinct ? QLatin1String("DISTINCT") + core.ItemsSql + QLatin1String(", ") : QString();
+    const QString keyed = QLatin1String("SELECT ") + items + columns.join(QLatin1String(", ")) + core.Body();
     return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS %2 FROM (%3)) WHERE %2 <= %4)")
         .arg(order.join(QLatin1String(", ")), rank, keyed, rows);
 }
