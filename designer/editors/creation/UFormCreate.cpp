@@ -107,7 +107,7 @@ void TfrmFormCreate::cbxModelChange(int index)
     if (!edtCaption->text().isEmpty() && !fModelCaption)
         return;
     // "No model" takes back a caption that a model put there.
-    edtCaption->setText(index > 0 ? cbxModel->itemText(index) : QString());
+    FillCaption(edtCaption, index > 0 ? cbxModel->itemText(index) : QString());
     fModelCaption = index > 0;
 }
 

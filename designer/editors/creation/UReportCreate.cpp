@@ -70,7 +70,7 @@ void TfrmReportCreate::showEvent(QShowEvent* event)
     cbxView->setCurrentIndex(0);
     cbxReportType->setCurrentIndex(0);
     // The first view's caption counts as typed.
-    edtCaption->setText(cbxView->currentText());
+    FillCaption(edtCaption, cbxView->currentText());
     fViewCaption = false;
     QDialog::showEvent(event);
 }
@@ -79,7 +79,7 @@ void TfrmReportCreate::ChoiceChange()
 {
     if (!fViewCaption && !edtCaption->text().isEmpty())
         return;
-    edtCaption->setText(cbxView->currentText());
+    FillCaption(edtCaption, cbxView->currentText());
     fViewCaption = true;
 }
 

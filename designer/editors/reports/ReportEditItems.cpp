@@ -11,6 +11,39 @@
 
 #include <QAction>
 
+namespace {
+
+constexpr int Gap = 10; // the grid's step
+
+int NextStep(int v)
+{
+    return (v + Gap - 1) / Gap * Gap;
+}
+
+// A new item goes to the right of the item added last (the top-most one), or, when it would
+// pass the panel's right edge, below every item at the left; the first one stays where it is.
+void PlaceClearOfLast(TControlField* item)
+{
+    const QList<TGraphicControlMultiSel*> others = DesignControlsOf(item->parentWidget());
+    const qsizetype at = others.indexOf(item);
+    if (at <= 0)
+        return;
+    const QRect last = others[at - 1]->geometry();
+    int x = NextStep(last.x() + last.width() + Gap);
+    int y = last.y();
+    if (x + item->width() > item->parentWidget()->width()) {
+        int bottom = 0;
+        for (const TGraphicControlMultiSel* other : others)
+            if (other != item)
+                bottom = qMax(bottom, other->y() + other->height());
+        x = item->x();
+        y = NextStep(bottom + Gap);
+    }
+    item->SetBounds(QRect(x, y, item->width(), item->height()));
+}
+
+} // namespace
+
 void TfrmReportEdit::AddItem(TDesignFieldType type)
 {
     if (!fActivePanel)
@@ -22,6 +55,7 @@ void TfrmReportEdit::AddItem(TDesignFieldType type)
             return;
     }
     TControlField* item = NewItem(fActivePanel, type);
+    PlaceClearOfLast(item);
     item->SetDefaultName();
     item->SetCaption(caption);
     RefreshItemList();
@@ -36,6 +70,7 @@ void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
     if (!fActivePanel)
         return;
     TControlField* item = NewItem(fActivePanel, FieldTypeFromName(button.TypeName));
+    PlaceClearOfLast(item);
     item->SetCaption(button.Caption);
     item->SetField(button.Hint());
     item->SetUniqueName(QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));
@@ -119,7 +154,8 @@ void TfrmReportEdit::StepItem(bool forward)
     if (!item)
         return;
     ObjectSizer->Detach();
-    StepZOrder(item, forward);
+    if (StepZOrder(item, forward))
+        SetModified();
     SelectItem(item);
     RefreshItemList();
 }
