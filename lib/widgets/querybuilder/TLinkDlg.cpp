@@ -97,5 +97,6 @@ void TLinkDlg::showEvent(QShowEvent* event)
     };
     for (int i = 0; i < int(JoinTypes.size()); ++i)
         fTypes->button(i)->setText(texts[i]);
+    layout()->activate(); // the size of these texts before the dialog shows
     QDialog::showEvent(event);
 }
