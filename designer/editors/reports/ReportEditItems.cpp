@@ -20,20 +20,18 @@ int NextStep(int v)
     return (v + Gap - 1) / Gap * Gap;
 }
 
-// A new item goes to the right of the item added last (the top-most one), or, when it would
-// pass the panel's right edge, below every item at the left; the first one stays where it is.
-void PlaceClearOfLast(TControlField* item)
+// A new item goes to the right of the one added before it, or, when it would pass the panel's
+// right edge, below every item at the left; the first one stays where new items start.
+void PlaceClearOf(TControlField* item, const TControlField* last)
 {
-    const QList<TGraphicControlMultiSel*> others = DesignControlsOf(item->parentWidget());
-    const qsizetype at = others.indexOf(item);
-    if (at <= 0)
+    QWidget* panel = item->parentWidget();
+    if (!last || last->parentWidget() != panel)
         return;
-    const QRect last = others[at - 1]->geometry();
-    int x = NextStep(last.x() + last.width() + Gap);
-    int y = last.y();
-    if (x + item->width() > item->parentWidget()->width()) {
+    int x = NextStep(last->x() + last->width() + Gap);
+    int y = last->y();
+    if (x + item->width() > panel->width()) {
         int bottom = 0;
-        for (const TGraphicControlMultiSel* other : others)
+        for (const TGraphicControlMultiSel* other : DesignControlsOf(panel))
             if (other != item)
                 bottom = qMax(bottom, other->y() + other->height());
         x = item->x();
@@ -55,7 +53,8 @@ void TfrmReportEdit::AddItem(TDesignFieldType type)
             return;
     }
     TControlField* item = NewItem(fActivePanel, type);
-    PlaceClearOfLast(item);
+    PlaceClearOf(item, fLastAdded);
+    fLastAdded = item;
     item->SetDefaultName();
     item->SetCaption(caption);
     RefreshItemList();
@@ -70,7 +69,8 @@ void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
     if (!fActivePanel)
         return;
     TControlField* item = NewItem(fActivePanel, FieldTypeFromName(button.TypeName));
-    PlaceClearOfLast(item);
+    PlaceClearOf(item, fLastAdded);
+    fLastAdded = item;
     item->SetCaption(button.Caption);
     item->SetField(button.Hint());
     item->SetUniqueName(QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));

@@ -68,6 +68,10 @@ TEST_F(ReportEditTest, ChoosingAnItemIsNoChangeButAStepIs)
 
 TEST_F(ReportEditTest, EachNewItemIsPlacedClearOfTheLastOne)
 {
+    TReportItem end = Row(S::Body, 0, T::Label, "End");
+    end.Left = 400;
+    end.Top = 120;
+    AddItems({ end });
     Open();
     QToolButton* name = editor->FieldButtons().value(1);
     ASSERT_TRUE(name);
@@ -76,11 +80,12 @@ TEST_F(ReportEditTest, EachNewItemIsPlacedClearOfTheLastOne)
     Labels = { "Total" };
     editor->AddItem(T::Label);
     const QList<TControlField*> items = editor->Items(S::Body);
-    ASSERT_EQ(items.size(), 7);
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[1]->pos(), QPoint(30, 30)); // the first where new items start, not by End
     for (int i = 1; i < items.size(); ++i)
         for (int j = 0; j < i; ++j)
             EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry())) << i << " over " << j;
     for (TControlField* item : items)
         EXPECT_LE(item->x() + item->width(), editor->ActivePanel()->width()) << item->Name().toStdString();
-    EXPECT_EQ(items[1]->y(), items[0]->y()); // a row first
+    EXPECT_EQ(items[2]->y(), items[1]->y()); // a row first
 }
