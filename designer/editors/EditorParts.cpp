@@ -86,7 +86,8 @@ void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target)
         target->setFocus();
 }
 
-void FollowControlBounds(TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified)
+void FollowControlBounds(
+    TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified)
 {
     QObject::connect(control, &TControlField::BoundsChanged, editor, [control, list, modified] {
         modified();

@@ -91,7 +91,8 @@ void TToolPanels::HideTools()
     if (ribbon->isTabVisible(ribbon->indexOf(fParts.Tools1)) || ribbon->isTabVisible(ribbon->indexOf(fParts.Tools2))) {
         // Home takes the place of a tool page in front; a page chosen meanwhile (the File page
         // of a close) stays.
-        const bool toolsInFront = ribbon->currentWidget() == fParts.Tools1 || ribbon->currentWidget() == fParts.Tools2;
+        const bool toolsInFront
+            = ribbon->currentWidget() == fParts.Tools1 || ribbon->currentWidget() == fParts.Tools2;
         ParkPanels();
         ribbon->setTabVisible(ribbon->indexOf(fParts.Tools1), false);
         ribbon->setTabVisible(ribbon->indexOf(fParts.Tools2), false);

@@ -21,7 +21,9 @@ constexpr char FilledProperty[] = "zidoFilledCaption";
 // it (which would place the cursor); the user's typing ends it.
 class TFilledCaption : public QObject {
 public:
-    explicit TFilledCaption(QLineEdit* edit) : QObject(edit), fEdit(edit)
+    explicit TFilledCaption(QLineEdit* edit)
+        : QObject(edit)
+        , fEdit(edit)
     {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [edit] { edit->setProperty(FilledProperty, false); });

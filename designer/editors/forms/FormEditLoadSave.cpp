@@ -5,9 +5,9 @@
 #include "FormRules.h"
 #include "FormStore.h"
 #include "TDesignSurface.h"
-#include "ULang.h"
 #include "UControlField.h"
 #include "UGrid.h"
+#include "ULang.h"
 #include "UMultisel.h"
 #include "UObjSizer.h"
 

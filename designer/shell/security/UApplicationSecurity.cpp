@@ -158,7 +158,8 @@ QWidget* TfrmApplicationSecurity::CreateSecurityPage()
     layout->addWidget(gbDefine);
     layout->addWidget(lbPagesHint);
     layout->addStretch(1);
-    for (QWidget* w : { static_cast<QWidget*>(gbAdmin), static_cast<QWidget*>(gbDefine), static_cast<QWidget*>(lbPagesHint) })
+    for (QWidget* w : { static_cast<QWidget*>(gbAdmin), static_cast<QWidget*>(gbDefine),
+             static_cast<QWidget*>(lbPagesHint) })
         w->setMaximumWidth(560);
     return page;
 }

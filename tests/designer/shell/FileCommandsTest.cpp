@@ -14,16 +14,16 @@
 #include "USimpleBase.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {

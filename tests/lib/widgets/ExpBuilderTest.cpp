@@ -63,14 +63,16 @@ TEST_F(ExpBuilder, OperatorButtonsShowTheirCaptionsWholeInTheSkin)
     ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
     fBuilder.setStyleSheet(QString::fromUtf8(skin.readAll()));
     QApplication::processEvents();
-    const QList<QPushButton*> buttons = fBuilder.findChildren<QPushButton*>(QRegularExpression("^Button\\d+$"));
+    const QList<QPushButton*> buttons
+        = fBuilder.findChildren<QPushButton*>(QRegularExpression("^Button\\d+$"));
     ASSERT_EQ(buttons.size(), 16);
     for (QPushButton* button : buttons) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
         const QRect text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        EXPECT_GE(text.width(), button->fontMetrics().horizontalAdvance(button->text())) << button->text().toStdString();
+        EXPECT_GE(text.width(), button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
         EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
         EXPECT_TRUE(fBuilder.rect().contains(button->geometry())) << button->text().toStdString();
     }

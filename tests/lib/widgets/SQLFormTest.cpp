@@ -240,7 +240,8 @@ TEST(SQLForm, LinkDialogShowsItsTextsWholeInBothLanguages)
             auto* dialog = qobject_cast<TLinkDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             for (const QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
-                EXPECT_GE(radio->width(), radio->sizeHint().width()) << language << radio->text().toStdString();
+                EXPECT_GE(radio->width(), radio->sizeHint().width())
+                    << language << radio->text().toStdString();
                 EXPECT_TRUE(dialog->rect().contains(radio->mapTo(dialog, radio->rect().bottomRight())))
                     << language << radio->text().toStdString();
             }
@@ -259,7 +260,9 @@ TEST(SQLForm, TheSqlPageFollowsEveryChangeOfTheDiagram)
     form->pcMain->setCurrentWidget(form->tsSQL);
     const QString before = form->mSQL->text();
     ASSERT_FALSE(before.isEmpty());
-    ASSERT_EQ(form->DropLink("T_ORDER", Item(*form, "T_ORDER", "CLIENT"), "T_CLIENT", Item(*form, "T_CLIENT", "ID")), 0);
+    ASSERT_EQ(form->DropLink(
+                  "T_ORDER", Item(*form, "T_ORDER", "CLIENT"), "T_CLIENT", Item(*form, "T_CLIENT", "ID")),
+        0);
     EXPECT_NE(form->mSQL->text(), before); // the join, without leaving the page
     EXPECT_EQ(form->mSQL->text(), form->GenerateSQL());
     form->SelectedLink = 0;

@@ -32,7 +32,8 @@ TEST_F(FormEditTest, ArrangingAGroupAsksOnCloseAndYesKeepsIt)
     } cases[] = {
         { "align top", [](TfrmFormEdit& e) { e.actAlignTop->trigger(); }, "20,20 200,20 300,20" },
         { "align left", [](TfrmFormEdit& e) { e.actAlignLeft->trigger(); }, "20,20 20,60 20,100" },
-        { "arrow keys", [](TfrmFormEdit& e) { QTest::keyClick(e.ZAC, Qt::Key_Down); }, "20,30 200,70 300,110" },
+        { "arrow keys", [](TfrmFormEdit& e) { QTest::keyClick(e.ZAC, Qt::Key_Down); },
+            "20,30 200,70 300,110" },
         { "spacing", [](TfrmFormEdit& e) { e.actSpacedVAlign->trigger(); }, "20,20 200,60 300,100" },
     };
     for (const auto& c : cases) {
@@ -49,7 +50,8 @@ TEST_F(FormEditTest, ArrangingAGroupAsksOnCloseAndYesKeepsIt)
         EXPECT_EQ(e.Modified(), changed) << c.Name;
         TModalWatcher yes(QMessageBox::Yes);
         EXPECT_TRUE(e.CloseQuery()) << c.Name;
-        EXPECT_EQ(yes.Texts, changed ? QStringList { Language.SectionText("frmFormEdit", Question) } : QStringList())
+        EXPECT_EQ(yes.Texts,
+            changed ? QStringList { Language.SectionText("frmFormEdit", Question) } : QStringList())
             << c.Name;
         EXPECT_EQ(Value("SELECT ALEFT & ',' & ATOP FROM T_FORM_FIELDS WHERE FIELD_NAME='A'").toString() + ' '
                 + Value("SELECT ALEFT & ',' & ATOP FROM T_FORM_FIELDS WHERE FIELD_NAME='B'").toString() + ' '

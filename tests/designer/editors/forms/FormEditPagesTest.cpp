@@ -42,8 +42,9 @@ TEST_F(FormEditTest, AMovedPageIsTheOneSelectedAndShown)
     connection.Execute("UPDATE T_FORM SET TABS=:T", { { "T", "One\r\nTwo\r\nThree\r\n" } });
     TfrmFormEdit& e = Open();
     e.pcProperties->setCurrentWidget(e.tsTabs);
-    for (const auto& [move, row, title] : { std::tuple { &TfrmFormEdit::TabsUp, 2, "Three" },
-             std::tuple { &TfrmFormEdit::TabsDown, 0, "One" }, std::tuple { &TfrmFormEdit::TabsUp, 2, "Two" } }) {
+    for (const auto& [move, row, title] :
+        { std::tuple { &TfrmFormEdit::TabsUp, 2, "Three" }, std::tuple { &TfrmFormEdit::TabsDown, 0, "One" },
+            std::tuple { &TfrmFormEdit::TabsUp, 2, "Two" } }) {
         e.lbxTabs->setCurrentRow(row); // the form still shows another page
         (e.*move)();
         QTest::qWait(150); // the panel's delayed turn to the form's pages

@@ -128,15 +128,18 @@ TEST_F(FormEditTest, DeletingTheFieldAViewLinksToClearsTheLink)
     AddRow({ "NOTE", 1, 200, 10 });
     AddRow({ "View1", 17, 10, 120, 100, 75 });
     AddRow({ "View2", 17, 200, 120, 100, 75 });
-    connection.Execute("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View1'", { { "K", client } });
-    connection.Execute("UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View2'", { { "K", town } });
+    connection.Execute(
+        "UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View1'", { { "K", client } });
+    connection.Execute(
+        "UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View2'", { { "K", town } });
     TfrmFormEdit& e = Open();
     Frame(Control("_View2")); // chosen again in the panel: held to the control
     e.cbxViewsField->setCurrentIndex(e.cbxViewsField->findText("town"));
     e.PropertiesChange();
     TModalWatcher yes(QMessageBox::Yes);
     for (const char* name : { "_CLIENT", "_TOWN" }) {
-        e.lvFields->setCurrentItem(e.lvFields->findItems(QString(name).mid(1).toLower(), Qt::MatchExactly).value(0));
+        e.lvFields->setCurrentItem(
+            e.lvFields->findItems(QString(name).mid(1).toLower(), Qt::MatchExactly).value(0));
         e.DeleteField();
     }
     ASSERT_EQ(CountRows("FIELD_TYPE=1"), 3); // until the save

@@ -25,7 +25,8 @@ TEST_F(ReportEditTest, ArrangingAGroupAsksOnCloseAndYesKeepsIt)
         QStringList Stored; // "left,top" of A and B afterwards
     } cases[] = {
         { "align top", [](TfrmReportEdit& e) { e.actAlignTop->trigger(); }, { "20,10", "130,10" } },
-        { "arrow keys", [](TfrmReportEdit& e) { QTest::keyClick(e.ZAC, Qt::Key_Right); }, { "30,10", "140,50" } },
+        { "arrow keys", [](TfrmReportEdit& e) { QTest::keyClick(e.ZAC, Qt::Key_Right); },
+            { "30,10", "140,50" } },
         { "nothing", [](TfrmReportEdit&) {}, { "20,10", "130,50" } },
     };
     for (const auto& c : cases) {
@@ -45,8 +46,10 @@ TEST_F(ReportEditTest, ArrangingAGroupAsksOnCloseAndYesKeepsIt)
             << c.Name;
         QStringList stored;
         for (const char* name : { "A", "B" })
-            stored << design.Scalar(QStringLiteral("SELECT ALEFT & ',' & ATOP FROM T_REPORT_FIELDS WHERE FIELD_NAME='%1'")
-                                        .arg(QLatin1String(name)))
+            stored << design
+                          .Scalar(QStringLiteral(
+                              "SELECT ALEFT & ',' & ATOP FROM T_REPORT_FIELDS WHERE FIELD_NAME='%1'")
+                                      .arg(QLatin1String(name)))
                           .toString();
         EXPECT_EQ(stored, c.Stored) << c.Name;
     }

@@ -136,15 +136,19 @@ TEST_F(SecurityWindow, TheFirstPageSaysWhatOpensTheOthersAndTitlesReadWhole)
         EXPECT_TRUE(w.lbPagesHint->isHidden()) << language; // the pages are open
         w.ckSecurityActive->click();
         EXPECT_FALSE(w.lbPagesHint->isHidden()) << language;
-        EXPECT_EQ(w.lbPagesHint->text(), Language.SectionText("frmApplicationSecurity", "lbPagesHint.Caption"));
+        EXPECT_EQ(
+            w.lbPagesHint->text(), Language.SectionText("frmApplicationSecurity", "lbPagesHint.Caption"));
         EXPECT_FALSE(w.lbPagesHint->text().isEmpty());
-        for (const TDBGridEx* grid : { w.dbgProfils, w.dbgProfil, w.dbgForms, w.dbgViews, w.dbgReports, w.dbgQStats }) {
+        for (const TDBGridEx* grid :
+            { w.dbgProfils, w.dbgProfil, w.dbgForms, w.dbgViews, w.dbgReports, w.dbgQStats }) {
             const QHeaderView* header = grid->horizontalHeader();
-            for (int i = 0; i < header->count(); ++i)
-                if (!header->isSectionHidden(i))
-                    EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
-                        << language << ' ' << grid->objectName().toStdString() << ' '
-                        << grid->Model().headerData(i, Qt::Horizontal).toString().toStdString();
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                    << language << ' ' << grid->objectName().toStdString() << ' '
+                    << grid->Model().headerData(i, Qt::Horizontal).toString().toStdString();
+            }
         }
     }
 }
