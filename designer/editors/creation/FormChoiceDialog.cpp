@@ -38,7 +38,7 @@ TFormChoiceDialog::TFormChoiceDialog(zdb::TConnection& design, const QString& na
     connect(cbxForm, &QComboBox::activated, this, [this](int index) {
         if (fTyped && !edtCaption->text().isEmpty())
             return;
-        FillCaption(edtCaption, cbxForm->itemText(index));
+        edtCaption->setText(cbxForm->itemText(index));
         fTyped = false;
     });
     connect(edtCaption, &QLineEdit::textEdited, this, [this] { fTyped = true; });

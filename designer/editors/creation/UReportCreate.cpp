@@ -70,7 +70,7 @@ void TfrmReportCreate::showEvent(QShowEvent* event)
     cbxView->setCurrentIndex(0);
     cbxReportType->setCurrentIndex(0);
     // The first view's caption counts as typed.
-    FillCaption(edtCaption, cbxView->currentText());
+    edtCaption->setText(cbxView->currentText());
     fViewCaption = false;
     QDialog::showEvent(event);
 }
@@ -79,7 +79,7 @@ void TfrmReportCreate::ChoiceChange()
 {
     if (!fViewCaption && !edtCaption->text().isEmpty())
         return;
-    FillCaption(edtCaption, cbxView->currentText());
+    edtCaption->setText(cbxView->currentText());
     fViewCaption = true;
 }
 
