@@ -44,8 +44,8 @@ TEST_F(FormEditTest, AMovedPageIsTheOneSelectedAndShown)
     e.pcProperties->setCurrentWidget(e.tsTabs);
     for (const auto& [move, row, title] :
         { std::tuple { &TfrmFormEdit::TabsUp, 2, "Three" }, std::tuple { &TfrmFormEdit::TabsDown, 0, "One" },
-            std::tuple { &TfrmFormEdit::TabsUp, 2, "Two" } }) {
-        e.lbxTabs->setCurrentRow(row); // the form still shows another page
+            std::tuple { &TfrmFormEdit::TabsUp, 2, "Two" }, std::tuple { &TfrmFormEdit::TabsUp, 1, "Two" } }) {
+        e.lbxTabs->setCurrentRow(row); // the form shows another page, or this one in the last move
         (e.*move)();
         QTest::qWait(150); // the panel's delayed turn to the form's pages
         const int shown = e.pcForm->currentIndex();
@@ -57,7 +57,7 @@ TEST_F(FormEditTest, AMovedPageIsTheOneSelectedAndShown)
         EXPECT_EQ(e.pcProperties->currentWidget(), e.tsTabs) << title;
     }
     e.SaveForm();
-    EXPECT_EQ(Value("SELECT TABS FROM T_FORM").toString(), "Three\r\nTwo\r\nOne\r\n");
+    EXPECT_EQ(Value("SELECT TABS FROM T_FORM").toString(), "Two\r\nThree\r\nOne\r\n");
 }
 
 TEST_F(FormEditTest, DownToOnePageTheHeaderGoesAndThePositionIsTop)
