@@ -8,10 +8,12 @@
 #include "UObjectCreate.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 TfrmFormCreate::TfrmFormCreate(
     zdb::TConnection& design, const QString& designFile, const QString& catalogueFile, QWidget* parent)
@@ -46,6 +48,18 @@ TfrmFormCreate::TfrmFormCreate(
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxModel, &QComboBox::activated, this, &TfrmFormCreate::cbxModelChange);
     connect(edtCaption, &QLineEdit::textChanged, this, [this] { fModelCaption = false; });
+    edtCaption->installEventFilter(this);
+}
+
+bool TfrmFormCreate::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the click that gave the focus, which places the cursor.
+    if (watched == edtCaption && event->type() == QEvent::FocusIn && fModelCaption)
+        QTimer::singleShot(0, edtCaption, [this] {
+            if (fModelCaption)
+                edtCaption->selectAll();
+        });
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmFormCreate::~TfrmFormCreate()
@@ -108,6 +122,7 @@ void TfrmFormCreate::cbxModelChange(int index)
         return;
     // "No model" takes back a caption that a model put there.
     edtCaption->setText(index > 0 ? cbxModel->itemText(index) : QString());
+    edtCaption->selectAll(); // typing replaces it
     fModelCaption = index > 0;
 }
 

@@ -5,6 +5,7 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -84,6 +85,23 @@ TEST_F(FormCreate, ModelsOfTheCatalogueThenOfTheDesignFillACaptionNobodyTyped)
     QTest::keyClicks(caption, "Stock");
     QTest::keyClick(model, Qt::Key_End);
     EXPECT_EQ(caption->text(), "Stock") << "a typed caption stays";
+}
+
+TEST_F(FormCreate, TypingAfterChoosingAModelReplacesItsCaption)
+{
+    auto dlg = Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    model->setFocus();
+    QTest::keyClick(model, Qt::Key_Down);
+    ASSERT_EQ(caption->text(), "Contacts");
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center()); // into the edit
+    QApplication::processEvents();
+    QTest::keyClicks(caption, "Customers");
+    EXPECT_EQ(caption->text(), "Customers");
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(caption, "s");
+    EXPECT_NE(caption->text(), "s") << "a typed caption is the user's: a click places the cursor";
 }
 
 TEST_F(FormCreate, OkCreatesTheFormFromTheChosenModel)
