@@ -16,6 +16,16 @@ QToolButton* RibbonActionButton(QAction* action, QSize iconSize, Qt::ToolButtonS
     button->setToolButtonStyle(style);
     button->setIconSize(iconSize);
     button->setAutoRaise(true);
+    // a hidden command takes its button with it (a button without a parent yet is never shown,
+    // which would make it a window of its own)
+    const auto follow = [button, action] {
+        if (!action->isVisible())
+            button->hide();
+        else if (button->parentWidget())
+            button->show();
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
     return button;
 }
 

@@ -14,6 +14,8 @@ void OpenApplicationDatabase(zdb::TConnection& connection, const QString& fileNa
     connection.Close();
     connection.SetExclusive(false);
     connection.SetDataSource(fileName);
+    if (!QFileInfo(fileName).isFile())
+        throw EZidoError(Language.SectionText("DbErrors", "msgNotFound").arg(QDir::toNativeSeparators(fileName)));
     try {
         connection.Open();
     } catch (const zdb::EDatabaseError& e) {

@@ -1,5 +1,6 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
+#include "RuntimeLanguage.h"
 #include "ErrorDisplay.h"
 #include "TestSupport.h"
 #include "ULang.h"
@@ -8,11 +9,13 @@
 #include "SkinManager.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +32,20 @@ protected:
             "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n"
             "msgBackupEnd=backed up\nmsgBackupAbortUser=backup cancelled\nmsgRestoreWarning=restore?\n"
             "msgRestoreAbortUser=restore cancelled\nmsgDBCleanWarning=compact?\nmsgDBCleanEnd=compacted\n"
-            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin only\n");
+            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin only\nmsgGlobalVarName=name\nmsgGlobalVarValue=value\n"
+            "[DbErrors]\nmsgNotADatabase=not ours: %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~RuntimeWindow() override { Language.SetFileName(QString()); }
+
+    // The runtime's language as the build writes it from a shipped language file.
+    void UseLanguage(const QString& designerFile)
+    {
+        TLanguage designer;
+        designer.SetFileName(SourcePath("data/Langs/" + designerFile));
+        fDir.WriteFile("runtime.lng", RuntimeLanguageFile(designer));
+        Language.SetFileName(fDir.Path("runtime.lng"));
+    }
 
     // Shows the window on `design`; the start goes on in the event loop.
     TfrmMain& Start(const QString& design)
@@ -99,6 +112,8 @@ TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
     TfrmMain& main = Start(fDir.Path("app.res"));
     ASSERT_TRUE(WaitForStatus("ready"));
     EXPECT_TRUE(main.pcDebug->isVisible());
+    const QTreeWidgetItem* headers = main.lvGlobalVars->headerItem();
+    EXPECT_EQ(QStringList({ headers->text(0), headers->text(1) }), QStringList({ "name", "value" }));
     main.close();
     EXPECT_EQ(fBoxes.Dialogs, QStringList { "frmPub" });
     EXPECT_TRUE(main.AppClosing());
@@ -124,7 +139,64 @@ TEST_F(RuntimeWindow, ASynchronisationFailureShowsItsErrorAndEndsTheProgram)
     EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_FALSE(main.LoggedIn());
-    EXPECT_TRUE(fBoxes.Texts.first().contains("app.db")) << fBoxes.Texts.first().toStdString();
+    // the language's text of the error's kind names the file
+    EXPECT_EQ(fBoxes.Texts.first(), "not ours: " + QDir::toNativeSeparators(fDir.Path("app.db")));
+    EXPECT_FALSE(fBoxes.Details.first().isEmpty());
+}
+
+// Under the English language the start-up speaks English; the engine's own words wait in the
+// details.
+TEST_F(RuntimeWindow, StartUpErrorsReadInTheInterfaceLanguage)
+{
+    UseLanguage("English.lng");
+    Start(fDir.Path("missing.res"));
+    ASSERT_EQ(fTerminated->size(), 1);
+    EXPECT_EQ(fBoxes.Texts,
+        QStringList { "The file \"" + QDir::toNativeSeparators(fDir.Path("missing.res")) + "\" cannot be found." });
+
+    // a unique flag on a column whose values repeat: the start goes on without the index
+    fBoxes.Texts.clear();
+    fBoxes.Details.clear();
+    fWindow.reset();
+    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 }, { "EMAIL", 1 } } } });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    fWindow->ADOConnectionData.Execute("INSERT INTO CLIENTS (EMAIL) VALUES ('same'), ('same')");
+    fWindow->close();
+    fWindow.reset();
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    EXPECT_EQ(fBoxes.Texts, QStringList { "The field \"EMAIL\" of the table \"CLIENTS\" holds the same value in "
+                                          "several records: it stays without its unique index." });
+    ASSERT_EQ(fBoxes.Details.size(), 1);
+    EXPECT_TRUE(fBoxes.Details.first().contains("CREATE UNIQUE INDEX")) << fBoxes.Details.first().toStdString();
+    fWindow->close();
+}
+
+// A newer design grew the data file: the older program keeps a copy before it drops the values.
+TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
+{
+    UseLanguage("English.lng");
+    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 }, { "PHONE", 1 } } } });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    fWindow->ADOConnectionData.Execute("INSERT INTO CLIENTS (NAME, PHONE) VALUES ('Ann', '555')");
+    fWindow->close();
+    fWindow.reset();
+    EXPECT_TRUE(fBoxes.Texts.isEmpty());
+
+    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 } } } });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    const QStringList backups = QDir(fDir.Path()).entryList({ "*.bck" });
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_EQ(fBoxes.Texts.size(), 1);
+    EXPECT_TRUE(fBoxes.Texts.first().endsWith(
+        "was saved as \"" + QDir::toNativeSeparators(fDir.Path(backups.first())) + "\"."))
+        << fBoxes.Texts.first().toStdString();
+    EXPECT_EQ(fWindow->ADOConnectionData.GetColumns("CLIENTS").size(), 2);
+    fWindow->close();
 }
 
 TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)

@@ -191,8 +191,8 @@ TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
     // two objects without a ribbon button have the same caption and still their own windows
     QMdiSubWindow* notes = main.ShowObject(fNotes, TDesignObjectType::Form, false);
     QMdiSubWindow* users = main.OpenObject(fNotes + 100, TDesignObjectType::Form, false, QString());
-    EXPECT_EQ(notes->windowTitle(), "Form : ");
-    EXPECT_EQ(users->windowTitle(), "Form : ");
+    EXPECT_EQ(notes->windowTitle(), "Form: ");
+    EXPECT_EQ(users->windowTitle(), "Form: ");
     EXPECT_EQ(TTestWindow::Made, 4);
     EXPECT_EQ(main.MDITab->count(), 4);
     EXPECT_EQ(main.ShowObject(fClients, TDesignObjectType::Form, false), form);
@@ -232,7 +232,7 @@ TEST_F(ObjectWindows, OpenFormAtATableAndARecord)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Id, fClients);
     EXPECT_EQ(window->Record, 42); // an id no record has: the form stays on its first one
-    EXPECT_EQ(window->windowTitle(), "Form : CLIENTS form");
+    EXPECT_EQ(window->windowTitle(), "Form: CLIENTS form");
 }
 
 TEST_F(ObjectWindows, MaximisingTwiceGivesBackTheBounds)
