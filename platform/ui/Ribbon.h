@@ -13,5 +13,9 @@ class QWidget;
 // and a page of groups that scrolls sideways when the window is too narrow.
 QToolButton* RibbonActionButton(
     QAction* action, QSize iconSize = QSize(32, 32), Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon);
-QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions);
+// Large buttons stand in a row with their text under the icon; small ones in columns of three,
+// the text beside a small icon.
+enum class TRibbonButtons { Large, Small };
+QWidget* RibbonGroup(
+    const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons = TRibbonButtons::Large);
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups);

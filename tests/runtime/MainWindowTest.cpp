@@ -4,6 +4,7 @@
 #include "ErrorDisplay.h"
 #include "TestSupport.h"
 #include "ULang.h"
+#include "ULangWidgets.h"
 #include "UMain.h"
 #include "USimpleBase.h"
 #include "SkinManager.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -41,10 +44,11 @@ protected:
     // The runtime's language as the build writes it from a shipped language file.
     void UseLanguage(const QString& designerFile)
     {
+        InstallWidgetTranslation(Language);
         TLanguage designer;
         designer.SetFileName(SourcePath("data/Langs/" + designerFile));
-        fDir.WriteFile("runtime.lng", RuntimeLanguageFile(designer));
-        Language.SetFileName(fDir.Path("runtime.lng"));
+        fDir.WriteFile("runtime-" + designerFile, RuntimeLanguageFile(designer));
+        Language.SetFileName(fDir.Path("runtime-" + designerFile));
     }
 
     // Shows the window on `design`; the start goes on in the event loop.
@@ -197,6 +201,30 @@ TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
         << fBoxes.Texts.first().toStdString();
     EXPECT_EQ(fWindow->ADOConnectionData.GetColumns("CLIENTS").size(), 2);
     fWindow->close();
+}
+
+// Every page of the ribbon fits a screen 1366 pixels wide in each shipped language: no page
+// scrolls, so nothing moves under the mouse.
+TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    for (const char* language : { "English.lng", "Fran\xc3\xa7" "ais.lng" }) {
+        UseLanguage(QString::fromUtf8(language));
+        TfrmMain& main = Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+        main.resize(1366, 768);
+        for (QWidget* page : { main.tsHome, main.tsTools }) {
+            main.pcMenubar->setCurrentWidget(page);
+            const QScrollArea* scroll = page->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(scroll->widget()->sizeHint().width(), scroll->viewport()->width())
+                << language << ' ' << page->objectName().toStdString();
+            // once the page has settled
+            EXPECT_TRUE(WaitUntil([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 2000));
+        }
+        main.close();
+        fWindow.reset();
+    }
 }
 
 TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)
