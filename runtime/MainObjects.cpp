@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -221,9 +222,13 @@ void TfrmMain::CloseAllWindows()
     }
 }
 
+// Also once the last window has gone: the record panel then shows no position, whatever a
+// closing window wrote there last.
 void TfrmMain::UpdateWindowActions()
 {
     const bool any = !MdiArea->subWindowList().isEmpty();
     for (QAction* action : fWindowActions)
         action->setEnabled(fLoggedIn && any);
+    if (!any)
+        StatusPanels[1]->clear();
 }

@@ -47,9 +47,8 @@ QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions, TRib
         auto grid = new QGridLayout;
         grid->setSpacing(0);
         for (int i = 0; i < actions.size(); ++i) {
-            QToolButton* button = RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon);
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            grid->addWidget(button, i % 3, i / 3);
+            grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon), i % 3, i / 3,
+                Qt::AlignLeft);
         }
         grid->setRowStretch(3, 1);
         layout->addLayout(grid, 1);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
@@ -233,6 +234,19 @@ TEST_F(ObjectWindows, OpenFormAtATableAndARecord)
     EXPECT_EQ(window->Id, fClients);
     EXPECT_EQ(window->Record, 42); // an id no record has: the form stays on its first one
     EXPECT_EQ(window->windowTitle(), "Form: CLIENTS form");
+}
+
+// The record panel shows nothing once the last window has gone, also when the window wrote its
+// position while it was closing (its data set going back to browse).
+TEST_F(ObjectWindows, TheRecordPanelEmptiesWithTheLastWindow)
+{
+    TfrmMain& main = Start({ { "Admin", "top" } });
+    ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+    QMdiSubWindow* form = main.ShowObject(fClients, TDesignObjectType::Form, false);
+    form->close();
+    main.StatusPanels[1]->setText("1/8");
+    EXPECT_TRUE(WaitUntilDeleted([&] { return main.MDITab->count() == 0; }));
+    EXPECT_EQ(main.StatusPanels[1]->text(), "");
 }
 
 TEST_F(ObjectWindows, MaximisingTwiceGivesBackTheBounds)
