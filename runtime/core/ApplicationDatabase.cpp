@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
@@ -14,13 +15,14 @@ void OpenApplicationDatabase(zdb::TConnection& connection, const QString& fileNa
     connection.Close();
     connection.SetExclusive(false);
     connection.SetDataSource(fileName);
-    if (!QFileInfo(fileName).isFile())
-        throw EZidoError(Language.SectionText("DbErrors", "msgNotFound").arg(QDir::toNativeSeparators(fileName)));
     try {
         connection.Open();
     } catch (const zdb::EDatabaseError& e) {
         if (e.Kind() == zdb::TDbErrorKind::FileInUse)
             throw EZidoError(Language.SectionText("frmMain", "msgApplicationInUse"));
+        const QString missing = Language.SectionText("DbErrors", "msgNotFound");
+        if (!QFileInfo(fileName).isFile() && !missing.isEmpty())
+            throw EZidoError(missing.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(e));
         throw;
     }
     try {
