@@ -107,7 +107,8 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
     const QString kinds[] = { Language.SectionTextDef("frmMain", "object0", "0"),
         Language.SectionTextDef("frmMain", "object1", "1"), Language.SectionTextDef("frmMain", "object2", "2"),
         Language.SectionTextDef("frmMain", "object3", "3") };
-    const QString title = Language.FormTextDef(this, "msgObjectTitle", QStringLiteral("%1: %2")).arg(kinds[k], caption);
+    const QString title
+        = Language.FormTextDef(this, "msgObjectTitle", QStringLiteral("%1: %2")).arg(kinds[k], caption);
 
     for (qsizetype i = 0; i < fWindows.size(); ++i) {
         const TOpenWindow& open = fWindows[i];

@@ -8,8 +8,8 @@
 #include "MessageBox.h"
 #include "SpecialFolders.h"
 #include "UApplication.h"
-#include "UDbErrors.h"
 #include "UDBUpdate.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
@@ -54,12 +54,14 @@ void TfrmMain::TimerInitTimer()
         SetStatusText(Language.FormText(this, "msgDBUpdate"));
         TdmDBUpdate update(ADOConnection, ADOConnectionData);
         update.KeepJetForm = fDeveloper.InForce();
-        update.OnError = [this](const EZidoError& error) { ErrorBox(this, error.Message(), error.Details()); };
+        update.OnError
+            = [this](const EZidoError& error) { ErrorBox(this, error.Message(), error.Details()); };
         update.UpdateDatabase();
         SyncStatements = update.Statements();
         CloseSplash();
         if (!update.BackupFile().isEmpty())
-            MessageDlg(this, Language.FormText(this, "msgSyncBackup").arg(QDir::toNativeSeparators(update.BackupFile())),
+            MessageDlg(this,
+                Language.FormText(this, "msgSyncBackup").arg(QDir::toNativeSeparators(update.BackupFile())),
                 TMsgDlgType::Warning);
         ADOConnectionData.Open();
     } catch (const std::exception& e) {

@@ -67,7 +67,8 @@ void TfrmMain::FormCreate()
     pcMenubar->setFixedHeight(30);
     setEnabled(false);
     Language.TranslateForm(this);
-    lvGlobalVars->setHeaderLabels({ Language.FormText(this, "msgGlobalVarName"), Language.FormText(this, "msgGlobalVarValue") });
+    lvGlobalVars->setHeaderLabels(
+        { Language.FormText(this, "msgGlobalVarName"), Language.FormText(this, "msgGlobalVarValue") });
     setWindowTitle(QApplication::applicationDisplayName());
     GlobalVars.Clear();
     pcDebug->setCurrentIndex(0);

@@ -13,8 +13,8 @@
 #include "UMain.h"
 #include "UQStat.h"
 #include "UReport.h"
-#include "UView.h"
 #include "USplash.h"
+#include "UView.h"
 
 int main(int argc, char** argv)
 {

@@ -47,8 +47,8 @@ QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions, TRib
         auto grid = new QGridLayout;
         grid->setSpacing(0);
         for (int i = 0; i < actions.size(); ++i) {
-            grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon), i % 3, i / 3,
-                Qt::AlignLeft);
+            grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon),
+                i % 3, i / 3, Qt::AlignLeft);
         }
         grid->setRowStretch(3, 1);
         layout->addLayout(grid, 1);

@@ -9,8 +9,8 @@ class QToolButton;
 class QWidget;
 
 // The pieces of a ribbon page: a button for an action (named "btn" and the action's name
-// without "act", shown while the action is visible), a group of buttons above its label (the group "pn..." of a label "lb..."),
-// and a page of groups that scrolls sideways when the window is too narrow.
+// without "act", shown while the action is visible), a group of buttons above its label (the group "pn..." of
+// a label "lb..."), and a page of groups that scrolls sideways when the window is too narrow.
 QToolButton* RibbonActionButton(
     QAction* action, QSize iconSize = QSize(32, 32), Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon);
 // Large buttons stand in a row with their text under the icon; small ones in columns of three,

@@ -111,7 +111,8 @@ void TdmDBUpdate::SyncTables()
     const QList<TForm> forms = Forms();
     QStringList dropped = fData.GetTableNames();
     dropped.removeIf([&](const QString& name) {
-        return std::any_of(forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, name); });
+        return std::any_of(
+            forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, name); });
     });
     if (DropsValues(forms, dropped))
         BackUp();
@@ -134,7 +135,8 @@ QList<TdmDBUpdate::TForm> TdmDBUpdate::Forms() const
     zdb::TStatement query = fDesign.Prepare("SELECT TABLE_NAME, CAPTION FROM T_FORM ORDER BY NORDER");
     while (query.Next()) {
         const QString table = query.Value(0).toString();
-        if (std::none_of(forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); }))
+        if (std::none_of(
+                forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); }))
             forms.append({ table, DataFields(table) });
     }
     return forms;
@@ -162,8 +164,9 @@ QStringList TdmDBUpdate::DroppedColumns(const QString& table, const QList<TField
 {
     QStringList dropped;
     for (const zdb::TColumnInfo& column : fData.GetColumns(table))
-        if (!IsKeyColumn(column.Name)
-            && std::none_of(fields.begin(), fields.end(), [&](const TField& f) { return SameName(f.Name, column.Name); }))
+        if (!IsKeyColumn(column.Name) && std::none_of(fields.begin(), fields.end(), [&](const TField& f) {
+                return SameName(f.Name, column.Name);
+            }))
             dropped << column.Name;
     return dropped;
 }
@@ -179,8 +182,9 @@ bool TdmDBUpdate::DropsValues(const QList<TForm>& forms, const QStringList& drop
         if (!existing.contains(form.Table, Qt::CaseInsensitive))
             continue;
         for (const QString& column : DroppedColumns(form.Table, form.Fields))
-            if (fData.Prepare("SELECT TOP 1 ID FROM " + BracketName(form.Table) + " WHERE " + BracketName(column)
-                    + " IS NOT NULL")
+            if (fData
+                    .Prepare("SELECT TOP 1 ID FROM " + BracketName(form.Table) + " WHERE "
+                        + BracketName(column) + " IS NOT NULL")
                     .Next())
                 return true;
     }
@@ -200,7 +204,8 @@ void TdmDBUpdate::BackUp()
     try {
         TDataMaintenance(fDesign, fData, KeepJetForm).Backup(target);
     } catch (const EZidoError& e) {
-        throw EZidoError(Language.SectionText("frmMain", "msgSyncBackupError").arg(QDir::toNativeSeparators(target)),
+        throw EZidoError(
+            Language.SectionText("frmMain", "msgSyncBackupError").arg(QDir::toNativeSeparators(target)),
             EngineWords(e));
     }
     fBackupFile = target;
@@ -219,8 +224,8 @@ void TdmDBUpdate::SyncColumns(const QString& table, const QList<TField>& fields)
 {
     const QList<zdb::TColumnInfo> columns = fData.GetColumns(table);
     for (const TField& field : fields) {
-        auto column = std::find_if(
-            columns.begin(), columns.end(), [&](const zdb::TColumnInfo& c) { return SameName(c.Name, field.Name); });
+        auto column = std::find_if(columns.begin(), columns.end(),
+            [&](const zdb::TColumnInfo& c) { return SameName(c.Name, field.Name); });
         if (column == columns.end())
             Run("ALTER TABLE " + BracketName(table) + "\nADD COLUMN " + BracketName(field.Name) + ' '
                 + FieldTypeToSQL(field.Type));
@@ -301,7 +306,8 @@ void TdmDBUpdate::Run(const QString& sql)
 }
 
 // `text` names the table (%1) and the field (%2).
-void TdmDBUpdate::Report(const QString& text, const EZidoError& error, const QString& table, const QString& field) const
+void TdmDBUpdate::Report(
+    const QString& text, const EZidoError& error, const QString& table, const QString& field) const
 {
     if (OnError)
         OnError(EZidoError(text.arg(table, field), EngineWords(error)));

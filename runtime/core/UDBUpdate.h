@@ -66,7 +66,8 @@ private:
     void SyncIndexes(const QString& table, const QList<TField>& fields);
     void DropIndexesOn(const QString& table, const QString& column);
     void Run(const QString& sql);
-    void Report(const QString& text, const EZidoError& error, const QString& table, const QString& field) const;
+    void Report(
+        const QString& text, const EZidoError& error, const QString& table, const QString& field) const;
 
     zdb::TConnection& fDesign;
     zdb::TConnection& fData;

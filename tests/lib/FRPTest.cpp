@@ -89,7 +89,8 @@ TEST_F(TFRPTest, FailuresRaiseAndKeepTheTarget)
         ErrorOf([&] { Package(bad).Entries(); }), "TFRP Class: " + fDir.Path("p.frp") + " format error XRP");
 
     TFRP frp = Package(good);
-    EXPECT_EQ(ErrorOf([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),
+    EXPECT_EQ(
+        ErrorOf([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),
         "TFRP Class: " + fDir.Path("no/such/dir/x") + " write error");
     frp.FileName = fDir.Path("missing.frp");
     EXPECT_FALSE(ErrorOf([&] { frp.Entries(); }).isEmpty());

@@ -169,9 +169,10 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
         QList<TFormDef> After;
         const char* Kept; // the query that reads the dropped value in the copy
     } cases[] = {
-        { "a column with a value", "INSERT INTO T (KEEP, GONE) VALUES ('k', 'lost')", { { "T", { { "KEEP", Text } } } },
-            "SELECT GONE FROM T" },
-        { "a column of nulls", "INSERT INTO T (KEEP) VALUES ('k')", { { "T", { { "KEEP", Text } } } }, nullptr },
+        { "a column with a value", "INSERT INTO T (KEEP, GONE) VALUES ('k', 'lost')",
+            { { "T", { { "KEEP", Text } } } }, "SELECT GONE FROM T" },
+        { "a column of nulls", "INSERT INTO T (KEEP) VALUES ('k')", { { "T", { { "KEEP", Text } } } },
+            nullptr },
         { "a table with a row", "INSERT INTO T (KEEP) VALUES ('lost')", { { "U", { { "KEEP", Text } } } },
             "SELECT KEEP FROM T" },
         { "an empty table", nullptr, { { "U", { { "KEEP", Text } } } }, nullptr },
@@ -197,7 +198,9 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
         }
         ASSERT_EQ(backups.size(), 1);
         EXPECT_EQ(fBackup, dir.filePath(backups.first()));
-        EXPECT_TRUE(QRegularExpression(R"(^app \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.bck$)").match(backups.first()).hasMatch())
+        EXPECT_TRUE(QRegularExpression(R"(^app \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.bck$)")
+                        .match(backups.first())
+                        .hasMatch())
             << backups.first().toStdString();
         zdb::TConnection copy;
         InstallJetFileHandlers(copy, {});

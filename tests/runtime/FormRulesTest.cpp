@@ -120,8 +120,9 @@ protected:
             { "ORDERS", { { "CUSTOMER", 5 }, { "QTY", 2 } } }, { "NOTES", { { "CUSTOMER", 5 } } } })
     {
         const int name = fApp.FieldId("CUSTOMERS", "NAME");
-        fApp.SetField(
-            "ORDERS", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 }, { "CAPTION", "Customer" } });
+        fApp.SetField("ORDERS", "CUSTOMER",
+            { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 },
+                { "CAPTION", "Customer" } });
         fApp.SetField(
             "NOTES", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", 0 } });
         fApp.SetField("CUSTOMERS", "CITY", { { "DEFAULT_VALUE", "Paris" }, { "READ_ONLY", -1 } });

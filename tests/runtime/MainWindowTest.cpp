@@ -1,22 +1,22 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
-#include "RuntimeLanguage.h"
 #include "ErrorDisplay.h"
+#include "RuntimeLanguage.h"
+#include "SkinManager.h"
 #include "TestSupport.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 #include "UMain.h"
 #include "USimpleBase.h"
-#include "SkinManager.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ protected:
             "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n"
             "msgBackupEnd=backed up\nmsgBackupAbortUser=backup cancelled\nmsgRestoreWarning=restore?\n"
             "msgRestoreAbortUser=restore cancelled\nmsgDBCleanWarning=compact?\nmsgDBCleanEnd=compacted\n"
-            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin only\nmsgGlobalVarName=name\nmsgGlobalVarValue=value\n"
+            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin "
+            "only\nmsgGlobalVarName=name\nmsgGlobalVarValue=value\n"
             "[DbErrors]\nmsgNotADatabase=not ours: %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
@@ -60,6 +61,17 @@ protected:
         fTerminated = std::make_unique<QSignalSpy>(fWindow.get(), &TfrmMain::Terminated);
         fWindow->show();
         return *fWindow;
+    }
+
+    // A run of the application on `forms` that stores `rows` (an INSERT) and ends.
+    void RunOnce(const QList<TFormDef>& forms, const QString& rows)
+    {
+        WriteApplicationDatabase(fDir.Path("app.res"), forms);
+        Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
+        fWindow->ADOConnectionData.Execute(rows);
+        fWindow->close();
+        fWindow.reset();
     }
 
     bool WaitForStatus(const QString& text)
@@ -156,25 +168,24 @@ TEST_F(RuntimeWindow, StartUpErrorsReadInTheInterfaceLanguage)
     Start(fDir.Path("missing.res"));
     ASSERT_EQ(fTerminated->size(), 1);
     EXPECT_EQ(fBoxes.Texts,
-        QStringList { "The file \"" + QDir::toNativeSeparators(fDir.Path("missing.res")) + "\" cannot be found." });
+        QStringList {
+            "The file \"" + QDir::toNativeSeparators(fDir.Path("missing.res")) + "\" cannot be found." });
 
     // a unique flag on a column whose values repeat: the start goes on without the index
     fBoxes.Texts.clear();
     fBoxes.Details.clear();
     fWindow.reset();
-    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 }, { "EMAIL", 1 } } } });
-    Start(fDir.Path("app.res"));
-    ASSERT_TRUE(WaitForStatus("Ready"));
-    fWindow->ADOConnectionData.Execute("INSERT INTO CLIENTS (EMAIL) VALUES ('same'), ('same')");
-    fWindow->close();
-    fWindow.reset();
+    RunOnce({ { "CLIENTS", { { "NAME", 1 }, { "EMAIL", 1 } } } },
+        "INSERT INTO CLIENTS (EMAIL) VALUES ('same'), ('same')");
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
     Start(fDir.Path("app.res"));
     ASSERT_TRUE(WaitForStatus("Ready"));
-    EXPECT_EQ(fBoxes.Texts, QStringList { "The field \"EMAIL\" of the table \"CLIENTS\" holds the same value in "
-                                          "several records: it stays without its unique index." });
+    EXPECT_EQ(fBoxes.Texts,
+        QStringList { "The field \"EMAIL\" of the table \"CLIENTS\" holds the same value in "
+                      "several records: it stays without its unique index." });
     ASSERT_EQ(fBoxes.Details.size(), 1);
-    EXPECT_TRUE(fBoxes.Details.first().contains("CREATE UNIQUE INDEX")) << fBoxes.Details.first().toStdString();
+    EXPECT_TRUE(fBoxes.Details.first().contains("CREATE UNIQUE INDEX"))
+        << fBoxes.Details.first().toStdString();
     fWindow->close();
 }
 
@@ -182,12 +193,8 @@ TEST_F(RuntimeWindow, StartUpErrorsReadInTheInterfaceLanguage)
 TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
 {
     UseLanguage("English.lng");
-    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 }, { "PHONE", 1 } } } });
-    Start(fDir.Path("app.res"));
-    ASSERT_TRUE(WaitForStatus("Ready"));
-    fWindow->ADOConnectionData.Execute("INSERT INTO CLIENTS (NAME, PHONE) VALUES ('Ann', '555')");
-    fWindow->close();
-    fWindow.reset();
+    RunOnce({ { "CLIENTS", { { "NAME", 1 }, { "PHONE", 1 } } } },
+        "INSERT INTO CLIENTS (NAME, PHONE) VALUES ('Ann', '555')");
     EXPECT_TRUE(fBoxes.Texts.isEmpty());
 
     WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 } } } });
@@ -208,7 +215,9 @@ TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
 TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
-    for (const char* language : { "English.lng", "Fran\xc3\xa7" "ais.lng" }) {
+    for (const char* language : { "English.lng",
+             "Fran\xc3\xa7"
+             "ais.lng" }) {
         UseLanguage(QString::fromUtf8(language));
         TfrmMain& main = Start(fDir.Path("app.res"));
         ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));

@@ -74,7 +74,7 @@ TEST_F(QStatWindow, TheFirstFieldIsShownAndEachButtonShowsItsField)
     EXPECT_EQ(slices[0].first.toLower(), "paris");
     EXPECT_EQ(slices[0].second, 2);
     // the empty value's slice is labelled with the language's text for it
-    EXPECT_EQ(slices.mid(1), (QList<QPair<QString, double>> { { "Lyon", 1 }, { "(none)", 1 } }) );
+    EXPECT_EQ(slices.mid(1), (QList<QPair<QString, double>> { { "Lyon", 1 }, { "(none)", 1 } }));
     EXPECT_TRUE(window->Series1->slices()[0]->isLabelVisible());
 
     QTest::mouseClick(buttons[1], Qt::LeftButton);

@@ -102,8 +102,7 @@ void TfrmFormCreate::FillModelList()
             cbxModel->removeItem(1);
     }
     fCatalogueCount = cbxModel->count();
-    fErrors.Guard(
-        [&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName()); });
+    fErrors.Guard([&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName()); });
     cbxModel->setCurrentIndex(0);
 }
 

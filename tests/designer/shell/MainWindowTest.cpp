@@ -17,19 +17,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QToolButton>
-#include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,7 +212,9 @@ TEST_F(MainWindow, OpensInsideTheScreenAndWorksDownTo1280By720)
 // scrolls, so nothing moves under the mouse.
 TEST_F(MainWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
 {
-    for (const char* language : { "Langs/English.lng", "Langs/Fran\xc3\xa7" "ais.lng" }) {
+    for (const char* language : { "Langs/English.lng",
+             "Langs/Fran\xc3\xa7"
+             "ais.lng" }) {
         Language.SetFileName(StagePath(QString::fromUtf8(language)));
         auto main = Create();
         Start(*main);
