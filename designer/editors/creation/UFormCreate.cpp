@@ -91,11 +91,16 @@ void TfrmFormCreate::showEvent(QShowEvent* event)
 
 void TfrmFormCreate::FillModelList()
 {
-    const auto addForms = [this](zdb::TConnection& connection, const QString& prefix) {
+    // the design's own forms are named with the design
+    const auto addForms = [this](zdb::TConnection& connection, const QString& design) {
         zdb::TStatement q
             = connection.Prepare(QStringLiteral("SELECT CAPTION,PK_FORM FROM T_FORM ORDER BY 1"));
-        while (q.Next())
-            cbxModel->addItem(prefix + q.Value(0).toString(), q.Value(1));
+        while (q.Next()) {
+            const QString caption = q.Value(0).toString();
+            cbxModel->addItem(
+                design.isEmpty() ? caption : Language.FormText(this, "msgDesignModel").arg(design, caption),
+                q.Value(1));
+        }
     };
     cbxModel->clear();
     cbxModel->addItem(Language.FormText(this, "DefaultModel"), -1);
@@ -111,8 +116,7 @@ void TfrmFormCreate::FillModelList()
             cbxModel->removeItem(1);
     }
     fCatalogueCount = cbxModel->count();
-    fErrors.Guard(
-        [&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName() + QStringLiteral(" : ")); });
+    fErrors.Guard([&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName()); });
     cbxModel->setCurrentIndex(0);
 }
 

@@ -35,7 +35,7 @@ QString Quote(const QString& name)
 
 [[noreturn]] void FileError(const QFile& file)
 {
-    throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+    throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
 QByteArray ReadFile(const QString& fileName)

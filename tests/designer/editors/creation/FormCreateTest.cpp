@@ -70,7 +70,7 @@ TEST_F(FormCreate, ModelsOfTheCatalogueThenOfTheDesignFillACaptionNobodyTyped)
 {
     auto dlg = Show();
     EXPECT_EQ(dlg->windowTitle(), "New form");
-    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Contacts", "Products", "Shop : Clients" }));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Contacts", "Products", "Shop: Clients" }));
     EXPECT_EQ(Items(category), QStringList({ "Forms", "Sales" }));
     EXPECT_EQ(category->currentText(), "Forms");
     EXPECT_EQ(caption->text(), "");
@@ -153,7 +153,7 @@ TEST_F(FormCreate, ARefusalIsShownAndKeepsTheDialogOpen)
 TEST_F(FormCreate, WithoutACatalogueTheDesignFormsRemainModels)
 {
     auto dlg = Show("Missing.rivo");
-    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop : Clients" }));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop: Clients" }));
     QTest::keyClick(model, Qt::Key_Down);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);

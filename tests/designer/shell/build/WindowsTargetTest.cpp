@@ -288,6 +288,7 @@ TEST(RuntimeLanguage, RenamedSectionsWithKeysInOrder)
         "[frmRMain]\nzeta=Z\nCaption=Runtime\nmsgTwo=one\\ntwo\n"
         "[TDBGridEx]\nmsgSort=Sort \xe9\n"
         "[frmRLogin]\nbtnOk.Caption=OK\n"
+        "[Buttons]\nCancel=Annuler\n"
         "[frmSelectSkin]\nCaption=Skin\n"
         "[frmRUnknown]\nx=1\n");
     TLanguage language;
@@ -296,5 +297,6 @@ TEST(RuntimeLanguage, RenamedSectionsWithKeysInOrder)
         QByteArray("[frmLogin]\r\nbtnOk.Caption=OK\r\n"
                    "[frmMain]\r\nzeta=Z\r\nCaption=Runtime\r\nmsgTwo=one\\ntwo\r\n"
                    "[TDBGridEx]\r\nmsgSort=Sort \xe9\r\n"
-                   "[frmSelectSkin]\r\nCaption=Skin\r\n"));
+                   "[frmSelectSkin]\r\nCaption=Skin\r\n"
+                   "[Buttons]\r\nCancel=Annuler\r\n"));
 }
