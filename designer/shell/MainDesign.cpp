@@ -21,6 +21,7 @@
 #include "ULang.h"
 #include "USelectSkin.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +35,8 @@
 
 TfrmMain::~TfrmMain()
 {
+    // the ribbon's focus watch reads this window: not while its parts go
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Editors may still use the connection while they go.
     EditorTabs->CloseEditors();
 }
