@@ -17,10 +17,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -38,7 +40,7 @@ protected:
     FormWindow()
         : fApp({ { "CUSTOMERS",
                      { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
-                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 } } },
+                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 }, { "PHOTO", 7 } } },
             { "NOTES", { { "TEXT", 1 } } }, { "PLACES", { { "TOWN", 1 } } } })
     {
         for (const char* table : { "CUSTOMERS", "NOTES", "PLACES" })
@@ -58,6 +60,9 @@ protected:
                 { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 },
                     { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
+            { "PHOTO",
+                { { "CAPTION", "Photo" }, { "ATOP", 60 }, { "ALEFT", 150 }, { "AWIDTH", 160 }, { "AHEIGHT", 120 },
+                    { "PARENT_TAB", 1 }, { "VISIBLE", -1 }, { "ENABLED", -1 } } },
             { "CODE",
                 { { "ATOP", 210 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
                     { "UPPERCASE", -1 } } },
@@ -143,6 +148,45 @@ TEST_F(FormWindow, BuildsOneControlPerFieldOnItsPageWithLabelsAndTabOrder)
 
     TfrmForm* notes = Open("NOTES");
     EXPECT_FALSE(notes->pcForm->tabBar()->isVisibleTo(notes));
+}
+
+// An image field as the form editor writes it: on its page at its place, a frame around its
+// caption while it is empty, a picture loaded by a click and its menu once it has one.
+TEST_F(FormWindow, AnImageFieldShowsOnItsPageAndLoadsAPicture)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    auto photo = form->findChild<TDBImage*>("_PHOTO");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->parentWidget(), form->pcForm->widget(1));
+    EXPECT_EQ(photo->geometry(), QRect(150, 60, 160, 120));
+    form->pcForm->setCurrentIndex(1);
+    EXPECT_TRUE(photo->isVisible());
+    EXPECT_EQ(photo->text(), "Photo");
+    EXPECT_NE(photo->frameShape(), QFrame::NoFrame);
+
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(fApp.Dir.Path("blue.png")));
+    TModalWatcher dialogs;
+    dialogs.AnswerDialog = [&](QDialog* dialog) {
+        auto files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(fApp.Dir.Path("blue.png"));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1);
+    EXPECT_TRUE(photo->HasPicture());
+    EXPECT_EQ(photo->frameShape(), QFrame::NoFrame);
+    fWindow->actDataSetPost->trigger();
+    QImage stored;
+    EXPECT_TRUE(stored.loadFromData(fWindow->ADOConnectionData.Scalar("SELECT PHOTO FROM CUSTOMERS").toByteArray()));
+    EXPECT_EQ(stored.size(), QSize(4, 3));
+
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_TRUE(form->ppImg->isVisible());
+    form->ppImg->hide();
+    EXPECT_EQ(dialogs.Dialogs.size(), 1);
 }
 
 TEST_F(FormWindow, AFormWhoseTableIsMissingOpensNoWindow)
