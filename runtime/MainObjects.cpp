@@ -59,8 +59,8 @@ void BringToFront(QMdiArea* area, QMdiSubWindow* window)
         const QWidget* focus = window->window()->focusWidget();
         return focus && (focus == window || window->isAncestorOf(focus));
     };
-    for (QWidget* next = window->nextInFocusChain(); !focused() && next && next != window && window->isAncestorOf(next);
-         next = next->nextInFocusChain())
+    for (QWidget* next = window->nextInFocusChain();
+         !focused() && next && next != window && window->isAncestorOf(next); next = next->nextInFocusChain())
         if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(window))
             next->setFocus(Qt::OtherFocusReason);
     if (!focused())

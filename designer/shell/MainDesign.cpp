@@ -21,8 +21,8 @@
 #include "ULang.h"
 #include "USelectSkin.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLayout>

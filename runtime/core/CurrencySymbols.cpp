@@ -25,7 +25,8 @@ TCurrencySymbols::TCurrencySymbols(zdb::TConnection& design)
     while (fields.Next()) {
         const QVariant useSystem = fields.Value(3);
         fSymbols.insert(Key(fields.Value(0).toString(), fields.Value(1).toString()),
-            zdb::FieldCurrencySymbol(fields.Value(2).toString(), useSystem.isNull() || useSystem.toInt() != 0));
+            zdb::FieldCurrencySymbol(
+                fields.Value(2).toString(), useSystem.isNull() || useSystem.toInt() != 0));
     }
 }
 
@@ -38,7 +39,8 @@ QString TCurrencySymbols::Of(const QString& table, const QString& column) const
 void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const
 {
     static const QRegularExpression applied(
-        QStringLiteral("^\\w+\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^\\w+\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString from = FromText(sql);
     for (int i = 0; i < rows.FieldCount(); ++i) {
         zdb::TField& field = rows.Fields(i);
@@ -51,7 +53,8 @@ void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos
                 column = m.captured(2);
             }
         }
-        const QString symbol = table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column);
+        const QString symbol
+            = table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column);
         field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency, symbol);
     }
 }

@@ -134,7 +134,8 @@ void TsDBDateEditEx::keyPressEvent(QKeyEvent* event)
     QDateEdit::keyPressEvent(event);
 }
 
-TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, const QString& caption, QWidget* parent)
+TDBImage::TDBImage(
+    zdb::TDataSource& source, const QString& dataField, const QString& caption, QWidget* parent)
     : QLabel(parent)
     , fCaption(caption)
 {

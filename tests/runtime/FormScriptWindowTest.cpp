@@ -4,13 +4,13 @@
 #include "FormRuntime.h"
 #include "FormScriptHost.h"
 #include "LocalHttpServer.h"
+#include "SkinManager.h"
 #include "TDataSet.h"
 #include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "USQLParameters.h"
 #include "UPickList.h"
-#include "SkinManager.h"
+#include "USQLParameters.h"
 #include "WidgetProperties.h"
 #include "sDBRate.h"
 
@@ -28,12 +28,14 @@
 namespace {
 
 // A runtime without security on a CUSTOMERS form (an edit NAME, a number AGE, a label TITLE, a
-// button GO, a picture LOGO and a rating STARS on two pages) with one record, and a NOTES form. Each test gives
-// CUSTOMERS its action script, which ends by setting the global variable READY.
+// button GO, a picture LOGO and a rating STARS on two pages) with one record, and a NOTES form. Each test
+// gives CUSTOMERS its action script, which ends by setting the global variable READY.
 class FormScriptWindow : public ::testing::Test {
 protected:
     FormScriptWindow()
-        : fApp({ { "CUSTOMERS", { { "NAME", 1 }, { "AGE", 2 }, { "TITLE", 14 }, { "GO", 16 }, { "LOGO", 7 }, { "STARS", 11 } } },
+        : fApp({ { "CUSTOMERS",
+                     { { "NAME", 1 }, { "AGE", 2 }, { "TITLE", 14 }, { "GO", 16 }, { "LOGO", 7 },
+                         { "STARS", 11 } } },
             { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.Dir.WriteFile("script.lng",
@@ -123,7 +125,8 @@ Host.set("_GO", "press", function () { action.setGlobalVar("PRESS", "1"); });)js
 TEST_F(FormScriptWindow, TheClickAndChangeHandlersOfARatingReadTheValueBeforeTheClick)
 {
     fWindow->ADOConnectionData.Execute("UPDATE CUSTOMERS SET STARS=2");
-    TfrmForm* form = Open(R"js($("#STARS").click(function () { action.setGlobalVar("CLICKED", $("#STARS").val()); });
+    TfrmForm* form
+        = Open(R"js($("#STARS").click(function () { action.setGlobalVar("CLICKED", $("#STARS").val()); });
 $("#STARS").change(function () { action.setGlobalVar("CHANGED", $("#STARS").val()); });)js");
     ASSERT_NE(form, nullptr);
     auto stars = form->findChild<TsDBRate*>("_STARS");

@@ -61,8 +61,8 @@ protected:
                     { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
             { "PHOTO",
-                { { "CAPTION", "Photo" }, { "ATOP", 60 }, { "ALEFT", 150 }, { "AWIDTH", 160 }, { "AHEIGHT", 120 },
-                    { "PARENT_TAB", 1 }, { "VISIBLE", -1 }, { "ENABLED", -1 } } },
+                { { "CAPTION", "Photo" }, { "ATOP", 60 }, { "ALEFT", 150 }, { "AWIDTH", 160 },
+                    { "AHEIGHT", 120 }, { "PARENT_TAB", 1 }, { "VISIBLE", -1 }, { "ENABLED", -1 } } },
             { "CODE",
                 { { "ATOP", 210 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
                     { "UPPERCASE", -1 } } },
@@ -97,7 +97,10 @@ protected:
         return nullptr;
     }
 
-    int Rows(const QString& table) { return fWindow->ADOConnectionData.Scalar("SELECT COUNT(*) FROM " + table).toInt(); }
+    int Rows(const QString& table)
+    {
+        return fWindow->ADOConnectionData.Scalar("SELECT COUNT(*) FROM " + table).toInt();
+    }
 
     QStringList Names()
     {
@@ -180,7 +183,8 @@ TEST_F(FormWindow, AnImageFieldShowsOnItsPageAndLoadsAPicture)
     EXPECT_EQ(photo->frameShape(), QFrame::NoFrame);
     fWindow->actDataSetPost->trigger();
     QImage stored;
-    EXPECT_TRUE(stored.loadFromData(fWindow->ADOConnectionData.Scalar("SELECT PHOTO FROM CUSTOMERS").toByteArray()));
+    EXPECT_TRUE(
+        stored.loadFromData(fWindow->ADOConnectionData.Scalar("SELECT PHOTO FROM CUSTOMERS").toByteArray()));
     EXPECT_EQ(stored.size(), QSize(4, 3));
 
     QTest::mouseClick(photo, Qt::LeftButton);

@@ -1,6 +1,6 @@
+#include "TFieldValue.h"
 #include "CurrencyText.h"
 #include "JetValues.h"
-#include "TFieldValue.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,17 +1,17 @@
 #include "CurrencyText.h"
 #include "ErrorDisplay.h"
 #include "ReportFixture.h"
-#include "UFieldTypes.h"
-#include "UForm.h"
-#include "ULang.h"
-#include "UMain.h"
+#include "SkinManager.h"
 #include "TDBGridEx.h"
 #include "TDataSetTableModel.h"
+#include "UFieldTypes.h"
+#include "UForm.h"
 #include "UIView.h"
+#include "ULang.h"
+#include "UMain.h"
 #include "UReport.h"
-#include "UView.h"
-#include "SkinManager.h"
 #include "USQLParameters.h"
+#include "UView.h"
 
 #include <QFile>
 #include <QLabel>
@@ -230,7 +230,8 @@ TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
 
     TSkinManager skins;
     TErrorDisplay errors;
-    TfrmMain main(nullptr, QStringList { app.App.Dir.Path("app.res") }, skins, app.App.Dir.Path("default.asz"), errors);
+    TfrmMain main(
+        nullptr, QStringList { app.App.Dir.Path("app.res") }, skins, app.App.Dir.Path("default.asz"), errors);
     RegisterFormWindows(main);
     RegisterViewWindows(main);
     main.show();
