@@ -164,7 +164,7 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
         child->Maximize();
     else
         PlaceInArea(window, MdiArea->viewport()->size());
-    fWindows.append({ kind, id, window });
+    fWindows.append({ kind, id, window, window });
     AddTab(window, title);
     BringToFront(MdiArea, window);
     ShowHomePageFor(window);
@@ -222,7 +222,7 @@ void TfrmMain::AddTab(QMdiSubWindow* window, const QString& caption)
         for (int i = 0; i < MDITab->count(); ++i)
             if (MDITab->tabData(i).value<QObject*>() == MdiArea->activeSubWindow())
                 MDITab->setCurrentIndex(i);
-        fWindows.removeIf([](const TOpenWindow& open) { return !open.Window; });
+        fWindows.removeIf([gone](const TOpenWindow& open) { return open.Object == gone; });
         UpdateWindowActions();
     });
 }

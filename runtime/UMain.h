@@ -176,6 +176,7 @@ private:
         TDesignObjectType Kind;
         int Id;
         QPointer<QMdiSubWindow> Window;
+        const QObject* Object; // the same window, told apart while it is destroyed
     };
     QList<TOpenWindow> fWindows;
     std::array<TObjectWindowFactory, 4> fFactories;
