@@ -13,11 +13,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +38,34 @@ QIcon ObjectIcon(const QByteArray& bytes, TDesignObjectType kind)
     if (bytes.isEmpty() || !picture.loadFromData(bytes))
         return KindIcon(kind);
     return QIcon(QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+// Back inside the visible area when the cascade put it partly outside; a window larger than the
+// area starts at its top left corner.
+void PlaceInArea(QMdiSubWindow* window, const QSize& area)
+{
+    const QRect frame = window->geometry();
+    window->move(std::clamp(frame.left(), 0, std::max(0, area.width() - frame.width())),
+        std::clamp(frame.top(), 0, std::max(0, area.height() - frame.height())));
+}
+
+// The window in front with the focus: on its first control that takes it, else on itself.
+void BringToFront(QMdiArea* area, QMdiSubWindow* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    area->setActiveSubWindow(window);
+    window->raise();
+    const auto focused = [window] {
+        const QWidget* focus = window->window()->focusWidget();
+        return focus && (focus == window || window->isAncestorOf(focus));
+    };
+    for (QWidget* next = window->nextInFocusChain();
+         !focused() && next && next != window && window->isAncestorOf(next); next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(window))
+            next->setFocus(Qt::OtherFocusReason);
+    if (!focused())
+        window->setFocus(Qt::OtherFocusReason);
 }
 
 constexpr char kKind[] = "objectKind";
@@ -117,7 +147,7 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
         QMdiSubWindow* window = open.Window;
         ShowHomePageFor(window);
         if (!reopen) {
-            MdiArea->setActiveSubWindow(window);
+            BringToFront(MdiArea, window);
             return window;
         }
         fWindows.removeAt(i);
@@ -134,8 +164,11 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
     window->show();
     if (auto child = qobject_cast<TfrmMDIChild*>(window))
         child->Maximize();
-    fWindows.append({ kind, id, window });
+    else
+        PlaceInArea(window, MdiArea->viewport()->size());
+    fWindows.append({ kind, id, window, window });
     AddTab(window, title);
+    BringToFront(MdiArea, window);
     ShowHomePageFor(window);
     UpdateWindowActions();
     return window;
@@ -159,6 +192,14 @@ void TfrmMain::ShowChangedData()
             records->ShowChangedData();
 }
 
+bool TfrmMain::SaveOrDropEdits()
+{
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (auto records = dynamic_cast<TRecordWindow*>(window); records && !records->SaveOrDropEdit())
+            return false;
+    return true;
+}
+
 // Form windows bring the home page, with its record commands.
 void TfrmMain::ShowHomePageFor(QMdiSubWindow* window)
 {
@@ -172,12 +213,18 @@ void TfrmMain::AddTab(QMdiSubWindow* window, const QString& caption)
     const int index = MDITab->addTab(caption);
     MDITab->setTabData(index, QVariant::fromValue(static_cast<QObject*>(window)));
     MDITab->setCurrentIndex(index);
-    // bound to the tab bar: a window that goes after it (as the main window goes) finds no handler
+    // bound to the tab bar: a window that goes after it (as the main window goes) finds no handler.
+    // The tab goes without a tab change: bringing another window to the front from here would
+    // deactivate the one being destroyed; the tab of the active window stays selected.
     connect(window, &QObject::destroyed, MDITab, [this](QObject* gone) {
-        for (int i = 0; i < MDITab->count(); ++i)
+        const QSignalBlocker quiet(MDITab);
+        for (int i = MDITab->count() - 1; i >= 0; --i)
             if (MDITab->tabData(i).value<QObject*>() == gone)
                 MDITab->removeTab(i);
-        fWindows.removeIf([](const TOpenWindow& open) { return !open.Window; });
+        for (int i = 0; i < MDITab->count(); ++i)
+            if (MDITab->tabData(i).value<QObject*>() == MdiArea->activeSubWindow())
+                MDITab->setCurrentIndex(i);
+        fWindows.removeIf([gone](const TOpenWindow& open) { return open.Object == gone; });
         UpdateWindowActions();
     });
 }
@@ -187,9 +234,7 @@ void TfrmMain::MDITabChange()
     auto window = qobject_cast<QMdiSubWindow*>(MDITab->tabData(MDITab->currentIndex()).value<QObject*>());
     if (!window)
         return;
-    if (window->isMinimized())
-        window->showNormal();
-    MdiArea->setActiveSubWindow(window);
+    BringToFront(MdiArea, window);
     TimerTabChange->start();
 }
 

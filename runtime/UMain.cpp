@@ -107,6 +107,10 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    if (!fAppClosing && !SaveOrDropEdits()) {
+        event->ignore();
+        return;
+    }
     Guard([this] {
         FormCloseQuery();
         FormClose();
@@ -114,7 +118,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// Closing is always allowed: the object windows go first, then the exit notice.
+// Once the pending edits are settled, closing is always allowed: the object windows go first,
+// then the exit notice.
 void TfrmMain::FormCloseQuery()
 {
     fAppClosing = true;

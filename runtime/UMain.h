@@ -63,6 +63,8 @@ public:
     // The form of a data table, moved to the record `id`; none for an unknown table.
     QMdiSubWindow* OpenFormAt(const QString& table, qint64 id);
     void ShowChangedData(); // every record window reads its rows again
+    // Each record window asks what becomes of its pending edit; false when one is kept.
+    bool SaveOrDropEdits();
     QList<QToolButton*> ObjectButtons() const { return fObjectButtons; }
 
     bool AppClosing() const { return fAppClosing; }
@@ -175,6 +177,7 @@ private:
         TDesignObjectType Kind;
         int Id;
         QPointer<QMdiSubWindow> Window;
+        const QObject* Object; // the same window, told apart while it is destroyed
     };
     QList<TOpenWindow> fWindows;
     std::array<TObjectWindowFactory, 4> fFactories;

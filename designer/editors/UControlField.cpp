@@ -1,8 +1,8 @@
 #include "UControlField.h"
 
+#include "CurrencyText.h"
 #include "ULang.h"
 
-#include <QLocale>
 #include <optional>
 
 namespace {
@@ -18,11 +18,6 @@ bool IsIdentifier(const QString& name)
     return true;
 }
 
-QString SystemCurrency()
-{
-    return QLocale().currencySymbol(QLocale::CurrencySymbol);
-}
-
 } // namespace
 
 EDuplicateName::EDuplicateName(const QString& message)
@@ -33,7 +28,7 @@ EDuplicateName::EDuplicateName(const QString& message)
 TControlField::TControlField(QWidget* owner, QWidget* parent)
     : TGraphicControlMultiSel(parent ? parent : owner)
     , fOwner(owner)
-    , fCurrencyString(SystemCurrency())
+    , fCurrencyString(zdb::SystemCurrencySymbol())
 {
     setGeometry(30, 30, 0, 0);
 }
@@ -189,7 +184,7 @@ void TControlField::SetUseSysCurrency(bool use)
         return;
     fUseSysCurrency = use;
     if (use)
-        SetCurrencyString(SystemCurrency());
+        SetCurrencyString(zdb::SystemCurrencySymbol());
     update();
 }
 

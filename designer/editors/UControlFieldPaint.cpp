@@ -1,4 +1,5 @@
 // How a field control looks on the design surface, by type, on a form and in a report.
+#include "CurrencyText.h"
 #include "UControlField.h"
 #include "UFieldImages.h"
 
@@ -150,7 +151,9 @@ void TFieldPainter::PaintEditBox()
         TextRight(y, label ? QStringLiteral("1234") : caption);
         break;
     case TDesignFieldType::Currency:
-        TextRight(y, label ? QStringLiteral("10.50 ") + f.CurrencyString() : caption);
+        TextRight(y,
+            label ? zdb::CurrencyText(10.5, zdb::FieldCurrencySymbol(f.CurrencyString(), f.UseSysCurrency()))
+                  : caption);
         break;
     case TDesignFieldType::Password:
         TextOut(3, y, label ? QStringLiteral("*****") : caption);

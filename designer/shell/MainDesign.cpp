@@ -22,6 +22,7 @@
 #include "USelectSkin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -34,6 +35,8 @@
 
 TfrmMain::~TfrmMain()
 {
+    // the ribbon's focus watch reads this window: not while its parts go
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Editors may still use the connection while they go.
     EditorTabs->CloseEditors();
 }

@@ -68,12 +68,12 @@ QString TField::TextOf(const TRecord& record) const
 QString TField::DisplayTextOf(const TRecord& record) const
 {
     if (fClass == TFieldClass::Data)
-        return StorageToDisplay(fType.Kind, StorageOf(record), fCurrency);
+        return StorageToDisplay(fType.Kind, StorageOf(record), fCurrency ? &fCurrencySymbol : nullptr);
     QVariant stored;
     const QVariant value = ValueOf(record);
     if (zdb::ToStorage(fType, value, stored) != TConversion::Ok)
         return value.toString();
-    return StorageToDisplay(fType.Kind, stored, fCurrency);
+    return StorageToDisplay(fType.Kind, stored, fCurrency ? &fCurrencySymbol : nullptr);
 }
 
 QVariant TField::Value() const

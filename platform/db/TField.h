@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrencyText.h"
 #include "TFieldValue.h"
 
 #include <QByteArray>
@@ -67,7 +68,12 @@ public:
     const QString& DefaultExpression() const { return fDefaultExpression; }
     void SetDefaultExpression(const QString& expression) { fDefaultExpression = expression; }
     bool Currency() const { return fCurrency; } // display in the currency format
-    void SetCurrency(bool currency) { fCurrency = currency; }
+    const QString& CurrencySymbol() const { return fCurrencySymbol; }
+    void SetCurrency(bool currency, const QString& symbol = SystemCurrencySymbol())
+    {
+        fCurrency = currency;
+        fCurrencySymbol = symbol;
+    }
 
     // The current record.
     QVariant Value() const;
@@ -108,6 +114,7 @@ private:
     bool fReadOnly = false;
     bool fRequired = false;
     bool fCurrency = false;
+    QString fCurrencySymbol;
     QString fDefaultExpression;
     const TLookupDef* fLookup = nullptr;
     const TCalcFunction* fCalc = nullptr;

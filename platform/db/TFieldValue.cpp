@@ -1,5 +1,7 @@
 #include "TFieldValue.h"
 
+#include "CurrencyText.h"
+
 #include "JetValues.h"
 #include "LocalTime.h"
 #include "NumericTexts.h"
@@ -511,12 +513,12 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
     }
 }
 
-QString StorageToDisplay(TFieldKind kind, const QVariant& stored, bool currency)
+QString StorageToDisplay(TFieldKind kind, const QVariant& stored, const QString* currencySymbol)
 {
     if (!stored.isValid())
         return QString();
-    if (currency && IsNumericKind(kind))
-        return QLocale().toCurrencyString(StoredDouble(stored));
+    if (currencySymbol && IsNumericKind(kind))
+        return CurrencyText(StoredDouble(stored), *currencySymbol);
     if (kind == TFieldKind::Blob)
         return QStringLiteral("(BLOB)");
     return StorageToText(kind, stored);

@@ -31,7 +31,8 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
 
 QVariant StorageToValue(TFieldKind kind, const QVariant& stored); // bool, QDateTime, qlonglong...
 QString StorageToText(TFieldKind kind, const QVariant& stored);   // the text a user types back
-QString StorageToDisplay(TFieldKind kind, const QVariant& stored, bool currency);
+// As a user reads it: with `currencySymbol`, a number as an amount of money (CurrencyText).
+QString StorageToDisplay(TFieldKind kind, const QVariant& stored, const QString* currencySymbol = nullptr);
 
 QString DateTimeToStorage(const QDateTime& value);
 QDateTime StorageToDateTime(const QVariant& stored);

@@ -27,6 +27,8 @@ TFormData::TFormData(
             fSettings.insert(field.Name.toUpper(), { field.Caption, field.DefaultValue, field.Required });
         if (field.ReadOnly && IsDataFieldType(field.Type))
             fReadOnly << field.Name;
+        if (field.Type == TDesignFieldType::Currency)
+            fCurrencySymbols.insert(field.Name.toUpper(), field.CurrencySymbol);
     }
     Table.SetTableName(form.Table);
     Table.AfterOpen = [this](zdb::TDataSet&) { AfterOpen(); };
@@ -50,10 +52,10 @@ TFormData::TFormData(
     };
     Table.BeforeWrite = [this] { fIntegrity.CascadeKeyChange(Table); };
     Table.BeforeDelete = [this](zdb::TDataSet&) {
+        if (!fRights.MayDelete())
+            throw EZidoError(NotAuthorized()); // before the question: it could only be refused
         if (!ConfirmDelete || !ConfirmDelete())
             throw EAbort();
-        if (!fRights.MayDelete())
-            throw EZidoError(NotAuthorized());
         fIntegrity.CheckDeleteRestrict(Table);
         RunScript("ON_DELETE");
     };
@@ -83,7 +85,8 @@ void TFormData::AfterOpen()
         field.SetDefaultExpression(setting.DefaultValue);
         field.SetRequired(setting.Required);
         field.SetDisplayLabel(setting.Caption);
-        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency);
+        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency,
+            fCurrencySymbols.value(field.FieldName().toUpper(), zdb::SystemCurrencySymbol()));
         field.SetReadOnly(fReadOnly.contains(field.FieldName(), Qt::CaseInsensitive));
     }
 }

@@ -28,7 +28,8 @@ public:
     TFormTable Table;
     zdb::TDataSource Source;
 
-    // The user's answer to "msgDeleteConfirm"; without it every delete is refused silently.
+    // The user's answer to "msgDeleteConfirm", asked once the delete right is checked; without it
+    // every delete is refused silently.
     std::function<bool()> ConfirmDelete;
     // The data event handlers of the scripts ("ON_EDIT", "ON_INSERT", "ON_POST", "ON_DELETE",
     // "ON_DATA_CHANGE"); they refuse by raising.
@@ -67,5 +68,6 @@ private:
     QString fPasswordColumn;
     QHash<QString, TFieldSetting> fSettings; // by upper-case column name
     QHash<QString, QVariant> fLinkDefaults;  // by upper-case column name
+    QHash<QString, QString> fCurrencySymbols; // of the Currency fields, by upper-case column name
     QStringList fReadOnly;
 };

@@ -1,6 +1,7 @@
 #include "FormDesign.h"
 
 #include "Connection.h"
+#include "CurrencyText.h"
 #include "Errors.h"
 #include "UApplication.h"
 #include "ULang.h"
@@ -75,6 +76,9 @@ TFormDesign ReadFormDesign(zdb::TConnection& design, int formId)
         f.PictureType = fields.Value("PICTURE_TYPE").toString();
         f.Picture = fields.Value("PICTURE").toByteArray();
         f.PictureAttrs = fields.Value("PICTURE_ATTRS").toInt();
+        const QVariant useSystem = fields.Value("USE_SYS_CURRENCY_STRING");
+        f.CurrencySymbol = zdb::FieldCurrencySymbol(
+            fields.Value("CURRENCY_STRING").toString(), useSystem.isNull() || Flag(useSystem));
         result.Fields.append(f);
     }
     return result;

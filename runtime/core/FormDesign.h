@@ -30,6 +30,7 @@ struct TFormField {
     QString PictureType;
     QByteArray Picture;
     int PictureAttrs = 0;
+    QString CurrencySymbol; // of a Currency field: its own or the system's
 
     QString ControlName() const { return '_' + Name; }
 };

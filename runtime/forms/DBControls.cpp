@@ -134,10 +134,14 @@ void TsDBDateEditEx::keyPressEvent(QKeyEvent* event)
     QDateEdit::keyPressEvent(event);
 }
 
-TDBImage::TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent)
+TDBImage::TDBImage(
+    zdb::TDataSource& source, const QString& dataField, const QString& caption, QWidget* parent)
     : QLabel(parent)
+    , fCaption(caption)
 {
     setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setForegroundRole(QPalette::PlaceholderText);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
     zdb::TWidgetAccess access;
@@ -167,11 +171,16 @@ void TDBImage::ShowBytes(const QByteArray& bytes)
 // Zoomed to fit the control, keeping its proportions.
 void TDBImage::Scale()
 {
-    if (fPicture.isNull() || width() <= 0 || height() <= 0) {
-        clear();
+    if (fPicture.isNull()) {
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        setText(fCaption);
         return;
     }
-    setPixmap(fPicture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setFrameStyle(QFrame::NoFrame);
+    if (width() <= 0 || height() <= 0)
+        clear();
+    else
+        setPixmap(fPicture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TDBImage::resizeEvent(QResizeEvent* event)

@@ -82,11 +82,13 @@ private:
     bool IsEmpty() const;
 };
 
-// The picture of an image column, zoomed to fit; clicks open its menu.
+// The picture of an image column, zoomed to fit; clicks open its menu. Without a picture it
+// shows a sunken frame around its caption, so that the field can be found and clicked.
 class TDBImage : public QLabel {
     Q_OBJECT
 public:
-    TDBImage(zdb::TDataSource& source, const QString& dataField, QWidget* parent = nullptr);
+    TDBImage(zdb::TDataSource& source, const QString& dataField, const QString& caption = QString(),
+        QWidget* parent = nullptr);
 
     zdb::TFieldBinder* Binder = nullptr;
     bool HasPicture() const { return !fPicture.isNull(); }
@@ -103,6 +105,7 @@ private:
     void ShowBytes(const QByteArray& bytes);
     void Scale();
 
+    QString fCaption;
     QByteArray fBytes;
     QPixmap fPicture;
 };

@@ -12,7 +12,8 @@ namespace {
 struct TRecordCommand {
     QAction* TfrmMain::*Action;
     void (*Run)(zdb::TDataSet&);
-    bool (*Enabled)(const zdb::TDataSet&, bool editing);
+    // Whether the command can act, in the table's state and with the user's rights on the form.
+    bool (*Enabled)(const zdb::TDataSet&, bool editing, const TFormRights&);
 };
 
 bool Browsing(const zdb::TDataSet& table, bool editing)
@@ -22,22 +23,33 @@ bool Browsing(const zdb::TDataSet& table, bool editing)
 
 const TRecordCommand kCommands[] = {
     { &TfrmMain::actDataSetFirst, [](zdb::TDataSet& t) { t.First(); },
-        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 1; } },
+        [](const zdb::TDataSet& t, bool, const TFormRights&) { return t.RecNo() > 1; } },
     { &TfrmMain::actDataSetPrev, [](zdb::TDataSet& t) { t.Prior(); },
-        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 1; } },
+        [](const zdb::TDataSet& t, bool, const TFormRights&) { return t.RecNo() > 1; } },
     { &TfrmMain::actDataSetNext, [](zdb::TDataSet& t) { t.Next(); },
-        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 0 && t.RecNo() < t.RecordCount(); } },
+        [](const zdb::TDataSet& t, bool, const TFormRights&) {
+            return t.RecNo() > 0 && t.RecNo() < t.RecordCount();
+        } },
     { &TfrmMain::actDataSetLast, [](zdb::TDataSet& t) { t.Last(); },
-        [](const zdb::TDataSet& t, bool) { return t.RecNo() > 0 && t.RecNo() < t.RecordCount(); } },
-    { &TfrmMain::actDataSetInsert, [](zdb::TDataSet& t) { t.Append(); }, Browsing },
+        [](const zdb::TDataSet& t, bool, const TFormRights&) {
+            return t.RecNo() > 0 && t.RecNo() < t.RecordCount();
+        } },
+    { &TfrmMain::actDataSetInsert, [](zdb::TDataSet& t) { t.Append(); },
+        [](const zdb::TDataSet& t, bool editing, const TFormRights& rights) {
+            return rights.MayInsert() && Browsing(t, editing);
+        } },
     { &TfrmMain::actDataSetEdit, [](zdb::TDataSet& t) { t.Edit(); },
-        [](const zdb::TDataSet& t, bool editing) { return Browsing(t, editing) && !t.IsEmpty(); } },
+        [](const zdb::TDataSet& t, bool editing, const TFormRights& rights) {
+            return rights.MayUpdate() && Browsing(t, editing) && !t.IsEmpty();
+        } },
     { &TfrmMain::actDataSetDelete, [](zdb::TDataSet& t) { t.Delete(); },
-        [](const zdb::TDataSet& t, bool editing) { return t.CanModify() && (editing || !t.IsEmpty()); } },
+        [](const zdb::TDataSet& t, bool editing, const TFormRights& rights) {
+            return rights.MayDelete() && t.CanModify() && (editing || !t.IsEmpty());
+        } },
     { &TfrmMain::actDataSetPost, [](zdb::TDataSet& t) { t.Post(); },
-        [](const zdb::TDataSet&, bool editing) { return editing; } },
+        [](const zdb::TDataSet&, bool editing, const TFormRights&) { return editing; } },
     { &TfrmMain::actDataSetCancel, [](zdb::TDataSet& t) { t.Cancel(); },
-        [](const zdb::TDataSet&, bool editing) { return editing; } },
+        [](const zdb::TDataSet&, bool editing, const TFormRights&) { return editing; } },
 };
 
 TfrmForm* ActiveForm(const TfrmMain& main)
@@ -50,7 +62,7 @@ void Update(TfrmMain& main)
     TfrmForm* form = ActiveForm(main);
     for (const TRecordCommand& command : kCommands) {
         const bool enabled = form && form->Data().Table.Active()
-            && command.Enabled(form->Data().Table, form->Data().Editing());
+            && command.Enabled(form->Data().Table, form->Data().Editing(), form->Rights());
         (main.*command.Action)->setEnabled(main.LoggedIn() && enabled);
     }
 }

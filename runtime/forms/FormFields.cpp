@@ -138,7 +138,7 @@ QWidget* TfrmForm::CreateDateField(const TFormField& field, QWidget* page)
 
 QWidget* TfrmForm::CreateImageField(const TFormField& field, QWidget* page)
 {
-    auto image = new TDBImage(fData->Source, field.Name, page);
+    auto image = new TDBImage(fData->Source, field.Name, field.Caption, page);
     image->OnClick = [this, image] { fMain.Guard([this, image] { ImageClick(image); }); };
     return image;
 }

@@ -92,8 +92,10 @@ void TFormScriptHost::ConnectControl(QWidget* control, TDesignFieldType type)
         break;
     }
     case TDesignFieldType::Checkbox:
-    case TDesignFieldType::Rate:
         connect(qobject_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, clickChange);
+        break;
+    case TDesignFieldType::Rate:
+        qobject_cast<TsDBRate*>(control)->OnClick = clickChange; // before the value changes
         break;
     case TDesignFieldType::RadioButton:
         qobject_cast<TDBRadioGroup*>(control)->OnChange = change;

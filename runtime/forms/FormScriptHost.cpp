@@ -38,8 +38,8 @@ void TFormScriptHost::Start()
 
 void TFormScriptHost::RunScript(const QString& title, TScriptEvent event, const QString& key, bool busy)
 {
-    if (!Scripts.HasHandler(event, key))
-        return;
+    if (fForm.Closing || !Scripts.HasHandler(event, key))
+        return; // a closing window has run its last script
     const bool logged = DebugShown() && !title.isEmpty();
     if (logged) {
         Log("<<");

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
@@ -82,11 +83,16 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
         });
 }
 
+// Nothing of the window runs once it goes: no activation handler, no script.
 TfrmForm::~TfrmForm()
 {
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     fData->Source.OnError = nullptr;
     fData->Source.OnDataChange = nullptr;
+    fData->Source.OnStateChange = nullptr;
     fData->RunDataScript = nullptr;
+    delete ScriptHost; // its event filters on the controls go with it
+    ScriptHost = nullptr;
 }
 
 void TfrmForm::BuildForm()
@@ -157,12 +163,29 @@ void TfrmForm::showEvent(QShowEvent* event)
 
 void TfrmForm::closeEvent(QCloseEvent* event)
 {
-    if (ScriptHost->DeferClose() || (!Closing && !ScriptHost->QueryClose())) {
+    if (ScriptHost->DeferClose() || (!Closing && (!SaveOrDropEdit() || !ScriptHost->QueryClose()))) {
         event->ignore();
         return;
     }
     Closing = true;
     QMdiSubWindow::closeEvent(event);
+}
+
+// Saved as the Save command does: a refusal shows its message and keeps the edit.
+bool TfrmForm::SaveOrDropEdit()
+{
+    if (!fData->Table.Active() || !fData->Editing())
+        return true;
+    if (mdiArea())
+        mdiArea()->setActiveSubWindow(this); // the record asked about is in front
+    const auto answer = MessageDlg(this, Language.FormText(this, "msgSaveRecord"), TMsgDlgType::Confirmation,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return fData->Source.Guard([this] { fData->Table.Post(); });
+    if (answer != QMessageBox::No)
+        return false;
+    fData->Table.Cancel();
+    return true;
 }
 
 void TfrmForm::FormActivate()

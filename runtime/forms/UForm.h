@@ -40,6 +40,7 @@ public:
 
     void GoToRecord(qint64 id) override;
     void ShowChangedData() override;
+    bool SaveOrDropEdit() override;
     void FormActivate();
     void FormDeactivate();
     // The picture menu of an image field, or the load of a picture when it has none.

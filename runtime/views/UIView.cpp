@@ -1,5 +1,6 @@
 #include "UIView.h"
 
+#include "CurrencySymbols.h"
 #include "DataSetMessages.h"
 #include "Errors.h"
 #include "TDBGridEx.h"
@@ -38,9 +39,8 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
     setObjectName("frmIView");
     resize(584, 319);
     qryExecView.SetReadOnly(true);
-    qryExecView.AfterOpen = [](zdb::TDataSet& query) {
-        for (int i = 0; i < query.FieldCount(); ++i)
-            query.Fields(i).SetCurrency(query.Fields(i).Kind() == zdb::TFieldKind::Currency);
+    qryExecView.AfterOpen = [this](zdb::TDataSet& query) {
+        TCurrencySymbols(fHost.DesignConnection()).Apply(query, FieldInfos, fPrepared);
     };
     dbgItems = new TDBGridEx(ds, this);
     dbgItems->setObjectName("dbgItems");
@@ -72,6 +72,7 @@ TfrmIView::~TfrmIView()
 {
     ds.OnError = nullptr;
     ds.OnDataChange = nullptr;
+    dbgItems->viewport()->removeEventFilter(this); // the grid's events while it goes are its own
     delete dbgItems; // before the data source it reads
 }
 

@@ -20,6 +20,12 @@ TfrmView::TfrmView(TViewHost& host, int viewId, QWidget* parent) : TfrmMDIChild(
     });
 }
 
+// The activation handler reads the window: it goes first.
+TfrmView::~TfrmView()
+{
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
+
 // The SQL is prepared once the window is up (the parameter dialog opens over it) and run at once.
 void TfrmView::showEvent(QShowEvent* event)
 {

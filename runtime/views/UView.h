@@ -14,6 +14,7 @@ class TfrmView : public TfrmMDIChild {
     Q_OBJECT
 public:
     TfrmView(TViewHost& host, int viewId, QWidget* parent = nullptr);
+    ~TfrmView() override;
 
     TfrmIView* View() const { return fView; }
 

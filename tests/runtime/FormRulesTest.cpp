@@ -185,7 +185,10 @@ TEST_F(FormData, RightsDecideEditInsertDeleteAndTheProbe)
         EXPECT_EQ(ErrorOf([&] { data->Table.Insert(); }), c.Insert ? "" : refused);
         data->Table.Cancel();
         data->Table.First();
+        int asked = 0;
+        data->ConfirmDelete = [&] { return ++asked > 0; };
         EXPECT_EQ(ErrorOf([&] { data->Table.Delete(); }), c.Delete ? "" : refused);
+        EXPECT_EQ(asked, c.Delete ? 1 : 0) << "a refused delete asks nothing";
         // an empty table: the probe inserts, whose refusal is silent
         fApp.Data.Execute("DELETE FROM CUSTOMERS");
         data->Table.Close();

@@ -4,14 +4,15 @@
 #include "FormRuntime.h"
 #include "FormScriptHost.h"
 #include "LocalHttpServer.h"
+#include "SkinManager.h"
 #include "TDataSet.h"
 #include "UForm.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "USQLParameters.h"
 #include "UPickList.h"
-#include "SkinManager.h"
+#include "USQLParameters.h"
 #include "WidgetProperties.h"
+#include "sDBRate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +28,14 @@
 namespace {
 
 // A runtime without security on a CUSTOMERS form (an edit NAME, a number AGE, a label TITLE, a
-// button GO and a picture LOGO on two pages) with one record, and a NOTES form. Each test gives
-// CUSTOMERS its action script, which ends by setting the global variable READY.
+// button GO, a picture LOGO and a rating STARS on two pages) with one record, and a NOTES form. Each test
+// gives CUSTOMERS its action script, which ends by setting the global variable READY.
 class FormScriptWindow : public ::testing::Test {
 protected:
     FormScriptWindow()
-        : fApp({ { "CUSTOMERS", { { "NAME", 1 }, { "AGE", 2 }, { "TITLE", 14 }, { "GO", 16 }, { "LOGO", 7 } } },
+        : fApp({ { "CUSTOMERS",
+                     { { "NAME", 1 }, { "AGE", 2 }, { "TITLE", 14 }, { "GO", 16 }, { "LOGO", 7 },
+                         { "STARS", 11 } } },
             { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.Dir.WriteFile("script.lng",
@@ -48,6 +51,7 @@ protected:
         fApp.SetField("CUSTOMERS", "GO",
             { { "CAPTION", "Go" }, { "ATOP", 150 }, { "ALEFT", 20 }, { "AWIDTH", 80 }, { "AHEIGHT", 25 } });
         fApp.SetField("CUSTOMERS", "LOGO", { { "ATOP", 200 }, { "AWIDTH", 50 }, { "AHEIGHT", 50 } });
+        fApp.SetField("CUSTOMERS", "STARS", { { "ATOP", 260 }, { "ALEFT", 20 } });
         fWindow = StartFormRuntime(fApp, fSkins, fErrors);
         fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME, AGE) VALUES ('Ann', 30)");
     }
@@ -116,6 +120,25 @@ Host.set("_GO", "press", function () { action.setGlobalVar("PRESS", "1"); });)js
     EXPECT_EQ(Var("PRESS"), "");
     EXPECT_NO_THROW(form->Data().Table.Post());
     EXPECT_EQ(Stored("NAME"), "Bo");
+}
+
+TEST_F(FormScriptWindow, TheClickAndChangeHandlersOfARatingReadTheValueBeforeTheClick)
+{
+    fWindow->ADOConnectionData.Execute("UPDATE CUSTOMERS SET STARS=2");
+    TfrmForm* form
+        = Open(R"js($("#STARS").click(function () { action.setGlobalVar("CLICKED", $("#STARS").val()); });
+$("#STARS").change(function () { action.setGlobalVar("CHANGED", $("#STARS").val()); });)js");
+    ASSERT_NE(form, nullptr);
+    auto stars = form->findChild<TsDBRate*>("_STARS");
+    ASSERT_NE(stars, nullptr);
+    QTest::mouseClick(stars, Qt::LeftButton);
+    EXPECT_EQ(Var("CLICKED"), "2");
+    EXPECT_EQ(Var("CHANGED"), "2");
+    EXPECT_EQ(stars->ImageIndex(), 3);
+    QTest::mouseClick(stars, Qt::LeftButton);
+    EXPECT_EQ(Var("CLICKED"), "3");
+    form->Data().Table.Post();
+    EXPECT_EQ(Stored("STARS"), "4");
 }
 
 TEST_F(FormScriptWindow, HostCommandsActOnTheWindowItsRecordAndTheProgram)

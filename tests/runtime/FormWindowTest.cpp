@@ -13,30 +13,38 @@
 #include "sDBRate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A runtime without security on an application with a CUSTOMERS form and a one-field NOTES form.
+// A runtime without security on an application with a CUSTOMERS form and one-field NOTES and
+// PLACES forms, all on the ribbon page "Data".
 class FormWindow : public ::testing::Test {
 protected:
     FormWindow()
         : fApp({ { "CUSTOMERS",
                      { { "NAME", 1 }, { "STARS", 11 }, { "VIP", 9 }, { "TITLE", 14 }, { "NOTHING", 0 },
-                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 } } },
-            { "NOTES", { { "TEXT", 1 } } } })
+                         { "LOGO", 8 }, { "AGE", 2 }, { "CITY", 5 }, { "CODE", 4 }, { "PHOTO", 7 } } },
+            { "NOTES", { { "TEXT", 1 } } }, { "PLACES", { { "TOWN", 1 } } } })
     {
+        for (const char* table : { "CUSTOMERS", "NOTES", "PLACES" })
+            fApp.SetForm(table, { { "CATEGORY", "Data" } });
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
         const std::pair<const char*, QVariantMap> fields[] = {
             { "NAME",
@@ -52,6 +60,9 @@ protected:
                 { { "ATOP", 5 }, { "ALEFT", 200 }, { "AWIDTH", 300 }, { "AHEIGHT", 50 },
                     { "PARENT_TAB", 7 } } },
             { "TITLE", { { "CAPTION", "Customer" } } },
+            { "PHOTO",
+                { { "CAPTION", "Photo" }, { "ATOP", 60 }, { "ALEFT", 150 }, { "AWIDTH", 160 },
+                    { "AHEIGHT", 120 }, { "PARENT_TAB", 1 }, { "VISIBLE", -1 }, { "ENABLED", -1 } } },
             { "CODE",
                 { { "ATOP", 210 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 },
                     { "UPPERCASE", -1 } } },
@@ -70,6 +81,25 @@ protected:
         const int id
             = design.Scalar("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME=:T", { { "T", table } }).toInt();
         return qobject_cast<TfrmForm*>(fWindow->ShowObject(id, TDesignObjectType::Form, false));
+    }
+
+    // Opened by its button on the ribbon, as a user does.
+    TfrmForm* Click(const QString& table)
+    {
+        for (QToolButton* button : fWindow->ObjectButtons()) {
+            if (button->text() != table + " form")
+                continue;
+            fWindow->pcMenubar->setCurrentWidget(button->parentWidget());
+            QTest::mouseClick(button, Qt::LeftButton);
+            return qobject_cast<TfrmForm*>(fWindow->MdiArea->activeSubWindow());
+        }
+        ADD_FAILURE() << "no button for " << table.toStdString();
+        return nullptr;
+    }
+
+    int Rows(const QString& table)
+    {
+        return fWindow->ADOConnectionData.Scalar("SELECT COUNT(*) FROM " + table).toInt();
     }
 
     QStringList Names()
@@ -123,6 +153,46 @@ TEST_F(FormWindow, BuildsOneControlPerFieldOnItsPageWithLabelsAndTabOrder)
     EXPECT_FALSE(notes->pcForm->tabBar()->isVisibleTo(notes));
 }
 
+// An image field as the form editor writes it: on its page at its place, a frame around its
+// caption while it is empty, a picture loaded by a click and its menu once it has one.
+TEST_F(FormWindow, AnImageFieldShowsOnItsPageAndLoadsAPicture)
+{
+    TfrmForm* form = Open("CUSTOMERS");
+    auto photo = form->findChild<TDBImage*>("_PHOTO");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->parentWidget(), form->pcForm->widget(1));
+    EXPECT_EQ(photo->geometry(), QRect(150, 60, 160, 120));
+    form->pcForm->setCurrentIndex(1);
+    EXPECT_TRUE(photo->isVisible());
+    EXPECT_EQ(photo->text(), "Photo");
+    EXPECT_NE(photo->frameShape(), QFrame::NoFrame);
+
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(fApp.Dir.Path("blue.png")));
+    TModalWatcher dialogs;
+    dialogs.AnswerDialog = [&](QDialog* dialog) {
+        auto files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(fApp.Dir.Path("blue.png"));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1);
+    EXPECT_TRUE(photo->HasPicture());
+    EXPECT_EQ(photo->frameShape(), QFrame::NoFrame);
+    fWindow->actDataSetPost->trigger();
+    QImage stored;
+    EXPECT_TRUE(
+        stored.loadFromData(fWindow->ADOConnectionData.Scalar("SELECT PHOTO FROM CUSTOMERS").toByteArray()));
+    EXPECT_EQ(stored.size(), QSize(4, 3));
+
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_TRUE(form->ppImg->isVisible());
+    form->ppImg->hide();
+    EXPECT_EQ(dialogs.Dialogs.size(), 1);
+}
+
 TEST_F(FormWindow, AFormWhoseTableIsMissingOpensNoWindow)
 {
     fWindow->ADOConnectionData.Execute("DROP TABLE NOTES");
@@ -167,6 +237,125 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
     TModalWatcher yes(QMessageBox::Yes);
     fWindow->actDataSetDelete->trigger();
     EXPECT_EQ(Names(), QStringList({ "Anna", "Cy" }));
+}
+
+// The window opened last is in front, inside the area, with the focus; the ribbon's record
+// commands act on it.
+TEST_F(FormWindow, TheRecordCommandsActOnTheFormOpenedLast)
+{
+    fWindow->resize(900, 600);
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+    TfrmForm* customers = Click("CUSTOMERS");
+    TfrmForm* notes = Click("NOTES");
+    ASSERT_TRUE(customers && notes);
+    EXPECT_NE(customers, notes);
+    fWindow->actDataSetInsert->trigger();
+    auto text = notes->findChild<QLineEdit*>("_TEXT");
+    text->setFocus();
+    QTest::keyClicks(text, "saved");
+    fWindow->actDataSetPost->trigger();
+    ASSERT_EQ(Rows("NOTES"), 1);
+
+    TfrmForm* places = Click("PLACES");
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->Design().Table, "PLACES");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fWindow->MdiArea->activeSubWindow(), places);
+    EXPECT_TRUE(places->isAncestorOf(QApplication::focusWidget()));
+    fWindow->actDataSetInsert->trigger();
+    QTest::keyClicks(places->findChild<QLineEdit*>("_TOWN"), "Oslo");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(Rows("PLACES"), 1);
+    EXPECT_EQ(Rows("NOTES"), 1);
+    EXPECT_EQ(Rows("CUSTOMERS"), 0);
+    const QRect area = fWindow->MdiArea->viewport()->rect();
+    for (QMdiSubWindow* window : fWindow->MdiArea->subWindowList())
+        EXPECT_TRUE(area.contains(window->geometry()) || window->pos() == QPoint(0, 0))
+            << window->windowTitle().toStdString();
+}
+
+TEST_F(FormWindow, TheCommandsAProfileDoesNotGrantAreDisabledForThatWindow)
+{
+    zdb::TConnection& design = fWindow->ADOConnection;
+    design.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES ('Desk')");
+    const struct {
+        const char* Table;
+        int Update, Insert, Delete;
+    } grants[] = { { "CUSTOMERS", 0, 0, 0 }, { "NOTES", -1, -1, -1 }, { "PLACES", 0, -1, 0 } };
+    for (const auto& g : grants) {
+        design.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, "
+                       "CMD_DELETE) SELECT PK_PROFIL, PK_FORM, -1, :U, :I, :D FROM T_SECURITY_PROFIL, T_FORM "
+                       "WHERE TABLE_NAME=:T",
+            { { "T", g.Table }, { "U", g.Update }, { "I", g.Insert }, { "D", g.Delete } });
+        fWindow->ADOConnectionData.Execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(g.Table));
+    }
+    fWindow->LoginState = { false, "Desk" };
+    auto commands = [&] {
+        return QList<bool> { fWindow->actDataSetInsert->isEnabled(), fWindow->actDataSetEdit->isEnabled(),
+            fWindow->actDataSetDelete->isEnabled() };
+    };
+    Open("CUSTOMERS");
+    EXPECT_EQ(commands(), QList<bool>({ false, false, false }));
+    Open("NOTES");
+    EXPECT_EQ(commands(), QList<bool>({ true, true, true }));
+    Open("PLACES");
+    EXPECT_EQ(commands(), QList<bool>({ true, false, false }));
+    Open("CUSTOMERS");
+    EXPECT_EQ(commands(), QList<bool>({ false, false, false }));
+}
+
+TEST_F(FormWindow, ClosingAWindowOrTheProgramWithAPendingEditAsksWhatBecomesOfIt)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann')");
+    const QString question = Language.SectionText("frmForm", "msgSaveRecord");
+    auto type = [](TfrmForm* form, const char* field, const char* text) {
+        auto edit = form->findChild<QLineEdit*>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    auto closed = [](QWidget* window, QMessageBox::StandardButton answer) {
+        QPointer<QWidget> alive(window);
+        TModalWatcher boxes(answer);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::pair { alive.isNull(), boxes.Texts };
+    };
+
+    TfrmForm* form = Open("CUSTOMERS");
+    type(form, "_NAME", "Anna");
+    EXPECT_EQ(closed(form, QMessageBox::Cancel), std::pair(false, QStringList { question }));
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    EXPECT_EQ(form->findChild<QLineEdit*>("_NAME")->text(), "Anna");
+    EXPECT_EQ(closed(form, QMessageBox::No), std::pair(true, QStringList { question }));
+    EXPECT_EQ(Names(), QStringList { "Ann" });
+
+    form = Open("CUSTOMERS");
+    type(form, "_NAME", "Bea");
+    EXPECT_EQ(closed(form, QMessageBox::Yes), std::pair(true, QStringList { question }));
+    EXPECT_EQ(Names(), QStringList { "Bea" });
+
+    // a save that is refused shows why and keeps the window with the edit
+    form = Open("CUSTOMERS");
+    type(form, "_AGE", "old");
+    const auto [gone, texts] = closed(form, QMessageBox::Yes);
+    EXPECT_FALSE(gone);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], question);
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    EXPECT_EQ(closed(form, QMessageBox::No).first, true);
+
+    // the program's quit asks as well, and a cancel keeps it open
+    form = Open("CUSTOMERS");
+    type(form, "_NAME", "Cy");
+    EXPECT_EQ(closed(fWindow.get(), QMessageBox::Cancel), std::pair(false, QStringList { question }));
+    EXPECT_TRUE(fWindow->isVisible());
+    EXPECT_FALSE(fWindow->AppClosing());
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    closed(fWindow.get(), QMessageBox::Yes);
+    EXPECT_TRUE(fWindow->AppClosing());
+    EXPECT_EQ(Names(), QStringList { "Cy" });
 }
 
 TEST_F(FormWindow, TheRecordPanelShowsTheActiveFormAndEmptiesWithTheLastWindow)

@@ -67,6 +67,7 @@ public:
     explicit TTestWindow(int id) : Id(id) { ++Made; }
     void GoToRecord(qint64 id) override { Record = id; }
     void ShowChangedData() override {}
+    bool SaveOrDropEdit() override { return true; }
     int Id;
     qint64 Record = -1;
     static inline int Made = 0;

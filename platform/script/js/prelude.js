@@ -132,18 +132,20 @@ Action.prototype.setActivePage = function (page) { return Host.call("setActivePa
 
 var action = new Action();
 
-// Replaces find until none is left, so that a replacement which forms find again with the
-// text around it is replaced again; that ends only while the replacement is shorter than find,
-// so a replacement as long or longer makes one pass. An empty find changes nothing.
+// Replaces the first find and looks again from the start until none is left, so that a
+// replacement which forms find again with the text around it is replaced again. A replacement
+// that holds find itself would never end: it is made once, from left to right. An empty find
+// changes nothing.
 String.prototype.replaceAll = function (stringToFind, stringToReplace) {
     var text = String(this), find = String(stringToFind), by = String(stringToReplace);
     if (find === "")
         return text;
-    if (by.length >= find.length)
+    if (by.indexOf(find) >= 0)
         return text.split(find).join(by);
     var at = text.indexOf(find);
     while (at >= 0) {
         text = text.substr(0, at) + by + text.substr(at + find.length);
+        // the text before the replacement held no find: a new one starts at its last characters
         at = text.indexOf(find, Math.max(0, at - find.length + 1));
     }
     return text;

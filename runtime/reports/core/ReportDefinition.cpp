@@ -16,7 +16,8 @@ TReportDefinition LoadReportDefinition(zdb::TConnection& design, int reportId)
     const int type = row.Value("REPORT_TYPE").toInt();
     if (type < 0 || type > 3)
         throw EZidoError(Language.SectionText("frmReport", "msgReportType").arg(type));
-    TReportDefinition definition { LoadReport(design, reportId), row.Value("QUERY_SQL").toString() };
+    TReportDefinition definition { LoadReport(design, reportId), row.Value("QUERY_SQL").toString(),
+        TCurrencySymbols(design) };
     // sections in their order, each by NORDER
     std::stable_sort(definition.Report.Items.begin(), definition.Report.Items.end(),
         [](const TReportItem& a, const TReportItem& b) { return a.Section < b.Section; });

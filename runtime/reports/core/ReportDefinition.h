@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrencySymbols.h"
 #include "ReportModel.h"
 #include "ViewSQL.h"
 
@@ -10,10 +11,12 @@ namespace zdb {
 class TConnection;
 } // namespace zdb
 
-// A report as the runtime prints it: the model, and the SQL of its view.
+// A report as the runtime prints it: the model, the SQL of its view and the symbols its
+// amounts print with.
 struct TReportDefinition {
     TReport Report;
     QString ViewSQL;
+    TCurrencySymbols Currencies;
 };
 
 // Reads the report and its view; a report type outside 0 to 3 or a report without its view is

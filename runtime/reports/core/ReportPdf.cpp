@@ -14,6 +14,7 @@ TReportResult WriteReportPdf(const TReportDefinition& definition, zdb::TQueryDat
     const TReportRenderer renderer(definition.Report, ReportColumnTexts(infos));
     query.SetReadOnly(true);
     query.Open();
+    definition.Currencies.Apply(query, infos, definition.ViewSQL);
     if (query.IsEmpty()) {
         query.Close();
         return TReportResult::Empty;

@@ -267,7 +267,9 @@ void TReportRenderer::DrawItem(QPainter& painter, const TPrintItem& item, const 
         drawText(field.AsString(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         return;
     case TKind::Value:
-        drawText(item.FieldType == int(TDesignFieldType::Currency) ? CurrencyText(stored) : field.AsString(),
+        drawText(item.FieldType == int(TDesignFieldType::Currency)
+                ? CurrencyText(stored, field.CurrencySymbol())
+                : field.AsString(),
             Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine);
         return;
     case TKind::Picture:

@@ -1,5 +1,7 @@
 #include "ReportValues.h"
 
+#include "CurrencyText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -20,7 +22,7 @@ int FieldIndex(const QStringList& columnTexts, const QString& field)
     return -1;
 }
 
-QString CurrencyText(const QVariant& stored)
+QString CurrencyText(const QVariant& stored, const QString& symbol)
 {
     if (stored.isNull())
         return QString();
@@ -36,12 +38,7 @@ QString CurrencyText(const QVariant& stored)
     }
     if (!ok || !std::isfinite(amount) || std::fabs(amount) > 9e14)
         return text;
-    // Jet keeps four decimals: round to them first, so 12.345 is not read as 12.3449999...
-    const qint64 tenThousandths = std::llround(amount * 10000);
-    const qint64 magnitude = (std::llabs(tenThousandths) + 50) / 100;
-    const QString digits = QString::number(magnitude / 100) + QLocale().decimalPoint()
-        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return (tenThousandths < 0 && magnitude != 0 ? QStringLiteral("-") : QString()) + digits + QChar(0x20AC);
+    return zdb::CurrencyText(amount, symbol);
 }
 
 std::optional<int> RatingIndex(const QVariant& value, int count)

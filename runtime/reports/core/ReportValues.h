@@ -12,10 +12,9 @@
 // no such column.
 int FieldIndex(const QStringList& columnTexts, const QString& field);
 
-// A currency value (as stored) printed: the amount rounded half away from zero to two
-// decimals with the locale's decimal separator and no group separator, then "€"; a null prints
-// nothing, and a text that is no number prints as it stands.
-QString CurrencyText(const QVariant& stored);
+// A currency value (as stored) printed with `symbol` as every window shows an amount
+// (zdb::CurrencyText); a null prints nothing, and a text that is no number prints as it stands.
+QString CurrencyText(const QVariant& stored, const QString& symbol);
 
 // The rating picture a stored value prints (0 to `count` - 1); none for a null, a value that
 // is no integer or one out of range.

@@ -256,7 +256,9 @@ TEST_F(Editing, FieldTextsAndFlags)
     EXPECT_EQ(balance.Kind(), TFieldKind::Currency);
     EXPECT_EQ(balance.AsString(), QString("12,5"));
     balance.SetCurrency(true);
-    EXPECT_EQ(balance.DisplayText(), QLocale().toCurrencyString(12.5));
+    EXPECT_EQ(balance.DisplayText(), QString::fromUtf8("12,50 €")); // the system's symbol
+    balance.SetCurrency(true, "CHF");
+    EXPECT_EQ(balance.DisplayText(), QString("12,50 CHF"));
     EXPECT_EQ(clients.FieldByName("BORN").AsString(), QString("31/01/2024"));
     EXPECT_EQ(clients.FieldByName("ACTIVE").AsString(), QString("True"));
     EXPECT_EQ(clients.FieldByName("NAME").Size(), 20);

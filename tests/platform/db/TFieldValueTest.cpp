@@ -1,5 +1,6 @@
-#include "JetValues.h"
 #include "TFieldValue.h"
+#include "CurrencyText.h"
+#include "JetValues.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -108,8 +109,9 @@ TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
     EXPECT_EQ(StorageToText(TFieldKind::Boolean, qlonglong(-1)), QString("True"));
     EXPECT_EQ(StorageToText(TFieldKind::DateTime, QString("2024-01-31 00:00:00")), QString("31/01/2024"));
     EXPECT_EQ(StorageToText(TFieldKind::DateTime, QString("2024-01-31 10:05:00")), QString("31/01/2024 10:05:00"));
-    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5, true), QLocale().toCurrencyString(12.5));
-    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5, false), QString("12,5"));
+    const QString franc = QStringLiteral("CHF");
+    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5, &franc), QString("12,50 CHF"));
+    EXPECT_EQ(StorageToDisplay(TFieldKind::Currency, 12.5), QString("12,5"));
     EXPECT_EQ(StorageToValue(TFieldKind::Boolean, qlonglong(-1)), QVariant(true));
     EXPECT_EQ(StorageToValue(TFieldKind::DateTime, QString("2024-01-31 10:05:00")),
         QVariant(QDateTime(QDate(2024, 1, 31), QTime(10, 5))));
@@ -118,6 +120,31 @@ TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
 
 // The quick number writer gives the locale's own text, and a change of the default locale is
 // seen at once: digits, decimal point and minus of each locale, exponents, minus zero.
+// One text for an amount everywhere: two decimals, rounded half away from zero, the locale's
+// separator and no group separator, then the symbol.
+TEST(TFieldValue, CurrencyTextsOfAmounts)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const struct {
+        double Amount;
+        const char* Symbol;
+        const char* Text;
+    } cases[] = {
+        { 12.5, "€", "12,50 €" },
+        { 42, "$", "42,00 $" },
+        { 1234567.891, "CHF", "1234567,89 CHF" },
+        { 12.345, "€", "12,35 €" },
+        { -12.345, "€", "-12,35 €" },
+        { -0.004, "€", "0,00 €" },
+        { 0.5, "", "0,50" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CurrencyText(c.Amount, QString::fromUtf8(c.Symbol)), QString::fromUtf8(c.Text)) << c.Amount;
+    EXPECT_EQ(FieldCurrencySymbol("CHF", false), "CHF");
+    EXPECT_EQ(FieldCurrencySymbol("CHF", true), QString::fromUtf8("€"));
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(TFieldValue, NumbersAreWrittenAsTheDefaultLocaleWritesThem)
 {
     const double values[] = { 0, -0.0, 1, -1.25, 0.1, 0.0001, 0.00001, 123456789012345.0, 1e15, 2.0 / 3, -1.5e-7,

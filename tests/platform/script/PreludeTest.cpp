@@ -72,23 +72,40 @@ TEST(Prelude, HelpersGiveTheirResults)
     EXPECT_TRUE(prelude.Errors.isEmpty());
 }
 
-TEST(Prelude, ReplaceAllEndsOnEveryInput)
+// Each first occurrence is replaced and the search starts again, until none is left.
+TEST(Prelude, ReplaceAllReplacesUntilTheTextNoLongerOccurs)
 {
     TPrelude prelude;
     const struct {
         const char* Expression;
         const char* Result;
     } cases[] = {
+        { "'abb'.replaceAll('ab', 'xa')", "xxa" },
+        { "'aabb'.replaceAll('ab', 'ba')", "bbaa" },
         { "'a    b  c'.replaceAll('  ', ' ')", "a b c" },
         { "'aaab'.replaceAll('ab', 'b')", "b" },
-        { "'abc'.replaceAll('', 'x')", "abc" },
-        { "'aXa'.replaceAll('a', 'aa')", "aaXaa" },
-        { "'aab'.replaceAll('ab', 'bbaa')", "abbaa" },
         { "'abab'.replaceAll('ab', '')", "" },
-        { "'1.5'.replaceAll('.', ',')", "1,5" },
+        { "'1.5.2'.replaceAll('.', ',')", "1,5,2" },
+        { "'none'.replaceAll('x', 'y')", "none" },
+        { "'abc'.replaceAll('', 'x')", "abc" },
+        // a replacement holding the text itself is made once, from left to right
+        { "'aXa'.replaceAll('a', 'aa')", "aaXaa" },
+        { "'abab'.replaceAll('ab', 'xaby')", "xabyxaby" },
+        { "new Date(2024, 0, 5).format('dd/mm/yyyy dd')", "05/01/2024 05" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(prelude.Value(c.Expression), c.Result) << c.Expression;
+    EXPECT_TRUE(prelude.Errors.isEmpty());
+}
+
+TEST(Prelude, AReplaceAllThatNeverEndsIsStoppedAsAnyScript)
+{
+    TPrelude prelude;
+    prelude.Script.SetStopLimit(150);
+    // "ab" -> "bbaa" forms "ab" again with the "a" before it, each time further on
+    prelude.Log("var r = 'aab'.replaceAll('ab', 'bbaa'); Host.Echo('ended')");
+    ASSERT_EQ(prelude.Errors.size(), 1);
+    EXPECT_TRUE(prelude.Host.Log.isEmpty());
 }
 
 TEST(Prelude, ActionsAndControlsReachTheirHostCommands)

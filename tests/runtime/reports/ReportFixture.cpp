@@ -19,6 +19,8 @@ TReportFixture::TReportFixture()
     designer.SetFileName(SourcePath("data/Langs/English.lng"));
     App.Dir.WriteFile("runtime.lng", RuntimeLanguageFile(designer));
     Language.SetFileName(App.Dir.Path("runtime.lng"));
+    App.SetField("ITEMS", "AMOUNT",
+        { { "CURRENCY_STRING", QString::fromUtf8("€") }, { "USE_SYS_CURRENCY_STRING", 0 } });
     App.OpenData();
     App.Design.Execute("INSERT INTO T_VIEW (CAPTION, NORDER, QUERY_SQL) VALUES ('Items', 1, :SQL)",
         { { "SQL",

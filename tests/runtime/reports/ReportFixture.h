@@ -9,7 +9,7 @@
 #include <QSizeF>
 #include <QStringList>
 
-// An application whose form ITEMS (NAME, CODE, AMOUNT currency, QTY numeric, STARS rating,
+// An application whose form ITEMS (NAME, CODE, AMOUNT currency in euros, QTY numeric, STARS rating,
 // PHOTO image) has rows in its data file, one view on it and reports written by the report
 // model.
 class TReportFixture {

@@ -191,13 +191,14 @@ TEST_F(ReportPdf, CurrencyValuesPrintWithTwoDecimalsAndTheEuroSign)
 
 TEST(ReportValues, CurrencyTexts)
 {
-    const std::pair<QVariant, const char*> cases[] = { { 12.5, "12.50€" }, { 12.345, "12.35€" },
-        { -3, "-3.00€" }, { qint64(7), "7.00€" }, { -0.004, "0.00€" }, { 1234567.891, "1234567.89€" },
-        { QVariant(), "" }, { "12.5", "12.50€" }, { "1,234.5", "1,234.5" }, { "n/a", "n/a" } };
+    const QString euro = QString::fromUtf8("€");
+    const std::pair<QVariant, const char*> cases[] = { { 12.5, "12.50 €" }, { 12.345, "12.35 €" },
+        { -3, "-3.00 €" }, { qint64(7), "7.00 €" }, { -0.004, "0.00 €" }, { 1234567.891, "1234567.89 €" },
+        { QVariant(), "" }, { "12.5", "12.50 €" }, { "1,234.5", "1,234.5" }, { "n/a", "n/a" } };
     for (const auto& [stored, printed] : cases)
-        EXPECT_EQ(CurrencyText(stored), QString::fromUtf8(printed)) << stored.toString().toStdString();
+        EXPECT_EQ(CurrencyText(stored, euro), QString::fromUtf8(printed)) << stored.toString().toStdString();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(CurrencyText(1234.5), QString::fromUtf8("1234,50€"));
+    EXPECT_EQ(CurrencyText(1234.5, "CHF"), QString::fromUtf8("1234,50 CHF"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -327,7 +328,7 @@ TEST_F(ReportPdf, PopplerExtractsTheTextsAsWritten)
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QString::fromUtf8("first office élan"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8("12.50€"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("12.50 €"))) << text.toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CurrencyText.h"
 #include "ReportFixture.h"
 #include "ReportValues.h"
 #include "UFieldTypes.h"
@@ -74,7 +75,9 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
     const QString biscuits
-        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"));
+        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"),
+            zdb::SystemCurrencySymbol())
+              .remove(' '); // the texts read back have no white space
     design.Close();
     data.Close();
     for (const QString& caption : captions) {

@@ -1,12 +1,17 @@
+#include "CurrencyText.h"
 #include "ErrorDisplay.h"
 #include "ReportFixture.h"
+#include "SkinManager.h"
+#include "TDBGridEx.h"
+#include "TDataSetTableModel.h"
 #include "UFieldTypes.h"
 #include "UForm.h"
+#include "UIView.h"
 #include "ULang.h"
 #include "UMain.h"
 #include "UReport.h"
-#include "SkinManager.h"
 #include "USQLParameters.h"
+#include "UView.h"
 
 #include <QFile>
 #include <QLabel>
@@ -201,6 +206,47 @@ TEST_F(ReportWindow, TheMainWindowIsDeletedWithObjectWindowsOpen)
     fWindow.reset();
     EXPECT_TRUE(report.isNull());
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// An amount reads the same wherever it shows: with its field's own symbol on the form, in a view's
+// grid and in a report.
+TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
+{
+    TReportFixture app;
+    app.App.SetField("ITEMS", "AMOUNT", { { "CURRENCY_STRING", "CHF" } });
+    app.Insert({ { "NAME", "Tea" }, { "AMOUNT", 42 } });
+    TReport report;
+    report.Items = { Item(int(TDesignFieldType::Currency), "ITEMS.AMOUNT", QRect(0, 0, 200, 30)) };
+    const int reportId = app.AddReport(report, "Prices");
+    const int formId = app.App.FormId("ITEMS");
+    const QString shown = zdb::CurrencyText(42, "CHF");
+    ASSERT_TRUE(shown.endsWith(" CHF"));
+
+    ASSERT_EQ(app.Print(reportId, app.App.Dir.Path("prices.pdf")), TReportResult::Written);
+    const QString printed = ReadPdf(app.App.Dir.Path("prices.pdf")).Texts.value(0);
+    EXPECT_TRUE(printed.contains(QString(shown).remove(' '))) << printed.toStdString();
+    app.App.Design.Close();
+    app.App.Data.Close();
+
+    TSkinManager skins;
+    TErrorDisplay errors;
+    TfrmMain main(
+        nullptr, QStringList { app.App.Dir.Path("app.res") }, skins, app.App.Dir.Path("default.asz"), errors);
+    RegisterFormWindows(main);
+    RegisterViewWindows(main);
+    main.show();
+    ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+    auto form = qobject_cast<TfrmForm*>(main.ShowObject(formId, TDesignObjectType::Form, false));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>("_AMOUNT")->text(), shown);
+    auto view = qobject_cast<TfrmView*>(main.ShowObject(app.ViewId, TDesignObjectType::View, false));
+    ASSERT_NE(view, nullptr);
+    TfrmIView& items = *view->View();
+    ASSERT_TRUE(WaitUntil([&] { return items.qryExecView.Active(); }));
+    const TDBGridEx& grid = *items.dbgItems;
+    EXPECT_EQ(grid.Model().index(0, grid.ColumnIndexOf("AMOUNT")).data().toString(), shown);
+    main.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

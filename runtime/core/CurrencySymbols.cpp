@@ -1,0 +1,60 @@
+#include "CurrencySymbols.h"
+
+#include "Connection.h"
+#include "CurrencyText.h"
+#include "TDataSet.h"
+#include "UFieldTypes.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString Key(const QString& table, const QString& column)
+{
+    return (table + u'.' + column).toUpper();
+}
+
+} // namespace
+
+TCurrencySymbols::TCurrencySymbols(zdb::TConnection& design)
+{
+    zdb::TStatement fields = design.Prepare(QStringLiteral(
+        "SELECT TABLE_NAME, FIELD_NAME, CURRENCY_STRING, USE_SYS_CURRENCY_STRING FROM T_FORM, T_FORM_FIELDS "
+        "WHERE PK_FORM=FK_FORM AND FIELD_TYPE=:TYPE"));
+    fields.Bind("TYPE", static_cast<int>(TDesignFieldType::Currency));
+    while (fields.Next()) {
+        const QVariant useSystem = fields.Value(3);
+        fSymbols.insert(Key(fields.Value(0).toString(), fields.Value(1).toString()),
+            zdb::FieldCurrencySymbol(
+                fields.Value(2).toString(), useSystem.isNull() || useSystem.toInt() != 0));
+    }
+}
+
+QString TCurrencySymbols::Of(const QString& table, const QString& column) const
+{
+    const auto found = fSymbols.constFind(Key(table, column));
+    return found == fSymbols.constEnd() ? zdb::SystemCurrencySymbol() : *found;
+}
+
+void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const
+{
+    static const QRegularExpression applied(
+        QStringLiteral("^\\w+\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString from = FromText(sql);
+    for (int i = 0; i < rows.FieldCount(); ++i) {
+        zdb::TField& field = rows.Fields(i);
+        QString table, column;
+        if (i < infos.size()) {
+            table = infos[i].TableName;
+            column = infos[i].FieldName;
+            if (const auto m = applied.match(infos[i].ColumnText); table.isEmpty() && m.hasMatch()) {
+                table = m.captured(1);
+                column = m.captured(2);
+            }
+        }
+        const QString symbol
+            = table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column);
+        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency, symbol);
+    }
+}
