@@ -2,6 +2,7 @@
 
 #include "DTools.h"
 #include "Errors.h"
+#include "ReportJob.h"
 #include "ReportPdf.h"
 #include "Shell.h"
 #include "TDataSet.h"
@@ -20,6 +21,8 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +71,23 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     lbStatus->hide();
     layout->addWidget(lbStatus);
 
+    pnlProgress = new QWidget;
+    pnlProgress->setObjectName("pnlProgress");
+    auto progress = new QHBoxLayout(pnlProgress);
+    progress->setContentsMargins(8, 8, 8, 8);
+    pbProgress = new QProgressBar;
+    pbProgress->setObjectName("pbProgress");
+    progress->addWidget(pbProgress, 1);
+    btnCancel = new QPushButton;
+    btnCancel->setObjectName("btnCancel");
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (fJob)
+            fJob->Cancel();
+    });
+    progress->addWidget(btnCancel);
+    pnlProgress->hide();
+    layout->addWidget(pnlProgress);
+
     Document = new QPdfDocument(this);
     Viewer = new QPdfView;
     Viewer->setObjectName("Viewer");
@@ -76,6 +96,7 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     Viewer->setDocument(Document);
     connect(Viewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &TfrmReport::UpdatePage);
     layout->addWidget(Viewer, 1);
+    layout->addStretch(); // the tool bar stays on top while the viewer is hidden
     setWidget(body);
 
     TimerClose = new QTimer(this);
@@ -85,6 +106,7 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     connect(TimerClose, &QTimer::timeout, this, &QWidget::close);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TfrmReport::FormActivate);
     Language.TranslateForm(this);
+    pbProgress->setFormat(Language.FormText(this, "msgPrinting"));
     for (QToolButton* button : { btnZoomOut, btnZoomIn, btnFitWidth, btnFitPage, btnSave, btnPrint })
         button->setEnabled(false);
 }
@@ -96,12 +118,16 @@ void TfrmReport::showEvent(QShowEvent* event)
     if (std::exchange(fShown, true))
         return;
     QTimer::singleShot(0, this, [this] {
-        bool done = false;
-        fMain.Guard([this, &done] { done = BuildPdf(); });
-        fBuilt = true;
-        if (!done)
-            TimerClose->start(); // cancelled, or the error was shown: the window goes
+        bool started = false;
+        fMain.Guard([this, &started] { started = BuildPdf(); });
+        if (!started)
+            PrintFinished(false); // cancelled, or the error was shown: the window goes
     });
+}
+
+bool TfrmReport::Printing() const
+{
+    return fJob && fJob->Running();
 }
 
 // The one place where the view's rows are asked for, with the parameters a view takes. False
@@ -113,14 +139,35 @@ bool TfrmReport::BuildPdf()
     QList<TFieldInfo> infos;
     if (!fMain.SQLParameters().Execute(query, definition.ViewSQL, &infos))
         return false;
-    if (WriteReportPdf(definition, query, infos, PdfFileName) == TReportResult::Empty) {
+    auto writer = std::make_unique<TReportPdfWriter>(definition, query, infos, PdfFileName);
+    if (writer->Empty()) {
         lbStatus->setText(Language.FormText(this, "msgReportEmpty"));
         lbStatus->show();
         Viewer->hide();
+        fBuilt = true;
         return true;
     }
-    ShowPdf();
+    pbProgress->setRange(0, writer->RowCount());
+    pbProgress->setValue(0);
+    fJob = new TReportJob(std::move(writer), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
+    connect(fJob, &TReportJob::Progress, this, [this](int printed, int total) {
+        pbProgress->setMaximum(total);
+        pbProgress->setValue(printed);
+    });
+    connect(fJob, &TReportJob::Finished, this, &TfrmReport::PrintFinished);
+    pnlProgress->show();
+    fJob->Start();
     return true;
+}
+
+void TfrmReport::PrintFinished(bool written)
+{
+    pnlProgress->hide();
+    fBuilt = true;
+    if (written)
+        ShowPdf();
+    else
+        TimerClose->start();
 }
 
 void TfrmReport::ShowPdf()
@@ -230,6 +277,8 @@ void TfrmReport::closeEvent(QCloseEvent* event)
 // The viewer lets go of the file before it is deleted.
 void TfrmReport::ReleaseFile()
 {
+    if (fJob)
+        fJob->Cancel();
     Viewer->setDocument(nullptr);
     Document->close();
     QFile::remove(PdfFileName);

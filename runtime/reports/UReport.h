@@ -4,16 +4,20 @@
 #include "UMDIChild.h"
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QPdfDocument;
 class QPdfView;
 class QTimer;
 class QToolButton;
 class TfrmMain;
+class TReportJob;
 
 // A report's window: once first shown it asks the view's parameters, prints the report's rows
-// into a PDF of the temporary folder and shows it in its viewer (pages, zoom, save a copy,
-// print); an empty result shows "msgReportEmpty" instead. Closing or deleting it deletes the
-// file.
+// into a PDF of the temporary folder in slices between the events, with its progress and a
+// Cancel that closes the window and leaves no file, and shows the PDF in its viewer (pages,
+// zoom, save a copy, print); an empty result shows "msgReportEmpty" instead. Closing or
+// deleting it deletes the file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:
@@ -23,8 +27,12 @@ public:
     const int ReportId;
     const QString PdfFileName;
     bool Built() const { return fBuilt; } // the build has run (written, empty, cancelled or failed)
+    bool Printing() const; // the PDF is being written
 
     QLabel* lbStatus;
+    QWidget* pnlProgress;
+    QProgressBar* pbProgress;
+    QPushButton* btnCancel;
     QToolButton *btnZoomOut, *btnZoomIn, *btnFitWidth, *btnFitPage, *btnSave, *btnPrint;
     QLabel* lbPage;
     QPdfView* Viewer;
@@ -40,6 +48,7 @@ protected:
 
 private:
     bool BuildPdf();
+    void PrintFinished(bool written);
     void ShowPdf();
     void FormActivate();
     void Zoom(double factor);
@@ -52,6 +61,7 @@ private:
     void ReleaseFile();
 
     TfrmMain& fMain;
+    TReportJob* fJob = nullptr;
     bool fShown = false, fBuilt = false;
 };
 

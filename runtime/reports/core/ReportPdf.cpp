@@ -2,33 +2,86 @@
 
 #include "Errors.h"
 #include "ReportRenderer.h"
+#include "ReportRows.h"
 #include "TDataSet.h"
 #include "ULang.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QElapsedTimer>
+#include <limits>
 
-TReportResult WriteReportPdf(const TReportDefinition& definition, zdb::TQueryDataSet& query,
+TReportPdfWriter::TReportPdfWriter(const TReportDefinition& definition, const zdb::TQueryDataSet& query,
+    const QList<TFieldInfo>& infos, const QString& fileName)
+    : fRenderer(std::make_unique<TReportRenderer>(definition.Report, ReportColumnTexts(infos)))
+    , fRows(std::make_unique<TReportRows>(query.Connection(), query.SQL(), query.ParamValues()))
+    , fEmpty(fRows->Eof())
+    , fFile(fileName)
+    , fWriter(&fFile)
+{
+    if (fEmpty)
+        return;
+    if (!fFile.open(QIODevice::WriteOnly))
+        Failed();
+    fRenderer->SetUpWriter(fWriter);
+    if (!fPainter.begin(&fWriter))
+        Failed();
+}
+
+// An unfinished document goes with its temporary file.
+TReportPdfWriter::~TReportPdfWriter()
+{
+    if (fPainter.isActive())
+        fPainter.end();
+}
+
+bool TReportPdfWriter::Done() const
+{
+    return fRows->Eof();
+}
+
+int TReportPdfWriter::RowCount() const
+{
+    return std::max(fRows->RowCount(), fRows->RowsRead());
+}
+
+int TReportPdfWriter::RowsPrinted() const
+{
+    return fRows->RowsRead();
+}
+
+void TReportPdfWriter::PrintFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!fRows->Eof() && !clock.hasExpired(milliseconds)) {
+        if (!std::exchange(fFirstPage, false))
+            fWriter.newPage();
+        fRenderer->DrawPage(fPainter, *fRows);
+    }
+}
+
+TReportResult TReportPdfWriter::Commit()
+{
+    if (fEmpty)
+        return TReportResult::Empty;
+    fPainter.end();
+    if (!fFile.commit())
+        Failed();
+    return TReportResult::Written;
+}
+
+void TReportPdfWriter::Failed() const
+{
+    throw EZidoError(Language.SectionText("frmReport", "msgReportNotWritten")
+                         .arg(QDir::toNativeSeparators(fFile.fileName())),
+        fFile.errorString());
+}
+
+TReportResult WriteReportPdf(const TReportDefinition& definition, const zdb::TQueryDataSet& query,
     const QList<TFieldInfo>& infos, const QString& fileName)
 {
-    const TReportRenderer renderer(definition.Report, ReportColumnTexts(infos));
-    query.SetReadOnly(true);
-    query.Open();
-    if (query.IsEmpty()) {
-        query.Close();
-        return TReportResult::Empty;
-    }
-    QSaveFile file(fileName);
-    const auto failed = [&] {
-        return EZidoError(
-            Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fileName)),
-            file.errorString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    renderer.Render(query, file);
-    query.Close();
-    if (!file.commit())
-        throw failed();
-    return TReportResult::Written;
+    TReportPdfWriter writer(definition, query, infos, fileName);
+    while (!writer.Done())
+        writer.PrintFor(std::numeric_limits<int>::max());
+    return writer.Commit();
 }
