@@ -78,7 +78,7 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     pbProgress = new QProgressBar;
     pbProgress->setObjectName("pbProgress");
     progress->addWidget(pbProgress, 1);
-    btnCancel = new QPushButton;
+    btnCancel = new QPushButton("Cancel");
     btnCancel->setObjectName("btnCancel");
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         if (fJob)

@@ -53,10 +53,13 @@ void TReportPdfWriter::PrintFor(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!fRows->Eof() && !clock.hasExpired(milliseconds)) {
+    const qint64 budget = qint64(milliseconds) * 1000000;
+    while (!fRows->Eof()) {
         if (!std::exchange(fFirstPage, false))
             fWriter.newPage();
         fRenderer->DrawPage(fPainter, *fRows);
+        if (clock.nsecsElapsed() >= budget)
+            return;
     }
 }
 

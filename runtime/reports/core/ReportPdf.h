@@ -35,8 +35,8 @@ public:
     int RowCount() const;
     int RowsPrinted() const;
 
-    // Prints pages until `milliseconds` have passed or the rows end; raises the errors of the
-    // query and of the file.
+    // Prints a page, then more until `milliseconds` have passed or the rows end; raises the
+    // errors of the query and of the file.
     void PrintFor(int milliseconds);
     // Once Done (or Empty): ends the document and gives the file its name.
     TReportResult Commit();
