@@ -11,6 +11,7 @@
 #include "UMain.h"
 #include "USQLParameters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -80,10 +81,7 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     progress->addWidget(pbProgress, 1);
     btnCancel = new QPushButton("Cancel");
     btnCancel->setObjectName("btnCancel");
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
-        if (fJob)
-            fJob->Cancel();
-    });
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmReport::btnCancelClick);
     progress->addWidget(btnCancel);
     pnlProgress->hide();
     layout->addWidget(pnlProgress);
@@ -93,7 +91,6 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     Viewer->setObjectName("Viewer");
     Viewer->setPageMode(QPdfView::PageMode::MultiPage);
     Viewer->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    Viewer->setDocument(Document);
     connect(Viewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &TfrmReport::UpdatePage);
     layout->addWidget(Viewer, 1);
     layout->addStretch(); // the tool bar stays on top while the viewer is hidden
@@ -104,9 +101,13 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     TimerClose->setSingleShot(true);
     TimerClose->setInterval(100);
     connect(TimerClose, &QTimer::timeout, this, &QWidget::close);
+    TimerPages = new QTimer(this);
+    TimerPages->setObjectName("TimerPages");
+    TimerPages->setSingleShot(true);
+    TimerPages->setInterval(0);
+    connect(TimerPages, &QTimer::timeout, this, &TfrmReport::ReadPageSizes);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TfrmReport::FormActivate);
     Language.TranslateForm(this);
-    pbProgress->setFormat(Language.FormText(this, "msgPrinting"));
     for (QToolButton* button : { btnZoomOut, btnZoomIn, btnFitWidth, btnFitPage, btnSave, btnPrint })
         button->setEnabled(false);
 }
@@ -147,6 +148,7 @@ bool TfrmReport::BuildPdf()
         fBuilt = true;
         return true;
     }
+    pbProgress->setFormat(Language.FormText(this, "msgPrinting"));
     pbProgress->setRange(0, writer->RowCount());
     pbProgress->setValue(0);
     fJob = new TReportJob(std::move(writer), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
@@ -162,23 +164,58 @@ bool TfrmReport::BuildPdf()
 
 void TfrmReport::PrintFinished(bool written)
 {
+    if (written) {
+        ShowPdf();
+        return;
+    }
     pnlProgress->hide();
     fBuilt = true;
-    if (written)
-        ShowPdf();
-    else
-        TimerClose->start();
+    TimerClose->start();
+}
+
+void TfrmReport::btnCancelClick()
+{
+    if (Printing()) {
+        fJob->Cancel();
+        return;
+    }
+    TimerPages->stop();
+    TimerClose->start();
 }
 
 void TfrmReport::ShowPdf()
 {
     if (Document->load(PdfFileName) != QPdfDocument::Error::None) {
+        pnlProgress->hide();
+        fBuilt = true;
         ShellOpen(PdfFileName);
         return;
     }
+    pbProgress->setFormat(Language.FormText(this, "msgOpening"));
+    pbProgress->setRange(0, Document->pageCount());
+    fPagesRead = 0;
+    ReadPageSizes();
+}
+
+// The viewer lays every page out at once, and the document reads a page slowly the first
+// time: the pages are read in slices before, so that a long report opens without a pause.
+void TfrmReport::ReadPageSizes()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (fPagesRead < Document->pageCount() && !clock.hasExpired(TReportJob::SliceMs))
+        Document->pagePointSize(fPagesRead++);
+    if (fPagesRead < Document->pageCount()) {
+        pbProgress->setValue(fPagesRead);
+        TimerPages->start();
+        return;
+    }
+    pnlProgress->hide();
+    Viewer->setDocument(Document);
     for (QToolButton* button : { btnZoomOut, btnZoomIn, btnFitWidth, btnFitPage, btnSave, btnPrint })
         button->setEnabled(true);
     UpdatePage();
+    fBuilt = true;
 }
 
 void TfrmReport::UpdatePage()
@@ -279,6 +316,7 @@ void TfrmReport::ReleaseFile()
 {
     if (fJob)
         fJob->Cancel();
+    TimerPages->stop();
     Viewer->setDocument(nullptr);
     Document->close();
     QFile::remove(PdfFileName);

@@ -26,7 +26,8 @@ public:
 
     const int ReportId;
     const QString PdfFileName;
-    bool Built() const { return fBuilt; } // the build has run (written, empty, cancelled or failed)
+    // the build has run: the PDF shows, or the result was empty, cancelled or failed
+    bool Built() const { return fBuilt; }
     bool Printing() const; // the PDF is being written
 
     QLabel* lbStatus;
@@ -38,6 +39,7 @@ public:
     QPdfView* Viewer;
     QPdfDocument* Document;
     QTimer* TimerClose;
+    QTimer* TimerPages;
 
     void SaveCopy(const QString& fileName) const;
     void Print();
@@ -49,7 +51,9 @@ protected:
 private:
     bool BuildPdf();
     void PrintFinished(bool written);
+    void btnCancelClick();
     void ShowPdf();
+    void ReadPageSizes();
     void FormActivate();
     void Zoom(double factor);
     void ZoomIn();
@@ -62,6 +66,7 @@ private:
 
     TfrmMain& fMain;
     TReportJob* fJob = nullptr;
+    int fPagesRead = 0;
     bool fShown = false, fBuilt = false;
 };
 

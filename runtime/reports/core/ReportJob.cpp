@@ -28,24 +28,26 @@ void TReportJob::Cancel()
 
 void TReportJob::Slice()
 {
-    bool ran = false;
-    fGuard([this, &ran] {
-        fWriter->PrintFor(SliceMs);
-        if (fWriter->Done())
+    bool ran = false, written = false;
+    fGuard([this, &ran, &written] {
+        written = fWriter->Done(); // the file is ended in a slice of its own
+        if (written)
             fWriter->Commit();
+        else
+            fWriter->PrintFor(SliceMs);
         ran = true;
     });
     if (!ran) {
         Cancel();
         return;
     }
-    emit Progress(fWriter->RowsPrinted(), fWriter->RowCount());
-    if (!fWriter)
-        return; // cancelled on the way
-    if (fWriter->Done())
+    if (written) {
         End(true);
-    else
-        fTimer.start();
+        return;
+    }
+    emit Progress(fWriter->RowsPrinted(), fWriter->RowCount());
+    if (fWriter)
+        fTimer.start(); // unless cancelled on the way
 }
 
 void TReportJob::End(bool written)

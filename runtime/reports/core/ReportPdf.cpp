@@ -2,12 +2,14 @@
 
 #include "Errors.h"
 #include "ReportRenderer.h"
+#include "ReplaceFile.h"
 #include "ReportRows.h"
 #include "TDataSet.h"
 #include "ULang.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <limits>
 
 TReportPdfWriter::TReportPdfWriter(const TReportDefinition& definition, const zdb::TQueryDataSet& query,
@@ -15,16 +17,18 @@ TReportPdfWriter::TReportPdfWriter(const TReportDefinition& definition, const zd
     : fRenderer(std::make_unique<TReportRenderer>(definition.Report, ReportColumnTexts(infos)))
     , fRows(std::make_unique<TReportRows>(query.Connection(), query.SQL(), query.ParamValues()))
     , fEmpty(fRows->Eof())
-    , fFile(fileName)
+    , fFileName(QFileInfo(fileName).absoluteFilePath())
+    , fFile(QFileInfo(fFileName).path() + QStringLiteral("/.") + QFileInfo(fFileName).fileName()
+          + QStringLiteral(".XXXXXX"))
     , fWriter(&fFile)
 {
     if (fEmpty)
         return;
-    if (!fFile.open(QIODevice::WriteOnly))
-        Failed();
+    if (!fFile.open())
+        Failed(fFile.errorString());
     fRenderer->SetUpWriter(fWriter);
     if (!fPainter.begin(&fWriter))
-        Failed();
+        Failed(fFile.errorString());
 }
 
 // An unfinished document goes with its temporary file.
@@ -68,16 +72,21 @@ TReportResult TReportPdfWriter::Commit()
     if (fEmpty)
         return TReportResult::Empty;
     fPainter.end();
-    if (!fFile.commit())
-        Failed();
+    // no flush to the disk: the file is a copy for reading, and the rename keeps it whole
+    if (!fFile.flush() || fFile.error() != QFileDevice::NoError)
+        Failed(fFile.errorString());
+    fFile.close();
+    fFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QString reason; !ReplaceFile(fFile.fileName(), fFileName, &reason))
+        Failed(reason);
+    fFile.setAutoRemove(false);
     return TReportResult::Written;
 }
 
-void TReportPdfWriter::Failed() const
+void TReportPdfWriter::Failed(const QString& reason) const
 {
-    throw EZidoError(Language.SectionText("frmReport", "msgReportNotWritten")
-                         .arg(QDir::toNativeSeparators(fFile.fileName())),
-        fFile.errorString());
+    throw EZidoError(
+        Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fFileName)), reason);
 }
 
 TReportResult WriteReportPdf(const TReportDefinition& definition, const zdb::TQueryDataSet& query,

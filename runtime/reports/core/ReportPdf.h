@@ -4,7 +4,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QString>
 #include <memory>
 
@@ -18,8 +18,8 @@ enum class TReportResult { Written, Empty };
 
 // Prints a report's rows into a PDF file a few pages at a time, so that a window can print
 // between its events: it reads the rows forward, so what it holds does not grow with them.
-// The file is written under a temporary name and takes its name in Commit only: a failure,
-// or a writer dropped before, leaves no file and replaces none.
+// The file is written under a temporary name beside it and renamed over it in Commit only: a
+// failure, or a writer dropped before, leaves no file and replaces none.
 class TReportPdfWriter {
 public:
     // Runs the `query` made ready by PrepareViewQuery (its columns in `infos`); an empty result
@@ -42,12 +42,13 @@ public:
     TReportResult Commit();
 
 private:
-    [[noreturn]] void Failed() const;
+    [[noreturn]] void Failed(const QString& reason) const;
 
     std::unique_ptr<TReportRenderer> fRenderer;
     std::unique_ptr<TReportRows> fRows;
     const bool fEmpty;
-    QSaveFile fFile;
+    const QString fFileName;
+    QTemporaryFile fFile;
     QPdfWriter fWriter;
     QPainter fPainter;
     bool fFirstPage = true;

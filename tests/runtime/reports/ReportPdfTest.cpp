@@ -304,11 +304,11 @@ TEST_F(ReportPdf, AReportPrintedInSlicesReadsAsAtOnceAndADroppedOneLeavesNoFile)
     EXPECT_EQ(ReadPdf(Out("sliced.pdf")).Texts, whole);
 
     fApp.App.Dir.WriteFile("report.pdf", "older");
-    const QStringList files = QDir(fApp.App.Dir.Path()).entryList(QDir::Files);
+    const QStringList files = QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden);
     writer = fApp.Writer(id, Out());
     writer->PrintFor(0);
     writer.reset();
-    EXPECT_EQ(QDir(fApp.App.Dir.Path()).entryList(QDir::Files), files);
+    EXPECT_EQ(QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden), files);
     QFile file(Out());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "older");

@@ -165,7 +165,7 @@ TEST_F(ReportWindow, ALongReportPrintsBetweenTheEventsAndItsCancelLeavesNoFile)
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitUntil([&] { return window->Printing(); }));
     const QString file = window->PdfFileName;
-    const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+    const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(window->pnlProgress->isVisible());
     EXPECT_EQ(window->pbProgress->maximum(), 7776);
     EXPECT_FALSE(window->btnSave->isEnabled());
@@ -181,7 +181,7 @@ TEST_F(ReportWindow, ALongReportPrintsBetweenTheEventsAndItsCancelLeavesNoFile)
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), before);
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
 
     TfrmReport* next = Open(fReport);
