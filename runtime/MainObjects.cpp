@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "ObjectWindow.h"
+#include "StandardIcon.h"
 #include "ULang.h"
 #include "UMDIChild.h"
 
@@ -25,7 +26,7 @@ QIcon KindIcon(TDesignObjectType kind)
 {
     static const QStyle::StandardPixmap pictures[] = { QStyle::SP_FileDialogDetailedView,
         QStyle::SP_FileDialogListView, QStyle::SP_FileIcon, QStyle::SP_FileDialogInfoView };
-    return QApplication::style()->standardIcon(pictures[static_cast<int>(kind)]);
+    return StandardIcon(pictures[static_cast<int>(kind)]);
 }
 
 // An object's own picture drawn stretched into 32 x 32; the kind's picture without one.

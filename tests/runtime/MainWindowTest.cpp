@@ -8,10 +8,12 @@
 #include "SkinManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,10 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     EXPECT_TRUE(main.actQuit->isEnabled());
     EXPECT_TRUE(main.actDBExport->isEnabled());
     EXPECT_TRUE(main.actDBBackup->isEnabled());
+    // the commands draw the style's pictures, read when first drawn
+    EXPECT_EQ(main.actDBBackup->icon().pixmap(32).toImage(),
+        QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32).toImage());
+    EXPECT_FALSE(main.actDBBackup->icon().pixmap(32).isNull());
     EXPECT_EQ(main.pcMenubar->height(), 120);
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_TRUE(main.ADOConnectionData.Connected());
