@@ -26,7 +26,7 @@
 namespace {
 
 // The runtime, without security, on an application with a six-row report, an empty one, one
-// on a view with a parameter and a long one (7,776 pages).
+// on a view with a parameter and two long ones (1,296 and 7,776 pages).
 class ReportWindow : public ::testing::Test {
 protected:
     ReportWindow()
@@ -42,8 +42,10 @@ protected:
             "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
         TReport cards;
         cards.Items = { Item(int(TDesignFieldType::Text), "A.NAME", QRect(0, 0, 200, 30), "Name") };
-        fLong = fApp.AddReport(cards, "Long",
+        fLonger = fApp.AddReport(cards, "Longer",
             "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D, ITEMS AS E\r\n");
+        fLong = fApp.AddReport(
+            cards, "Long", "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D\r\n");
         fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
@@ -96,7 +98,7 @@ protected:
     }
 
     TReportFixture fApp;
-    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0, fLong = 0;
+    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0, fLong = 0, fLonger = 0;
     QStringList fBoxes; // message boxes shown while the parameter dialog was answered
     TSkinManager fSkins;
     TErrorDisplay fErrors;
@@ -161,7 +163,7 @@ TEST_F(ReportWindow, ALongReportPrintsBetweenTheEventsAndItsCancelLeavesNoFile)
     QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
     clock.start();
     QPointer<TfrmReport> window
-        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLong, TDesignObjectType::Report, false));
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLonger, TDesignObjectType::Report, false));
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitUntil([&] { return window->Printing(); }));
     const QString file = window->PdfFileName;
@@ -187,6 +189,28 @@ TEST_F(ReportWindow, ALongReportPrintsBetweenTheEventsAndItsCancelLeavesNoFile)
     TfrmReport* next = Open(fReport);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->Document->pageCount(), 6);
+}
+
+// Printed, a long report's pages are read a slice at a time before the viewer lays them out.
+TEST_F(ReportWindow, ALongReportOpensItsPagesBetweenTheEvents)
+{
+    QStringList texts; // of the progress bar
+    const auto seen = [&](QProgressBar* bar) {
+        if (!texts.contains(bar->text().section(':', 0, 0)))
+            texts << bar->text().section(':', 0, 0);
+    };
+    QPointer<TfrmReport> window
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLong, TDesignObjectType::Report, false));
+    ASSERT_TRUE(window);
+    QObject::connect(window->pbProgress, &QProgressBar::valueChanged, window, [&] { seen(window->pbProgress); });
+    ASSERT_TRUE(WaitUntil([&] { return !window || window->Built(); }, 60000));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(texts, (QStringList { "Printing", "Opening" }));
+    EXPECT_FALSE(window->pnlProgress->isVisible());
+    EXPECT_EQ(window->Viewer->document(), window->Document);
+    EXPECT_EQ(window->Document->pageCount(), 1296);
+    EXPECT_EQ(window->lbPage->text(), "Page 1 of 1296");
+    EXPECT_TRUE(window->btnSave->isEnabled());
 }
 
 TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
