@@ -204,8 +204,8 @@ long PeakMemory(const QString& data, const QString& out)
 {
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit(), file = data.toLocal8Bit(),
                      pdf = out.toLocal8Bit();
-    char* argv[] = { const_cast<char*>(self.data()), const_cast<char*>("--print"), const_cast<char*>(file.data()),
-        const_cast<char*>(pdf.data()), nullptr };
+    char* argv[] = { const_cast<char*>(self.data()), const_cast<char*>("--print"),
+        const_cast<char*>(file.data()), const_cast<char*>(pdf.data()), nullptr };
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
         return -1;
@@ -234,7 +234,8 @@ double LongestPause(zdb::TConnection& db, const QString& out, double& total)
     QObject::connect(&ticks, &QTimer::timeout, tick);
     std::unique_ptr<TReportJob> job;
     QTimer::singleShot(0, [&] {
-        job = std::make_unique<TReportJob>(Writer(db, out), [](const std::function<void()>& slice) { slice(); });
+        job = std::make_unique<TReportJob>(
+            Writer(db, out), [](const std::function<void()>& slice) { slice(); });
         QObject::connect(job.get(), &TReportJob::Finished, &loop, [&] {
             tick();
             loop.quit();
@@ -273,14 +274,14 @@ int main(int argc, char** argv)
     big.Close();
     const long smallPeak = PeakMemory(dir.filePath("data.db"), dir.filePath("child.pdf"));
     const long bigPeak = PeakMemory(dir.filePath("big.db"), dir.filePath("child.pdf"));
-    std::printf("peak memory of a child printing %d rows: %ld kB, %d rows: %ld kB\n", Rows, smallPeak, BigRows,
-        bigPeak);
+    std::printf("peak memory of a child printing %d rows: %ld kB, %d rows: %ld kB\n", Rows, smallPeak,
+        BigRows, bigPeak);
 
     big.Open();
     double total = 0;
     const double pause = LongestPause(big, dir.filePath("sliced.pdf"), total);
-    std::printf("%d rows printed between the events: %.3f s, longest pause of the event loop %.1f ms\n", BigRows,
-        total, pause);
+    std::printf("%d rows printed between the events: %.3f s, longest pause of the event loop %.1f ms\n",
+        BigRows, total, pause);
 
     std::printf("ratio report_time: %.2f (target < 2)\n", reportTime / plainTime);
     std::printf("ratio report_size: %.2f (target < 1.3)\n", reportSize / plainSize);

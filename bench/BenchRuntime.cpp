@@ -33,7 +33,8 @@ int EmptyChild(int argc, char** argv)
         void paintEvent(QPaintEvent* event) override
         {
             QMainWindow::paintEvent(event);
-            QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { _exit(0); }, Qt::QueuedConnection);
         }
     };
     QApplication app(argc, argv);

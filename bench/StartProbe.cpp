@@ -20,7 +20,8 @@ protected:
         if (!ribbon || ribbon->minimumHeight() != 120)
             return false;
         fDone = true; // ends once this paint is through
-        QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { _exit(0); }, Qt::QueuedConnection);
         return false;
     }
 

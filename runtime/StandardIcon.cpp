@@ -9,7 +9,10 @@ namespace {
 
 class TStandardIconEngine : public QIconEngine {
 public:
-    explicit TStandardIconEngine(QStyle::StandardPixmap picture) : fPicture(picture) {}
+    explicit TStandardIconEngine(QStyle::StandardPixmap picture)
+        : fPicture(picture)
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {

@@ -151,7 +151,8 @@ bool TfrmReport::BuildPdf()
     pbProgress->setFormat(Language.FormText(this, "msgPrinting"));
     pbProgress->setRange(0, writer->RowCount());
     pbProgress->setValue(0);
-    fJob = new TReportJob(std::move(writer), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
+    fJob = new TReportJob(
+        std::move(writer), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
     connect(fJob, &TReportJob::Progress, this, [this](int printed, int total) {
         pbProgress->setMaximum(total);
         pbProgress->setValue(printed);

@@ -1,8 +1,8 @@
 #include "ReportPdf.h"
 
 #include "Errors.h"
-#include "ReportRenderer.h"
 #include "ReplaceFile.h"
+#include "ReportRenderer.h"
 #include "ReportRows.h"
 #include "TDataSet.h"
 #include "ULang.h"
@@ -72,7 +72,7 @@ TReportResult TReportPdfWriter::Commit()
     if (fEmpty)
         return TReportResult::Empty;
     fPainter.end();
-    // no flush to the disk: the file is a copy for reading, and the rename keeps it whole
+    // no flush to the disk, which would stop the window for long: the rename keeps it whole
     if (!fFile.flush() || fFile.error() != QFileDevice::NoError)
         Failed(fFile.errorString());
     fFile.close();
@@ -86,7 +86,8 @@ TReportResult TReportPdfWriter::Commit()
 void TReportPdfWriter::Failed(const QString& reason) const
 {
     throw EZidoError(
-        Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fFileName)), reason);
+        Language.SectionText("frmReport", "msgReportNotWritten").arg(QDir::toNativeSeparators(fFileName)),
+        reason);
 }
 
 TReportResult WriteReportPdf(const TReportDefinition& definition, const zdb::TQueryDataSet& query,

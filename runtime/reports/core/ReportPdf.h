@@ -4,8 +4,8 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 
 namespace zdb {

@@ -261,7 +261,8 @@ void TReportRenderer::DrawItem(QPainter& painter, const TPrintItem& item, const 
         drawText(rows->Text(item.Column), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         return;
     case TKind::Value:
-        drawText(item.FieldType == int(TDesignFieldType::Currency) ? CurrencyText(stored) : rows->Text(item.Column),
+        drawText(item.FieldType == int(TDesignFieldType::Currency) ? CurrencyText(stored)
+                                                                   : rows->Text(item.Column),
             Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine);
         return;
     case TKind::Picture:

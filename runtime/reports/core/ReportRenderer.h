@@ -49,8 +49,8 @@ private:
     };
 
     void AddItem(const TReportItem& item, const QImage& picture);
-    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const TReportRows* rows,
-        TRow row, bool firstRow) const;
+    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const TReportRows* rows, TRow row,
+        bool firstRow) const;
     void DrawItem(QPainter& painter, const TPrintItem& item, const TReportRows* rows) const;
 
     TReport fReport;

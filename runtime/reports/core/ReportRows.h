@@ -25,7 +25,7 @@ public:
     int ColumnCount() const { return int(fKinds.size()); }
     const QVariant& Stored(int column) const { return fRow[column]; } // as the file holds it
     QVariant Value(int column) const; // typed
-    QString Text(int column) const;   // as the user types it back
+    QString Text(int column) const; // as the user types it back
 
 private:
     void Step();

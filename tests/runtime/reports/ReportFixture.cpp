@@ -80,7 +80,8 @@ template <class F> auto WithQuery(TFormFixture& app, int reportId, F use)
 
 TReportResult TReportFixture::Print(int reportId, const QString& fileName)
 {
-    return WithQuery(App, reportId, [&](const auto&... prepared) { return WriteReportPdf(prepared..., fileName); });
+    return WithQuery(
+        App, reportId, [&](const auto&... prepared) { return WriteReportPdf(prepared..., fileName); });
 }
 
 std::unique_ptr<TReportPdfWriter> TReportFixture::Writer(int reportId, const QString& fileName)

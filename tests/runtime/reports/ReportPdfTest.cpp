@@ -287,7 +287,8 @@ TEST_F(ReportPdf, AnEmptyResultWritesNoFileAndKeepsAnExistingOne)
 TEST_F(ReportPdf, AReportPrintedInSlicesReadsAsAtOnceAndADroppedOneLeavesNoFile)
 {
     fApp.AddRows(25);
-    const int id = fApp.AddReport(TableReport({ Item(Text, "ITEMS.NAME", QRect(0, 0, 200, 30), "Name:") }, 70, false));
+    const int id
+        = fApp.AddReport(TableReport({ Item(Text, "ITEMS.NAME", QRect(0, 0, 200, 30), "Name:") }, 70, false));
     const QStringList whole = PrintRead(id).Texts;
     ASSERT_EQ(whole.size(), 3);
 

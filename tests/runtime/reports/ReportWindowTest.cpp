@@ -43,9 +43,10 @@ protected:
         TReport cards;
         cards.Items = { Item(int(TDesignFieldType::Text), "A.NAME", QRect(0, 0, 200, 30), "Name") };
         fLonger = fApp.AddReport(cards, "Longer",
-            "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D, ITEMS AS E\r\n");
-        fLong = fApp.AddReport(
-            cards, "Long", "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D\r\n");
+            "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D, ITEMS AS "
+            "E\r\n");
+        fLong = fApp.AddReport(cards, "Long",
+            "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D\r\n");
         fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
@@ -202,7 +203,8 @@ TEST_F(ReportWindow, ALongReportOpensItsPagesBetweenTheEvents)
     QPointer<TfrmReport> window
         = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLong, TDesignObjectType::Report, false));
     ASSERT_TRUE(window);
-    QObject::connect(window->pbProgress, &QProgressBar::valueChanged, window, [&] { seen(window->pbProgress); });
+    QObject::connect(
+        window->pbProgress, &QProgressBar::valueChanged, window, [&] { seen(window->pbProgress); });
     ASSERT_TRUE(WaitUntil([&] { return !window || window->Built(); }, 60000));
     ASSERT_TRUE(window);
     EXPECT_EQ(texts, (QStringList { "Printing", "Opening" }));
