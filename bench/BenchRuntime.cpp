@@ -1,9 +1,9 @@
 // Starts the built sample as a process (the runtime program with its resources and splash, built
 // by build_demo from the staged English sample with its login switched off, its data file
 // beside it and already made, as at every start but the first) until its main window paints
-// ready, and an empty window program of the same toolkit until its first paint; offscreen, in
-// turns. A probe preloaded into the sample ends it at that paint. Prints the medians and their
-// ratio.
+// ready, and an empty window program of the same toolkit until its first paint; offscreen, each
+// the shortest of its runs. A probe preloaded into the sample ends it at that paint.
+#include "BenchTiming.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "UApplication.h"
@@ -12,12 +12,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -44,24 +42,15 @@ int EmptyChild(int argc, char** argv)
     return app.exec();
 }
 
-// Milliseconds from the start of the program to its end.
-double RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// Runs the program to its end.
+void RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
-    QElapsedTimer clock;
-    clock.start();
     child.start(program, arguments);
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         std::printf("%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
             child.readAllStandardError().constData());
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The built sample's program, in `folder`: the staged sample without its login, built by
@@ -112,14 +101,11 @@ int main(int argc, char** argv)
     probed.insert("LD_PRELOAD", QStringLiteral(ZIDO_START_PROBE));
     RunChild(sample, {}, probed); // makes the data file in step with the design
 
-    QList<double> runtime, empty;
-    for (int run = 0; run < Runs; ++run) {
-        empty << RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment);
-        runtime << RunChild(sample, {}, probed);
-    }
-    const double r = Median(runtime), e = Median(empty);
-    std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r);
-    std::printf("empty window program, start to its first paint: %.1f ms\n", e);
+    const double e
+        = Best([&] { RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment); }, Runs);
+    const double r = Best([&] { RunChild(sample, {}, probed); }, Runs);
+    std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r * 1000);
+    std::printf("empty window program, start to its first paint: %.1f ms\n", e * 1000);
     std::printf("ratio start: %.3f (target < 2)\n", r / e);
     return 0;
 }
