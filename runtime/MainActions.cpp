@@ -1,7 +1,7 @@
 // The main window's actions and the rule that enables them.
 #include "UMain.h"
 
-#include "StandardIcon.h"
+#include "LazyIcon.h"
 #include "ULang.h"
 #include "USelectSkin.h"
 

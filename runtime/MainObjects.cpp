@@ -3,7 +3,7 @@
 
 #include "Errors.h"
 #include "ObjectWindow.h"
-#include "StandardIcon.h"
+#include "LazyIcon.h"
 #include "ULang.h"
 #include "UMDIChild.h"
 
@@ -32,10 +32,15 @@ QIcon KindIcon(TDesignObjectType kind)
 // An object's own picture drawn stretched into 32 x 32; the kind's picture without one.
 QIcon ObjectIcon(const QByteArray& bytes, TDesignObjectType kind)
 {
-    QImage picture;
-    if (bytes.isEmpty() || !picture.loadFromData(bytes))
+    if (bytes.isEmpty())
         return KindIcon(kind);
-    return QIcon(QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    return LazyIcon([bytes, kind] {
+        QImage picture;
+        if (!picture.loadFromData(bytes))
+            return KindIcon(kind);
+        return QIcon(
+            QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    });
 }
 
 constexpr char kKind[] = "objectKind";

@@ -1,16 +1,17 @@
-#include "StandardIcon.h"
+#include "LazyIcon.h"
 
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <memory>
 #include <optional>
 
 namespace {
 
-class TStandardIconEngine : public QIconEngine {
+class TLazyIconEngine : public QIconEngine {
 public:
-    explicit TStandardIconEngine(QStyle::StandardPixmap picture)
-        : fPicture(picture)
+    explicit TLazyIconEngine(std::shared_ptr<const std::function<QIcon()>> make)
+        : fMake(std::move(make))
     {
     }
 
@@ -34,23 +35,28 @@ public:
     {
         return Icon().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override { return new TStandardIconEngine(fPicture); }
+    QIconEngine* clone() const override { return new TLazyIconEngine(fMake); }
 
 private:
     const QIcon& Icon()
     {
         if (!fIcon)
-            fIcon = QApplication::style()->standardIcon(fPicture);
+            fIcon = (*fMake)();
         return *fIcon;
     }
 
-    const QStyle::StandardPixmap fPicture;
+    std::shared_ptr<const std::function<QIcon()>> fMake;
     std::optional<QIcon> fIcon;
 };
 
 } // namespace
 
+QIcon LazyIcon(std::function<QIcon()> make)
+{
+    return QIcon(new TLazyIconEngine(std::make_shared<const std::function<QIcon()>>(std::move(make))));
+}
+
 QIcon StandardIcon(QStyle::StandardPixmap picture)
 {
-    return QIcon(new TStandardIconEngine(picture));
+    return LazyIcon([picture] { return QApplication::style()->standardIcon(picture); });
 }
