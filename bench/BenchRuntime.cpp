@@ -1,11 +1,12 @@
 // Starts the built sample as a process (the runtime program with its resources and splash, built
 // by build_demo from the staged English sample with its login switched off, its data file
-// beside it and already made, as at every start but the first) until its main window paints
-// ready, and an empty window program of the same toolkit until its first paint; offscreen, each
-// the shortest of its runs. A probe preloaded into the sample ends it at that paint.
-#include "BenchTiming.h"
+// beside it and already made, as at every start but the first) until its main window has
+// painted ready, and an empty window program of the same toolkit until its first paint;
+// offscreen, in turns, each the shortest of its runs. Each program tells its time from its start
+// (a probe preloaded into the sample does it for the sample) and ends there.
 #include "Connection.h"
 #include "LocalTime.h"
+#include "StartClock.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
 #include "UParamKeys.h"
@@ -16,8 +17,8 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -32,7 +33,7 @@ int EmptyChild(int argc, char** argv)
         {
             QMainWindow::paintEvent(event);
             QMetaObject::invokeMethod(
-                qApp, [] { _exit(0); }, Qt::QueuedConnection);
+                qApp, [] { PrintStartTimeAndEnd(); }, Qt::QueuedConnection);
         }
     };
     QApplication app(argc, argv);
@@ -42,15 +43,22 @@ int EmptyChild(int argc, char** argv)
     return app.exec();
 }
 
-// Runs the program to its end.
-void RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// Milliseconds from the start of the program to its paint, as it tells them.
+double RunChild(const QString& program, const QStringList& arguments, QProcessEnvironment environment)
 {
     QProcess child;
+    environment.insert("ZIDO_BENCH_START", QString::number(MonotonicNs()));
     child.setProcessEnvironment(environment);
     child.start(program, arguments);
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    bool read = false;
+    const double ms
+        = child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        ? child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&read)
+        : 0;
+    if (!read || ms < 0)
         std::printf("%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
             child.readAllStandardError().constData());
+    return ms;
 }
 
 // The built sample's program, in `folder`: the staged sample without its login, built by
@@ -101,11 +109,13 @@ int main(int argc, char** argv)
     probed.insert("LD_PRELOAD", QStringLiteral(ZIDO_START_PROBE));
     RunChild(sample, {}, probed); // makes the data file in step with the design
 
-    const double e
-        = Best([&] { RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment); }, Runs);
-    const double r = Best([&] { RunChild(sample, {}, probed); }, Runs);
-    std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r * 1000);
-    std::printf("empty window program, start to its first paint: %.1f ms\n", e * 1000);
+    double r = 1e9, e = 1e9;
+    for (int run = 0; run < Runs; ++run) {
+        e = std::min(e, RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment));
+        r = std::min(r, RunChild(sample, {}, probed));
+    }
+    std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r);
+    std::printf("empty window program, start to its first paint: %.1f ms\n", e);
     std::printf("ratio start: %.3f (target < 2)\n", r / e);
     return 0;
 }

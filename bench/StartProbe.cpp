@@ -1,9 +1,11 @@
-// Preloaded by bench_runtime into the program it starts: ends the program, exit code 0, once its
-// main window "frmMain" paints ready (enabled, its ribbon at its full height of 120).
+// Preloaded by bench_runtime into the program it starts: once its main window "frmMain" has
+// painted ready (enabled, its ribbon at its full height of 120), prints the time since the start
+// and ends the program.
+#include "StartClock.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
             return false;
         fDone = true; // ends once this paint is through
         QMetaObject::invokeMethod(
-            qApp, [] { _exit(0); }, Qt::QueuedConnection);
+            qApp, [] { PrintStartTimeAndEnd(); }, Qt::QueuedConnection);
         return false;
     }
 
