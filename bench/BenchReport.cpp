@@ -1,10 +1,13 @@
-// Prints a table report of 10,000 rows (two texts, a currency, a shape, a fixed picture and a
-// rating per row) through the renderer, and draws the same with a plain QPdfWriter loop fed by
-// a raw SQLite step loop on the same file. Prints the times, the sizes and their ratios.
+// Prints a table report (two texts, a currency, a shape, a fixed picture and a rating per row)
+// of 10,000 rows through the report writer, and draws the same with a plain QPdfWriter loop fed
+// by a raw SQLite step loop on the same file: times and sizes. Then the peak memory of a child
+// process printing 100,000 rows against one printing 10,000, and the longest pause of the event
+// loop while 100,000 rows print as the report window prints them.
 #include "BenchTiming.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "RatingImages.h"
+#include "ReportJob.h"
 #include "ReportPdf.h"
 #include "ReportPictures.h"
 #include "TDataSet.h"
@@ -19,14 +22,20 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
 constexpr int Rows = 10000;
+constexpr int BigRows = 100000;
 constexpr int RowHeight = 50; // 14 rows a page
 
 QByteArray Logo()
@@ -80,13 +89,13 @@ TReportDefinition Definition()
     return definition;
 }
 
-void Fill(zdb::TConnection& db)
+void Fill(zdb::TConnection& db, int rows)
 {
     db.Execute("CREATE TABLE T (ID COUNTER PRIMARY KEY, NAME VARCHAR(50), CITY VARCHAR(50), PRICE Currency, "
                "STARS INTEGER)");
     db.BeginTrans();
     zdb::TStatement insert = db.Prepare("INSERT INTO T (NAME, CITY, PRICE, STARS) VALUES (:a, :b, :c, :d)");
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         insert.Bind("a", QStringLiteral("Client n°%1").arg(i));
         insert.Bind("b", i % 3 ? QStringLiteral("Lyon") : QStringLiteral("Orléans"));
         insert.Bind("c", i * 1.25);
@@ -152,6 +161,94 @@ void PlainLoop(sqlite3* db, const QString& fileName)
     painter.end();
 }
 
+void OpenData(zdb::TConnection& db, const QString& fileName, int rows)
+{
+    const bool create = !QFileInfo::exists(fileName);
+    if (create)
+        zdb::TConnection::CreateDatabase(fileName);
+    db.SetDataSource(fileName);
+    db.Open();
+    if (create)
+        Fill(db, rows);
+}
+
+std::unique_ptr<TReportPdfWriter> Writer(zdb::TConnection& db, const QString& fileName)
+{
+    const TReportDefinition definition = Definition();
+    zdb::TQueryDataSet query(db);
+    QList<TFieldInfo> infos;
+    TParamValues none;
+    PrepareViewQuery(query, definition.ViewSQL, &infos, none, {});
+    return std::make_unique<TReportPdfWriter>(definition, query, infos, fileName);
+}
+
+// Prints the report at once, as report_pdf does.
+TReportResult Print(zdb::TConnection& db, const QString& out)
+{
+    std::unique_ptr<TReportPdfWriter> writer = Writer(db, out);
+    while (!writer->Done())
+        writer->PrintFor(std::numeric_limits<int>::max());
+    return writer->Commit();
+}
+
+// The child process: prints the report of the data file.
+int PrintChild(const QString& data, const QString& out)
+{
+    zdb::TConnection db;
+    OpenData(db, data, 0);
+    return Print(db, out) == TReportResult::Written ? 0 : 1;
+}
+
+// The peak resident memory of a child printing the report of `data`, in kB.
+long PeakMemory(const QString& data, const QString& out)
+{
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit(), file = data.toLocal8Bit(),
+                     pdf = out.toLocal8Bit();
+    char* argv[] = { const_cast<char*>(self.data()), const_cast<char*>("--print"),
+        const_cast<char*>(file.data()), const_cast<char*>(pdf.data()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("the child printing %s failed\n", file.data());
+    return usage.ru_maxrss;
+}
+
+// The longest time, in ms, that the event loop waits while the report prints as the report
+// window prints it: made ready from a timer, then printed by a TReportJob.
+double LongestPause(zdb::TConnection& db, const QString& out, double& total)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    std::unique_ptr<TReportJob> job;
+    QTimer::singleShot(0, [&] {
+        job = std::make_unique<TReportJob>(
+            Writer(db, out), [](const std::function<void()>& slice) { slice(); });
+        QObject::connect(job.get(), &TReportJob::Finished, &loop, [&] {
+            tick();
+            loop.quit();
+        });
+        job->Start();
+    });
+    clock.start();
+    ticks.start();
+    loop.exec();
+    total = clock.nsecsElapsed() / 1e9;
+    return longest / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,26 +257,35 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--print") == 0)
+        return PrintChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
-    zdb::TConnection::CreateDatabase(dir.filePath("data.db"));
     zdb::TConnection db;
-    db.SetDataSource(dir.filePath("data.db"));
-    db.Open();
-    Fill(db);
-    const TReportDefinition definition = Definition();
+    OpenData(db, dir.filePath("data.db"), Rows);
     const QString report = dir.filePath("report.pdf"), plain = dir.filePath("plain.pdf");
-    const double reportTime = Best([&] {
-        zdb::TQueryDataSet query(db);
-        QList<TFieldInfo> infos;
-        TParamValues none;
-        PrepareViewQuery(query, definition.ViewSQL, &infos, none, {});
-        WriteReportPdf(definition, query, infos, report);
-    });
+    const double reportTime = Best([&] { Print(db, report); });
     const double plainTime = Best([&] { PlainLoop(db.Handle(), plain); });
     const double reportSize = QFileInfo(report).size(), plainSize = QFileInfo(plain).size();
     std::printf("report: %.3f s, %.0f bytes\n", reportTime, reportSize);
     std::printf("plain QPdfWriter loop: %.3f s, %.0f bytes\n", plainTime, plainSize);
+
+    zdb::TConnection big;
+    OpenData(big, dir.filePath("big.db"), BigRows);
+    big.Close();
+    const long smallPeak = PeakMemory(dir.filePath("data.db"), dir.filePath("child.pdf"));
+    const long bigPeak = PeakMemory(dir.filePath("big.db"), dir.filePath("child.pdf"));
+    std::printf("peak memory of a child printing %d rows: %ld kB, %d rows: %ld kB\n", Rows, smallPeak,
+        BigRows, bigPeak);
+
+    big.Open();
+    double total = 0;
+    const double pause = LongestPause(big, dir.filePath("sliced.pdf"), total);
+    std::printf("%d rows printed between the events: %.3f s, longest pause of the event loop %.1f ms\n",
+        BigRows, total, pause);
+
     std::printf("ratio report_time: %.2f (target < 2)\n", reportTime / plainTime);
     std::printf("ratio report_size: %.2f (target < 1.3)\n", reportSize / plainSize);
+    std::printf("ratio report_memory: %.2f (target < 1.3)\n", double(bigPeak) / smallPeak);
+    std::printf("ratio report_gui_gap: %.2f (target < 1)\n", pause / 100);
     return 0;
 }

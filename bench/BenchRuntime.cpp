@@ -1,104 +1,92 @@
-// Starts a program that runs the runtime's main window on an application database of 50
-// forms in five categories (its data file already made, as at every start but the first) until it is ready, and
-// one that shows an empty main window of the same toolkit until it is painted; both end there.
-// The runtime's 500 ms start-up delay is a wait, not work: the figure and the ratio leave it
-// out. Offscreen.
-#include "ApplicationFixture.h"
+// Starts the built sample as a process (the runtime program with its resources and splash, built
+// by build_demo from the staged English sample with its login switched off, its data file
+// beside it and already made, as at every start but the first) until its main window has
+// painted ready, and an empty window program of the same toolkit until its first paint;
+// offscreen, in turns, each the shortest of its runs. Each program tells its time from its start
+// (a probe preloaded into the sample does it for the sample) and ends there.
 #include "Connection.h"
-#include "Application.h"
-#include "ErrorDisplay.h"
 #include "LocalTime.h"
-#include "ULang.h"
-#include "UMain.h"
-#include "SkinManager.h"
+#include "StartClock.h"
+#include "UApplication.h"
+#include "UJetConnection.h"
+#include "UParamKeys.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
+#include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int Forms = 50;
-constexpr int FieldsPerForm = 12;
 constexpr int Runs = 11;
 
-QList<TFormDef> Design()
-{
-    QList<TFormDef> forms;
-    for (int f = 0; f < Forms; ++f) {
-        TFormDef form { QStringLiteral("TABLE_%1").arg(f), {} };
-        for (int i = 0; i < FieldsPerForm; ++i)
-            form.Fields.append({ QStringLiteral("FIELD_%1").arg(i), 1 + i % 11, i == 0 });
-        forms.append(form);
-    }
-    return forms;
-}
-
-void RunEventsUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// The child programs, started like the runtime program: one runs the runtime's start on a
-// design until it is ready, the other shows an empty window until it is painted.
-int RuntimeChild(int argc, char** argv, const QString& design)
-{
-    TApplication app(argc, argv);
-    const QString tempSkin = QFileInfo(design).dir().filePath("default.asz");
-    TSkinManager skins;
-    TErrorDisplay errors;
-    TfrmMain main(nullptr, { design }, skins, tempSkin, errors);
-    main.TimerInit->setInterval(0);
-    main.show();
-    RunEventsUntil([&] { return main.LoggedIn(); });
-    main.close();
-    return 0;
-}
-
+// The empty program: a main window of the runtime's size, ended once painted.
 int EmptyChild(int argc, char** argv)
 {
     class TPainted : public QMainWindow {
-    public:
-        bool Painted = false;
-
     protected:
         void paintEvent(QPaintEvent* event) override
         {
             QMainWindow::paintEvent(event);
-            Painted = true;
+            QMetaObject::invokeMethod(
+                qApp, [] { PrintStartTimeAndEnd(); }, Qt::QueuedConnection);
         }
     };
     QApplication app(argc, argv);
     TPainted window;
     window.resize(1119, 705);
     window.show();
-    RunEventsUntil([&] { return window.Painted; });
-    return 0;
+    return app.exec();
 }
 
-// Milliseconds the program took from its start to its end.
-double RunChild(const QStringList& arguments)
+// Milliseconds from the start of the program to its paint, as it tells them.
+double RunChild(const QString& program, const QStringList& arguments, QProcessEnvironment environment)
 {
-    QElapsedTimer clock;
-    clock.start();
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
-        std::printf("child %s failed\n", qPrintable(arguments.join(' ')));
-    return clock.nsecsElapsed() / 1e6;
+    environment.insert("ZIDO_BENCH_START", QString::number(MonotonicNs()));
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    bool read = false;
+    const double ms
+        = child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        ? child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&read)
+        : 0;
+    if (!read || ms < 0)
+        std::printf("%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+            child.readAllStandardError().constData());
+    return ms;
 }
 
-double Median(QList<double> values)
+// The built sample's program, in `folder`: the staged sample without its login, built by
+// build_demo, with the sample's data file beside it.
+QString BuildSample(const QString& folder)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const QString stage = QStringLiteral(ZIDO_STAGE_DIR);
+    const QString design = folder + "/Sample.rivo";
+    QFile::copy(stage + "/Samples/English/Sample.rivo", design);
+    {
+        zdb::TConnection connection;
+        InstallJetFileHandlers(connection, {});
+        connection.SetDataSource(design);
+        connection.Open();
+        TdmApplication(connection).SetParamInt(TParamGroup::Security, ParamKey::ACTIVE, 0);
+    }
+    QProcess build;
+    build.start(stage + "/build_demo", { design, folder + "/app" });
+    if (!build.waitForFinished(120000) || build.exitCode() != 0) {
+        std::printf("build_demo failed:\n%s\n", build.readAllStandardOutput().constData());
+        return QString();
+    }
+    const QStringList designs = QDir(folder + "/app").entryList({ "*.res" }, QDir::Files);
+    if (designs.size() != 1)
+        return QString();
+    const QString program = folder + "/app/" + QFileInfo(designs[0]).completeBaseName();
+    QFile::copy(stage + "/Samples/English/Sample.db", program + ".db");
+    return program;
 }
 
 } // namespace
@@ -107,34 +95,27 @@ int main(int argc, char** argv)
 {
     PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--runtime") == 0)
-        return RuntimeChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc == 2 && qstrcmp(argv[1], "--empty") == 0)
         return EmptyChild(argc, argv);
 
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
-    const QString design = dir.filePath("app.res");
-    WriteApplicationDatabase(design, Design());
-    {
-        zdb::TConnection connection; // five categories of ten forms: the ribbon shows them all
-        connection.SetDataSource(design);
-        connection.Open();
-        for (int f = 0; f < Forms; ++f)
-            connection.Execute("UPDATE T_FORM SET CATEGORY=:C WHERE TABLE_NAME=:T",
-                { { "C", QStringLiteral("Category %1").arg(f % 5) }, { "T", QStringLiteral("TABLE_%1").arg(f) } });
-    }
-    RunChild({ "--runtime", design }); // makes the data file
+    const QString sample = BuildSample(dir.path());
+    if (sample.isEmpty())
+        return 1;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment probed = environment;
+    probed.insert("LD_PRELOAD", QStringLiteral(ZIDO_START_PROBE));
+    RunChild(sample, {}, probed); // makes the data file in step with the design
 
-    QList<double> runtime, empty;
+    double r = 1e9, e = 1e9;
     for (int run = 0; run < Runs; ++run) {
-        empty << RunChild({ "--empty" });
-        runtime << RunChild({ "--runtime", design });
+        e = std::min(e, RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment));
+        r = std::min(r, RunChild(sample, {}, probed));
     }
-    const double r = Median(runtime), e = Median(empty);
-    std::printf("runtime program start to ready, %d forms: %.1f ms\n", Forms, r);
-    std::printf("empty window program start to its first paint: %.1f ms\n", e);
-    std::printf("ratio start: %.3f (target < 3)\n", r / e);
+    std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r);
+    std::printf("empty window program, start to its first paint: %.1f ms\n", e);
+    std::printf("ratio start: %.3f (target < 2)\n", r / e);
     return 0;
 }

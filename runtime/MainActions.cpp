@@ -1,6 +1,7 @@
 // The main window's actions and the rule that enables them.
 #include "UMain.h"
 
+#include "LazyIcon.h"
 #include "ULang.h"
 #include "USelectSkin.h"
 
@@ -61,7 +62,7 @@ void TfrmMain::CreateActions()
         auto action = new QAction(QString::fromLatin1(def.Name), this);
         action->setObjectName(def.Name);
         if (def.Icon != kNoIcon)
-            action->setIcon(QApplication::style()->standardIcon(def.Icon));
+            action->setIcon(StandardIcon(def.Icon));
         action->setEnabled(false);
         this->*def.Member = action;
         if (def.LoginNeeded)

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "ObjectWindow.h"
+#include "LazyIcon.h"
 #include "ULang.h"
 #include "UMDIChild.h"
 
@@ -28,16 +29,21 @@ QIcon KindIcon(TDesignObjectType kind)
 {
     static const QStyle::StandardPixmap pictures[] = { QStyle::SP_FileDialogDetailedView,
         QStyle::SP_FileDialogListView, QStyle::SP_FileIcon, QStyle::SP_FileDialogInfoView };
-    return QApplication::style()->standardIcon(pictures[static_cast<int>(kind)]);
+    return StandardIcon(pictures[static_cast<int>(kind)]);
 }
 
 // An object's own picture drawn stretched into 32 x 32; the kind's picture without one.
 QIcon ObjectIcon(const QByteArray& bytes, TDesignObjectType kind)
 {
-    QImage picture;
-    if (bytes.isEmpty() || !picture.loadFromData(bytes))
+    if (bytes.isEmpty())
         return KindIcon(kind);
-    return QIcon(QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    return LazyIcon([bytes, kind] {
+        QImage picture;
+        if (!picture.loadFromData(bytes))
+            return KindIcon(kind);
+        return QIcon(
+            QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    });
 }
 
 // Back inside the visible area when the cascade put it partly outside; a window larger than the

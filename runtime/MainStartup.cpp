@@ -1,5 +1,5 @@
-// The start-up: the application database when the window shows, the data database 500 ms
-// later, then the login and the ribbon.
+// The start-up: the application database when the window shows, the data database once the
+// events waiting have run, then the login and the ribbon.
 #include "UMain.h"
 
 #include "ApplicationDatabase.h"

@@ -48,7 +48,7 @@ TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& 
     TimerInit = new QTimer(this);
     TimerInit->setObjectName("TimerInit");
     TimerInit->setSingleShot(true);
-    TimerInit->setInterval(500);
+    TimerInit->setInterval(0); // as soon as the window is shown
     connect(TimerInit, &QTimer::timeout, this, [this] { Guard([this] { TimerInitTimer(); }); });
     Login = [this] { return ::Login(TLoginCheck(ADOConnection, ADOConnectionData), LoginState, this); };
     FormCreate();

@@ -36,14 +36,15 @@ QString TCurrencySymbols::Of(const QString& table, const QString& column) const
     return found == fSymbols.constEnd() ? zdb::SystemCurrencySymbol() : *found;
 }
 
-void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const
+QStringList TCurrencySymbols::ColumnSymbols(
+    const QList<TFieldInfo>& infos, const QString& sql, int columns) const
 {
     static const QRegularExpression applied(
         QStringLiteral("^\\w+\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QString from = FromText(sql);
-    for (int i = 0; i < rows.FieldCount(); ++i) {
-        zdb::TField& field = rows.Fields(i);
+    QStringList symbols;
+    for (int i = 0; i < columns; ++i) {
         QString table, column;
         if (i < infos.size()) {
             table = infos[i].TableName;
@@ -53,8 +54,16 @@ void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos
                 column = m.captured(2);
             }
         }
-        const QString symbol
-            = table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column);
-        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency, symbol);
+        symbols.append(table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column));
+    }
+    return symbols;
+}
+
+void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const
+{
+    const QStringList symbols = ColumnSymbols(infos, sql, rows.FieldCount());
+    for (int i = 0; i < rows.FieldCount(); ++i) {
+        zdb::TField& field = rows.Fields(i);
+        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency, symbols[i]);
     }
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zdb {
 class TConnection;
@@ -20,9 +21,12 @@ public:
 
     // The symbol of a form's column; the system's for a column of no Currency field.
     QString Of(const QString& table, const QString& column) const;
-    // Gives each field of a view's rows the symbol of the field it reads (a total: of the
-    // field it applies its function to), and the currency display to its Currency columns.
-    // `infos` and `sql` are the view's prepared columns and text (PrepareSQL).
+    // The symbol of each of a view's `columns`: that of the field it reads (a total: of the
+    // field it applies its function to). `infos` and `sql` are the view's prepared columns and
+    // text (PrepareSQL).
+    QStringList ColumnSymbols(const QList<TFieldInfo>& infos, const QString& sql, int columns) const;
+    // Gives each field of a view's rows its column's symbol, and the currency display to its
+    // Currency columns.
     void Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "DTools.h"
 #include "Errors.h"
+#include "ReportJob.h"
 #include "ReportPdf.h"
 #include "Shell.h"
 #include "TDataSet.h"
@@ -10,6 +11,7 @@
 #include "UMain.h"
 #include "USQLParameters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -20,6 +22,8 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
@@ -68,14 +72,28 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     lbStatus->hide();
     layout->addWidget(lbStatus);
 
+    pnlProgress = new QWidget;
+    pnlProgress->setObjectName("pnlProgress");
+    auto progress = new QHBoxLayout(pnlProgress);
+    progress->setContentsMargins(8, 8, 8, 8);
+    pbProgress = new QProgressBar;
+    pbProgress->setObjectName("pbProgress");
+    progress->addWidget(pbProgress, 1);
+    btnCancel = new QPushButton("Cancel");
+    btnCancel->setObjectName("btnCancel");
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmReport::btnCancelClick);
+    progress->addWidget(btnCancel);
+    pnlProgress->hide();
+    layout->addWidget(pnlProgress);
+
     Document = new QPdfDocument(this);
     Viewer = new QPdfView;
     Viewer->setObjectName("Viewer");
     Viewer->setPageMode(QPdfView::PageMode::MultiPage);
     Viewer->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    Viewer->setDocument(Document);
     connect(Viewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &TfrmReport::UpdatePage);
     layout->addWidget(Viewer, 1);
+    layout->addStretch(); // the tool bar stays on top while the viewer is hidden
     setWidget(body);
 
     TimerClose = new QTimer(this);
@@ -83,6 +101,11 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     TimerClose->setSingleShot(true);
     TimerClose->setInterval(100);
     connect(TimerClose, &QTimer::timeout, this, &QWidget::close);
+    TimerPages = new QTimer(this);
+    TimerPages->setObjectName("TimerPages");
+    TimerPages->setSingleShot(true);
+    TimerPages->setInterval(0);
+    connect(TimerPages, &QTimer::timeout, this, &TfrmReport::ReadPageSizes);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TfrmReport::FormActivate);
     Language.TranslateForm(this);
     for (QToolButton* button : { btnZoomOut, btnZoomIn, btnFitWidth, btnFitPage, btnSave, btnPrint })
@@ -96,12 +119,16 @@ void TfrmReport::showEvent(QShowEvent* event)
     if (std::exchange(fShown, true))
         return;
     QTimer::singleShot(0, this, [this] {
-        bool done = false;
-        fMain.Guard([this, &done] { done = BuildPdf(); });
-        fBuilt = true;
-        if (!done)
-            TimerClose->start(); // cancelled, or the error was shown: the window goes
+        bool started = false;
+        fMain.Guard([this, &started] { started = BuildPdf(); });
+        if (!started)
+            PrintFinished(false); // cancelled, or the error was shown: the window goes
     });
+}
+
+bool TfrmReport::Printing() const
+{
+    return fJob && fJob->Running();
 }
 
 // The one place where the view's rows are asked for, with the parameters a view takes. False
@@ -113,25 +140,83 @@ bool TfrmReport::BuildPdf()
     QList<TFieldInfo> infos;
     if (!fMain.SQLParameters().Execute(query, definition.ViewSQL, &infos))
         return false;
-    if (WriteReportPdf(definition, query, infos, PdfFileName) == TReportResult::Empty) {
+    auto writer = std::make_unique<TReportPdfWriter>(definition, query, infos, PdfFileName);
+    if (writer->Empty()) {
         lbStatus->setText(Language.FormText(this, "msgReportEmpty"));
         lbStatus->show();
         Viewer->hide();
+        fBuilt = true;
         return true;
     }
-    ShowPdf();
+    pbProgress->setFormat(Language.FormText(this, "msgPrinting"));
+    pbProgress->setRange(0, writer->RowCount());
+    pbProgress->setValue(0);
+    fJob = new TReportJob(
+        std::move(writer), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
+    connect(fJob, &TReportJob::Progress, this, [this](int printed, int total) {
+        pbProgress->setMaximum(total);
+        pbProgress->setValue(printed);
+    });
+    connect(fJob, &TReportJob::Finished, this, &TfrmReport::PrintFinished);
+    pnlProgress->show();
+    fJob->Start();
     return true;
+}
+
+void TfrmReport::PrintFinished(bool written)
+{
+    if (written) {
+        ShowPdf();
+        return;
+    }
+    pnlProgress->hide();
+    fBuilt = true;
+    TimerClose->start();
+}
+
+void TfrmReport::btnCancelClick()
+{
+    if (Printing()) {
+        fJob->Cancel();
+        return;
+    }
+    TimerPages->stop();
+    TimerClose->start();
 }
 
 void TfrmReport::ShowPdf()
 {
     if (Document->load(PdfFileName) != QPdfDocument::Error::None) {
+        pnlProgress->hide();
+        fBuilt = true;
         ShellOpen(PdfFileName);
         return;
     }
+    pbProgress->setFormat(Language.FormText(this, "msgOpening"));
+    pbProgress->setRange(0, Document->pageCount());
+    fPagesRead = 0;
+    ReadPageSizes();
+}
+
+// The viewer lays every page out at once, and the document reads a page slowly the first
+// time: the pages are read in slices before, so that a long report opens without a pause.
+void TfrmReport::ReadPageSizes()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (fPagesRead < Document->pageCount() && !clock.hasExpired(TReportJob::SliceMs))
+        Document->pagePointSize(fPagesRead++);
+    if (fPagesRead < Document->pageCount()) {
+        pbProgress->setValue(fPagesRead);
+        TimerPages->start();
+        return;
+    }
+    pnlProgress->hide();
+    Viewer->setDocument(Document);
     for (QToolButton* button : { btnZoomOut, btnZoomIn, btnFitWidth, btnFitPage, btnSave, btnPrint })
         button->setEnabled(true);
     UpdatePage();
+    fBuilt = true;
 }
 
 void TfrmReport::UpdatePage()
@@ -230,6 +315,9 @@ void TfrmReport::closeEvent(QCloseEvent* event)
 // The viewer lets go of the file before it is deleted.
 void TfrmReport::ReleaseFile()
 {
+    if (fJob)
+        fJob->Cancel();
+    TimerPages->stop();
     Viewer->setDocument(nullptr);
     Document->close();
     QFile::remove(PdfFileName);

@@ -4,16 +4,20 @@
 #include "UMDIChild.h"
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QPdfDocument;
 class QPdfView;
 class QTimer;
 class QToolButton;
 class TfrmMain;
+class TReportJob;
 
 // A report's window: once first shown it asks the view's parameters, prints the report's rows
-// into a PDF of the temporary folder and shows it in its viewer (pages, zoom, save a copy,
-// print); an empty result shows "msgReportEmpty" instead. Closing or deleting it deletes the
-// file.
+// into a PDF of the temporary folder in slices between the events, with its progress and a
+// Cancel that closes the window and leaves no file, and shows the PDF in its viewer (pages,
+// zoom, save a copy, print); an empty result shows "msgReportEmpty" instead. Closing or
+// deleting it deletes the file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:
@@ -22,14 +26,20 @@ public:
 
     const int ReportId;
     const QString PdfFileName;
-    bool Built() const { return fBuilt; } // the build has run (written, empty, cancelled or failed)
+    // the build has run: the PDF shows, or the result was empty, cancelled or failed
+    bool Built() const { return fBuilt; }
+    bool Printing() const; // the PDF is being written
 
     QLabel* lbStatus;
+    QWidget* pnlProgress;
+    QProgressBar* pbProgress;
+    QPushButton* btnCancel;
     QToolButton *btnZoomOut, *btnZoomIn, *btnFitWidth, *btnFitPage, *btnSave, *btnPrint;
     QLabel* lbPage;
     QPdfView* Viewer;
     QPdfDocument* Document;
     QTimer* TimerClose;
+    QTimer* TimerPages;
 
     void SaveCopy(const QString& fileName) const;
     void Print();
@@ -40,7 +50,10 @@ protected:
 
 private:
     bool BuildPdf();
+    void PrintFinished(bool written);
+    void btnCancelClick();
     void ShowPdf();
+    void ReadPageSizes();
     void FormActivate();
     void Zoom(double factor);
     void ZoomIn();
@@ -52,6 +65,8 @@ private:
     void ReleaseFile();
 
     TfrmMain& fMain;
+    TReportJob* fJob = nullptr;
+    int fPagesRead = 0;
     bool fShown = false, fBuilt = false;
 };
 

@@ -10,6 +10,7 @@
 #include "USimpleBase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -102,6 +104,10 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     EXPECT_TRUE(main.actQuit->isEnabled());
     EXPECT_TRUE(main.actDBExport->isEnabled());
     EXPECT_TRUE(main.actDBBackup->isEnabled());
+    // the commands draw the style's pictures, read when first drawn
+    EXPECT_EQ(main.actDBBackup->icon().pixmap(32).toImage(),
+        QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32).toImage());
+    EXPECT_FALSE(main.actDBBackup->icon().pixmap(32).isNull());
     EXPECT_EQ(main.pcMenubar->height(), 120);
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_TRUE(main.ADOConnectionData.Connected());

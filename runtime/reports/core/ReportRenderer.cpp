@@ -2,8 +2,8 @@
 
 #include "RatingImages.h"
 #include "ReportPictures.h"
+#include "ReportRows.h"
 #include "ReportValues.h"
-#include "TDataSet.h"
 #include "UFieldTypes.h"
 
 #include <QPageLayout>
@@ -161,52 +161,47 @@ void TReportRenderer::AddItem(const TReportItem& item, const QImage& picture)
     panel.Items << base;
 }
 
-void TReportRenderer::Render(zdb::TDataSet& rows, QIODevice& device) const
+void TReportRenderer::SetUpWriter(QPdfWriter& writer) const
 {
     const TReportPage page = ReportPage(fReport.Type);
-    QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("Zidoruvi"));
     writer.setResolution(72);
     writer.setPageLayout(QPageLayout(
         QPageSize(QSizeF(page.Width, page.Height), QPageSize::Point, QString(), QPageSize::ExactMatch),
         QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    const bool table = IsTableReport(fReport.Type);
+}
+
+void TReportRenderer::DrawPage(QPainter& painter, TReportRows& rows) const
+{
+    if (!IsTableReport(fReport.Type)) {
+        DrawPanel(painter, fBody, QPointF(Margin, Margin), &rows, TRow::Record, true);
+        rows.Next();
+        return;
+    }
+    const TReportPage page = ReportPage(fReport.Type);
     const int rowCount
         = RowsPerPage(page.Height, fReport.HeaderHeight, fReport.FooterHeight, fReport.BodyHeight);
     const double bodyHeight = page.Height - PageMargins - fReport.HeaderHeight - fReport.FooterHeight;
     const double pitch = bodyHeight / rowCount; // the rows share the body evenly
-
-    rows.First();
-    for (bool first = true; !rows.Eof(); first = false) {
-        if (!first)
-            writer.newPage();
-        if (!table) {
-            DrawPanel(painter, fBody, QPointF(Margin, Margin), &rows, TRow::Record, true);
-            rows.Next();
+    DrawPanel(painter, fHeader, QPointF(Margin, Margin), &rows, TRow::Record, true);
+    DrawPanel(painter, fFooter, QPointF(Margin, page.Height - Margin - fReport.FooterHeight), &rows,
+        TRow::Record, true);
+    for (int r = 0; r < rowCount; ++r) {
+        const QPointF origin(Margin, Margin + fReport.HeaderHeight + r * pitch);
+        if (rows.Eof()) {
+            if (fReport.FillTable)
+                DrawPanel(painter, fBody, origin, nullptr, TRow::Filler, r == 0);
             continue;
         }
-        DrawPanel(painter, fHeader, QPointF(Margin, Margin), &rows, TRow::Record, true);
-        DrawPanel(painter, fFooter, QPointF(Margin, page.Height - Margin - fReport.FooterHeight), &rows,
-            TRow::Record, true);
-        for (int r = 0; r < rowCount; ++r) {
-            const QPointF origin(Margin, Margin + fReport.HeaderHeight + r * pitch);
-            if (rows.Eof()) {
-                if (fReport.FillTable)
-                    DrawPanel(painter, fBody, origin, nullptr, TRow::Filler, r == 0);
-                continue;
-            }
-            DrawPanel(painter, fBody, origin, &rows, TRow::Record, r == 0);
-            rows.Next();
-        }
+        DrawPanel(painter, fBody, origin, &rows, TRow::Record, r == 0);
+        rows.Next();
     }
-    painter.end();
 }
 
 // A header caption of the body prints in the first row of a page only; a filler row holds no
 // record, so its values stay empty.
 void TReportRenderer::DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin,
-    const zdb::TDataSet* rows, TRow row, bool firstRow) const
+    const TReportRows* rows, TRow row, bool firstRow) const
 {
     const TSavedState saved(painter);
     painter.translate(origin);
@@ -215,7 +210,7 @@ void TReportRenderer::DrawPanel(QPainter& painter, const TPanel& panel, QPointF 
             continue;
         const bool value = item.Kind == TKind::Value || item.Kind == TKind::Text
             || item.Kind == TKind::Picture || item.Kind == TKind::Rating;
-        if (value && (row == TRow::Filler || item.Column < 0 || item.Column >= rows->FieldCount())) {
+        if (value && (row == TRow::Filler || item.Column < 0 || item.Column >= rows->ColumnCount())) {
             if (item.Kind == TKind::Value && item.Fill)
                 painter.fillRect(item.Bounds, item.Color);
             continue;
@@ -224,7 +219,7 @@ void TReportRenderer::DrawPanel(QPainter& painter, const TPanel& panel, QPointF 
     }
 }
 
-void TReportRenderer::DrawItem(QPainter& painter, const TPrintItem& item, const zdb::TDataSet* rows) const
+void TReportRenderer::DrawItem(QPainter& painter, const TPrintItem& item, const TReportRows* rows) const
 {
     const auto drawPicture = [&](const QImage& picture) {
         if (picture.isNull())
@@ -260,21 +255,20 @@ void TReportRenderer::DrawItem(QPainter& painter, const TPrintItem& item, const 
     default:
         break;
     }
-    const zdb::TField& field = rows->Fields(item.Column);
-    const QVariant stored = rows->CurrentRecord().Storage()[item.Column]; // as the file holds it
+    const QVariant& stored = rows->Stored(item.Column); // as the file holds it
     switch (item.Kind) {
     case TKind::Text:
-        drawText(field.AsString(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        drawText(rows->Text(item.Column), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         return;
     case TKind::Value:
         drawText(item.FieldType == int(TDesignFieldType::Currency)
-                ? CurrencyText(stored, field.CurrencySymbol())
-                : field.AsString(),
+                ? CurrencyText(stored, rows->CurrencySymbol(item.Column))
+                : rows->Text(item.Column),
             Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine);
         return;
     case TKind::Picture:
-        if (!field.IsNull())
-            drawPicture(ReportPicture(field.Value().toByteArray()));
+        if (const QVariant picture = rows->Value(item.Column); !picture.isNull())
+            drawPicture(ReportPicture(picture.toByteArray()));
         return;
     case TKind::Rating:
         if (const auto index = RatingIndex(stored, int(fRatings.size())))

@@ -10,12 +10,9 @@
 #include <QRectF>
 #include <QStringList>
 
-class QIODevice;
 class QPainter;
-
-namespace zdb {
-class TDataSet;
-}
+class QPdfWriter;
+class TReportRows;
 
 // Draws a report's pages on a PDF: a standard report prints one record per page, a table
 // report as many records per page as its body has rows, with the header and footer showing
@@ -25,9 +22,11 @@ public:
     // `columnTexts`: the texts of the view's columns, in the order of the rows' fields.
     TReportRenderer(const TReport& report, const QStringList& columnTexts);
 
-    // Writes every record of `rows` from its first into a PDF on `device`. `rows` must hold at
-    // least one record.
-    void Render(zdb::TDataSet& rows, QIODevice& device) const;
+    // The page size and document properties of the report's PDF.
+    void SetUpWriter(QPdfWriter& writer) const;
+    // Draws one page from the current record of `rows` (which must hold one) and moves past
+    // the records it printed.
+    void DrawPage(QPainter& painter, TReportRows& rows) const;
 
 private:
     enum class TKind { Caption, Value, Text, Picture, Rating, FixedPicture, Shape };
@@ -50,9 +49,9 @@ private:
     };
 
     void AddItem(const TReportItem& item, const QImage& picture);
-    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const zdb::TDataSet* rows,
-        TRow row, bool firstRow) const;
-    void DrawItem(QPainter& painter, const TPrintItem& item, const zdb::TDataSet* rows) const;
+    void DrawPanel(QPainter& painter, const TPanel& panel, QPointF origin, const TReportRows* rows, TRow row,
+        bool firstRow) const;
+    void DrawItem(QPainter& painter, const TPrintItem& item, const TReportRows* rows) const;
 
     TReport fReport;
     QStringList fColumns;

@@ -65,14 +65,31 @@ int TReportFixture::AddReport(const TReport& report, const QString& caption, con
     return id;
 }
 
-TReportResult TReportFixture::Print(int reportId, const QString& fileName)
+namespace {
+
+// Runs `use` on the report's definition and its view's query made ready, as the runtime does.
+template <class F> auto WithQuery(TFormFixture& app, int reportId, F use)
 {
-    const TReportDefinition definition = LoadReportDefinition(App.Design, reportId);
-    zdb::TQueryDataSet query(App.Data);
+    const TReportDefinition definition = LoadReportDefinition(app.Design, reportId);
+    zdb::TQueryDataSet query(app.Data);
     QList<TFieldInfo> infos;
     TParamValues none;
     PrepareViewQuery(query, definition.ViewSQL, &infos, none, {});
-    return WriteReportPdf(definition, query, infos, fileName);
+    return use(definition, query, infos);
+}
+
+} // namespace
+
+TReportResult TReportFixture::Print(int reportId, const QString& fileName)
+{
+    return WithQuery(
+        App, reportId, [&](const auto&... prepared) { return WriteReportPdf(prepared..., fileName); });
+}
+
+std::unique_ptr<TReportPdfWriter> TReportFixture::Writer(int reportId, const QString& fileName)
+{
+    return WithQuery(App, reportId,
+        [&](const auto&... prepared) { return std::make_unique<TReportPdfWriter>(prepared..., fileName); });
 }
 
 TReportItem Item(

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QStringList>
+#include <memory>
 
 // An application whose form ITEMS (NAME, CODE, AMOUNT currency in euros, QTY numeric, STARS rating,
 // PHOTO image) has rows in its data file, one view on it and reports written by the report
@@ -22,8 +23,9 @@ public:
     // A report on the view (or on a view of `viewSQL`).
     int AddReport(
         const TReport& report, const QString& caption = "Report", const QString& viewSQL = QString());
-    // Prints a report into `fileName` as the runtime does.
+    // Prints a report into `fileName` as the runtime does: at once, or by the writer's slices.
     TReportResult Print(int reportId, const QString& fileName);
+    std::unique_ptr<TReportPdfWriter> Writer(int reportId, const QString& fileName);
 
     TFormFixture App;
     int ViewId = 0;

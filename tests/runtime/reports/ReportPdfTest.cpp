@@ -7,6 +7,7 @@
 #include "UFieldTypes.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -276,6 +277,40 @@ TEST_F(ReportPdf, AnEmptyResultWritesNoFileAndKeepsAnExistingOne)
     EXPECT_FALSE(QFile::exists(Out()));
     fApp.App.Dir.WriteFile("report.pdf", "older");
     EXPECT_EQ(fApp.Print(id, Out()), TReportResult::Empty);
+    QFile file(Out());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "older");
+}
+
+// A slice prints at least a page: printed a page a slice, the report reads as printed at once.
+// A writer dropped before its commit leaves no file, not even a temporary one, and keeps an
+// older one.
+TEST_F(ReportPdf, AReportPrintedInSlicesReadsAsAtOnceAndADroppedOneLeavesNoFile)
+{
+    fApp.AddRows(25);
+    const int id
+        = fApp.AddReport(TableReport({ Item(Text, "ITEMS.NAME", QRect(0, 0, 200, 30), "Name:") }, 70, false));
+    const QStringList whole = PrintRead(id).Texts;
+    ASSERT_EQ(whole.size(), 3);
+
+    std::unique_ptr<TReportPdfWriter> writer = fApp.Writer(id, Out("sliced.pdf"));
+    EXPECT_EQ(writer->RowCount(), 25);
+    for (const int printed : { 10, 20, 25 }) {
+        ASSERT_FALSE(writer->Done());
+        writer->PrintFor(0);
+        EXPECT_EQ(writer->RowsPrinted(), printed);
+    }
+    EXPECT_TRUE(writer->Done());
+    EXPECT_FALSE(QFile::exists(Out("sliced.pdf")));
+    EXPECT_EQ(writer->Commit(), TReportResult::Written);
+    EXPECT_EQ(ReadPdf(Out("sliced.pdf")).Texts, whole);
+
+    fApp.App.Dir.WriteFile("report.pdf", "older");
+    const QStringList files = QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    writer = fApp.Writer(id, Out());
+    writer->PrintFor(0);
+    writer.reset();
+    EXPECT_EQ(QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden), files);
     QFile file(Out());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "older");

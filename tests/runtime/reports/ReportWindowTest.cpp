@@ -13,21 +13,25 @@
 #include "USQLParameters.h"
 #include "UView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The runtime, without security, on an application with a six-row report, an empty one and one
-// on a view with a parameter.
+// The runtime, without security, on an application with a six-row report, an empty one, one
+// on a view with a parameter and two long ones (1,296 and 7,776 pages).
 class ReportWindow : public ::testing::Test {
 protected:
     ReportWindow()
@@ -41,6 +45,13 @@ protected:
         fApp.Insert({ { "NAME", "Quoted" }, { "CODE", "O'Brien" } });
         fByCode = fApp.AddReport(report, "By code",
             "SELECT\r\n  ITEMS.NAME as [Name]\r\nFROM ITEMS\r\nWHERE ITEMS.CODE=:CODE\r\n");
+        TReport cards;
+        cards.Items = { Item(int(TDesignFieldType::Text), "A.NAME", QRect(0, 0, 200, 30), "Name") };
+        fLonger = fApp.AddReport(cards, "Longer",
+            "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D, ITEMS AS "
+            "E\r\n");
+        fLong = fApp.AddReport(cards, "Long",
+            "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D\r\n");
         fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
@@ -93,7 +104,7 @@ protected:
     }
 
     TReportFixture fApp;
-    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0;
+    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0, fLong = 0, fLonger = 0;
     QStringList fBoxes; // message boxes shown while the parameter dialog was answered
     TSkinManager fSkins;
     TErrorDisplay fErrors;
@@ -141,6 +152,72 @@ TEST_F(ReportWindow, AnEmptyResultShowsTheMessageAndWritesNothing)
     EXPECT_EQ(window->lbStatus->text(), "This report has no row to print.");
     EXPECT_FALSE(QFile::exists(window->PdfFileName));
     EXPECT_FALSE(window->btnSave->isEnabled());
+    // the tool bar stays on top, the message below it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QWidget* body = window->widget();
+    EXPECT_LT(window->btnSave->mapTo(body, QPoint()).y(), 10);
+    EXPECT_LT(window->lbStatus->mapTo(body, QPoint()).y(), 60);
+}
+
+// While a long report prints, the events run between its slices and it shows its progress; its
+// Cancel closes it and leaves no file, and the program goes on.
+TEST_F(ReportWindow, ALongReportPrintsBetweenTheEventsAndItsCancelLeavesNoFile)
+{
+    int ticks = 0;
+    QTimer clock;
+    clock.setInterval(1);
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start();
+    QPointer<TfrmReport> window
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLonger, TDesignObjectType::Report, false));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil([&] { return window->Printing(); }));
+    const QString file = window->PdfFileName;
+    const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(window->pnlProgress->isVisible());
+    EXPECT_EQ(window->pbProgress->maximum(), 7776);
+    EXPECT_FALSE(window->btnSave->isEnabled());
+    ticks = 0;
+    bool cancelled = false;
+    QObject::connect(window->pbProgress, &QProgressBar::valueChanged, window, [&] {
+        if (ticks >= 3 && !cancelled) {
+            cancelled = true;
+            EXPECT_LT(window->pbProgress->value(), 7776);
+            window->btnCancel->click();
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(fWindow->MdiArea->subWindowList().isEmpty());
+
+    TfrmReport* next = Open(fReport);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Document->pageCount(), 6);
+}
+
+// Printed, a long report's pages are read a slice at a time before the viewer lays them out.
+TEST_F(ReportWindow, ALongReportOpensItsPagesBetweenTheEvents)
+{
+    QStringList texts; // of the progress bar
+    const auto seen = [&](QProgressBar* bar) {
+        if (!texts.contains(bar->text().section(':', 0, 0)))
+            texts << bar->text().section(':', 0, 0);
+    };
+    QPointer<TfrmReport> window
+        = qobject_cast<TfrmReport*>(fWindow->ShowObject(fLong, TDesignObjectType::Report, false));
+    ASSERT_TRUE(window);
+    QObject::connect(
+        window->pbProgress, &QProgressBar::valueChanged, window, [&] { seen(window->pbProgress); });
+    ASSERT_TRUE(WaitUntil([&] { return !window || window->Built(); }, 60000));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(texts, (QStringList { "Printing", "Opening" }));
+    EXPECT_FALSE(window->pnlProgress->isVisible());
+    EXPECT_EQ(window->Viewer->document(), window->Document);
+    EXPECT_EQ(window->Document->pageCount(), 1296);
+    EXPECT_EQ(window->lbPage->text(), "Page 1 of 1296");
+    EXPECT_TRUE(window->btnSave->isEnabled());
 }
 
 TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
