@@ -605,12 +605,18 @@ void TDataSet::Delete()
     Fire(AfterScroll);
 }
 
+void TDataSet::UpdateRecord()
+{
+    if (Active())
+        Notify(TDataSource::TEvent::UpdateRecord);
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();
+    UpdateRecord();
     if (fState != TDataSetState::Edit && fState != TDataSetState::Insert)
         return;
-    Notify(TDataSource::TEvent::UpdateRecord);
     if (fModified)
         Post();
     else
@@ -824,10 +830,16 @@ bool TDataSet::AllRowsFetched() const
     return !Active() || fSource->AtEnd();
 }
 
-void TDataSet::FetchRows(int count)
+int TDataSet::FetchRows(int first, int count)
 {
-    if (Active() && count > 0)
-        fSource->Exists(count - 1);
+    if (!Active() || first < 0 || count <= 0)
+        return 0;
+    // the grid's row `last` is the record being inserted, or a row of the source
+    const bool inserting = fState == TDataSetState::Insert;
+    const int last = first + count - 1;
+    if ((inserting && last == fInsertPos) || fSource->Exists(inserting && last > fInsertPos ? last - 1 : last))
+        return count;
+    return std::clamp(fSource->Count() + (inserting ? 1 : 0) - first, 0, count);
 }
 
 int TDataSet::CountAllRows() const

@@ -27,8 +27,8 @@ public:
 
     virtual bool Exists(int pos) = 0; // fetches as far as needed
     virtual int Count() = 0;
-    virtual int FetchedCount() const = 0; // the rows read so far (all once AtEnd)
-    virtual bool AtEnd() const = 0;       // every row has been read
+    virtual int FetchedCount() const = 0; // the rows read so far from the first on, without a gap
+    virtual bool AtEnd() const = 0;       // every row has been reached
     virtual int CountAll() = 0;           // every row, counted without reading them all
     virtual const QVariant* Row(int pos) = 0; // null when pos does not exist
     // The row of the current record: it stays where it is until the next call, whatever

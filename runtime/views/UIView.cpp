@@ -228,7 +228,7 @@ void TfrmIView::dbgItemsDblClick(const QModelIndex& index)
     const QString table = FindIdTable();
     if (table.isEmpty() || !index.isValid() || !qryExecView.Active())
         return;
-    qryExecView.GotoRow(index.row());
+    qryExecView.GotoRow(dbgItems->Model().DataSetRow(index.row()));
     if (qryExecView.IsEmpty())
         return;
     const qint64 id = qryExecView.FieldByName(QStringLiteral("ID")).AsInteger();

@@ -1,9 +1,12 @@
 #include "TDataSetViewLink.h"
 
+#include "Errors.h"
 #include "TDataSetTableModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -17,6 +20,12 @@ protected:
     void ActiveChanged() override { fOwner.ShowCurrent(); }
     void DataSetChanged() override { fOwner.ShowCurrent(); }
     void CurrentChanged() override { fOwner.ShowCurrent(); }
+    void StateChanged() override
+    {
+        if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->State() == TDataSetState::Browse)
+            fOwner.CloseEditor(); // posted or cancelled: the cell shows the record
+    }
+    void UpdateRecord() override { fOwner.CommitEditor(); }
 
 private:
     TDataSetViewLink& fOwner;
@@ -35,23 +44,59 @@ TDataSetViewLink::TDataSetViewLink(QAbstractItemView* view, TDataSetTableModel* 
             if (!fSyncing && current.isValid())
                 RowChosen(current.row());
         });
+    // An editor that the reset would hide with the focus in it hands the focus on as a Tab,
+    // which moves the current row: it is closed first.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { CloseEditor(); });
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+        [this] { ScrolledTo(fView->verticalScrollBar()->sliderPosition()); });
+    view->installEventFilter(this);
     fLink->SetDataSource(&model->DataSource());
 }
 
 TDataSetViewLink::~TDataSetViewLink() = default;
+
+QWidget* TDataSetViewLink::OpenEditor() const
+{
+    if (!fView)
+        return nullptr;
+    const QModelIndex current = fView->currentIndex();
+    return current.isValid() ? fView->indexWidget(current) : nullptr;
+}
+
+void TDataSetViewLink::CommitEditor()
+{
+    const TDataSet* dataSet = fLink->DataSet();
+    QWidget* editor = fCommitting ? nullptr : OpenEditor();
+    if (!editor || !dataSet || fModel->DataSetRow(fView->currentIndex().row()) != dataSet->CurrentRow())
+        return;
+    const int failures = fModel->EditFailures();
+    fCommitting = true;
+    QMetaObject::invokeMethod(fView, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    fCommitting = false;
+    if (fModel->EditFailures() != failures)
+        throw EAbort(); // shown already: what was typed stays in the editor
+}
+
+void TDataSetViewLink::CloseEditor()
+{
+    if (QWidget* editor = fCommitting ? nullptr : OpenEditor())
+        QMetaObject::invokeMethod(fView, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
 
 void TDataSetViewLink::ShowCurrent()
 {
     const TDataSet* dataSet = fLink->DataSet();
     if (!fView || !fView->selectionModel() || !dataSet || !dataSet->Active())
         return;
-    const int row = dataSet->CurrentRow();
-    if (row < 0 || row >= fModel->rowCount())
+    const int row = fModel->ModelRow(dataSet->CurrentRow());
+    if (row < 0)
         return;
+    if (fView->currentIndex().row() != row)
+        CloseEditor();
     const int column = std::max(fView->currentIndex().column(), 0);
     fSyncing = true;
-    fView->selectionModel()->setCurrentIndex(fModel->index(row, column),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    fView->setCurrentIndex(fModel->index(row, column));
     fSyncing = false;
     fView->scrollTo(fModel->index(row, column));
 }
@@ -59,10 +104,49 @@ void TDataSetViewLink::ShowCurrent()
 void TDataSetViewLink::RowChosen(int row)
 {
     TDataSet* dataSet = fLink->DataSet();
-    if (!dataSet || !dataSet->Active() || dataSet->CurrentRow() == row)
+    const int target = fModel->DataSetRow(row);
+    if (!dataSet || !dataSet->Active() || dataSet->CurrentRow() == target)
         return;
-    if (!fModel->DataSource().Guard([dataSet, row] { dataSet->GotoRow(row); }))
+    if (!fModel->DataSource().Guard([dataSet, target] { dataSet->GotoRow(target); }))
         QTimer::singleShot(0, this, [this] { ShowCurrent(); }); // after the view has finished moving
+}
+
+void TDataSetViewLink::FetchBefore()
+{
+    const int top = fView->indexAt(QPoint(0, 0)).row();
+    const int added = fModel->FetchBefore();
+    if (added <= 0)
+        return;
+    fView->doItemsLayout();
+    fView->scrollTo(fModel->index(std::max(top, 0) + added, std::max(fView->currentIndex().column(), 0)),
+        QAbstractItemView::PositionAtTop);
+}
+
+void TDataSetViewLink::ScrolledTo(int position)
+{
+    if (position <= fView->verticalScrollBar()->minimum() && fModel->CanFetchBefore())
+        FetchBefore();
+}
+
+bool TDataSetViewLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != fView || event->type() != QEvent::KeyPress || !fModel->DataSource().DataSet())
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool control = key->modifiers().testFlag(Qt::ControlModifier);
+    TDataSet* dataSet = fModel->DataSource().DataSet();
+    if (control && (key->key() == Qt::Key_End || key->key() == Qt::Key_Home)) {
+        const bool last = key->key() == Qt::Key_End;
+        if (dataSet->Active())
+            fModel->DataSource().Guard([&] { last ? dataSet->Last() : dataSet->First(); });
+        return true;
+    }
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) && fModel->CanFetchBefore()) {
+        const int rowHeight = std::max(1, fView->sizeHintForRow(0));
+        if (fView->currentIndex().row() <= fView->viewport()->height() / rowHeight + 1)
+            FetchBefore();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zdb

@@ -115,9 +115,9 @@ TEST_F(Queries, RowsReadSoFarAndACountThatReadsNone)
             EXPECT_LT(query.FetchedRowCount(), total) << sql;
             EXPECT_FALSE(query.AllRowsFetched()) << sql;
         }
-        query.FetchRows(total - 10);
+        EXPECT_EQ(query.FetchRows(0, total - 10), total - 10) << sql;
         EXPECT_GE(query.FetchedRowCount(), total - 10) << sql;
-        query.FetchRows(total + 100);
+        EXPECT_EQ(query.FetchRows(total - 10, 100), 10) << sql;
         EXPECT_EQ(query.FetchedRowCount(), total) << sql;
         EXPECT_TRUE(query.AllRowsFetched()) << sql;
         EXPECT_EQ(query.CountAllRows(), total) << sql;
