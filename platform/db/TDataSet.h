@@ -124,6 +124,9 @@ public:
     // Reads the rows first.. first + count - 1 as far as there are; returns how many there are.
     int FetchRows(int first, int count);
     int CountAllRows() const;  // the number of records, by one count
+    // One row per record to step through, to count them a few at a time (TRowCounter); none
+    // when CountAllRows is cheap or knows the number already.
+    std::optional<TStatement> CountingSteps() const;
     int CurrentRow() const; // -1 without a record
     TRecord RowRecord(int row) const;
     void GotoRow(int row);
