@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +199,42 @@ TEST_F(ViewWindow, ShowsTheCaptionsHidesTheIdAndStylesTheColumns)
     }
     EXPECT_EQ(grid.ColumnByField("NOTE")->Width, 200); // a 255-character text, narrowed
     EXPECT_TRUE(view.qryExecView.FieldByName("AMOUNT").Currency());
+}
+
+TEST_F(ViewWindow, CtrlEndShowsTheLastOfAMillionRowsWithoutReadingThemIntoTheGrid)
+{
+    fApp.App.Data
+        .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                       "INSERT INTO [ORDER] (ID, AMOUNT, [NOTE]) SELECT i, i, 'order ' || i FROM n")
+        .Execute();
+    TfrmIView& view = *Open(1)->View();
+    TDBGridEx& grid = *view.dbgItems;
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/1000000"; })) << fHost.Position.toStdString();
+    const int note = view.qryExecView.FieldByName("NOTE").Index();
+    const auto shown = [&] { return grid.currentIndex().sibling(grid.currentIndex().row(), note).data().toString(); };
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(fHost.Position, "1000000/1000000");
+    EXPECT_EQ(shown(), "order 1000000");
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+    EXPECT_LT(grid.Model().rowCount(), 1000);
+    EXPECT_LT(view.qryExecView.FetchedRowCount(), 1000);
+
+    // Scrolled to its top, the grid gets the rows before in front; Up goes on from there.
+    const int first = grid.Model().DataSetRow(0);
+    grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(grid.Model().DataSetRow(grid.rowAt(0)), first); // in sight still
+    EXPECT_LT(grid.Model().DataSetRow(0), first);
+    grid.setCurrentIndex(grid.indexAt(QPoint(1, 1)));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(view.qryExecView.RecNo(), first);
+    EXPECT_EQ(shown(), QStringLiteral("order %1").arg(first));
+
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(fHost.Position, "1/1000000");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
 }
 
 TEST_F(ViewWindow, ARefreshRunsTheQueryAgainAtTheSameRow)

@@ -47,6 +47,9 @@ TDataSetViewLink::TDataSetViewLink(QAbstractItemView* view, TDataSetTableModel* 
     // An editor that the reset would hide with the focus in it hands the focus on as a Tab,
     // which moves the current row: it is closed first.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { CloseEditor(); });
+    // The view lays its rows out later; a scroll to a row that came meanwhile lays them out first.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fLayoutPending = true; });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fLayoutPending = true; });
     connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
         [this] { ScrolledTo(fView->verticalScrollBar()->sliderPosition()); });
     view->installEventFilter(this);
@@ -94,10 +97,14 @@ void TDataSetViewLink::ShowCurrent()
         return;
     if (fView->currentIndex().row() != row)
         CloseEditor();
-    const int column = std::max(fView->currentIndex().column(), 0);
+    // the column of the current cell, else the first one shown
+    const int column = std::max(
+        fView->currentIndex().isValid() ? fView->currentIndex().column() : fView->indexAt(QPoint(1, 1)).column(), 0);
     fSyncing = true;
     fView->setCurrentIndex(fModel->index(row, column));
     fSyncing = false;
+    if (std::exchange(fLayoutPending, false) && fView->isVisible())
+        fView->doItemsLayout();
     fView->scrollTo(fModel->index(row, column));
 }
 
@@ -111,21 +118,25 @@ void TDataSetViewLink::RowChosen(int row)
         QTimer::singleShot(0, this, [this] { ShowCurrent(); }); // after the view has finished moving
 }
 
-void TDataSetViewLink::FetchBefore()
+int TDataSetViewLink::FetchBefore()
 {
-    const int top = fView->indexAt(QPoint(0, 0)).row();
     const int added = fModel->FetchBefore();
-    if (added <= 0)
-        return;
-    fView->doItemsLayout();
-    fView->scrollTo(fModel->index(std::max(top, 0) + added, std::max(fView->currentIndex().column(), 0)),
-        QAbstractItemView::PositionAtTop);
+    if (added > 0) {
+        fView->doItemsLayout();
+        fLayoutPending = false;
+    }
+    return added;
 }
 
+// At the top of the scroll bar: the rows before come in front, and the same rows stay in sight.
 void TDataSetViewLink::ScrolledTo(int position)
 {
-    if (position <= fView->verticalScrollBar()->minimum() && fModel->CanFetchBefore())
-        FetchBefore();
+    QScrollBar* bar = fView->verticalScrollBar();
+    if (position > bar->minimum() || !fModel->CanFetchBefore())
+        return;
+    const int added = FetchBefore();
+    const bool perItem = fView->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
+    bar->setSliderPosition(position + added * (perItem ? 1 : std::max(1, fView->sizeHintForRow(0))));
 }
 
 bool TDataSetViewLink::eventFilter(QObject* watched, QEvent* event)
@@ -143,8 +154,11 @@ bool TDataSetViewLink::eventFilter(QObject* watched, QEvent* event)
     }
     if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) && fModel->CanFetchBefore()) {
         const int rowHeight = std::max(1, fView->sizeHintForRow(0));
-        if (fView->currentIndex().row() <= fView->viewport()->height() / rowHeight + 1)
-            FetchBefore();
+        const int top = fView->indexAt(QPoint(1, 1)).row();
+        if (fView->currentIndex().row() <= fView->viewport()->height() / rowHeight + 1) {
+            const int added = FetchBefore();
+            fView->scrollTo(fModel->index(std::max(top, 0) + added, 0), QAbstractItemView::PositionAtTop);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

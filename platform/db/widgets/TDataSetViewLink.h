@@ -34,7 +34,7 @@ private:
     QWidget* OpenEditor() const; // the editor of the current cell, if one is open
     void CommitEditor();         // throws EAbort when the edit was refused (and reported)
     void CloseEditor();          // without writing it
-    void FetchBefore();          // keeps the rows shown where they are
+    int FetchBefore(); // the rows put in front
     void ScrolledTo(int position);
 
     QPointer<QAbstractItemView> fView;
@@ -42,6 +42,7 @@ private:
     std::unique_ptr<TLink> fLink;
     bool fSyncing = false;
     bool fCommitting = false;
+    bool fLayoutPending = false;
 };
 
 } // namespace zdb
