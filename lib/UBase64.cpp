@@ -67,9 +67,9 @@ QByteArray Base64EncodeFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(fileName + QStringLiteral(" : ") + file.errorString());
+        throw EZidoError(fileName + QStringLiteral(": ") + file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EZidoError(fileName + QStringLiteral(" : ") + file.errorString());
+        throw EZidoError(fileName + QStringLiteral(": ") + file.errorString());
     return Base64EncodeString(bytes) + '=';
 }

@@ -22,6 +22,9 @@ EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fi
     case zdb::TDbErrorKind::Damaged: message = Language.SectionText("DbErrors", "msgDamaged"); break;
     case zdb::TDbErrorKind::Other: message = Language.SectionText("DbErrors", "msgRefused"); break;
     }
+    // a program without its language texts still says something
+    if (message.isEmpty())
+        return EZidoError(error.Message(), error.Statement());
     return EZidoError(message.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(error));
 }
 

@@ -5,6 +5,7 @@
 
 // The error a user reads for an engine error met on a database file: a translated text chosen
 // by the error's kind and naming the file; the engine's message and statement become details.
+// Without the language's text (no language loaded) the engine's message stays the message.
 EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fileName);
 
 namespace zdb {

@@ -15,7 +15,7 @@ constexpr int SavedByteOffset = 66;
 
 [[noreturn]] void RaiseFileError(const QFile& file)
 {
-    throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+    throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
 // Reads the first bytes up to offset 66, changes them, writes them back at once.
@@ -27,7 +27,7 @@ void RewriteHeader(const QString& fileName, F&& change)
         RaiseFileError(file);
     QByteArray head = file.read(SavedByteOffset + 1);
     if (head.size() != SavedByteOffset + 1)
-        throw EZidoError(fileName + QStringLiteral(" : ") + QFile::tr("Read past end of file"));
+        throw EZidoError(fileName + QStringLiteral(": ") + QFile::tr("Read past end of file"));
     change(head);
     if (!file.seek(0) || file.write(head) != head.size() || !file.flush())
         RaiseFileError(file);
@@ -57,7 +57,7 @@ unsigned char ReadDatabaseByte(const QString& fileName, qint64 offset)
         RaiseFileError(file);
     char byte = 0;
     if (!file.getChar(&byte))
-        throw EZidoError(fileName + QStringLiteral(" : ") + QFile::tr("Read past end of file"));
+        throw EZidoError(fileName + QStringLiteral(": ") + QFile::tr("Read past end of file"));
     return static_cast<unsigned char>(byte);
 }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -106,7 +107,8 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
     const QString kinds[] = { Language.SectionTextDef("frmMain", "object0", "0"),
         Language.SectionTextDef("frmMain", "object1", "1"), Language.SectionTextDef("frmMain", "object2", "2"),
         Language.SectionTextDef("frmMain", "object3", "3") };
-    const QString title = kinds[k] + " : " + caption;
+    const QString title
+        = Language.FormTextDef(this, "msgObjectTitle", QStringLiteral("%1: %2")).arg(kinds[k], caption);
 
     for (qsizetype i = 0; i < fWindows.size(); ++i) {
         const TOpenWindow& open = fWindows[i];
@@ -221,9 +223,13 @@ void TfrmMain::CloseAllWindows()
     }
 }
 
+// Also once the last window has gone: the record panel then shows no position, whatever a
+// closing window wrote there last.
 void TfrmMain::UpdateWindowActions()
 {
     const bool any = !MdiArea->subWindowList().isEmpty();
     for (QAction* action : fWindowActions)
         action->setEnabled(fLoggedIn && any);
+    if (!any)
+        StatusPanels[1]->clear();
 }

@@ -32,8 +32,11 @@ void TfrmMain::CreateRibbon()
         { RibbonGroup("lbNavigation", { actDataSetFirst, actDataSetPrev, actDataSetNext, actDataSetLast }),
             RibbonGroup("lbDataset",
                 { actDataSetInsert, actDataSetEdit, actDataSetDelete, actDataSetPost, actDataSetCancel }),
-            RibbonGroup("lbEdit", { actCopy, actPaste, actCut, actUndo }),
-            RibbonGroup("lbDisplay", { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll }) });
+            // the commands without pictures of their own stand small, so the page fits the screen in
+            // every language
+            RibbonGroup("lbEdit", { actCopy, actPaste, actCut, actUndo }, TRibbonButtons::Small),
+            RibbonGroup("lbDisplay", { actCascade, actTileH, actTileV, actCloseActiveForm, actCloseAll },
+                TRibbonButtons::Small) });
     tsTools = RibbonPage("tsTools",
         { RibbonGroup("lbBackupRestore", { actDBBackup, actDBRestore, actDBClean }),
             RibbonGroup("lbExportImport", { actDBExport, actDBImport }),

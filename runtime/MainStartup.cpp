@@ -9,10 +9,12 @@
 #include "SpecialFolders.h"
 #include "UApplication.h"
 #include "UDBUpdate.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -30,7 +32,7 @@ void TfrmMain::FormShow()
         OpenApplicationDatabase(ADOConnection, design.FileName);
     } catch (const std::exception& e) {
         CloseSplash();
-        ErrorBox(this, ExceptionMessage(e));
+        ShowStartError(e, design.FileName);
         Terminate(1);
         return;
     }
@@ -51,13 +53,19 @@ void TfrmMain::TimerInitTimer()
         ADOConnectionData.SetDataSource(DataFileName(ADOConnection.DataSource(), shared));
         SetStatusText(Language.FormText(this, "msgDBUpdate"));
         TdmDBUpdate update(ADOConnection, ADOConnectionData);
-        update.OnError = [this](const QString& message) { ErrorBox(this, message); };
+        update.KeepJetForm = fDeveloper.InForce();
+        update.OnError
+            = [this](const EZidoError& error) { ErrorBox(this, error.Message(), error.Details()); };
         update.UpdateDatabase();
         SyncStatements = update.Statements();
         CloseSplash();
+        if (!update.BackupFile().isEmpty())
+            MessageDlg(this,
+                Language.FormText(this, "msgSyncBackup").arg(QDir::toNativeSeparators(update.BackupFile())),
+                TMsgDlgType::Warning);
         ADOConnectionData.Open();
     } catch (const std::exception& e) {
-        StartFailed(ExceptionMessage(e));
+        StartFailed(e);
         return;
     }
     ApplySavedWindowState();
@@ -75,11 +83,19 @@ void TfrmMain::TimerInitTimer()
 }
 
 // The start cannot go on: the splash goes, the error shows, the program ends.
-void TfrmMain::StartFailed(const QString& message)
+void TfrmMain::StartFailed(const std::exception& error)
 {
     CloseSplash();
-    ErrorBox(this, message);
+    ShowStartError(error, ADOConnectionData.DataSource());
     close();
+}
+
+// An engine's error reads as the language's text of its kind naming `file`, its own words in
+// the details.
+void TfrmMain::ShowStartError(const std::exception& error, const QString& file)
+{
+    const EZidoError shown = UserError(error, file);
+    ErrorBox(this, shown.Message(), shown.Details());
 }
 
 // A login that raises is a refused one, its message shown.
@@ -90,7 +106,7 @@ bool TfrmMain::RunLogin()
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& e) {
-        ErrorBox(this, ExceptionMessage(e));
+        ShowStartError(e, ADOConnectionData.DataSource());
         return false;
     }
 }

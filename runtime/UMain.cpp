@@ -23,6 +23,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 TfrmMain::TfrmMain(QWidget* splash, const QStringList& arguments, TSkinManager& skins, const QString& tempSkinFile,
     TErrorDisplay& errors, QWidget* parent)
@@ -66,6 +67,8 @@ void TfrmMain::FormCreate()
     pcMenubar->setFixedHeight(30);
     setEnabled(false);
     Language.TranslateForm(this);
+    lvGlobalVars->setHeaderLabels(
+        { Language.FormText(this, "msgGlobalVarName"), Language.FormText(this, "msgGlobalVarValue") });
     setWindowTitle(QApplication::applicationDisplayName());
     GlobalVars.Clear();
     pcDebug->setCurrentIndex(0);

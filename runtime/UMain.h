@@ -134,7 +134,8 @@ private:
     void FormDestroy();
     void Terminate(int exitCode);
     void CloseSplash();
-    void StartFailed(const QString& message);
+    void StartFailed(const std::exception& error);
+    void ShowStartError(const std::exception& error, const QString& file);
     bool RunLogin();
     void ReadSettings();
     void WriteSettings();

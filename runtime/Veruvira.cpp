@@ -3,28 +3,23 @@
 #include "ErrorDisplay.h"
 #include "FormActions.h"
 #include "LocalTime.h"
+#include "ProgramLanguage.h"
 #include "ProgramResources.h"
 #include "ProgramSkin.h"
 #include "RuntimeResources.h"
 #include "SkinManager.h"
 #include "TempFolder.h"
-#include "ULang.h"
-#include "ULangTranslator.h"
-#include "ULangWidgets.h"
 #include "UForm.h"
 #include "UMain.h"
 #include "UQStat.h"
 #include "UReport.h"
-#include "UView.h"
 #include "USplash.h"
+#include "UView.h"
 
 int main(int argc, char** argv)
 {
     PinLocalTimeZone();
     TApplication app(argc, argv);
-    InstallWidgetTranslation(Language);
-    TLanguageTranslator buttons;
-    app.installTranslator(&buttons);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
@@ -34,7 +29,7 @@ int main(int argc, char** argv)
     } catch (const std::exception&) {
         // a damaged table: the program runs with its own texts, look and picture
     }
-    LoadLanguageResource(resources);
+    const std::unique_ptr<QTranslator> buttons = StartProgramLanguage(resources);
     const QString tempSkinFile = GetTempDirectory() + "default.asz";
     WriteSkinResource(resources, tempSkinFile);
     TSkinManager skins; // the whole program

@@ -86,6 +86,16 @@ void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target)
         target->setFocus();
 }
 
+void FollowControlBounds(
+    TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified)
+{
+    QObject::connect(control, &TControlField::BoundsChanged, editor, [control, list, modified] {
+        modified();
+        if (QListWidgetItem* entry = ListEntryOf(list, control))
+            entry->setIcon(FieldTypeIcon(control->FieldType(), TIconSize::Small));
+    });
+}
+
 QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control)
 {
     auto* entry = new QListWidgetItem(FieldTypeIcon(control->FieldType(), TIconSize::Small), control->GetCaption(), list);

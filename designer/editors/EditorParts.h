@@ -50,6 +50,12 @@ void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel
 // the focus when it is shown.
 void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target);
 
+// Marks the editor modified whenever `control` moves or changes its size (the mouse, the arrow
+// keys, an arrangement command, the property panel), and keeps its entry in `list` showing
+// its type, which a Text or Memo takes from its height.
+void FollowControlBounds(
+    TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified);
+
 // The field list's entries refer to their controls.
 QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control);
 QListWidgetItem* ListEntryOf(const QListWidget* list, const TControlField* control);

@@ -23,25 +23,28 @@ QList<TGraphicControlMultiSel*> DesignControlsOf(const QWidget* parent)
     return controls;
 }
 
-void StepZOrder(TGraphicControlMultiSel* control, bool forward)
+bool StepZOrder(TGraphicControlMultiSel* control, bool forward)
 {
     if (!control || !control->parentWidget())
-        return;
+        return false;
     const QList<TGraphicControlMultiSel*> controls = DesignControlsOf(control->parentWidget());
     const qsizetype at = controls.indexOf(control);
     if (forward) {
         if (at + 1 >= controls.size())
-            return;
+            return false;
         // Right above the next design control: under whatever widget followed it.
         const QObjectList& all = control->parentWidget()->children();
         const qsizetype neighbour = all.indexOf(controls[at + 1]);
         for (qsizetype i = neighbour + 1; i < all.size(); ++i)
             if (auto* widget = qobject_cast<QWidget*>(all[i])) {
                 control->stackUnder(widget);
-                return;
+                return true;
             }
         control->raise();
-    } else if (at > 0) {
-        control->stackUnder(controls[at - 1]);
+        return true;
     }
+    if (at <= 0)
+        return false;
+    control->stackUnder(controls[at - 1]);
+    return true;
 }

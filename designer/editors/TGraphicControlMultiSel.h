@@ -20,5 +20,5 @@ private:
 QList<TGraphicControlMultiSel*> DesignControlsOf(const QWidget* parent);
 
 // Moves the control one place up or down among the design controls of its parent; the
-// other children keep their places. Nothing happens without a parent or a neighbour.
-void StepZOrder(TGraphicControlMultiSel* control, bool forward);
+// other children keep their places. Nothing happens without a parent or a neighbour: false.
+bool StepZOrder(TGraphicControlMultiSel* control, bool forward);

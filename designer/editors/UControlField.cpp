@@ -142,8 +142,11 @@ void TControlField::SetFieldType(TDesignFieldType type)
 
 void TControlField::SetBounds(const QRect& bounds)
 {
+    const QRect before = geometry();
     setGeometry(bounds);
     SwitchTextMemo();
+    if (geometry() != before)
+        emit BoundsChanged();
 }
 
 void TControlField::SwitchTextMemo()

@@ -36,6 +36,7 @@ public:
     // Applies the size rules of the type; a Text or Memo is then told apart by its height.
     void SetFieldType(TDesignFieldType type);
     TDesignFieldType FieldType() const { return fFieldType; }
+    // Announces a change of the bounds (and so of a Text or Memo type) with BoundsChanged.
     void SetBounds(const QRect& bounds) override;
 
     void SetCaption(const QString& caption);
@@ -111,6 +112,9 @@ public:
     void SetAUnique(bool unique) { fAUnique = unique; }
     QString DefaultValue() const { return fDefaultValue; }
     void SetDefaultValue(const QString& value) { fDefaultValue = value; }
+
+signals:
+    void BoundsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -117,11 +117,14 @@ bool TFileCommands::CloseDesign()
     return true;
 }
 
-void TFileCommands::OpenWithDialog(const QString& place)
+// By value: the close clears the open design's name, which is the usual place.
+void TFileCommands::OpenWithDialog(QString place)
 {
     if (!CloseDesign())
         return;
-    const QString file = AskOpenFile(place.isEmpty() ? DocumentsFolder() : place);
+    // A new design's name or a folder gone since is no place to start in.
+    const QFileInfo start(place);
+    const QString file = AskOpenFile(start.isAbsolute() && start.dir().exists() ? place : DocumentsFolder());
     if (file.isEmpty())
         return;
     ProjectFileName = file;

@@ -51,7 +51,7 @@ public:
     // Asks every editor, then closes the design; true when no design is open afterwards.
     bool CloseDesign();
     // The open command with its dialog starting in `place` (a file or a folder).
-    void OpenWithDialog(const QString& place);
+    void OpenWithDialog(QString place);
     // Copies the form catalogue of the current language to TemplateCatalogueFile().
     void PrepareTemplates();
     // The process's own copy of the form catalogue.

@@ -89,10 +89,15 @@ void TToolPanels::HideTools()
 {
     QTabWidget* ribbon = fParts.Ribbon;
     if (ribbon->isTabVisible(ribbon->indexOf(fParts.Tools1)) || ribbon->isTabVisible(ribbon->indexOf(fParts.Tools2))) {
+        // Home takes the place of a tool page in front; a page chosen meanwhile (the File page
+        // of a close) stays.
+        const bool toolsInFront
+            = ribbon->currentWidget() == fParts.Tools1 || ribbon->currentWidget() == fParts.Tools2;
         ParkPanels();
         ribbon->setTabVisible(ribbon->indexOf(fParts.Tools1), false);
         ribbon->setTabVisible(ribbon->indexOf(fParts.Tools2), false);
-        ribbon->setCurrentWidget(fParts.Home);
+        if (toolsInFront)
+            ribbon->setCurrentWidget(fParts.Home);
         if (fParts.EditorItem)
             fParts.EditorItem->hide();
     }

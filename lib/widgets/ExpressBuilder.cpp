@@ -166,7 +166,7 @@ TExpBuilder::TExpBuilder(QWidget* parent)
         b->setProperty("Tag", i);
         const QString text = QString::fromLatin1(Operators[i].text);
         connect(b, &QPushButton::clicked, this, [this, text] { Append(text); });
-        operators->addWidget(b, 0, i);
+        operators->addWidget(b, i / 8, i % 8); // two rows, so every caption reads whole
     }
     layout->addLayout(operators);
 

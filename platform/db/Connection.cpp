@@ -105,11 +105,23 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
         return *it;
     std::shared_ptr<const TTranslation> translation;
+    const auto columns = [this](const QString& table) {
+        QStringList names;
+        try {
+            for (const TColumnInfo& c : JetSchema::Columns(Require(), table))
+                names << c.Name;
+        } catch (const EDatabaseError&) {
+            // no such table: SQLite names it when the statement is prepared
+        }
+        return names;
+    };
     try {
-        translation = Translate(sql);
+        translation = Translate(sql, columns);
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
     }
+    if (!translation->Cacheable)
+        return translation;
     if (Cache.size() >= CacheLimit)
         Cache.clear();
     Cache.insert(sql, translation);

@@ -113,6 +113,16 @@ QString WrongArgumentCount(const QString& function)
     return QStringLiteral("wrong number of arguments to %1").arg(function);
 }
 
+QString DivisionByZero()
+{
+    return QStringLiteral("Division par zéro.");
+}
+
+QString BadArgument(const QString& function)
+{
+    return QStringLiteral("Argument incorrect pour %1.").arg(function);
+}
+
 QString Damaged(const QString& fileName)
 {
     return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);

@@ -28,6 +28,8 @@ QString ForeignKeyViolation();
 QString Syntax(const QString& detail);
 QString BadDate(const QString& text);
 QString WrongArgumentCount(const QString& function);
+QString DivisionByZero();
+QString BadArgument(const QString& function);
 QString Damaged(const QString& fileName);
 
 } // namespace zdb::DbMessages

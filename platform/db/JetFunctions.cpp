@@ -1,10 +1,14 @@
 #include "JetFunctions.h"
 
+#include "DbMessages.h"
 #include "JetFormat.h"
+#include "JetOperators.h"
+#include "JetResults.h"
 #include "JetValues.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -73,29 +77,11 @@ int CollateJet(void*, int n1, const void* p1, int n2, const void* p2)
 
 // ---- argument and result helpers ----------------------------------------------------------
 
-bool AnyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    return false;
-}
-
+using JetResults::AnyNull;
+using JetResults::ResultError;
+using JetResults::ResultNumber;
+using JetResults::ResultText;
 using JetValues::Text;
-
-void ResultText(sqlite3_context* ctx, const QString& s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-void ResultNumber(sqlite3_context* ctx, double d)
-{
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
-        sqlite3_result_int64(ctx, sqlite3_int64(d));
-    else
-        sqlite3_result_double(ctx, d);
-}
 
 // A count or position argument, read whole (a 32-bit read would wrap 2^32 + 2 to 2).
 qint64 CountArg(sqlite3_value* v) { return sqlite3_value_int64(v); }
@@ -396,10 +382,33 @@ ZFN(CBool) { NULL_IN_NULL_OUT sqlite3_result_int(ctx, sqlite3_value_double(argv[
 ZFN(CDate)
 {
     NULL_IN_NULL_OUT
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) { // a Jet serial number: days, fractions are hours
+        const double days = sqlite3_value_double(argv[0]);
+        const QString text = std::fabs(days) < 3e6 ? JetValues::SecondsDateText(std::llround(days * 86400)) : QString();
+        return text.isEmpty() ? sqlite3_result_null(ctx) : ResultText(ctx, text);
+    }
     QDateTime d = DateArg(argv[0]);
-    if (!d.isValid() && sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+    if (!d.isValid() && type == SQLITE_TEXT)
         d = JetValues::ParseDateLiteral(Text(argv[0]));
     ResultDate(ctx, d);
+}
+// Round(x[, decimals]): a half goes to the even neighbour, as Jet rounds.
+ZFN(Round)
+{
+    NULL_IN_NULL_OUT
+    const qint64 decimals = argc > 1 ? CountArg(argv[1]) : 0;
+    if (decimals < 0)
+        return ResultError(ctx, DbMessages::BadArgument(QStringLiteral("ROUND")));
+    const double x = sqlite3_value_double(argv[0]);
+    if (decimals > 15 || !std::isfinite(x))
+        return sqlite3_result_double(ctx, x);
+    const double scale = std::pow(10.0, double(decimals));
+    const double v = x * scale, below = std::floor(v);
+    // a product that misses the half by a rounding error of its own is still a half
+    const bool half = std::fabs(v - below - 0.5) <= 1e-9 * std::max(1.0, std::fabs(v));
+    const double rounded = half ? (std::fmod(below, 2.0) == 0 ? below : below + 1) : std::round(v);
+    sqlite3_result_double(ctx, rounded / scale);
 }
 ZFN(Int) { NULL_IN_NULL_OUT ResultNumber(ctx, std::floor(sqlite3_value_double(argv[0]))); }
 ZFN(Fix) { NULL_IN_NULL_OUT ResultNumber(ctx, std::trunc(sqlite3_value_double(argv[0]))); }
@@ -504,22 +513,41 @@ struct TFunctionDef {
     int MaxArgs;
     TFunction Function;
     bool Deterministic;
+    TResultKind Result;
 };
 
+constexpr TResultKind Any = TResultKind::Any, Number = TResultKind::Number, Date = TResultKind::Date;
+
+// LOWER and UPPER, which SQLite knows for ASCII letters only, are LCASE and UCASE.
 const TFunctionDef Functions[] = {
-    {"UCASE", 1, 1, UCase, true},        {"LCASE", 1, 1, LCase, true},        {"LEN", 1, 1, Len, true},
-    {"LEFT", 2, 2, Left, true},          {"RIGHT", 2, 2, Right, true},        {"MID", 2, 3, Mid, true},
-    {"INSTR", 2, 4, InStr, true},        {"VAL", 1, 1, ValFn, true},          {"NZ", 1, 2, Nz, true},
-    {"ISNULL", 1, 1, IsNull, true},      {"NOW", 0, 0, Now, false},           {"DATE", 0, 0, DateFn, false},
-    {"TIME", 0, 0, TimeFn, false},       {"YEAR", 1, 1, DatePartOf<0>, true}, {"MONTH", 1, 1, DatePartOf<1>, true},
-    {"DAY", 1, 1, DatePartOf<2>, true},  {"HOUR", 1, 1, DatePartOf<3>, true}, {"MINUTE", 1, 1, DatePartOf<4>, true},
-    {"SECOND", 1, 1, DatePartOf<5>, true}, {"WEEKDAY", 1, 1, DatePartOf<6>, true}, {"DATEADD", 3, 3, DateAdd, true},
-    {"DATEDIFF", 3, 3, DateDiff, true},  {"DATEPART", 2, 2, DatePart, true},  {"DATESERIAL", 3, 3, DateSerial, true},
-    {"FORMAT", 1, 2, Format, true},      {"CSTR", 1, 1, CStr, true},          {"CDBL", 1, 1, CDbl, true},
-    {"CLNG", 1, 1, CLng, true},          {"CINT", 1, 1, CLng, true},          {"CBOOL", 1, 1, CBool, true},
-    {"CDATE", 1, 1, CDate, true},        {"INT", 1, 1, Int, true},            {"FIX", 1, 1, Fix, true},
-    {"SGN", 1, 1, Sgn, true},            {"STR", 1, 1, Str, true},            {"SPACE", 1, 1, Space, true},
+    {"UCASE", 1, 1, UCase, true, Any},         {"LCASE", 1, 1, LCase, true, Any},
+    {"UPPER", 1, 1, UCase, true, Any},         {"LOWER", 1, 1, LCase, true, Any},
+    {"LEN", 1, 1, Len, true, Number},          {"LEFT", 2, 2, Left, true, Any},
+    {"RIGHT", 2, 2, Right, true, Any},         {"MID", 2, 3, Mid, true, Any},
+    {"INSTR", 2, 4, InStr, true, Number},      {"VAL", 1, 1, ValFn, true, Number},
+    {"NZ", 1, 2, Nz, true, Any},               {"ISNULL", 1, 1, IsNull, true, Number},
+    {"NOW", 0, 0, Now, false, Date},           {"DATE", 0, 0, DateFn, false, Date},
+    {"TIME", 0, 0, TimeFn, false, Date},       {"YEAR", 1, 1, DatePartOf<0>, true, Number},
+    {"MONTH", 1, 1, DatePartOf<1>, true, Number}, {"DAY", 1, 1, DatePartOf<2>, true, Number},
+    {"HOUR", 1, 1, DatePartOf<3>, true, Number}, {"MINUTE", 1, 1, DatePartOf<4>, true, Number},
+    {"SECOND", 1, 1, DatePartOf<5>, true, Number}, {"WEEKDAY", 1, 1, DatePartOf<6>, true, Number},
+    {"DATEADD", 3, 3, DateAdd, true, Date},    {"DATEDIFF", 3, 3, DateDiff, true, Number},
+    {"DATEPART", 2, 2, DatePart, true, Number}, {"DATESERIAL", 3, 3, DateSerial, true, Date},
+    {"FORMAT", 1, 2, Format, true, Any},       {"CSTR", 1, 1, CStr, true, Any},
+    {"CDBL", 1, 1, CDbl, true, Number},        {"CLNG", 1, 1, CLng, true, Number},
+    {"CINT", 1, 1, CLng, true, Number},        {"CBOOL", 1, 1, CBool, true, Number},
+    {"CDATE", 1, 1, CDate, true, Date},        {"INT", 1, 1, Int, true, Number},
+    {"FIX", 1, 1, Fix, true, Number},          {"SGN", 1, 1, Sgn, true, Number},
+    {"STR", 1, 1, Str, true, Any},             {"SPACE", 1, 1, Space, true, Any},
+    {"ROUND", 1, 2, Round, true, Number},
 };
+
+// SQLite's own functions that give numbers.
+const QSet<QString>& NumberFunctions()
+{
+    static const QSet<QString> names = {"COUNT", "SUM", "AVG", "TOTAL", "ABS", "LENGTH", "RANDOM", "UNICODE"};
+    return names;
+}
 
 const char SqlPrefix[] = "jet_";
 
@@ -551,12 +579,32 @@ void Register(sqlite3* db)
     sqlite3_create_function(db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
     sqlite3_create_function(db, "zdb_convert", 3, flags, nullptr, Convert, nullptr, nullptr);
+    JetOperators::Register(db);
     for (const TFunctionDef& f : Functions) {
         const QByteArray name = SqlNameOf(f.JetName).toLatin1();
         for (int n = f.MinArgs; n <= f.MaxArgs; ++n)
             sqlite3_create_function(db, name.constData(), n, SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0),
                                     nullptr, f.Function, nullptr, nullptr);
     }
+}
+
+TResultKind ResultKindOf(const QString& upperName)
+{
+    static const QHash<QString, TResultKind> kinds = [] {
+        QHash<QString, TResultKind> h;
+        for (const TFunctionDef& f : Functions)
+            h.insert(QString::fromLatin1(f.JetName), f.Result);
+        for (const QString& name : NumberFunctions())
+            h.insert(name, TResultKind::Number);
+        return h;
+    }();
+    return kinds.value(upperName, TResultKind::Any);
+}
+
+bool IsAggregate(const QString& upperName)
+{
+    static const QSet<QString> names = {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"};
+    return names.contains(upperName);
 }
 
 QStringList JetNames()

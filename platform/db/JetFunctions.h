@@ -23,6 +23,14 @@ QString JetNameOf(const QString& sqlName);
 // Every Jet function that a query may call, by its Jet name.
 QStringList JetNames();
 
+// What a function gives, as far as its name tells: numbers and dates hold no letters, so
+// their comparisons need no collation.
+enum class TResultKind { Any, Number, Date };
+TResultKind ResultKindOf(const QString& upperName);
+
+// True for the aggregate functions (COUNT, SUM...).
+bool IsAggregate(const QString& upperName);
+
 // The collation's order: <0, 0, >0.
 int Compare(const QString& a, const QString& b);
 

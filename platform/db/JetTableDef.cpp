@@ -328,7 +328,7 @@ TColumnDef TDdlParser::Column(TTableDef& table)
                 value << fTokens[fPos++];
             }
             QStringList params;
-            c.Default = fStored ? RenderStored(value) : TranslateTokens(value, params).trimmed();
+            c.Default = fStored ? RenderStored(value) : TranslateValue(value, params).trimmed();
             if (!params.isEmpty())
                 Fail();
         } else if (fStored && AcceptWord("COLLATE")) {

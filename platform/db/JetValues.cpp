@@ -63,6 +63,27 @@ bool ParseStoredDate(const QString& text, QDate& date, QTime& time)
     return true;
 }
 
+bool DateSeconds(const QString& text, qint64& seconds)
+{
+    QDate date;
+    QTime time;
+    if (!ParseStoredDate(text, date, time))
+        return false;
+    seconds = (date.toJulianDay() - ZeroDate.toJulianDay()) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    return true;
+}
+
+QString SecondsDateText(qint64 seconds)
+{
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int rest = int(seconds - days * 86400);
+    if (days < -657434 || days > 2958465) // 100-01-01 and 9999-12-31
+        return {};
+    const QDate date = ZeroDate.addDays(days);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), rest / 3600,
+                             rest / 60 % 60, rest % 60);
+}
+
 QDateTime ParseDate(const QString& text)
 {
     QDate storedDate;

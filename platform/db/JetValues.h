@@ -17,6 +17,12 @@ QDateTime ParseDate(const QString& text); // stored forms and ISO input; invalid
 // The stored form alone, "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd", read without a general parser.
 bool ParseStoredDate(const QString& text, QDate& date, QTime& time);
 
+// Dates as Jet reckons with them: seconds from 1899-12-30 00:00:00, its day 0. The stored
+// form only; false for any other text.
+bool DateSeconds(const QString& text, qint64& seconds);
+// The stored form of such a count; empty outside the years 100 to 9999 that Jet holds.
+QString SecondsDateText(qint64 seconds);
+
 // A #...# literal: m/d/yyyy (with an optional time and AM/PM), ISO dates, or a time alone.
 QDateTime ParseDateLiteral(const QString& text);
 

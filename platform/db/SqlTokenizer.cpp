@@ -50,6 +50,7 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
         if (i >= n)
             break;
         TToken t{TTokenKind::Symbol, QString(), sql.mid(leadStart, i - leadStart)};
+        t.Start = i;
         const QChar c = sql[i];
         if (IsWordStart(c)) {
             const int start = i;
@@ -107,6 +108,7 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
                     t.Text = QString::fromLatin1(p);
             i += int(t.Text.size());
         }
+        t.End = i;
         tokens.append(t);
     }
     return tokens;

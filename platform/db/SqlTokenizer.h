@@ -19,6 +19,7 @@ struct TToken {
     TTokenKind Kind;
     QString Text;
     QString Lead; // blanks before the token, kept so that translated text stays readable
+    qsizetype Start = 0, End = 0; // where the token lies in the text, for its source
 
     bool Is(const char* symbol) const { return Kind == TTokenKind::Symbol && Text == QLatin1String(symbol); }
     bool IsWord(const char* word) const

@@ -20,12 +20,12 @@ namespace {
 
     [[noreturn]] void Fail(const QFileDevice& file)
     {
-        throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+        throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
     }
 
     [[noreturn]] void Damaged(const QString& fileName)
     {
-        throw EZidoError(fileName + QStringLiteral(" : damaged resource table"));
+        throw EZidoError(fileName + QStringLiteral(": damaged resource table"));
     }
 
     void Open(QFile& file)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -16,10 +17,20 @@ QToolButton* RibbonActionButton(QAction* action, QSize iconSize, Qt::ToolButtonS
     button->setToolButtonStyle(style);
     button->setIconSize(iconSize);
     button->setAutoRaise(true);
+    // a hidden command takes its button with it (a button without a parent yet is never shown,
+    // which would make it a window of its own)
+    const auto follow = [button, action] {
+        if (!action->isVisible())
+            button->hide();
+        else if (button->parentWidget())
+            button->show();
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
     return button;
 }
 
-QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
+QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons)
 {
     auto group = new QFrame;
     group->setObjectName(QString("pn") + (labelName + 2));
@@ -27,10 +38,21 @@ QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions)
     auto layout = new QVBoxLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
-    auto row = new QHBoxLayout;
-    for (QAction* action : actions)
-        row->addWidget(RibbonActionButton(action));
-    layout->addLayout(row, 1);
+    if (buttons == TRibbonButtons::Large) {
+        auto row = new QHBoxLayout;
+        for (QAction* action : actions)
+            row->addWidget(RibbonActionButton(action));
+        layout->addLayout(row, 1);
+    } else {
+        auto grid = new QGridLayout;
+        grid->setSpacing(0);
+        for (int i = 0; i < actions.size(); ++i) {
+            grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon),
+                i % 3, i / 3, Qt::AlignLeft);
+        }
+        grid->setRowStretch(3, 1);
+        layout->addLayout(grid, 1);
+    }
     auto label = new QLabel(QString::fromLatin1(labelName));
     label->setObjectName(labelName);
     label->setAlignment(Qt::AlignCenter);

@@ -9,9 +9,13 @@ class QToolButton;
 class QWidget;
 
 // The pieces of a ribbon page: a button for an action (named "btn" and the action's name
-// without "act"), a group of buttons above its label (the group "pn..." of a label "lb..."),
-// and a page of groups that scrolls sideways when the window is too narrow.
+// without "act", shown while the action is visible), a group of buttons above its label (the group "pn..." of
+// a label "lb..."), and a page of groups that scrolls sideways when the window is too narrow.
 QToolButton* RibbonActionButton(
     QAction* action, QSize iconSize = QSize(32, 32), Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon);
-QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions);
+// Large buttons stand in a row with their text under the icon; small ones in columns of three,
+// the text beside a small icon.
+enum class TRibbonButtons { Large, Small };
+QWidget* RibbonGroup(
+    const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons = TRibbonButtons::Large);
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups);

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
@@ -19,6 +20,9 @@ void OpenApplicationDatabase(zdb::TConnection& connection, const QString& fileNa
     } catch (const zdb::EDatabaseError& e) {
         if (e.Kind() == zdb::TDbErrorKind::FileInUse)
             throw EZidoError(Language.SectionText("frmMain", "msgApplicationInUse"));
+        const QString missing = Language.SectionText("DbErrors", "msgNotFound");
+        if (!QFileInfo(fileName).isFile() && !missing.isEmpty())
+            throw EZidoError(missing.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(e));
         throw;
     }
     try {

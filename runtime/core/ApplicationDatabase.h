@@ -9,9 +9,10 @@ class TConnection;
 }
 
 // Opens the application database on the design connection and checks that the build made it
-// (parameter RUNTIME of group Windows is 1). A file that another program holds raises
-// "msgApplicationInUse", a design that was not built "msgResDBNotValid", any other failure its
-// own message; on a failure the connection is closed again.
+// (parameter RUNTIME of group Windows is 1). A missing file raises "msgNotFound" (section
+// DbErrors), a file that another program holds "msgApplicationInUse", a design that was not
+// built "msgResDBNotValid", any other failure its own error; on a failure the connection is
+// closed again.
 void OpenApplicationDatabase(zdb::TConnection& connection, const QString& fileName);
 
 // The data database of an application database: its name with the extension ".db", inside

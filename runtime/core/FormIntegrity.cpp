@@ -31,7 +31,8 @@ TFormIntegrity::TFormIntegrity(zdb::TConnection& design, zdb::TConnection& data,
 QList<TFieldReference> TFormIntegrity::ReferencesTo(int fieldId) const
 {
     zdb::TStatement query = fDesign.Prepare(QStringLiteral(
-        "SELECT T_FORM.TABLE_NAME, T_FORM_FIELDS.FIELD_NAME FROM T_FORM, T_FORM_FIELDS "
+        "SELECT T_FORM.TABLE_NAME, T_FORM_FIELDS.FIELD_NAME, T_FORM.CAPTION, T_FORM_FIELDS.CAPTION "
+        "FROM T_FORM, T_FORM_FIELDS "
         "WHERE T_FORM.PK_FORM=T_FORM_FIELDS.FK_FORM AND T_FORM_FIELDS.FK_FORM_FIELD=:FK_FORM_FIELD "
         "AND T_FORM_FIELDS.FIELD_TYPE=:FIELD_TYPE AND T_FORM_FIELDS.LIST_TYPE=:LIST_TYPE "
         "AND T_FORM_FIELDS.USE_INTEGRITY<>0"));
@@ -40,7 +41,8 @@ QList<TFieldReference> TFormIntegrity::ReferencesTo(int fieldId) const
     query.Bind("LIST_TYPE", static_cast<int>(TListType::Relation));
     QList<TFieldReference> references;
     while (query.Next())
-        references.append({ query.Value(0).toString(), query.Value(1).toString() });
+        references.append({ query.Value(0).toString(), query.Value(1).toString(), query.Value(2).toString(),
+            query.Value(3).toString() });
     return references;
 }
 
@@ -100,8 +102,8 @@ void TFormIntegrity::CheckDeleteRestrict(const zdb::TDataSet& record) const
                                         .arg(zdb::BracketName(ref.Table), zdb::BracketName(ref.Column)));
                 query.Bind("FValue", value);
                 if (query.Next())
-                    throw EZidoError(Language.SectionText("frmForm", "msgForeignErrorDelete") + ref.Table
-                        + '.' + ref.Column);
+                    throw EZidoError(Language.SectionText("frmForm", "msgForeignErrorDelete")
+                                         .arg(ref.FormCaption, ref.FieldCaption));
             }
         });
 }

@@ -15,6 +15,7 @@ class TField;
 // referential integrity.
 struct TFieldReference {
     QString Table, Column;
+    QString FormCaption, FieldCaption; // as the user knows them
 };
 
 // The referential integrity between a form and the relation lists that refer to its fields:
@@ -30,7 +31,7 @@ public:
     // The record being posted: every changed value of a referenced field is written into the
     // referencing rows. Call inside the transaction of the row write.
     void CascadeKeyChange(const zdb::TDataSet& record) const;
-    // Raises "msgForeignErrorDelete" followed by table.column for the first referencing row.
+    // Raises "msgForeignErrorDelete" naming the form and the field of the first referencing row.
     void CheckDeleteRestrict(const zdb::TDataSet& record) const;
 
 private:

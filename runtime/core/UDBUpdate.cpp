@@ -1,9 +1,14 @@
 #include "UDBUpdate.h"
 
 #include "Connection.h"
+#include "DataMaintenance.h"
 #include "TSqlText.h"
+#include "UDbErrors.h"
+#include "ULang.h"
 #include "UMSAccess.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 using zdb::BracketName;
@@ -23,6 +28,19 @@ bool IsKeyColumn(const QString& name)
 zdb::TFieldKind KindOf(const zdb::TColumnInfo& column)
 {
     return zdb::FieldTypeOf(column.Type, column.Size, column.AutoIncrement).Kind;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The engine's words of an error, for the details.
+QString EngineWords(const EZidoError& error)
+{
+    if (auto db = dynamic_cast<const zdb::EDatabaseError*>(&error))
+        return DbErrorDetails(*db);
+    return error.Message();
 }
 
 } // namespace
@@ -81,6 +99,7 @@ TdmDBUpdate::TdmDBUpdate(zdb::TConnection& design, zdb::TConnection& data) : fDe
 void TdmDBUpdate::UpdateDatabase()
 {
     fStatements.clear();
+    fBackupFile.clear();
     if (!QFileInfo::exists(fData.DataSource()))
         CreateMSAccessDatabase(fData.DataSource());
     fData.Open();
@@ -89,23 +108,38 @@ void TdmDBUpdate::UpdateDatabase()
 
 void TdmDBUpdate::SyncTables()
 {
-    QStringList existing = fData.GetTableNames();
-    zdb::TStatement forms = fDesign.Prepare("SELECT TABLE_NAME, CAPTION FROM T_FORM ORDER BY NORDER");
-    while (forms.Next()) {
-        const QString table = forms.Value(0).toString();
-        const QList<TField> fields = DataFields(table);
-        auto found = std::find_if(existing.begin(), existing.end(),
-            [&](const QString& name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
-        if (found == existing.end()) {
-            CreateTable(table, fields);
-        } else {
-            existing.erase(found);
-            SyncColumns(table, fields);
-        }
-        SyncIndexes(table, fields);
+    const QList<TForm> forms = Forms();
+    QStringList dropped = fData.GetTableNames();
+    dropped.removeIf([&](const QString& name) {
+        return std::any_of(
+            forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, name); });
+    });
+    if (DropsValues(forms, dropped))
+        BackUp();
+    const QStringList existing = fData.GetTableNames();
+    for (const TForm& form : forms) {
+        if (existing.contains(form.Table, Qt::CaseInsensitive))
+            SyncColumns(form.Table, form.Fields);
+        else
+            CreateTable(form.Table, form.Fields);
+        SyncIndexes(form.Table, form.Fields);
     }
-    for (const QString& table : existing)
+    for (const QString& table : dropped)
         Run("DROP TABLE " + BracketName(table));
+}
+
+// The forms by NORDER, each table once.
+QList<TdmDBUpdate::TForm> TdmDBUpdate::Forms() const
+{
+    QList<TForm> forms;
+    zdb::TStatement query = fDesign.Prepare("SELECT TABLE_NAME, CAPTION FROM T_FORM ORDER BY NORDER");
+    while (query.Next()) {
+        const QString table = query.Value(0).toString();
+        if (std::none_of(
+                forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); }))
+            forms.append({ table, DataFields(table) });
+    }
+    return forms;
 }
 
 QList<TdmDBUpdate::TField> TdmDBUpdate::DataFields(const QString& table) const
@@ -125,6 +159,58 @@ QList<TdmDBUpdate::TField> TdmDBUpdate::DataFields(const QString& table) const
     return fields;
 }
 
+// The columns of a table that no data field names, its key aside.
+QStringList TdmDBUpdate::DroppedColumns(const QString& table, const QList<TField>& fields) const
+{
+    QStringList dropped;
+    for (const zdb::TColumnInfo& column : fData.GetColumns(table))
+        if (!IsKeyColumn(column.Name) && std::none_of(fields.begin(), fields.end(), [&](const TField& f) {
+                return SameName(f.Name, column.Name);
+            }))
+            dropped << column.Name;
+    return dropped;
+}
+
+// Whether a table to drop has a row, or a column to drop a value that is not null.
+bool TdmDBUpdate::DropsValues(const QList<TForm>& forms, const QStringList& droppedTables) const
+{
+    for (const QString& table : droppedTables)
+        if (fData.Prepare("SELECT TOP 1 * FROM " + BracketName(table)).Next())
+            return true;
+    const QStringList existing = fData.GetTableNames();
+    for (const TForm& form : forms) {
+        if (!existing.contains(form.Table, Qt::CaseInsensitive))
+            continue;
+        for (const QString& column : DroppedColumns(form.Table, form.Fields))
+            if (fData
+                    .Prepare("SELECT TOP 1 ID FROM " + BracketName(form.Table) + " WHERE "
+                        + BracketName(column) + " IS NOT NULL")
+                    .Next())
+                return true;
+    }
+    return false;
+}
+
+// The tools page's backup, under a name of its own beside the data file. A backup that fails
+// stops the synchronisation before it has changed anything.
+void TdmDBUpdate::BackUp()
+{
+    const QFileInfo data(fData.DataSource());
+    const QString stem = data.completeBaseName() + u' '
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString target = data.absoluteDir().filePath(stem + QStringLiteral(".bck"));
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = data.absoluteDir().filePath(stem + QStringLiteral(" (%1).bck").arg(n));
+    try {
+        TDataMaintenance(fDesign, fData, KeepJetForm).Backup(target);
+    } catch (const EZidoError& e) {
+        throw EZidoError(
+            Language.SectionText("frmMain", "msgSyncBackupError").arg(QDir::toNativeSeparators(target)),
+            EngineWords(e));
+    }
+    fBackupFile = target;
+}
+
 void TdmDBUpdate::CreateTable(const QString& table, const QList<TField>& fields)
 {
     QStringList lines { "CREATE TABLE " + BracketName(table), "(", "ID AUTOINCREMENT NOT NULL ," };
@@ -136,23 +222,18 @@ void TdmDBUpdate::CreateTable(const QString& table, const QList<TField>& fields)
 
 void TdmDBUpdate::SyncColumns(const QString& table, const QList<TField>& fields)
 {
-    QList<zdb::TColumnInfo> columns = fData.GetColumns(table);
+    const QList<zdb::TColumnInfo> columns = fData.GetColumns(table);
     for (const TField& field : fields) {
         auto column = std::find_if(columns.begin(), columns.end(),
-            [&](const zdb::TColumnInfo& c) { return c.Name.compare(field.Name, Qt::CaseInsensitive) == 0; });
-        if (column == columns.end()) {
+            [&](const zdb::TColumnInfo& c) { return SameName(c.Name, field.Name); });
+        if (column == columns.end())
             Run("ALTER TABLE " + BracketName(table) + "\nADD COLUMN " + BracketName(field.Name) + ' '
                 + FieldTypeToSQL(field.Type));
-            continue;
-        }
-        const bool same = FieldTypeToSQL(field.Type) == FieldTypeToSQL(DataTypeToFieldType(KindOf(*column)));
-        columns.erase(column);
-        if (!same)
+        else if (FieldTypeToSQL(field.Type) != FieldTypeToSQL(DataTypeToFieldType(KindOf(*column))))
             ChangeColumn(table, field);
     }
-    for (const zdb::TColumnInfo& column : columns)
-        if (!IsKeyColumn(column.Name))
-            DropColumn(table, column.Name);
+    for (const QString& column : DroppedColumns(table, fields))
+        DropColumn(table, column);
 }
 
 // A type change the stored values cannot take is reported and undone whole: the column keeps
@@ -167,7 +248,7 @@ void TdmDBUpdate::ChangeColumn(const QString& table, const TField& field)
         fData.CommitTrans();
     } catch (const EZidoError& e) {
         fData.RollbackTrans();
-        Report(e.Message(), table, field.Name);
+        Report(Language.SectionText("frmMain", "msgSyncTypeRefused"), e, table, field.Name);
     }
 }
 
@@ -213,7 +294,7 @@ void TdmDBUpdate::SyncIndexes(const QString& table, const QList<TField>& fields)
             Run("CREATE UNIQUE INDEX " + BracketName(name) + "\nON " + BracketName(table) + "\n("
                 + BracketName(field.Name) + ")");
         } catch (const EZidoError& e) {
-            Report(e.Message(), table, field.Name);
+            Report(Language.SectionText("frmMain", "msgSyncUniqueRefused"), e, table, field.Name);
         }
     }
 }
@@ -224,8 +305,10 @@ void TdmDBUpdate::Run(const QString& sql)
     fData.Execute(sql);
 }
 
-void TdmDBUpdate::Report(const QString& message, const QString& table, const QString& field) const
+// `text` names the table (%1) and the field (%2).
+void TdmDBUpdate::Report(
+    const QString& text, const EZidoError& error, const QString& table, const QString& field) const
 {
     if (OnError)
-        OnError(message + '\n' + table + ' ' + field);
+        OnError(EZidoError(text.arg(table, field), EngineWords(error)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Errors.h"
 #include "TFieldValue.h"
 #include "UFieldTypes.h"
 
@@ -20,14 +21,18 @@ TDesignFieldType DataTypeToFieldType(zdb::TFieldKind kind);
 // Keeps the data database in step with the forms of the application database: one table per
 // form (key ID, one column per data field, in field order), a unique index TABLE_FIELD per
 // field marked unique, no other table. Only what differs is changed, so a data file already in
-// step gets no statement at all.
+// step gets no statement at all. Before a table or a column that holds a value is dropped, the
+// data file is backed up beside itself.
 class TdmDBUpdate {
 public:
     TdmDBUpdate(zdb::TConnection& design, zdb::TConnection& data);
 
     // A failure that does not stop the start (a unique index the stored values break, a type
-    // change they cannot take): the message, a line feed, the table, a blank and the field.
-    std::function<void(const QString& message)> OnError;
+    // change they cannot take): the language's text naming the table and the field, the
+    // engine's words in the details.
+    std::function<void(const EZidoError& error)> OnError;
+    // The backup stays in Jet form (the developer's conveniences are in force).
+    bool KeepJetForm = false;
 
     // Creates the data file (the data connection's Data Source) when missing, then SyncTables.
     void UpdateDatabase();
@@ -35,6 +40,9 @@ public:
 
     // The statements the last run sent to the data database.
     const QStringList& Statements() const { return fStatements; }
+    // The backup the last run made before dropping values ("<data> <date> <time>.bck" beside
+    // the data file); empty when nothing that was dropped held a value.
+    const QString& BackupFile() const { return fBackupFile; }
 
 private:
     struct TField {
@@ -42,7 +50,15 @@ private:
         TDesignFieldType Type;
         bool Unique;
     };
+    struct TForm {
+        QString Table;
+        QList<TField> Fields;
+    };
+    QList<TForm> Forms() const;
     QList<TField> DataFields(const QString& table) const;
+    QStringList DroppedColumns(const QString& table, const QList<TField>& fields) const;
+    bool DropsValues(const QList<TForm>& forms, const QStringList& droppedTables) const;
+    void BackUp();
     void CreateTable(const QString& table, const QList<TField>& fields);
     void SyncColumns(const QString& table, const QList<TField>& fields);
     void ChangeColumn(const QString& table, const TField& field);
@@ -50,9 +66,11 @@ private:
     void SyncIndexes(const QString& table, const QList<TField>& fields);
     void DropIndexesOn(const QString& table, const QString& column);
     void Run(const QString& sql);
-    void Report(const QString& message, const QString& table, const QString& field) const;
+    void Report(
+        const QString& text, const EZidoError& error, const QString& table, const QString& field) const;
 
     zdb::TConnection& fDesign;
     zdb::TConnection& fData;
     QStringList fStatements;
+    QString fBackupFile;
 };

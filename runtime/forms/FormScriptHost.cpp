@@ -54,7 +54,7 @@ void TFormScriptHost::RunScript(const QString& title, TScriptEvent event, const 
         QApplication::restoreOverrideCursor();
     if (logged) {
         if (!run.Exception.isEmpty())
-            Log("  - Exception : " + run.Exception);
+            Log("  - Exception: " + run.Exception);
         Log(QStringLiteral("  - %1ms").arg(run.ElapsedMs));
         Log(">>");
         fMain.lbxLog->setCurrentRow(fMain.lbxLog->count() - 1);

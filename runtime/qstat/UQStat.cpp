@@ -1,6 +1,7 @@
 #include "UQStat.h"
 
 #include "QStatData.h"
+#include "ULang.h"
 #include "UMain.h"
 
 #include <QButtonGroup>
@@ -161,7 +162,8 @@ void TfrmQStat::ShowSlices(const QString& title, const QList<TStatSlice>& slices
     Series1->clear();
     lbTitle->setText(title);
     for (const TStatSlice& s : slices) {
-        QPieSlice* slice = Series1->append(s.Label, double(s.Count));
+        QPieSlice* slice = Series1->append(
+            s.Label.isEmpty() ? Language.SectionText("frmMain", "msgEmptyValue") : s.Label, double(s.Count));
         slice->setBrush(SliceBrush(int(Series1->count()) - 1));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelOutside);

@@ -171,7 +171,7 @@ void TfrmReport::FitPage()
 void TfrmReport::btnSaveClick()
 {
     const QString fileName = QFileDialog::getSaveFileName(this, Language.FormText(this, "msgSaveTitle"),
-        windowTitle().section(" : ", 1) + ".pdf", Language.FormText(this, "msgSaveFilter"));
+        windowTitle().section(": ", 1) + ".pdf", Language.FormText(this, "msgSaveFilter"));
     if (!fileName.isEmpty())
         SaveCopy(fileName);
 }

@@ -114,3 +114,22 @@ TEST(LanguageKeys, EveryShippedLanguageHasEveryKeyTheCodeAsks)
                                        << missing.join('\n').toStdString();
     }
 }
+
+// English texts put no blank before a colon, a semicolon, a question or an exclamation mark,
+// as French does.
+TEST(LanguageTexts, EnglishPutsNoBlankBeforePunctuation)
+{
+    QFile file(SourcePath("data/Langs/English.lng"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression frenchSpacing(R"(\s[:;?!](\s|\\n|$))");
+    QStringList wrong;
+    int line = 0;
+    for (const QByteArray& bytes : file.readAll().split('\n')) {
+        ++line;
+        const QString text = QString::fromLatin1(bytes).trimmed();
+        const qsizetype equals = text.indexOf('=');
+        if (equals > 0 && !text.startsWith(';') && frenchSpacing.match(text.mid(equals + 1)).hasMatch())
+            wrong << QString::number(line) + ": " + text;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+}

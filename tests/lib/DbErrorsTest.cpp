@@ -24,6 +24,12 @@ TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
         EXPECT_EQ(shown.Message(), text.arg("/data/Shop.rivo"));
         EXPECT_EQ(shown.Details(), "message du moteur\nSELECT * FROM T_FORM");
     }
+    // Without a language the engine's words are all there is to read.
+    Language.SetFileName(QString());
+    const EZidoError bare = TranslatedDbError(
+        zdb::EDatabaseError(zdb::TDbErrorKind::Other, "message du moteur", "SELECT 1"), "/data/Shop.rivo");
+    EXPECT_EQ(bare.Message(), "message du moteur");
+    EXPECT_EQ(bare.Details(), "SELECT 1");
     // Other errors pass as they are, details included.
     const EZidoError own = UserError(EZidoError("Already translated", "why"), "/data/Shop.rivo");
     EXPECT_EQ(own.Message(), "Already translated");

@@ -17,7 +17,8 @@ protected:
     ApplicationDatabase()
     {
         fDir.WriteFile("test.lng",
-            "[frmMain]\nmsgResDBNotValid=not built\nmsgApplicationInUse=in use\nSharedDatabases=Shared\n");
+            "[frmMain]\nmsgResDBNotValid=not built\nmsgApplicationInUse=in use\nSharedDatabases=Shared\n"
+            "[DbErrors]\nmsgNotFound=no %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~ApplicationDatabase() override { Language.SetFileName(QString()); }
@@ -57,8 +58,7 @@ TEST_F(ApplicationDatabase, OtherFilesAreRefusedWithTheirReason)
 {
     zdb::TConnection::CreateDatabase(fDir.Path("empty.res")); // a database without the design tables
     EXPECT_EQ(Open(fDir.Path("empty.res")), "not built");
-    const QString missing = Open(fDir.Path("missing.res"));
-    EXPECT_TRUE(missing.contains("missing.res")) << missing.toStdString();
+    EXPECT_EQ(Open(fDir.Path("missing.res")), "no " + QDir::toNativeSeparators(fDir.Path("missing.res")));
 }
 
 TEST_F(ApplicationDatabase, AFileHeldElsewhereIsInUse)

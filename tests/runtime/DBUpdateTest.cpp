@@ -4,7 +4,11 @@
 #include "UDBUpdate.h"
 #include "UJetConnection.h"
 
+#include "ULang.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,11 +21,16 @@ class DBUpdate : public ::testing::Test {
 protected:
     DBUpdate()
     {
+        fDir.WriteFile("test.lng",
+            "[frmMain]\nmsgSyncTypeRefused=type %1.%2\nmsgSyncUniqueRefused=unique %1.%2\n"
+            "msgSyncBackupError=no copy %1\n");
+        Language.SetFileName(fDir.Path("test.lng"));
         InstallJetFileHandlers(fDesign, {});
         InstallJetFileHandlers(fData, {});
         fDesign.SetDataSource(fDir.Path("app.res"));
         fData.SetDataSource(fDir.Path("app.db"));
     }
+    ~DBUpdate() override { Language.SetFileName(QString()); }
 
     // Writes the forms into the design, synchronises; the statements sent.
     QStringList Sync(const QList<TFormDef>& forms)
@@ -31,8 +40,12 @@ protected:
         WriteApplicationDatabase(fDir.Path("app.res"), forms);
         fDesign.Open();
         TdmDBUpdate update(fDesign, fData);
-        update.OnError = [this](const QString& message) { fErrors << message; };
+        update.OnError = [this](const EZidoError& error) {
+            fErrors << error.Message();
+            fDetails << error.Details();
+        };
         update.UpdateDatabase();
+        fBackup = update.BackupFile();
         return update.Statements();
     }
 
@@ -55,7 +68,8 @@ protected:
 
     TTestDir fDir;
     zdb::TConnection fDesign, fData;
-    QStringList fErrors;
+    QStringList fErrors, fDetails;
+    QString fBackup;
 };
 
 std::string Lines(const QStringList& lines)
@@ -130,9 +144,11 @@ TEST_F(DBUpdate, RefusedChangesAreReportedByNameAndTheRestIsDone)
     fData.Execute("INSERT INTO T (CODE, MAIL, WORD) VALUES ('x2', 'same', 'def')");
     // MAIL repeats under its new unique flag; WORD cannot become a number.
     Sync({ { "T", { { "CODE", Text, true }, { "MAIL", Text, true }, { "WORD", Numeric } } } });
-    ASSERT_EQ(fErrors.size(), 2) << fErrors.join('\n').toStdString();
-    EXPECT_TRUE(fErrors[0].endsWith("\nT WORD")) << fErrors[0].toStdString();
-    EXPECT_TRUE(fErrors[1].endsWith("\nT MAIL")) << fErrors[1].toStdString();
+    EXPECT_EQ(fErrors, QStringList({ "type T.WORD", "unique T.MAIL" }));
+    // the engine's words wait in the details
+    ASSERT_EQ(fDetails.size(), 2);
+    EXPECT_TRUE(fDetails[1].contains("CREATE UNIQUE INDEX")) << fDetails[1].toStdString();
+    EXPECT_FALSE(fDetails[0].isEmpty());
     EXPECT_EQ(Schema(), Lines({ "T: ID AUTOINCREMENT key, CODE varchar(255), MAIL varchar(255), WORD varchar(255)",
                             "index T_CODE(CODE) unique" }));
     EXPECT_EQ(Value("SELECT WORD FROM T WHERE CODE='x2'").toString(), "def");
@@ -140,6 +156,60 @@ TEST_F(DBUpdate, RefusedChangesAreReportedByNameAndTheRestIsDone)
     // A unique flag removed loses its index.
     Sync({ { "T", { { "CODE", Text }, { "MAIL", Text }, { "WORD", Text } } } });
     EXPECT_EQ(Schema(), Lines({ "T: ID AUTOINCREMENT key, CODE varchar(255), MAIL varchar(255), WORD varchar(255)" }));
+}
+
+// The file is backed up beside itself before a step drops a value, and only then; the copy
+// holds what was dropped.
+TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
+{
+    const TFormDef before { "T", { { "KEEP", Text }, { "GONE", Text } } };
+    const struct {
+        const char* Name;
+        const char* Fill;
+        QList<TFormDef> After;
+        const char* Kept; // the query that reads the dropped value in the copy
+    } cases[] = {
+        { "a column with a value", "INSERT INTO T (KEEP, GONE) VALUES ('k', 'lost')",
+            { { "T", { { "KEEP", Text } } } }, "SELECT GONE FROM T" },
+        { "a column of nulls", "INSERT INTO T (KEEP) VALUES ('k')", { { "T", { { "KEEP", Text } } } },
+            nullptr },
+        { "a table with a row", "INSERT INTO T (KEEP) VALUES ('lost')", { { "U", { { "KEEP", Text } } } },
+            "SELECT KEEP FROM T" },
+        { "an empty table", nullptr, { { "U", { { "KEEP", Text } } } }, nullptr },
+        { "a column added", "INSERT INTO T (KEEP, GONE) VALUES ('k', 'g')",
+            { { "T", { { "KEEP", Text }, { "GONE", Memo }, { "NEW", Date } } } }, nullptr },
+    };
+    const QDir dir(fDir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fData.Close();
+        QFile::remove(fDir.Path("app.db"));
+        for (const QString& old : dir.entryList({ "*.bck" }))
+            QFile::remove(dir.filePath(old));
+        Sync({ before });
+        if (c.Fill)
+            fData.Execute(c.Fill);
+        Sync(c.After);
+        const QStringList backups = dir.entryList({ "*.bck" });
+        if (!c.Kept) {
+            EXPECT_TRUE(backups.isEmpty()) << backups.join(' ').toStdString();
+            EXPECT_TRUE(fBackup.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(backups.size(), 1);
+        EXPECT_EQ(fBackup, dir.filePath(backups.first()));
+        EXPECT_TRUE(QRegularExpression(R"(^app \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.bck$)")
+                        .match(backups.first())
+                        .hasMatch())
+            << backups.first().toStdString();
+        zdb::TConnection copy;
+        InstallJetFileHandlers(copy, {});
+        copy.SetDataSource(fBackup);
+        copy.Open();
+        EXPECT_EQ(copy.Scalar(c.Kept).toString(), "lost");
+        // the synchronisation itself still drops it
+        EXPECT_EQ(Schema(), Lines({ c.After.first().Table + ": ID AUTOINCREMENT key, KEEP varchar(255)" }));
+    }
 }
 
 TEST_F(DBUpdate, NamesAreQuoted)

@@ -120,8 +120,9 @@ protected:
             { "ORDERS", { { "CUSTOMER", 5 }, { "QTY", 2 } } }, { "NOTES", { { "CUSTOMER", 5 } } } })
     {
         const int name = fApp.FieldId("CUSTOMERS", "NAME");
-        fApp.SetField(
-            "ORDERS", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 } });
+        fApp.SetField("ORDERS", "CUSTOMER",
+            { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", -1 },
+                { "CAPTION", "Customer" } });
         fApp.SetField(
             "NOTES", "CUSTOMER", { { "LIST_TYPE", 2 }, { "FK_FORM_FIELD", name }, { "USE_INTEGRITY", 0 } });
         fApp.SetField("CUSTOMERS", "CITY", { { "DEFAULT_VALUE", "Paris" }, { "READ_ONLY", -1 } });
@@ -260,9 +261,9 @@ TEST_F(FormData, ADeleteIsConfirmedAndRefusedWhileAnOrderRefersToTheCustomer)
     fConfirm = false;
     EXPECT_EQ(remove(1), "abort");
     fConfirm = true;
-    EXPECT_EQ(remove(1), "still used in:ORDERS.CUSTOMER");
+    EXPECT_EQ(remove(1), "still used in Customer of ORDERS form"); // by the captions the user knows
     EXPECT_EQ(remove(2), ""); // the other Bob remains
-    EXPECT_EQ(remove(2), "still used in:ORDERS.CUSTOMER");
+    EXPECT_EQ(remove(2), "still used in Customer of ORDERS form");
     EXPECT_EQ(remove(3), ""); // notes keep no integrity
     EXPECT_EQ(Column("SELECT NAME FROM CUSTOMERS ORDER BY ID"), QStringList({ "Ann", "Bob" }));
     EXPECT_EQ(fEvents, QStringList({ "ON_DELETE", "ON_DELETE" }));

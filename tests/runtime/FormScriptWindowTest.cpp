@@ -368,7 +368,8 @@ TEST_F(FormScriptWindow, RunsAreLoggedWhileTheDebugPanelShows)
     ASSERT_EQ(lines.size(), 7);
     lines[5].replace(QRegularExpression("\\d+ms$"), "Nms");
     EXPECT_EQ(lines,
-        QStringList({ "<<", "  - CUSTOMERS", "  - ON CLICK OF _GO", "  - hello", "  - Exception : x", "  - Nms", ">>" }));
+        QStringList({ "<<", "  - CUSTOMERS", "  - ON CLICK OF _GO", "  - hello", "  - Exception: x",
+            "  - Nms", ">>" }));
     EXPECT_EQ(fWindow->lbxLog->currentRow(), 6);
     EXPECT_EQ(boxes.Texts, QStringList({ "x" }));
 

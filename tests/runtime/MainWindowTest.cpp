@@ -1,18 +1,24 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
 #include "ErrorDisplay.h"
+#include "RuntimeLanguage.h"
+#include "SkinManager.h"
 #include "TestSupport.h"
 #include "ULang.h"
+#include "ULangWidgets.h"
 #include "UMain.h"
 #include "USimpleBase.h"
-#include "SkinManager.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +35,22 @@ protected:
             "msgResDBNotValid=not built\nmsgApplicationInUse=in use\n"
             "msgBackupEnd=backed up\nmsgBackupAbortUser=backup cancelled\nmsgRestoreWarning=restore?\n"
             "msgRestoreAbortUser=restore cancelled\nmsgDBCleanWarning=compact?\nmsgDBCleanEnd=compacted\n"
-            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin only\n");
+            "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin "
+            "only\nmsgGlobalVarName=name\nmsgGlobalVarValue=value\n"
+            "[DbErrors]\nmsgNotADatabase=not ours: %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~RuntimeWindow() override { Language.SetFileName(QString()); }
+
+    // The runtime's language as the build writes it from a shipped language file.
+    void UseLanguage(const QString& designerFile)
+    {
+        InstallWidgetTranslation(Language);
+        TLanguage designer;
+        designer.SetFileName(SourcePath("data/Langs/" + designerFile));
+        fDir.WriteFile("runtime-" + designerFile, RuntimeLanguageFile(designer));
+        Language.SetFileName(fDir.Path("runtime-" + designerFile));
+    }
 
     // Shows the window on `design`; the start goes on in the event loop.
     TfrmMain& Start(const QString& design)
@@ -43,6 +61,17 @@ protected:
         fTerminated = std::make_unique<QSignalSpy>(fWindow.get(), &TfrmMain::Terminated);
         fWindow->show();
         return *fWindow;
+    }
+
+    // A run of the application on `forms` that stores `rows` (an INSERT) and ends.
+    void RunOnce(const QList<TFormDef>& forms, const QString& rows)
+    {
+        WriteApplicationDatabase(fDir.Path("app.res"), forms);
+        Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
+        fWindow->ADOConnectionData.Execute(rows);
+        fWindow->close();
+        fWindow.reset();
     }
 
     bool WaitForStatus(const QString& text)
@@ -99,6 +128,8 @@ TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
     TfrmMain& main = Start(fDir.Path("app.res"));
     ASSERT_TRUE(WaitForStatus("ready"));
     EXPECT_TRUE(main.pcDebug->isVisible());
+    const QTreeWidgetItem* headers = main.lvGlobalVars->headerItem();
+    EXPECT_EQ(QStringList({ headers->text(0), headers->text(1) }), QStringList({ "name", "value" }));
     main.close();
     EXPECT_EQ(fBoxes.Dialogs, QStringList { "frmPub" });
     EXPECT_TRUE(main.AppClosing());
@@ -124,7 +155,85 @@ TEST_F(RuntimeWindow, ASynchronisationFailureShowsItsErrorAndEndsTheProgram)
     EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_FALSE(main.LoggedIn());
-    EXPECT_TRUE(fBoxes.Texts.first().contains("app.db")) << fBoxes.Texts.first().toStdString();
+    // the language's text of the error's kind names the file
+    EXPECT_EQ(fBoxes.Texts.first(), "not ours: " + QDir::toNativeSeparators(fDir.Path("app.db")));
+    EXPECT_FALSE(fBoxes.Details.first().isEmpty());
+}
+
+// Under the English language the start-up speaks English; the engine's own words wait in the
+// details.
+TEST_F(RuntimeWindow, StartUpErrorsReadInTheInterfaceLanguage)
+{
+    UseLanguage("English.lng");
+    Start(fDir.Path("missing.res"));
+    ASSERT_EQ(fTerminated->size(), 1);
+    EXPECT_EQ(fBoxes.Texts,
+        QStringList {
+            "The file \"" + QDir::toNativeSeparators(fDir.Path("missing.res")) + "\" cannot be found." });
+
+    // a unique flag on a column whose values repeat: the start goes on without the index
+    fBoxes.Texts.clear();
+    fBoxes.Details.clear();
+    fWindow.reset();
+    RunOnce({ { "CLIENTS", { { "NAME", 1 }, { "EMAIL", 1 } } } },
+        "INSERT INTO CLIENTS (EMAIL) VALUES ('same'), ('same')");
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    EXPECT_EQ(fBoxes.Texts,
+        QStringList { "The field \"EMAIL\" of the table \"CLIENTS\" holds the same value in "
+                      "several records: it stays without its unique index." });
+    ASSERT_EQ(fBoxes.Details.size(), 1);
+    EXPECT_TRUE(fBoxes.Details.first().contains("CREATE UNIQUE INDEX"))
+        << fBoxes.Details.first().toStdString();
+    fWindow->close();
+}
+
+// A newer design grew the data file: the older program keeps a copy before it drops the values.
+TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
+{
+    UseLanguage("English.lng");
+    RunOnce({ { "CLIENTS", { { "NAME", 1 }, { "PHONE", 1 } } } },
+        "INSERT INTO CLIENTS (NAME, PHONE) VALUES ('Ann', '555')");
+    EXPECT_TRUE(fBoxes.Texts.isEmpty());
+
+    WriteApplicationDatabase(fDir.Path("app.res"), { { "CLIENTS", { { "NAME", 1 } } } });
+    Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("Ready"));
+    const QStringList backups = QDir(fDir.Path()).entryList({ "*.bck" });
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_EQ(fBoxes.Texts.size(), 1);
+    EXPECT_TRUE(fBoxes.Texts.first().endsWith(
+        "was saved as \"" + QDir::toNativeSeparators(fDir.Path(backups.first())) + "\"."))
+        << fBoxes.Texts.first().toStdString();
+    EXPECT_EQ(fWindow->ADOConnectionData.GetColumns("CLIENTS").size(), 2);
+    fWindow->close();
+}
+
+// Every page of the ribbon fits a screen 1366 pixels wide in each shipped language: no page
+// scrolls, so nothing moves under the mouse.
+TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    for (const char* language : { "English.lng",
+             "Fran\xc3\xa7"
+             "ais.lng" }) {
+        UseLanguage(QString::fromUtf8(language));
+        TfrmMain& main = Start(fDir.Path("app.res"));
+        ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+        main.resize(1366, 768);
+        for (QWidget* page : { main.tsHome, main.tsTools }) {
+            main.pcMenubar->setCurrentWidget(page);
+            const QScrollArea* scroll = page->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(scroll->widget()->sizeHint().width(), scroll->viewport()->width())
+                << language << ' ' << page->objectName().toStdString();
+            // once the page has settled
+            EXPECT_TRUE(WaitUntil([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 2000));
+        }
+        main.close();
+        fWindow.reset();
+    }
 }
 
 TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)

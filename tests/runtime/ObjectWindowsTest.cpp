@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -191,8 +192,8 @@ TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
     // two objects without a ribbon button have the same caption and still their own windows
     QMdiSubWindow* notes = main.ShowObject(fNotes, TDesignObjectType::Form, false);
     QMdiSubWindow* users = main.OpenObject(fNotes + 100, TDesignObjectType::Form, false, QString());
-    EXPECT_EQ(notes->windowTitle(), "Form : ");
-    EXPECT_EQ(users->windowTitle(), "Form : ");
+    EXPECT_EQ(notes->windowTitle(), "Form: ");
+    EXPECT_EQ(users->windowTitle(), "Form: ");
     EXPECT_EQ(TTestWindow::Made, 4);
     EXPECT_EQ(main.MDITab->count(), 4);
     EXPECT_EQ(main.ShowObject(fClients, TDesignObjectType::Form, false), form);
@@ -232,7 +233,20 @@ TEST_F(ObjectWindows, OpenFormAtATableAndARecord)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Id, fClients);
     EXPECT_EQ(window->Record, 42); // an id no record has: the form stays on its first one
-    EXPECT_EQ(window->windowTitle(), "Form : CLIENTS form");
+    EXPECT_EQ(window->windowTitle(), "Form: CLIENTS form");
+}
+
+// The record panel shows nothing once the last window has gone, also when the window wrote its
+// position while it was closing (its data set going back to browse).
+TEST_F(ObjectWindows, TheRecordPanelEmptiesWithTheLastWindow)
+{
+    TfrmMain& main = Start({ { "Admin", "top" } });
+    ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+    QMdiSubWindow* form = main.ShowObject(fClients, TDesignObjectType::Form, false);
+    form->close();
+    main.StatusPanels[1]->setText("1/8");
+    EXPECT_TRUE(WaitUntilDeleted([&] { return main.MDITab->count() == 0; }));
+    EXPECT_EQ(main.StatusPanels[1]->text(), "");
 }
 
 TEST_F(ObjectWindows, MaximisingTwiceGivesBackTheBounds)

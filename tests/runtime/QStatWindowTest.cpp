@@ -73,14 +73,15 @@ TEST_F(QStatWindow, TheFirstFieldIsShownAndEachButtonShowsItsField)
     ASSERT_EQ(slices.size(), 3);
     EXPECT_EQ(slices[0].first.toLower(), "paris");
     EXPECT_EQ(slices[0].second, 2);
-    EXPECT_EQ(slices.mid(1), (QList<QPair<QString, double>> { { "Lyon", 1 }, { "", 1 } }) );
+    // the empty value's slice is labelled with the language's text for it
+    EXPECT_EQ(slices.mid(1), (QList<QPair<QString, double>> { { "Lyon", 1 }, { "(none)", 1 } }));
     EXPECT_TRUE(window->Series1->slices()[0]->isLabelVisible());
 
     QTest::mouseClick(buttons[1], Qt::LeftButton);
     EXPECT_TRUE(buttons[1]->isChecked());
     EXPECT_FALSE(buttons[0]->isChecked());
     EXPECT_EQ(window->lbTitle->text(), "STARS");
-    EXPECT_EQ(Slices(window), (QList<QPair<QString, double>> { { "", 2 }, { "3", 2 } }));
+    EXPECT_EQ(Slices(window), (QList<QPair<QString, double>> { { "(none)", 2 }, { "3", 2 } }));
 
     // shown again (a restore): no button more
     window->hide();

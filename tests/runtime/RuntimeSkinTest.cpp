@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,7 @@ TEST_F(RuntimeSkin, TheChooserListsTheSkinsBesideTheProgramAndOkSkinsEveryWindow
     main.MdiArea->addSubWindow(label)->show();
     EXPECT_TRUE(main.actChangeSkin->isVisible());
     EXPECT_TRUE(main.actChangeSkin->isEnabled());
+    EXPECT_TRUE(main.tsTools->findChild<QToolButton*>("btnChangeSkin")->isVisibleTo(main.tsTools));
     EXPECT_EQ(qApp->styleSheet(), kBuilt);
     QFile copied(fDir.Path("skins/default.asz"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
@@ -174,6 +176,8 @@ TEST_F(RuntimeSkin, ADesignThatDoesNotLetTheUserChooseHidesTheCommandAndKeepsThe
     TRegistryIniFile(SettingsKey()).WriteString("Settings", "SkinName", "Sand");
     TfrmMain& main = Start(false);
     EXPECT_FALSE(main.actChangeSkin->isVisible());
+    // its button on the tools page goes with it
+    EXPECT_FALSE(main.tsTools->findChild<QToolButton*>("btnChangeSkin")->isVisibleTo(main.tsTools));
     EXPECT_EQ(fSkins->SkinName(), "default");
     EXPECT_EQ(qApp->styleSheet(), kBuilt);
     EXPECT_FALSE(QFileInfo::exists(fDir.Path("skins/default.asz")));

@@ -238,7 +238,7 @@ void TfrmAction::ImportWorkspace()
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(fileName + " : " + file.errorString());
+        throw EZidoError(fileName + ": " + file.errorString());
     fPage.Xml = QString::fromUtf8(file.readAll());
     BuildPage();
 }
@@ -253,7 +253,7 @@ void TfrmAction::ExportWorkspace()
     QSaveFile file(fileName);
     const QByteArray bytes = xml.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZidoError(fileName + " : " + file.errorString());
+        throw EZidoError(fileName + ": " + file.errorString());
 }
 
 void TfrmAction::ToggleDebug()

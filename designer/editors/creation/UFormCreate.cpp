@@ -8,10 +8,12 @@
 #include "UObjectCreate.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 TfrmFormCreate::TfrmFormCreate(
     zdb::TConnection& design, const QString& designFile, const QString& catalogueFile, QWidget* parent)
@@ -46,6 +48,18 @@ TfrmFormCreate::TfrmFormCreate(
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxModel, &QComboBox::activated, this, &TfrmFormCreate::cbxModelChange);
     connect(edtCaption, &QLineEdit::textChanged, this, [this] { fModelCaption = false; });
+    edtCaption->installEventFilter(this);
+}
+
+bool TfrmFormCreate::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the click that gave the focus, which places the cursor.
+    if (watched == edtCaption && event->type() == QEvent::FocusIn && fModelCaption)
+        QTimer::singleShot(0, edtCaption, [this] {
+            if (fModelCaption)
+                edtCaption->selectAll();
+        });
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmFormCreate::~TfrmFormCreate()
@@ -77,11 +91,16 @@ void TfrmFormCreate::showEvent(QShowEvent* event)
 
 void TfrmFormCreate::FillModelList()
 {
-    const auto addForms = [this](zdb::TConnection& connection, const QString& prefix) {
+    // the design's own forms are named with the design
+    const auto addForms = [this](zdb::TConnection& connection, const QString& design) {
         zdb::TStatement q
             = connection.Prepare(QStringLiteral("SELECT CAPTION,PK_FORM FROM T_FORM ORDER BY 1"));
-        while (q.Next())
-            cbxModel->addItem(prefix + q.Value(0).toString(), q.Value(1));
+        while (q.Next()) {
+            const QString caption = q.Value(0).toString();
+            cbxModel->addItem(
+                design.isEmpty() ? caption : Language.FormText(this, "msgDesignModel").arg(design, caption),
+                q.Value(1));
+        }
     };
     cbxModel->clear();
     cbxModel->addItem(Language.FormText(this, "DefaultModel"), -1);
@@ -97,8 +116,7 @@ void TfrmFormCreate::FillModelList()
             cbxModel->removeItem(1);
     }
     fCatalogueCount = cbxModel->count();
-    fErrors.Guard(
-        [&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName() + QStringLiteral(" : ")); });
+    fErrors.Guard([&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName()); });
     cbxModel->setCurrentIndex(0);
 }
 
@@ -108,6 +126,7 @@ void TfrmFormCreate::cbxModelChange(int index)
         return;
     // "No model" takes back a caption that a model put there.
     edtCaption->setText(index > 0 ? cbxModel->itemText(index) : QString());
+    edtCaption->selectAll(); // typing replaces it
     fModelCaption = index > 0;
 }
 

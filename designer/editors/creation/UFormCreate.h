@@ -29,6 +29,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A caption the model put there stays selected when the edit is clicked into, so typing
+    // replaces it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillModelList();

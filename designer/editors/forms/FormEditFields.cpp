@@ -179,7 +179,8 @@ void TfrmFormEdit::StepField(bool forward)
     if (!control)
         return;
     ObjectSizer->Detach();
-    StepZOrder(control, forward);
+    if (StepZOrder(control, forward))
+        SetModified();
     SelectControl(control);
     RefreshFieldList();
 }

@@ -1,12 +1,13 @@
 // Loading the designed form onto the surface and writing it back.
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "FormRules.h"
 #include "FormStore.h"
 #include "TDesignSurface.h"
-#include "ULang.h"
 #include "UControlField.h"
 #include "UGrid.h"
+#include "ULang.h"
 #include "UMultisel.h"
 #include "UObjSizer.h"
 
@@ -50,6 +51,7 @@ TControlField* TfrmFormEdit::NewControl(TDesignSurface* page)
 {
     auto* control = new TControlField(sbForm, page);
     connect(control, &TControlField::Clicked, this, [this, control] { Run([this, control] { SelectControl(control); }); });
+    FollowControlBounds(control, lvFields, this, [this] { SetModified(); });
     control->show();
     return control;
 }
@@ -131,6 +133,23 @@ void TfrmFormEdit::LoadForm()
     sbForm->show();
 }
 
+namespace {
+
+// The field of `controls` that a View links to: the one chosen in the panel, else the one
+// whose stored key it holds; none when that field was deleted.
+const TControlField* ViewLink(const TControlField* view, const QList<TControlField*>& controls)
+{
+    if (view->LinkedField())
+        return view->LinkedField();
+    if (view->FkFormField() != 0)
+        for (const TControlField* control : controls)
+            if (control->PkFormField() == view->FkFormField())
+                return control;
+    return nullptr;
+}
+
+} // namespace
+
 TFieldRow TfrmFormEdit::RowOf(TControlField* control, int order, int tabOrder, int page) const
 {
     TFieldRow row;
@@ -208,18 +227,19 @@ void TfrmFormEdit::SaveForm()
             rows << RowOf(control, i, tabOrders[p][i], p);
             controls << control;
         }
-    // A View linked to a field not stored yet takes its key once the field is written.
+    // A View links to a field of this form: one not stored yet takes its key once it is
+    // written, and a field deleted since leaves no key behind.
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (TControlField* linked = controls[i]->LinkedField()) {
-            rows[i].FkFormField = linked->PkFormField();
-            if (linked->PkFormField() == 0)
+        if (controls[i]->FieldType() == TDesignFieldType::View) {
+            const TControlField* linked = ViewLink(controls[i], controls);
+            rows[i].FkFormField = linked ? linked->PkFormField() : 0;
+            if (linked && linked->PkFormField() == 0)
                 rows[i].FkRow = int(controls.indexOf(linked));
         }
     const QList<int> keys = TFormStore(*fHost.Connection).Save(fHost.ObjectId, Props(), rows, QDateTime::currentDateTime());
     for (int i = 0; i < controls.size(); ++i) {
         controls[i]->SetPkFormField(keys[i]);
-        if (rows[i].FkRow >= 0)
-            controls[i]->SetFkFormField(keys[rows[i].FkRow]);
+        controls[i]->SetFkFormField(rows[i].FkRow >= 0 ? keys[rows[i].FkRow] : rows[i].FkFormField);
     }
     fCurrentPage = static_cast<TDesignSurface*>(pcForm->currentWidget());
     fModified = false;

@@ -189,25 +189,31 @@ void TfrmFormEdit::TabsDelete()
 
 void TfrmFormEdit::TabsUp()
 {
-    const int row = lbxTabs->currentRow();
-    if (row <= 0)
-        return;
-    pcForm->tabBar()->moveTab(row, row - 1);
-    lbxTabs->insertItem(row - 1, lbxTabs->takeItem(row));
-    lbxTabs->setCurrentRow(row - 1);
-    lbxTabsClick();
-    SetModified();
+    MovePage(lbxTabs->currentRow(), lbxTabs->currentRow() - 1);
 }
 
 void TfrmFormEdit::TabsDown()
 {
-    const int row = lbxTabs->currentRow();
-    if (row < 0 || row + 1 >= lbxTabs->count())
+    MovePage(lbxTabs->currentRow(), lbxTabs->currentRow() + 1);
+}
+
+void TfrmFormEdit::MovePage(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= lbxTabs->count() || to >= lbxTabs->count())
         return;
-    pcForm->tabBar()->moveTab(row, row + 1);
-    lbxTabs->insertItem(row + 1, lbxTabs->takeItem(row));
-    lbxTabs->setCurrentRow(row + 1);
+    // The moved page is the one selected and the one shown.
+    {
+        const QSignalBlocker quiet(pcForm);
+        QWidget* page = pcForm->widget(from);
+        const QString title = pcForm->tabText(from);
+        pcForm->removeTab(from);
+        pcForm->insertTab(to, page, title);
+        pcForm->setCurrentIndex(to);
+    }
+    lbxTabs->insertItem(to, lbxTabs->takeItem(from));
+    lbxTabs->setCurrentRow(to);
     lbxTabsClick();
+    pcFormChange();
     SetModified();
 }
 

@@ -202,8 +202,11 @@ void TfrmFormEdit::TimerShowFormPropertiesTimer()
     spFormWidth->setValue(pcForm->width());
     spFormHeight->setValue(pcForm->height());
     fPropsGuard = false;
+    // From a control's pages to the form's; the tabs page stays where the user left it.
+    const bool formPages = pcProperties->currentWidget() == tsForm || pcProperties->currentWidget() == tsTabs;
     ShowPropertyPages(false);
-    pcProperties->setCurrentWidget(tsForm);
+    if (!formPages)
+        pcProperties->setCurrentWidget(tsForm);
 }
 
 void TfrmFormEdit::FillProperties(TControlField* control)
@@ -324,8 +327,10 @@ void TfrmFormEdit::PropertiesChange()
     attrs.setFlag(TPictureAttr::Proportional, ckProportional->isChecked());
     attrs.setFlag(TPictureAttr::Center, ckCenter->isChecked());
     control->SetPictureAttrs(attrs);
-    if (control->geometry() != bounds)
+    if (control->geometry() != bounds) {
         ObjectSizer->Refit();
+        PlaceTools();
+    }
     if (!control->isHidden()) {
         if (item)
             item->setCheckState(Qt::Checked);

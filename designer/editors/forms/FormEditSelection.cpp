@@ -167,7 +167,6 @@ void TfrmFormEdit::ObjectSizerEndDrag()
     if (TControlField* control = FramedControl()) {
         ObjectSizer->SetLocked(control->Locked());
         ObjectSizer->Refit();
-        SetModified();
     } else if (Multisel->IsGroupAttached()) {
         Multisel->ScaleGroup();
     }

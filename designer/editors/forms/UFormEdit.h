@@ -191,6 +191,7 @@ private:
     void lbxTabsClick();
     void edtTabsChange();
     void cbxTabsPosChange();
+    void MovePage(int from, int to);
     void ppChangePagePopup();
     void pcMainChange();
 

@@ -11,6 +11,37 @@
 
 #include <QAction>
 
+namespace {
+
+constexpr int Gap = 10; // the grid's step
+
+int NextStep(int v)
+{
+    return (v + Gap - 1) / Gap * Gap;
+}
+
+// A new item goes to the right of the one added before it, or, when it would pass the panel's
+// right edge, below every item at the left; the first one stays where new items start.
+void PlaceClearOf(TControlField* item, const TControlField* last)
+{
+    QWidget* panel = item->parentWidget();
+    if (!last || last->parentWidget() != panel)
+        return;
+    int x = NextStep(last->x() + last->width() + Gap);
+    int y = last->y();
+    if (x + item->width() > panel->width()) {
+        int bottom = 0;
+        for (const TGraphicControlMultiSel* other : DesignControlsOf(panel))
+            if (other != item)
+                bottom = qMax(bottom, other->y() + other->height());
+        x = item->x();
+        y = NextStep(bottom + Gap);
+    }
+    item->SetBounds(QRect(x, y, item->width(), item->height()));
+}
+
+} // namespace
+
 void TfrmReportEdit::AddItem(TDesignFieldType type)
 {
     if (!fActivePanel)
@@ -22,6 +53,8 @@ void TfrmReportEdit::AddItem(TDesignFieldType type)
             return;
     }
     TControlField* item = NewItem(fActivePanel, type);
+    PlaceClearOf(item, fLastAdded);
+    fLastAdded = item;
     item->SetDefaultName();
     item->SetCaption(caption);
     RefreshItemList();
@@ -36,6 +69,8 @@ void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
     if (!fActivePanel)
         return;
     TControlField* item = NewItem(fActivePanel, FieldTypeFromName(button.TypeName));
+    PlaceClearOf(item, fLastAdded);
+    fLastAdded = item;
     item->SetCaption(button.Caption);
     item->SetField(button.Hint());
     item->SetUniqueName(QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));
@@ -119,7 +154,8 @@ void TfrmReportEdit::StepItem(bool forward)
     if (!item)
         return;
     ObjectSizer->Detach();
-    StepZOrder(item, forward);
+    if (StepZOrder(item, forward))
+        SetModified();
     SelectItem(item);
     RefreshItemList();
 }

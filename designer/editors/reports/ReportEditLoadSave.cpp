@@ -3,6 +3,7 @@
 
 #include "Connection.h"
 #include "DesignObjects.h"
+#include "EditorParts.h"
 #include "ReportFieldButtons.h"
 #include "TDesignSurface.h"
 #include "TdmFields.h"
@@ -61,6 +62,7 @@ TControlField* TfrmReportEdit::NewItem(TDesignSurface* panel, TDesignFieldType t
     item->SetReportElement(true);
     item->SetFieldType(type);
     connect(item, &TControlField::Clicked, this, [this, item] { Run([this, item] { SelectItem(item); }); });
+    FollowControlBounds(item, lvFields, this, [this] { SetModified(); });
     item->show();
     return item;
 }

@@ -331,8 +331,10 @@ void TfrmReportEdit::PropertiesChange()
     attrs.setFlag(TPictureAttr::Proportional, ckProportional->isChecked());
     attrs.setFlag(TPictureAttr::Center, ckCenter->isChecked());
     item->SetPictureAttrs(attrs);
-    if (item->geometry() != bounds)
+    if (item->geometry() != bounds) {
         ObjectSizer->Refit();
+        PlaceTools();
+    }
     if (ObjectSizer->Attached())
         ObjectSizer->SetLocked(item->Locked());
     else

@@ -162,7 +162,6 @@ void TfrmReportEdit::ObjectSizerEndDrag()
     if (TControlField* item = FramedItem()) {
         ObjectSizer->SetLocked(item->Locked());
         ObjectSizer->Refit();
-        SetModified();
     } else if (Multisel->IsGroupAttached()) {
         Multisel->ScaleGroup();
     }

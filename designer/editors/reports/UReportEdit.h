@@ -162,6 +162,7 @@ private:
     QPointer<TDesignSurface> fActivePanel;
     QPointer<TControlField> fShownItem;
     QPointer<TControlField> fLastItem; // the item of the list entry last handled
+    QPointer<TControlField> fLastAdded; // the next new item is placed clear of it
     int fFkView = 0;
     TPictureData fIcon;
     QString fXmlAction, fJsAction;

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -148,12 +149,17 @@ QWidget* TfrmApplicationSecurity::CreateSecurityPage()
     define->addRow(Caption("cbxSecurityPwdField"), cbxSecurityPwdField);
     define->addRow(Caption("cbxSecurityProfilField"), cbxSecurityProfilField);
 
+    lbPagesHint = Named(new QLabel, "lbPagesHint");
+    lbPagesHint->setWordWrap(true);
+
     auto layout = new QVBoxLayout(page);
     layout->addWidget(ckSecurityActive);
     layout->addWidget(gbAdmin);
     layout->addWidget(gbDefine);
+    layout->addWidget(lbPagesHint);
     layout->addStretch(1);
-    for (QWidget* w : { static_cast<QWidget*>(gbAdmin), static_cast<QWidget*>(gbDefine) })
+    for (QWidget* w : { static_cast<QWidget*>(gbAdmin), static_cast<QWidget*>(gbDefine),
+             static_cast<QWidget*>(lbPagesHint) })
         w->setMaximumWidth(560);
     return page;
 }
@@ -293,6 +299,14 @@ void TfrmApplicationSecurity::SetUpColumns()
             = grid->ColumnByField(kRightsKinds[i].CaptionField)->Caption;
         grid->ColumnsChanged();
     }
+    // A column is never narrower than its title.
+    for (const TColumnSpec& spec : specs) {
+        TDBColumnEx& column = *spec.Grid->ColumnByField(spec.Field);
+        const int logical = spec.Grid->DataSet()->FieldByName(spec.Field).Index();
+        column.Width = std::max(spec.Width, spec.Grid->horizontalHeader()->sectionSizeHint(logical));
+    }
+    for (TDBGridEx* grid : { dbgProfils, dbgProfil, dbgForms, dbgViews, dbgReports, dbgQStats })
+        grid->ColumnsChanged();
     for (zdb::TDBNavigator* navigator : { navProfils, navForms, navViews, navReports })
         TranslateNavigator(*navigator);
 }
@@ -423,6 +437,7 @@ void TfrmApplicationSecurity::UpdateState()
     btnApply->setVisible(firstPage);
     btnCancel->setVisible(firstPage);
     pcMain->setTabEnabled(pcMain->indexOf(tsSecurityProfils), s.ProfilesPage);
+    lbPagesHint->setVisible(!s.ProfilesPage);
     pcMain->setTabEnabled(pcMain->indexOf(tsSecurityObjects), s.RightsPage);
 }
 

@@ -40,6 +40,7 @@ public:
     QGroupBox *gbAdmin, *gbDefine;
     QLineEdit *edtUserdAdmin, *edtPwdAdmin, *edtPwdAdminVerif;
     QLabel *imgOk, *imgNok;
+    QLabel* lbPagesHint; // what opens the profiles and rights pages, while they are closed
     QComboBox *cbxSecurityUserForm, *cbxSecurityUserField, *cbxSecurityPwdField, *cbxSecurityProfilField;
     QPushButton* btnClearUserForm;
     TDBGridEx *dbgProfils, *dbgProfil, *dbgForms, *dbgViews, *dbgReports, *dbgQStats;

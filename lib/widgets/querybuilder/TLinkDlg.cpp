@@ -18,8 +18,8 @@ TLinkDlg::TLinkDlg(QWidget* parent)
     setObjectName(QStringLiteral("LinkDlg"));
     setWindowTitle(QStringLiteral("Link Options"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(358, 240);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // as large as its translated texts, not resizable
     auto* names = new QGridLayout;
     const char* labels[] = { "lbTable1", "lbField1", "lbTable2", "lbField2" };
     for (int i = 0; i < 4; ++i) {
@@ -97,5 +97,6 @@ void TLinkDlg::showEvent(QShowEvent* event)
     };
     for (int i = 0; i < int(JoinTypes.size()); ++i)
         fTypes->button(i)->setText(texts[i]);
+    layout()->activate(); // the size of these texts before the dialog shows
     QDialog::showEvent(event);
 }

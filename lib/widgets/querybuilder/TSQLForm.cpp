@@ -59,6 +59,12 @@ QAction* NamedAction(QObject* parent, const char* name, QStyle::StandardPixmap i
     return action;
 }
 
+// A message on the SQL page, as one comment line.
+QString SQLComment(QString message)
+{
+    return QStringLiteral("--") + message.replace(u'\n', u' ');
+}
+
 } // namespace
 
 TSQLForm::TSQLForm(QWidget* parent)
@@ -304,7 +310,24 @@ void TSQLForm::Refresh()
     if (dest >= 0 && dest < lvSortDest->topLevelItemCount())
         lvSortDest->setCurrentItem(lvSortDest->topLevelItem(dest));
     Diagram->Canvas()->update();
+    // The SQL page follows every change of the query; what cannot be written yet shows as a
+    // comment there, without a box in the middle of the change.
+    if (pcMain->currentWidget() == tsSQL) {
+        try {
+            ShowGeneratedSQL();
+        } catch (const EZidoError& e) {
+            SetSQLText(SQLComment(e.Message()));
+        }
+    }
     UpdateActions();
+}
+
+void TSQLForm::ShowGeneratedSQL()
+{
+    if (fQuery.ColumnsGrid.Validate())
+        SetSQLText(fQuery.GenerateSQL());
+    else
+        SetSQLText(SQLComment(fQuery.ColumnsGrid.ErrorText));
 }
 
 QString TSQLForm::SaveToText()
@@ -382,10 +405,7 @@ void TSQLForm::UpdateActions()
 void TSQLForm::pcMainChange()
 {
     if (pcMain->currentWidget() == tsSQL) {
-        if (fQuery.ColumnsGrid.Validate())
-            SetSQLText(fQuery.GenerateSQL());
-        else
-            SetSQLText(QStringLiteral("--") + QString(fQuery.ColumnsGrid.ErrorText).replace(u'\n', u' '));
+        ShowGeneratedSQL();
     } else if (pcMain->currentWidget() == tsResult) {
         SetSQLText(fQuery.GenerateSQL());
         fQuery.DBEngine->CloseResultQuery();

@@ -110,6 +110,7 @@ private:
     void SortCommand(const std::function<void()>& change);
     void UpdateActions();
     void SetSQLText(const QString& text);
+    void ShowGeneratedSQL(); // the model's SQL, or the columns' error as a comment
     void FileOpen();
     void FileSave();
 

@@ -14,15 +14,16 @@
 #include "USimpleBase.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -328,6 +329,30 @@ TEST_F(FileCommands, DialogsOfferDesignsFirstAndStartInTheDocumentsFolder)
     EXPECT_TRUE(filters[0].endsWith("(*.rivo)"));
     EXPECT_EQ(folder, documents);
     EXPECT_FALSE(commands->TimerOpenProject.isActive()); // cancelled: nothing opens
+}
+
+TEST_F(FileCommands, OpenStartsWhereTheOpenDesignLies)
+{
+    const QString other = dir.Path("elsewhere/Other.rivo");
+    QDir().mkpath(dir.Path("elsewhere"));
+    WriteNewDesign(other);
+    Open(other);
+    ASSERT_TRUE(connection.Connected());
+    QString folder, selected;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            folder = dialog->directory().absolutePath();
+            selected = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    commands->AskOpenFile = realAskOpenFile;
+    actions[17]->trigger(); // open: the design closes first
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(folder, dir.Path("elsewhere"));
+    EXPECT_EQ(selected, other);
 }
 
 TEST_F(FileCommands, SaveAsOntoItselfThroughALinkKeepsTheDesign)

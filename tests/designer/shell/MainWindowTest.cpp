@@ -17,18 +17,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QToolButton>
-#include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +206,29 @@ TEST_F(MainWindow, OpensInsideTheScreenAndWorksDownTo1280By720)
     const QSize least = main->minimumSizeHint();
     EXPECT_LE(least.width(), 1280 - 8) << least.width();
     EXPECT_LE(least.height(), 720 - 40) << least.height(); // a title bar and borders beside
+}
+
+// Every page of the ribbon fits a screen 1366 pixels wide in each shipped language: no page
+// scrolls, so nothing moves under the mouse.
+TEST_F(MainWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
+{
+    for (const char* language : { "Langs/English.lng",
+             "Langs/Fran\xc3\xa7"
+             "ais.lng" }) {
+        Language.SetFileName(StagePath(QString::fromUtf8(language)));
+        auto main = Create();
+        Start(*main);
+        main->resize(1366, 768);
+        for (QWidget* page : { main->tsHome, main->tsCreate, main->tsTools }) {
+            main->pcMenubar->setCurrentWidget(page);
+            const QScrollArea* scroll = page->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(scroll->widget()->sizeHint().width(), scroll->viewport()->width())
+                << language << ' ' << page->objectName().toStdString();
+            // once the page has settled
+            EXPECT_TRUE(WaitUntil([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 2000));
+        }
+    }
 }
 
 TEST_F(MainWindow, ShownTranslatedFromTheFrenchFile)

@@ -5,10 +5,15 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -50,6 +55,28 @@ TEST_F(ExpBuilder, OperatorButtonsAppendTheirText)
     for (const char* name : { "Button9", "Button5", "Button16", "Button10", "Button14" })
         Click(name);
     EXPECT_EQ(Text(), "<> %_AND ( ");
+}
+
+TEST_F(ExpBuilder, OperatorButtonsShowTheirCaptionsWholeInTheSkin)
+{
+    QFile skin(StagePath("Skins/Azure.asz"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    fBuilder.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    QApplication::processEvents();
+    const QList<QPushButton*> buttons
+        = fBuilder.findChildren<QPushButton*>(QRegularExpression("^Button\\d+$"));
+    ASSERT_EQ(buttons.size(), 16);
+    for (QPushButton* button : buttons) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_GE(text.width(), button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
+        EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+        EXPECT_TRUE(fBuilder.rect().contains(button->geometry())) << button->text().toStdString();
+    }
+    fBuilder.setStyleSheet(QString());
 }
 
 TEST_F(ExpBuilder, TablesAndFieldsAreQuoted)

@@ -229,6 +229,47 @@ TEST(SQLForm, LinkDialogSetsTheOperatorAndTheTypeOfThePair)
     EXPECT_EQ(form->Query().Links[0].JoinOperator, 0);
 }
 
+TEST(SQLForm, LinkDialogShowsItsTextsWholeInBothLanguages)
+{
+    for (const char* language : { "data/Langs/English.lng", "data/Langs/Français.lng" }) {
+        auto form = ShownBuilder();
+        Language.SetFileName(SourcePath(language));
+        AddLinkedPair(*form);
+        form->SelectedLink = 0;
+        QTimer::singleShot(0, [language] {
+            auto* dialog = qobject_cast<TLinkDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (const QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
+                EXPECT_GE(radio->width(), radio->sizeHint().width())
+                    << language << radio->text().toStdString();
+                EXPECT_TRUE(dialog->rect().contains(radio->mapTo(dialog, radio->rect().bottomRight())))
+                    << language << radio->text().toStdString();
+            }
+            dialog->reject();
+        });
+        form->OpenLinkDialog();
+    }
+    Language.SetFileName(SourcePath("data/Langs/English.lng"));
+}
+
+TEST(SQLForm, TheSqlPageFollowsEveryChangeOfTheDiagram)
+{
+    auto form = ShownBuilder();
+    form->AddTable("T_ORDER", true);
+    form->DropTable("T_CLIENT", QPoint(500, 60));
+    form->pcMain->setCurrentWidget(form->tsSQL);
+    const QString before = form->mSQL->text();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(form->DropLink(
+                  "T_ORDER", Item(*form, "T_ORDER", "CLIENT"), "T_CLIENT", Item(*form, "T_CLIENT", "ID")),
+        0);
+    EXPECT_NE(form->mSQL->text(), before); // the join, without leaving the page
+    EXPECT_EQ(form->mSQL->text(), form->GenerateSQL());
+    form->SelectedLink = 0;
+    form->mnuBreakConnect->trigger();
+    EXPECT_EQ(form->mSQL->text(), before);
+}
+
 TEST(SQLForm, ClosingAWindowWithCheckedFieldsAsksFirst)
 {
     auto form = ShownBuilder();

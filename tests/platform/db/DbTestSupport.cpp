@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include <functional>
 #include <sqlite3.h>
 
 TDbFixture::TDbFixture(const QString& name, bool exclusive)
@@ -18,22 +19,37 @@ void TDbFixture::Run(const QStringList& statements)
         Db->Execute(s);
 }
 
-QStringList TDbFixture::Rows(const QString& sql, const QVariantMap& params)
+namespace {
+
+// Each row's values joined by '|', as `text` writes them; nulls as "NULL".
+QStringList RowTexts(zdb::TConnection& db, const QString& sql, const QVariantMap& params,
+                     const std::function<QString(const zdb::TStatement&, int)>& text)
 {
     QStringList rows;
-    zdb::TStatement s = Db->Prepare(sql);
+    zdb::TStatement s = db.Prepare(sql);
     s.BindAll(params);
     while (s.Next()) {
         QStringList values;
-        for (int i = 0; i < s.ColumnCount(); ++i) {
-            const QVariant v = s.Value(i);
-            values << (v.isNull() ? QStringLiteral("NULL")
-                       : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate)
-                                                            : v.toString());
-        }
+        for (int i = 0; i < s.ColumnCount(); ++i)
+            values << (s.IsNull(i) ? QStringLiteral("NULL") : text(s, i));
         rows << values.join(u'|');
     }
     return rows;
+}
+
+} // namespace
+
+QStringList TDbFixture::Rows(const QString& sql, const QVariantMap& params)
+{
+    return RowTexts(*Db, sql, params, [](const zdb::TStatement& s, int i) {
+        const QVariant v = s.Value(i);
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+    });
+}
+
+QStringList TDbFixture::StoredRows(const QString& sql, const QVariantMap& params)
+{
+    return RowTexts(*Db, sql, params, [](const zdb::TStatement& s, int i) { return s.StoredValue(i).toString(); });
 }
 
 QString TDbFixture::Schema(const QString& table)

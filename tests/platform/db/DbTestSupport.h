@@ -21,6 +21,8 @@ struct TDbFixture {
     void Run(const QStringList& statements);
     // Each row's values joined by '|', nulls as "NULL".
     QStringList Rows(const QString& sql, const QVariantMap& params = {});
+    // The same with the values as SQLite holds them (StoredValue): dates as text, true as -1.
+    QStringList StoredRows(const QString& sql, const QVariantMap& params = {});
     QString Schema(const QString& table);  // SQLite's CREATE text of the table and its indexes
 };
 

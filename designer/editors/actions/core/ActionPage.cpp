@@ -40,7 +40,7 @@ QString ReadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(fileName + " : " + file.errorString());
+        throw EZidoError(fileName + ": " + file.errorString());
     return QString::fromUtf8(file.readAll());
 }
 
@@ -49,7 +49,7 @@ void WriteText(const QString& fileName, const QString& text)
     QSaveFile file(fileName);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZidoError(fileName + " : " + file.errorString());
+        throw EZidoError(fileName + ": " + file.errorString());
 }
 
 // The text after the first `start` (without regard to case) up to the next `end`; false

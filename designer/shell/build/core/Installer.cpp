@@ -20,7 +20,7 @@ QString ReadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+        throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
     return Cp1252ToString(file.readAll());
 }
 
@@ -28,7 +28,7 @@ void WriteBytes(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw EZidoError(file.fileName() + QStringLiteral(" : ") + file.errorString());
+        throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
 // Removes the files it names when it goes.

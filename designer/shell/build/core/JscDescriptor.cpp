@@ -60,7 +60,7 @@ QString ResourceElement(const QFileInfo& file)
 {
     QFile in(file.filePath());
     if (!in.open(QIODevice::ReadOnly))
-        throw EZidoError(file.filePath() + " : " + in.errorString());
+        throw EZidoError(file.filePath() + ": " + in.errorString());
     const QString name
         = file.fileName() == QLatin1String(".htaccess") ? QStringLiteral(".htaccess.txt") : file.fileName();
     return "  <RESOURCE name=\"" + Xml(name) + "\" condition=\"\" data=\""

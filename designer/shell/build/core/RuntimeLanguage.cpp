@@ -27,6 +27,7 @@ const std::pair<const char*, const char*> kSections[] = {
     { "XLS", "XLS" },
     { "DbErrors", "DbErrors" },
     { "Script", "Script" },
+    { "Buttons", "Buttons" },
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ TEST_F(FormCreate, ModelsOfTheCatalogueThenOfTheDesignFillACaptionNobodyTyped)
 {
     auto dlg = Show();
     EXPECT_EQ(dlg->windowTitle(), "New form");
-    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Contacts", "Products", "Shop : Clients" }));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Contacts", "Products", "Shop: Clients" }));
     EXPECT_EQ(Items(category), QStringList({ "Forms", "Sales" }));
     EXPECT_EQ(category->currentText(), "Forms");
     EXPECT_EQ(caption->text(), "");
@@ -84,6 +85,23 @@ TEST_F(FormCreate, ModelsOfTheCatalogueThenOfTheDesignFillACaptionNobodyTyped)
     QTest::keyClicks(caption, "Stock");
     QTest::keyClick(model, Qt::Key_End);
     EXPECT_EQ(caption->text(), "Stock") << "a typed caption stays";
+}
+
+TEST_F(FormCreate, TypingAfterChoosingAModelReplacesItsCaption)
+{
+    auto dlg = Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    model->setFocus();
+    QTest::keyClick(model, Qt::Key_Down);
+    ASSERT_EQ(caption->text(), "Contacts");
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center()); // into the edit
+    QApplication::processEvents();
+    QTest::keyClicks(caption, "Customers");
+    EXPECT_EQ(caption->text(), "Customers");
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(caption, "s");
+    EXPECT_NE(caption->text(), "s") << "a typed caption is the user's: a click places the cursor";
 }
 
 TEST_F(FormCreate, OkCreatesTheFormFromTheChosenModel)
@@ -135,7 +153,7 @@ TEST_F(FormCreate, ARefusalIsShownAndKeepsTheDialogOpen)
 TEST_F(FormCreate, WithoutACatalogueTheDesignFormsRemainModels)
 {
     auto dlg = Show("Missing.rivo");
-    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop : Clients" }));
+    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop: Clients" }));
     QTest::keyClick(model, Qt::Key_Down);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);

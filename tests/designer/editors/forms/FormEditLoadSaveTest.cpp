@@ -135,12 +135,18 @@ TEST_F(FormEditTest, DeletedControlsLoseTheirRows)
     EXPECT_EQ(CountRows("1=1"), 0);
 }
 
-TEST_F(FormEditTest, CloseQueryAfterSelectingAControl)
+TEST_F(FormEditTest, CloseQueryAfterSelectingThenMovingAControl)
 {
     AddRow({ "NAME", 1, 20, 10 });
     TfrmFormEdit& e = Open();
     EXPECT_TRUE(e.CloseQuery());
     Frame(Control("_NAME"));
+    {
+        TModalWatcher none;
+        EXPECT_TRUE(e.CloseQuery()); // choosing a control changes nothing
+        EXPECT_TRUE(none.Texts.isEmpty());
+    }
+    e.spLeft->setValue(60);
     {
         TModalWatcher cancel(QMessageBox::Cancel);
         EXPECT_FALSE(e.CloseQuery());

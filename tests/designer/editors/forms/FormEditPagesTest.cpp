@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 TEST_F(FormEditTest, PagesAreAddedRenamedMovedAndSaved)
 {
@@ -33,6 +35,29 @@ TEST_F(FormEditTest, PagesAreAddedRenamedMovedAndSaved)
     EXPECT_FALSE(e.actTabsUp->isEnabled());
     e.SaveForm();
     EXPECT_EQ(Value("SELECT TABS & '/' & TABS_POS FROM T_FORM").toString(), "Second\r\nMain\r\n/1");
+}
+
+TEST_F(FormEditTest, AMovedPageIsTheOneSelectedAndShown)
+{
+    connection.Execute("UPDATE T_FORM SET TABS=:T", { { "T", "One\r\nTwo\r\nThree\r\n" } });
+    TfrmFormEdit& e = Open();
+    e.pcProperties->setCurrentWidget(e.tsTabs);
+    for (const auto& [move, row, title] :
+        { std::tuple { &TfrmFormEdit::TabsUp, 2, "Three" }, std::tuple { &TfrmFormEdit::TabsDown, 0, "One" },
+            std::tuple { &TfrmFormEdit::TabsUp, 2, "Two" }, std::tuple { &TfrmFormEdit::TabsUp, 1, "Two" } }) {
+        e.lbxTabs->setCurrentRow(row); // the form shows another page, or this one in the last move
+        (e.*move)();
+        QTest::qWait(150); // the panel's delayed turn to the form's pages
+        const int shown = e.pcForm->currentIndex();
+        EXPECT_EQ(e.lbxTabs->currentItem()->text(), title);
+        EXPECT_EQ(e.pcForm->tabText(shown), title);
+        EXPECT_EQ(e.lbxTabs->currentRow(), shown);
+        EXPECT_TRUE(e.pcForm->currentWidget()->isVisible()) << title;
+        EXPECT_EQ(e.CurrentPage(), e.pcForm->currentWidget());
+        EXPECT_EQ(e.pcProperties->currentWidget(), e.tsTabs) << title;
+    }
+    e.SaveForm();
+    EXPECT_EQ(Value("SELECT TABS FROM T_FORM").toString(), "Two\r\nThree\r\nOne\r\n");
 }
 
 TEST_F(FormEditTest, DownToOnePageTheHeaderGoesAndThePositionIsTop)

@@ -121,6 +121,39 @@ TEST_F(FormEditTest, AViewLinkedToANewFieldStoresItsKeyAtTheSave)
     EXPECT_EQ(Value("SELECT FK_FORM_FIELD FROM T_FORM_FIELDS WHERE FIELD_NAME='View1'").toInt(), client);
 }
 
+TEST_F(FormEditTest, DeletingTheFieldAViewLinksToClearsTheLink)
+{
+    const int client = AddRow({ "CLIENT", 1, 10, 10 });
+    const int town = AddRow({ "TOWN", 1, 10, 60 });
+    AddRow({ "NOTE", 1, 200, 10 });
+    AddRow({ "View1", 17, 10, 120, 100, 75 });
+    AddRow({ "View2", 17, 200, 120, 100, 75 });
+    connection.Execute(
+        "UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View1'", { { "K", client } });
+    connection.Execute(
+        "UPDATE T_FORM_FIELDS SET FK_FORM_FIELD=:K WHERE FIELD_NAME='View2'", { { "K", town } });
+    TfrmFormEdit& e = Open();
+    Frame(Control("_View2")); // chosen again in the panel: held to the control
+    e.cbxViewsField->setCurrentIndex(e.cbxViewsField->findText("town"));
+    e.PropertiesChange();
+    TModalWatcher yes(QMessageBox::Yes);
+    for (const char* name : { "_CLIENT", "_TOWN" }) {
+        e.lvFields->setCurrentItem(
+            e.lvFields->findItems(QString(name).mid(1).toLower(), Qt::MatchExactly).value(0));
+        e.DeleteField();
+    }
+    ASSERT_EQ(CountRows("FIELD_TYPE=1"), 3); // until the save
+    e.SaveForm();
+    EXPECT_EQ(CountRows("FIELD_TYPE=1"), 1);
+    EXPECT_EQ(CountRows("FIELD_TYPE=17 AND FK_FORM_FIELD=0"), 2);
+    editor.reset();
+    TfrmFormEdit& again = Open();
+    Frame(Control("_View1"));
+    EXPECT_EQ(again.cbxViewsField->count(), 1); // NOTE, not chosen
+    EXPECT_EQ(again.cbxViewsField->currentIndex(), -1);
+    EXPECT_EQ(Control("_View1")->FkFormField(), 0);
+}
+
 TEST_F(FormEditTest, ARelationBindsToDataFieldsOfTheChosenFormOnly)
 {
     const int other = AddTestForm(connection, "Towns", "Sales", 2);

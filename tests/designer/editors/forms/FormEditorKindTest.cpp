@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,4 +110,22 @@ TEST_F(FormEditorKind, CtrlSSavesTheActiveEditorFromTheKeyboardTarget)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(first->Modified());
     EXPECT_EQ(main.ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM_FIELDS").toInt(), 2);
+}
+
+TEST_F(FormEditorKind, ClosingTheDesignWithAnEditorOpenEndsOnTheFilePage)
+{
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
+    main.LoadObjects(otForm, clients);
+    main.actEdit->trigger();
+    ASSERT_NE(qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor()), nullptr);
+    ASSERT_EQ(main.pcMenubar->currentWidget(), main.tsAdditionalTools1);
+    main.UpdateActions();
+    ASSERT_TRUE(main.actClose->isEnabled());
+    main.actClose->trigger();
+    QTest::qWait(300); // past the tools' delayed hide
+    EXPECT_EQ(main.pcMenubar->currentWidget(), main.tsFile);
+    EXPECT_EQ(main.pcMaster->currentWidget(), main.tsMasterFile);
+    EXPECT_FALSE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
+    EXPECT_FALSE(main.actSave->isEnabled());
 }

@@ -128,6 +128,31 @@ TEST_F(SecurityWindow, LoadsWithoutShowingThePasswordAndOffersTheRightFields)
     EXPECT_EQ(fHelp, QStringList({ "application.security" }));
 }
 
+TEST_F(SecurityWindow, TheFirstPageSaysWhatOpensTheOthersAndTitlesReadWhole)
+{
+    for (const char* language : { "data/Langs/English.lng", "data/Langs/Français.lng" }) {
+        Language.SetFileName(SourcePath(language));
+        TfrmApplicationSecurity& w = Open();
+        EXPECT_TRUE(w.lbPagesHint->isHidden()) << language; // the pages are open
+        w.ckSecurityActive->click();
+        EXPECT_FALSE(w.lbPagesHint->isHidden()) << language;
+        EXPECT_EQ(
+            w.lbPagesHint->text(), Language.SectionText("frmApplicationSecurity", "lbPagesHint.Caption"));
+        EXPECT_FALSE(w.lbPagesHint->text().isEmpty());
+        for (const TDBGridEx* grid :
+            { w.dbgProfils, w.dbgProfil, w.dbgForms, w.dbgViews, w.dbgReports, w.dbgQStats }) {
+            const QHeaderView* header = grid->horizontalHeader();
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                    << language << ' ' << grid->objectName().toStdString() << ' '
+                    << grid->Model().headerData(i, Qt::Horizontal).toString().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(SecurityWindow, AChangeClosesTheOtherPagesUntilApplyAndAnUnconfirmedPasswordBlocksIt)
 {
     TfrmApplicationSecurity& w = Open();

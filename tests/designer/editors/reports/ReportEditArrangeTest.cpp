@@ -1,0 +1,94 @@
+// What marks the report editor modified (every change of a position, a size or the stacking
+// order, and nothing else), and where new items go.
+#include "ReportEditFixture.h"
+
+#include "ULang.h"
+#include "UMultisel.h"
+#include "UObjSizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+using S = TReportSection;
+using T = TDesignFieldType;
+
+TEST_F(ReportEditTest, ArrangingAGroupAsksOnCloseAndYesKeepsIt)
+{
+    TReportItem a = Row(S::Body, 0, T::Text, "A"), b = Row(S::Body, 1, T::Text, "B");
+    b.Top = 50;
+    AddItems({ a, b });
+    const struct {
+        const char* Name;
+        std::function<void(TfrmReportEdit&)> Arrange;
+        QStringList Stored; // "left,top" of A and B afterwards
+    } cases[] = {
+        { "align top", [](TfrmReportEdit& e) { e.actAlignTop->trigger(); }, { "20,10", "130,10" } },
+        { "arrow keys", [](TfrmReportEdit& e) { QTest::keyClick(e.ZAC, Qt::Key_Right); },
+            { "30,10", "140,50" } },
+        { "nothing", [](TfrmReportEdit&) {}, { "20,10", "130,50" } },
+    };
+    for (const auto& c : cases) {
+        editor.reset();
+        design.Execute("UPDATE T_REPORT_FIELDS SET ATOP=10, ALEFT=20 WHERE FIELD_NAME='A'");
+        design.Execute("UPDATE T_REPORT_FIELDS SET ATOP=50, ALEFT=130 WHERE FIELD_NAME='B'");
+        TfrmReportEdit& e = Open();
+        e.actSelectAll->trigger();
+        ASSERT_TRUE(e.Multisel->IsGroupAttached()) << c.Name;
+        ASSERT_TRUE(e.ZAC->hasFocus()) << c.Name;
+        c.Arrange(e);
+        const bool changed = c.Stored != QStringList { "20,10", "130,50" };
+        TModalWatcher yes(QMessageBox::Yes);
+        EXPECT_TRUE(e.CloseQuery()) << c.Name;
+        EXPECT_EQ(yes.Texts,
+            changed ? QStringList { Language.SectionText("frmReportEdit", "msgSaveConfirm") } : QStringList())
+            << c.Name;
+        QStringList stored;
+        for (const char* name : { "A", "B" })
+            stored << design
+                          .Scalar(QStringLiteral(
+                              "SELECT ALEFT & ',' & ATOP FROM T_REPORT_FIELDS WHERE FIELD_NAME='%1'")
+                                      .arg(QLatin1String(name)))
+                          .toString();
+        EXPECT_EQ(stored, c.Stored) << c.Name;
+    }
+}
+
+TEST_F(ReportEditTest, ChoosingAnItemIsNoChangeButAStepIs)
+{
+    AddItems({ Row(S::Body, 0, T::Text, "A"), Row(S::Body, 1, T::Text, "B") });
+    Open();
+    Frame(Item(S::Body, "_B"));
+    editor->StepItem(true); // the top-most one stays
+    EXPECT_FALSE(editor->Modified());
+    TModalWatcher none;
+    EXPECT_TRUE(editor->CloseQuery());
+    EXPECT_TRUE(none.Texts.isEmpty());
+    editor->StepItem(false);
+    EXPECT_TRUE(editor->Modified());
+}
+
+TEST_F(ReportEditTest, EachNewItemIsPlacedClearOfTheLastOne)
+{
+    TReportItem end = Row(S::Body, 0, T::Label, "End");
+    end.Left = 400;
+    end.Top = 120;
+    AddItems({ end });
+    Open();
+    QToolButton* name = editor->FieldButtons().value(1);
+    ASSERT_TRUE(name);
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(name, Qt::LeftButton);
+    Labels = { "Total" };
+    editor->AddItem(T::Label);
+    const QList<TControlField*> items = editor->Items(S::Body);
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[1]->pos(), QPoint(30, 30)); // the first where new items start, not by End
+    for (int i = 1; i < items.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry())) << i << " over " << j;
+    for (TControlField* item : items)
+        EXPECT_LE(item->x() + item->width(), editor->ActivePanel()->width()) << item->Name().toStdString();
+    EXPECT_EQ(items[2]->y(), items[1]->y()); // a row first
+}
