@@ -2,8 +2,9 @@
 // criterion whose script-set value holds a quote) over a million and a thousand orders: the
 // first rows painted, big against small, and the status line's count against SELECT COUNT(*) of
 // the prepared text stepped with SQLite on the engine's connection. Then the same view ordered by
-// a column that is no key: its first rows painted, big against small, and the longest pause of
-// the event loop while the big one counts. Exits 1 when the counts differ.
+// a column that is no key: its first rows painted, big against small (SQLite's own first row of it
+// beside), and the longest pause of the event loop while the big one counts. Exits 1 when the
+// counts differ.
 #include "Connection.h"
 #include "LocalTime.h"
 #include "StandaloneViewHost.h"
@@ -108,10 +109,10 @@ TTimes TimeWindow(QApplication& app, TSample& sample)
     return best;
 }
 
-// SELECT COUNT(*) of the prepared text, stepped with SQLite.
-std::pair<double, int> TimeCount(TSample& sample, const QString& prepared)
+// A statement stepped to its first row with SQLite: the time and the first column.
+std::pair<double, int> TimeFirstRow(TSample& sample, const QString& text)
 {
-    const QByteArray sql = ("SELECT COUNT(*) FROM (" + prepared.trimmed() + ")").toUtf8();
+    const QByteArray sql = text.toUtf8();
     double best = 1e9;
     int rows = -1;
     for (int run = 0; run < Runs; ++run) {
@@ -140,16 +141,20 @@ int main(int argc, char** argv)
     try {
         TSample big(BigRows), small(SmallRows);
         const TTimes bigWindow = TimeWindow(app, big), smallWindow = TimeWindow(app, small);
-        const auto [countTime, countRows] = TimeCount(big, bigWindow.Prepared);
+        const auto [countTime, countRows]
+            = TimeFirstRow(big, QStringLiteral("SELECT COUNT(*) FROM (") + bigWindow.Prepared.trimmed() + ')');
         big.SetView(kSorted);
         small.SetView(kSorted);
         const TTimes bigSorted = TimeWindow(app, big), smallSorted = TimeWindow(app, small);
+        const double sortedFirstRow = TimeFirstRow(big, bigSorted.Prepared).first;
         std::printf("view window, first rows painted, %d orders: %.4f s\n", BigRows, bigWindow.Open);
         std::printf("view window, first rows painted, %d orders: %.4f s\n", SmallRows, smallWindow.Open);
         std::printf("status line count, %d orders: %.4f s (%d rows)\n", BigRows, bigWindow.Count, bigWindow.Rows);
         std::printf("sqlite3 COUNT(*) of the prepared text, %d orders: %.4f s (%d rows)\n", BigRows, countTime, countRows);
         std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", BigRows, bigSorted.Open);
         std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", SmallRows, smallSorted.Open);
+        std::printf("sqlite3 first row of the prepared text ordered by amount, %d orders: %.4f s\n", BigRows,
+            sortedFirstRow);
         std::printf("longest pause of the event loop while counting, %d orders ordered by amount: %.4f s\n", BigRows,
             bigSorted.CountGap);
         std::printf("ratio view_open: %.2f (target < 2)\n", bigWindow.Open / smallWindow.Open);
