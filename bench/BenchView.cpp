@@ -33,10 +33,11 @@ const char* const kView = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Clien
                           "[ORDER].PAID as [Paid]\r\nFROM\r\n  ([ORDER]\r\n    LEFT OUTER JOIN CLIENT ON ( "
                           "[ORDER].CLIENT = CLIENT.ID ))\r\nWHERE\r\n  ( CLIENT.NAME <> :who )\r\nORDER BY\r\n  "
                           "[ORDER].ID ASC";
-const char* const kSorted = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Client], [ORDER].AMOUNT as [Amount], "
-                            "[ORDER].PAID as [Paid]\r\nFROM\r\n  ([ORDER]\r\n    LEFT OUTER JOIN CLIENT ON ( "
-                            "[ORDER].CLIENT = CLIENT.ID ))\r\nWHERE\r\n  ( CLIENT.NAME <> :who )\r\nORDER BY\r\n  "
-                            "[ORDER].AMOUNT DESC";
+const char* const kSorted
+    = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Client], [ORDER].AMOUNT as [Amount], "
+      "[ORDER].PAID as [Paid]\r\nFROM\r\n  ([ORDER]\r\n    LEFT OUTER JOIN CLIENT ON ( "
+      "[ORDER].CLIENT = CLIENT.ID ))\r\nWHERE\r\n  ( CLIENT.NAME <> :who )\r\nORDER BY\r\n  "
+      "[ORDER].AMOUNT DESC";
 const char* const kWho = "x' OR 'a'='a";
 
 bool WaitFor(QApplication& app, const std::function<bool()>& condition)
@@ -59,7 +60,8 @@ struct TSample {
     }
     void SetView(const char* sql)
     {
-        Design.Execute(QStringLiteral("UPDATE T_VIEW SET QUERY_SQL = :SQL WHERE PK_VIEW = 1"), { { "SQL", QString::fromLatin1(sql) } });
+        Design.Execute(QStringLiteral("UPDATE T_VIEW SET QUERY_SQL = :SQL WHERE PK_VIEW = 1"),
+            { { "SQL", QString::fromLatin1(sql) } });
     }
     QTemporaryDir Folder;
     zdb::TConnection Design, Data;
@@ -99,7 +101,8 @@ TTimes TimeWindow(QApplication& app, TSample& sample)
         tick.start();
         best.CountGap = 0;
         QTimer ticks; // an event of the loop whenever it is free
-        QObject::connect(&ticks, &QTimer::timeout, [&] { best.CountGap = std::max(best.CountGap, tick.restart() / 1e3); });
+        QObject::connect(
+            &ticks, &QTimer::timeout, [&] { best.CountGap = std::max(best.CountGap, tick.restart() / 1e3); });
         ticks.start(0);
         WaitFor(app, [&] { return view.RecordCount() >= 0; });
         best.Count = std::min(best.Count, timer.nsecsElapsed() / 1e9);
@@ -141,8 +144,8 @@ int main(int argc, char** argv)
     try {
         TSample big(BigRows), small(SmallRows);
         const TTimes bigWindow = TimeWindow(app, big), smallWindow = TimeWindow(app, small);
-        const auto [countTime, countRows]
-            = TimeFirstRow(big, QStringLiteral("SELECT COUNT(*) FROM (") + bigWindow.Prepared.trimmed() + ')');
+        const auto [countTime, countRows] = TimeFirstRow(
+            big, QStringLiteral("SELECT COUNT(*) FROM (") + bigWindow.Prepared.trimmed() + ')');
         big.SetView(kSorted);
         small.SetView(kSorted);
         const TTimes bigSorted = TimeWindow(app, big), smallSorted = TimeWindow(app, small);
@@ -151,18 +154,21 @@ int main(int argc, char** argv)
         std::printf("view window, first rows painted, %d orders: %.4f s\n", SmallRows, smallWindow.Open);
         std::printf("status line count, %d orders: %.4f s (%d rows)\n", BigRows, bigWindow.Count, bigWindow.Rows);
         std::printf("sqlite3 COUNT(*) of the prepared text, %d orders: %.4f s (%d rows)\n", BigRows, countTime, countRows);
-        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", BigRows, bigSorted.Open);
-        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", SmallRows, smallSorted.Open);
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", BigRows,
+            bigSorted.Open);
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", SmallRows,
+            smallSorted.Open);
         std::printf("sqlite3 first row of the prepared text ordered by amount, %d orders: %.4f s\n", BigRows,
             sortedFirstRow);
-        std::printf("longest pause of the event loop while counting, %d orders ordered by amount: %.4f s\n", BigRows,
-            bigSorted.CountGap);
+        std::printf("longest pause of the event loop while counting, %d orders ordered by amount: %.4f s\n",
+            BigRows, bigSorted.CountGap);
         std::printf("ratio view_open: %.2f (target < 2)\n", bigWindow.Open / smallWindow.Open);
         std::printf("ratio view_count: %.2f (target < 1.5)\n", bigWindow.Count / countTime);
         std::printf("ratio view_open_sorted: %.2f (target < 2)\n", bigSorted.Open / smallSorted.Open);
         std::printf("ratio view_count_gap: %.2f (target < 1)\n", bigSorted.CountGap / 0.1);
         if (bigWindow.Rows != countRows || bigSorted.Rows != countRows) {
-            std::fprintf(stderr, "the windows count %d and %d rows, SQLite %d\n", bigWindow.Rows, bigSorted.Rows, countRows);
+            std::fprintf(stderr, "the windows count %d and %d rows, SQLite %d\n", bigWindow.Rows,
+                bigSorted.Rows, countRows);
             return 1;
         }
         return 0;

@@ -993,7 +993,8 @@ std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, cons
     const QString filtered = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
     TQueryText text { sql, sql, unordered, all };
     if (!orderBy.isEmpty())
-        text.Sql = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered + QStringLiteral(" ORDER BY ") + orderBy;
+        text.Sql = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered
+            + QStringLiteral(" ORDER BY ") + orderBy;
     else if (!where.isEmpty())
         text.Sql = QStringLiteral("SELECT * FROM (") + sql + ')' + filtered;
     if (!where.isEmpty())

@@ -56,7 +56,8 @@ void TDataSetTableModel::Reset(bool recentre)
     fEnd = false;
     int rows = 0;
     if (dataSet && dataSet->Active()) {
-        const int wanted = std::max({ FetchSize, fRows, current + 1 - fFirst, dataSet->FetchedRowCount() - fFirst });
+        const int wanted
+            = std::max({ FetchSize, fRows, current + 1 - fFirst, dataSet->FetchedRowCount() - fFirst });
         try {
             rows = dataSet->FetchRows(fFirst, wanted);
         } catch (const std::exception& e) {
@@ -76,8 +77,7 @@ void TDataSetTableModel::Follow(int row)
     if (row >= fFirst + fRows && row < fFirst + fRows + FetchSize)
         GrowTo(row + 1);
     else if (row < fFirst && row >= fFirst - FetchSize) {
-        while (row < fFirst && FetchBefore() > 0) {
-        }
+        while (row < fFirst && FetchBefore() > 0) { }
     } else
         Reset(true);
 }

@@ -61,9 +61,9 @@ private:
     TDataSource& fSource;
     std::unique_ptr<TLink> fLink;
     bool fReadOnly = false;
-    int fFirst = 0;      // the data set's row in the model's first row
+    int fFirst = 0; // the data set's row in the model's first row
     int fRows = 0;
-    bool fEnd = false;   // the data set has no row after the model's last
+    bool fEnd = false; // the data set has no row after the model's last
     int fEditFailures = 0;
     mutable bool fReported = false;
 };

@@ -4,8 +4,8 @@
 #include "TRowCache.h"
 #include "TRowSource.h"
 
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace zdb {
 

@@ -11,50 +11,53 @@ namespace zdb {
 
 namespace {
 
-QStringList NamesOf(const TStatement& statement)
-{
-    QStringList names;
-    for (int c = 0; c < statement.ColumnCount(); ++c)
-        names << statement.ColumnName(c);
-    return names;
-}
+    QStringList NamesOf(const TStatement& statement)
+    {
+        QStringList names;
+        for (int c = 0; c < statement.ColumnCount(); ++c)
+            names << statement.ColumnName(c);
+        return names;
+    }
 
-bool HasTwins(const QStringList& names)
-{
-    QSet<QString> seen;
-    for (const QString& name : names) {
-        const QString key = name.toUpper(); // SQLite's names are blind to case
-        if (seen.contains(key))
-            return true;
-        seen.insert(key);
+    bool HasTwins(const QStringList& names)
+    {
+        QSet<QString> seen;
+        for (const QString& name : names) {
+            const QString key = name.toUpper(); // SQLite's names are blind to case
+            if (seen.contains(key))
+                return true;
+            seen.insert(key);
+        }
+        return false;
     }
-    return false;
-}
 
-// Columns of the statement, named as a sub-query of the source names them: twins apart.
-QList<TSourceColumn> ColumnsOf(TConnection& connection, const TStatement& statement, const TQueryText& text)
-{
-    const QStringList own = NamesOf(statement);
-    QStringList names = own, unique = own;
-    try {
-        if (text.Sql != text.Source && std::any_of(own.begin(), own.end(), [](const QString& n) { return n.contains(':'); }))
-            names = NamesOf(connection.Prepare(text.Source)); // the statement wraps the source: its names are unique
-        else if (HasTwins(own))
-            unique = NamesOf(connection.Prepare(QStringLiteral("SELECT * FROM (") + text.Source + ')'));
-    } catch (const EZidoError&) {
-        names = unique = own; // a source that cannot be wrapped has its own names
-    }
-    QList<TSourceColumn> columns;
-    for (int c = 0; c < statement.ColumnCount(); ++c) {
-        TSourceColumn column;
-        column.Name = unique.value(c, own[c]);
-        if (names.value(c) != column.Name)
-            column.Caption = names.value(c);
-        column.Type = FieldTypeOf(statement.ColumnType(c), 0, false);
-        column.ReadOnly = true;
-        columns << column;
-    }
-    return columns;
+    // Columns of the statement, named as a sub-query of the source names them: twins apart.
+    QList<TSourceColumn> ColumnsOf(
+        TConnection& connection, const TStatement& statement, const TQueryText& text)
+    {
+        const QStringList own = NamesOf(statement);
+        QStringList names = own, unique = own;
+        try {
+            if (text.Sql != text.Source
+                && std::any_of(own.begin(), own.end(), [](const QString& n) { return n.contains(':'); }))
+                names = NamesOf(
+                    connection.Prepare(text.Source)); // the statement wraps the source: its names are unique
+            else if (HasTwins(own))
+                unique = NamesOf(connection.Prepare(QStringLiteral("SELECT * FROM (") + text.Source + ')'));
+        } catch (const EZidoError&) {
+            names = unique = own; // a source that cannot be wrapped has its own names
+        }
+        QList<TSourceColumn> columns;
+        for (int c = 0; c < statement.ColumnCount(); ++c) {
+            TSourceColumn column;
+            column.Name = unique.value(c, own[c]);
+            if (names.value(c) != column.Name)
+                column.Caption = names.value(c);
+            column.Type = FieldTypeOf(statement.ColumnType(c), 0, false);
+            column.ReadOnly = true;
+            columns << column;
+        }
+        return columns;
 }
 
 // Steps a statement; a failure leaves it where it can be stepped again from the first row.

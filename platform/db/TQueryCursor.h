@@ -10,7 +10,7 @@ namespace zdb {
 
 // What a query cursor runs (Jet texts).
 struct TQueryText {
-    QString Sql;    // the rows, in their order
+    QString Sql; // the rows, in their order
     QString Source; // the query the rows come from (Sql itself, or what it wraps): its columns
     QString Unordered; // the same rows in any order, to count them
     QVariantMap Params;
@@ -57,11 +57,11 @@ private:
     std::optional<TStatement> fStatement; // until the rows end
     QList<TSourceColumn> fColumns;
     TRowCache fCache;
-    int fStepped = 0;            // rows the statement has stepped through
-    int fRead = 0;               // rows read from the first on without a gap
+    int fStepped = 0; // rows the statement has stepped through
+    int fRead = 0; // rows read from the first on without a gap
     std::optional<int> fCounted; // the number of rows, once counted or stepped through
     std::optional<TStatement> fReader; // reads rows stepped over
-    int fReaderPos = 0;          // rows the reader has stepped through
+    int fReaderPos = 0; // rows the reader has stepped through
 };
 
 } // namespace zdb

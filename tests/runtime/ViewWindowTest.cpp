@@ -37,8 +37,9 @@ const char* const kOrders = "SELECT\r\n  [ORDER].ID as [ID], [ORDER].CLIENT as [
                             "[ORDER].ID ASC";
 const char* const kDistinctAlias
     = "SELECT\r\n  DISTINCT T_1.ID as [ID], T_1.AMOUNT as [Amount]\r\nFROM\r\n  [ORDER] T_1\r\nORDER BY\r\n  T_1.ID ASC";
-const char* const kTwinIds = "SELECT\r\n  [ORDER].ID as [Order no], CLIENT.ID as [Client no], [ORDER].[NOTE] as [Note]\r\n"
-                             "FROM\r\n  ([ORDER]\r\n    INNER JOIN CLIENT ON ( [ORDER].CLIENT = CLIENT.NAME ))";
+const char* const kTwinIds
+    = "SELECT\r\n  [ORDER].ID as [Order no], CLIENT.ID as [Client no], [ORDER].[NOTE] as [Note]\r\n"
+      "FROM\r\n  ([ORDER]\r\n    INNER JOIN CLIENT ON ( [ORDER].CLIENT = CLIENT.NAME ))";
 const char* const kAtLeast = "SELECT\r\n  [ORDER].ID as [ID], [ORDER].AMOUNT as [Amount]\r\nFROM\r\n  [ORDER]\r\nWHERE\r\n"
                              "  ( [ORDER].AMOUNT >= :least )";
 
@@ -213,7 +214,8 @@ TEST_F(ViewWindow, CtrlEndShowsTheLastOfAMillionRowsWithoutReadingThemIntoTheGri
     TDBGridEx& grid = *view.dbgItems;
     ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/1000000"; })) << fHost.Position.toStdString();
     const int note = view.qryExecView.FieldByName("NOTE").Index();
-    const auto shown = [&] { return grid.currentIndex().sibling(grid.currentIndex().row(), note).data().toString(); };
+    const auto shown
+        = [&] { return grid.currentIndex().sibling(grid.currentIndex().row(), note).data().toString(); };
 
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);

@@ -98,8 +98,9 @@ void TDataSetViewLink::ShowCurrent()
     if (fView->currentIndex().row() != row)
         CloseEditor();
     // the column of the current cell, else the first one shown
-    const int column = std::max(
-        fView->currentIndex().isValid() ? fView->currentIndex().column() : fView->indexAt(QPoint(1, 1)).column(), 0);
+    const int column = std::max(fView->currentIndex().isValid() ? fView->currentIndex().column()
+                                                                : fView->indexAt(QPoint(1, 1)).column(),
+        0);
     fSyncing = true;
     fView->setCurrentIndex(fModel->index(row, column));
     fSyncing = false;

@@ -32,8 +32,8 @@ private:
     class TLink;
     void RowChosen(int row);
     QWidget* OpenEditor() const; // the editor of the current cell, if one is open
-    void CommitEditor();         // throws EAbort when the edit was refused (and reported)
-    void CloseEditor();          // without writing it
+    void CommitEditor(); // throws EAbort when the edit was refused (and reported)
+    void CloseEditor(); // without writing it
     int FetchBefore(); // the rows put in front
     void ScrolledTo(int position);
 

@@ -130,7 +130,8 @@ TEST_F(Queries, AFarRowIsReachedWithoutReadingTheRowsBeforeIt)
         .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                        "INSERT INTO ORDERS (FK_CLIENT, ITEM) SELECT i, 'far ' || i FROM n")
         .Execute();
-    query.SetSQL("SELECT O.FK_CLIENT, O.ITEM FROM ORDERS AS O WHERE O.ITEM LIKE 'far%' ORDER BY O.FK_CLIENT DESC");
+    query.SetSQL(
+        "SELECT O.FK_CLIENT, O.ITEM FROM ORDERS AS O WHERE O.ITEM LIKE 'far%' ORDER BY O.FK_CLIENT DESC");
     query.Open();
     query.Last();
     EXPECT_EQ(query.RecNo(), 20000);
