@@ -154,6 +154,6 @@ int main()
     std::printf("data set scan %d rows: %.3f s\n", BigRows, dataSetScan);
     std::printf("sqlite scan %d rows: %.3f s\n", BigRows, rawScan);
     std::printf("ratio open: %.3f (target < 2)\n", openBig / openSmall);
-    std::printf("ratio scan: %.3f (target < 2)\n", dataSetScan / rawScan);
+    std::printf("ratio scan: %.3f (target < 1.5)\n", dataSetScan / rawScan);
     return 0;
 }

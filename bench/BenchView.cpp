@@ -1,7 +1,10 @@
 // Times a view window on a view in the builder's layout (two joined tables, ORDER BY the key, a
 // criterion whose script-set value holds a quote) over a million and a thousand orders: the
 // first rows painted, big against small, and the status line's count against SELECT COUNT(*) of
-// the prepared text stepped with SQLite on the engine's connection. Exits 1 when the counts differ.
+// the prepared text stepped with SQLite on the engine's connection. Then the same view ordered by
+// a column that is no key: its first rows painted, big against small (SQLite's own first row of it
+// beside), and the longest pause of the event loop while the big one counts. Exits 1 when the
+// counts differ.
 #include "Connection.h"
 #include "LocalTime.h"
 #include "StandaloneViewHost.h"
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -29,6 +33,11 @@ const char* const kView = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Clien
                           "[ORDER].PAID as [Paid]\r\nFROM\r\n  ([ORDER]\r\n    LEFT OUTER JOIN CLIENT ON ( "
                           "[ORDER].CLIENT = CLIENT.ID ))\r\nWHERE\r\n  ( CLIENT.NAME <> :who )\r\nORDER BY\r\n  "
                           "[ORDER].ID ASC";
+const char* const kSorted
+    = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Client], [ORDER].AMOUNT as [Amount], "
+      "[ORDER].PAID as [Paid]\r\nFROM\r\n  ([ORDER]\r\n    LEFT OUTER JOIN CLIENT ON ( "
+      "[ORDER].CLIENT = CLIENT.ID ))\r\nWHERE\r\n  ( CLIENT.NAME <> :who )\r\nORDER BY\r\n  "
+      "[ORDER].AMOUNT DESC";
 const char* const kWho = "x' OR 'a'='a";
 
 bool WaitFor(QApplication& app, const std::function<bool()>& condition)
@@ -49,12 +58,18 @@ struct TSample {
         Data.SetDataSource(Folder.filePath("app.db"));
         Data.Open();
     }
+    void SetView(const char* sql)
+    {
+        Design.Execute(QStringLiteral("UPDATE T_VIEW SET QUERY_SQL = :SQL WHERE PK_VIEW = 1"),
+            { { "SQL", QString::fromLatin1(sql) } });
+    }
     QTemporaryDir Folder;
     zdb::TConnection Design, Data;
 };
 
 struct TTimes {
     double Open = 1e9, Count = 1e9;
+    double CountGap = 0; // the longest pause of the event loop while counting, of the last run
     int Rows = -1;
     QString Prepared;
 };
@@ -82,6 +97,13 @@ TTimes TimeWindow(QApplication& app, TSample& sample)
         view.dbgItems->grab();
         best.Open = std::min(best.Open, timer.nsecsElapsed() / 1e9);
         timer.restart();
+        QElapsedTimer tick;
+        tick.start();
+        best.CountGap = 0;
+        QTimer ticks; // an event of the loop whenever it is free
+        QObject::connect(
+            &ticks, &QTimer::timeout, [&] { best.CountGap = std::max(best.CountGap, tick.restart() / 1e3); });
+        ticks.start(0);
         WaitFor(app, [&] { return view.RecordCount() >= 0; });
         best.Count = std::min(best.Count, timer.nsecsElapsed() / 1e9);
         best.Rows = view.RecordCount();
@@ -90,10 +112,10 @@ TTimes TimeWindow(QApplication& app, TSample& sample)
     return best;
 }
 
-// SELECT COUNT(*) of the prepared text, stepped with SQLite.
-std::pair<double, int> TimeCount(TSample& sample, const QString& prepared)
+// A statement stepped to its first row with SQLite: the time and the first column.
+std::pair<double, int> TimeFirstRow(TSample& sample, const QString& text)
 {
-    const QByteArray sql = ("SELECT COUNT(*) FROM (" + prepared.trimmed() + ")").toUtf8();
+    const QByteArray sql = text.toUtf8();
     double best = 1e9;
     int rows = -1;
     for (int run = 0; run < Runs; ++run) {
@@ -122,15 +144,31 @@ int main(int argc, char** argv)
     try {
         TSample big(BigRows), small(SmallRows);
         const TTimes bigWindow = TimeWindow(app, big), smallWindow = TimeWindow(app, small);
-        const auto [countTime, countRows] = TimeCount(big, bigWindow.Prepared);
+        const auto [countTime, countRows] = TimeFirstRow(
+            big, QStringLiteral("SELECT COUNT(*) FROM (") + bigWindow.Prepared.trimmed() + ')');
+        big.SetView(kSorted);
+        small.SetView(kSorted);
+        const TTimes bigSorted = TimeWindow(app, big), smallSorted = TimeWindow(app, small);
+        const double sortedFirstRow = TimeFirstRow(big, bigSorted.Prepared).first;
         std::printf("view window, first rows painted, %d orders: %.4f s\n", BigRows, bigWindow.Open);
         std::printf("view window, first rows painted, %d orders: %.4f s\n", SmallRows, smallWindow.Open);
         std::printf("status line count, %d orders: %.4f s (%d rows)\n", BigRows, bigWindow.Count, bigWindow.Rows);
         std::printf("sqlite3 COUNT(*) of the prepared text, %d orders: %.4f s (%d rows)\n", BigRows, countTime, countRows);
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", BigRows,
+            bigSorted.Open);
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", SmallRows,
+            smallSorted.Open);
+        std::printf("sqlite3 first row of the prepared text ordered by amount, %d orders: %.4f s\n", BigRows,
+            sortedFirstRow);
+        std::printf("longest pause of the event loop while counting, %d orders ordered by amount: %.4f s\n",
+            BigRows, bigSorted.CountGap);
         std::printf("ratio view_open: %.2f (target < 2)\n", bigWindow.Open / smallWindow.Open);
         std::printf("ratio view_count: %.2f (target < 1.5)\n", bigWindow.Count / countTime);
-        if (bigWindow.Rows != countRows) {
-            std::fprintf(stderr, "the window counts %d rows, SQLite %d\n", bigWindow.Rows, countRows);
+        std::printf("ratio view_open_sorted: %.2f (target < 2)\n", bigSorted.Open / smallSorted.Open);
+        std::printf("ratio view_count_gap: %.2f (target < 1)\n", bigSorted.CountGap / 0.1);
+        if (bigWindow.Rows != countRows || bigSorted.Rows != countRows) {
+            std::fprintf(stderr, "the windows count %d and %d rows, SQLite %d\n", bigWindow.Rows,
+                bigSorted.Rows, countRows);
             return 1;
         }
         return 0;

@@ -171,6 +171,7 @@ void TDataSet::CreateFields()
         auto field = std::make_unique<TField>(*this, i, columns[i].Name, TFieldClass::Data, columns[i].Type);
         field->SetReadOnly(columns[i].ReadOnly);
         field->SetRequired(columns[i].Required);
+        field->SetDisplayLabel(columns[i].Caption);
         fFields.push_back(std::move(field));
     }
     for (const TDerivedDef& def : fDerived) {
@@ -605,12 +606,18 @@ void TDataSet::Delete()
     Fire(AfterScroll);
 }
 
+void TDataSet::UpdateRecord()
+{
+    if (Active())
+        Notify(TDataSource::TEvent::UpdateRecord);
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();
+    UpdateRecord();
     if (fState != TDataSetState::Edit && fState != TDataSetState::Insert)
         return;
-    Notify(TDataSource::TEvent::UpdateRecord);
     if (fModified)
         Post();
     else
@@ -824,15 +831,26 @@ bool TDataSet::AllRowsFetched() const
     return !Active() || fSource->AtEnd();
 }
 
-void TDataSet::FetchRows(int count)
+int TDataSet::FetchRows(int first, int count)
 {
-    if (Active() && count > 0)
-        fSource->Exists(count - 1);
+    if (!Active() || first < 0 || count <= 0)
+        return 0;
+    // the grid's row `last` is the record being inserted, or a row of the source
+    const bool inserting = fState == TDataSetState::Insert;
+    const int last = first + count - 1;
+    if ((inserting && last == fInsertPos) || fSource->Row(inserting && last > fInsertPos ? last - 1 : last))
+        return count;
+    return std::clamp(fSource->Count() + (inserting ? 1 : 0) - first, 0, count);
 }
 
 int TDataSet::CountAllRows() const
 {
     return Active() ? fSource->CountAll() : 0;
+}
+
+std::optional<TStatement> TDataSet::CountingSteps() const
+{
+    return Active() ? fSource->CountingSteps() : std::nullopt;
 }
 
 int TDataSet::CurrentRow() const
@@ -970,14 +988,18 @@ std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, cons
     QString sql = fSQL.trimmed();
     while (sql.endsWith(';'))
         sql.chop(1);
-    if (!where.isEmpty() || !orderBy.isEmpty()) {
-        sql = QStringLiteral("SELECT * FROM (") + sql + ')';
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        if (!orderBy.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + orderBy;
-    }
-    return std::make_unique<TQueryCursor>(Connection(), sql, all);
+    // The filter and the sort apply to the query's result columns; the count needs no order.
+    const QString unordered = WithoutOrderBy(sql);
+    const QString filtered = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    TQueryText text { sql, sql, unordered, all };
+    if (!orderBy.isEmpty())
+        text.Sql = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered
+            + QStringLiteral(" ORDER BY ") + orderBy;
+    else if (!where.isEmpty())
+        text.Sql = QStringLiteral("SELECT * FROM (") + sql + ')' + filtered;
+    if (!where.isEmpty())
+        text.Unordered = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered;
+    return std::make_unique<TQueryCursor>(Connection(), std::move(text));
 }
 
 } // namespace zdb

@@ -81,6 +81,9 @@ public:
     void Cancel();
     void Delete();
     void CheckBrowseMode(); // posts a changed record, cancels an unchanged one
+    // The controls write what is being typed into the fields (a grid's open cell editor: a
+    // change there puts the data set into edit state). Post and every move do it first.
+    void UpdateRecord();
     bool Modified() const { return fModified; }
     void Refresh(); // reads the rows again; the current record stays when it still exists
 
@@ -115,11 +118,15 @@ public:
 
     // Rows as a grid shows them: the record being inserted has a row of its own.
     int RowCount() const;
-    // Rows as far as read, so that a grid grows by them instead of reading every row first.
+    // Rows read from the first on, so that a grid grows by them instead of reading every row first.
     int FetchedRowCount() const;
     bool AllRowsFetched() const;
-    void FetchRows(int count); // reads on until `count` rows are there or the rows end
+    // Reads the rows first.. first + count - 1 as far as there are; returns how many there are.
+    int FetchRows(int first, int count);
     int CountAllRows() const;  // the number of records, by one count
+    // One row per record to step through, to count them a few at a time (TRowCounter); none
+    // when CountAllRows is cheap or knows the number already.
+    std::optional<TStatement> CountingSteps() const;
     int CurrentRow() const; // -1 without a record
     TRecord RowRecord(int row) const;
     void GotoRow(int row);

@@ -17,7 +17,7 @@ protected:
     void CurrentChanged() override
     {
         if (const TDataSet* dataSet = DataSet())
-            fModel.GrowTo(dataSet->CurrentRow() + 1);
+            fModel.Follow(dataSet->CurrentRow());
     }
     void RecordChanged(const TField* field) override
     {
@@ -37,47 +37,106 @@ TDataSetTableModel::TDataSetTableModel(TDataSource& source, QObject* parent)
 
 TDataSetTableModel::~TDataSetTableModel() = default;
 
-void TDataSetTableModel::Reset()
+// The run of rows starts where it did, or around the current record when it lies beyond reach;
+// it holds what it held, the current record and the rows the data set has read from the run's start.
+void TDataSetTableModel::Reset(bool recentre)
 {
     beginResetModel();
     fReported = false;
-    const TDataSet* dataSet = fLink->DataSet();
-    fRows = dataSet ? std::max(dataSet->FetchedRowCount(), dataSet->CurrentRow() + 1) : 0;
+    TDataSet* dataSet = fLink->DataSet();
+    const int current = dataSet ? dataSet->CurrentRow() : -1;
+    if (current < 0 || !dataSet->Active())
+        recentre = true;
+    else if (current < fFirst || current >= fFirst + fRows + FetchSize)
+        recentre = true;
+    if (recentre) {
+        fFirst = current < FetchSize ? 0 : current - FetchSize / 2;
+        fRows = 0;
+    }
+    fEnd = false;
+    int rows = 0;
+    if (dataSet && dataSet->Active()) {
+        const int wanted
+            = std::max({ FetchSize, fRows, current + 1 - fFirst, dataSet->FetchedRowCount() - fFirst });
+        try {
+            rows = dataSet->FetchRows(fFirst, wanted);
+        } catch (const std::exception& e) {
+            ReportLater(ExceptionMessage(e));
+        }
+        fEnd = rows < wanted;
+    }
+    fRows = rows;
     endResetModel();
 }
 
-void TDataSetTableModel::GrowTo(int rows)
+// The current record is in the model: the run grows to it, or starts again around it.
+void TDataSetTableModel::Follow(int row)
 {
-    if (rows <= fRows)
+    if (row < 0 || (row >= fFirst && row < fFirst + fRows))
         return;
-    beginInsertRows(QModelIndex(), fRows, rows - 1);
-    fRows = rows;
+    if (row >= fFirst + fRows && row < fFirst + fRows + FetchSize)
+        GrowTo(row + 1);
+    else if (row < fFirst && row >= fFirst - FetchSize) {
+        while (row < fFirst && FetchBefore() > 0) { }
+    } else
+        Reset(true);
+}
+
+void TDataSetTableModel::GrowTo(int end)
+{
+    TDataSet* dataSet = fLink->DataSet();
+    const int from = fFirst + fRows;
+    if (!dataSet || end <= from)
+        return;
+    int rows = 0;
+    try {
+        rows = dataSet->FetchRows(from, end - from);
+    } catch (const std::exception& e) {
+        ReportLater(ExceptionMessage(e));
+    }
+    if (rows < end - from)
+        fEnd = true;
+    if (rows <= 0)
+        return;
+    beginInsertRows(QModelIndex(), fRows, fRows + rows - 1);
+    fRows += rows;
     endInsertRows();
+}
+
+int TDataSetTableModel::FetchBefore()
+{
+    const int rows = std::min(fFirst, int(FetchSize));
+    if (rows <= 0)
+        return 0;
+    beginInsertRows(QModelIndex(), 0, rows - 1);
+    fFirst -= rows;
+    fRows += rows;
+    endInsertRows();
+    return rows;
+}
+
+int TDataSetTableModel::ModelRow(int dataSetRow) const
+{
+    const int row = dataSetRow - fFirst;
+    return row >= 0 && row < fRows ? row : -1;
 }
 
 bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
 {
     const TDataSet* dataSet = fLink->DataSet();
-    return !parent.isValid() && dataSet && dataSet->Active()
-        && (!dataSet->AllRowsFetched() || dataSet->FetchedRowCount() > fRows);
+    return !parent.isValid() && dataSet && dataSet->Active() && !fEnd;
 }
 
 void TDataSetTableModel::fetchMore(const QModelIndex& parent)
 {
-    TDataSet* dataSet = fLink->DataSet();
-    if (parent.isValid() || !dataSet)
-        return;
-    try {
-        dataSet->FetchRows(fRows + FetchSize);
-        GrowTo(dataSet->FetchedRowCount());
-    } catch (const std::exception& e) {
-        ReportLater(ExceptionMessage(e));
-    }
+    if (!parent.isValid())
+        GrowTo(fFirst + fRows + FetchSize);
 }
 
-void TDataSetTableModel::RowValuesChanged(int row, const TField* field)
+void TDataSetTableModel::RowValuesChanged(int dataSetRow, const TField* field)
 {
-    if (row < 0 || row >= rowCount())
+    const int row = ModelRow(dataSetRow);
+    if (row < 0)
         return;
     const int first = field ? field->Index() : 0;
     const int last = field ? field->Index() : columnCount() - 1;
@@ -124,7 +183,7 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
     if (!field || !index.isValid())
         return QVariant();
     try {
-        const TRecord record = field->DataSet().RowRecord(index.row());
+        const TRecord record = field->DataSet().RowRecord(DataSetRow(index.row()));
         switch (role) {
         case Qt::DisplayRole:
             if (field->Kind() == TFieldKind::Boolean)
@@ -156,6 +215,8 @@ QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         if (const TField* field = FieldOf(section))
             return field->DisplayLabel();
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return DataSetRow(section) + 1; // the record's number
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -170,6 +231,7 @@ Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const
     return flags | Qt::ItemIsEditable;
 }
 
+// A value equal to the cell's changes nothing: an editor closed untouched leaves the record as it was.
 bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     TField* field = FieldOf(index.column());
@@ -177,17 +239,22 @@ bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     if (role != Qt::EditRole && !(role == Qt::CheckStateRole && field->Kind() == TFieldKind::Boolean))
         return false;
-    const QString name = field->FieldName();
-    return fSource.Guard([&] {
+    if (value == data(index, role))
+        return true;
+    const int column = field->Index();
+    const int row = DataSetRow(index.row());
+    const bool done = fSource.Guard([&] {
         TDataSet& dataSet = field->DataSet();
-        dataSet.GotoRow(index.row());
+        dataSet.GotoRow(row);
         dataSet.Edit();
-        TField& target = dataSet.FieldByName(name); // fields stay, but look again after the moves
+        TField& target = dataSet.Fields(column); // fields stay, but look again after the moves
         if (role == Qt::CheckStateRole)
             target.SetValue(value.toInt() == Qt::Checked);
         else
             target.SetValue(value);
     });
+    fEditFailures += done ? 0 : 1;
+    return done;
 }
 
 bool TDataSetTableModel::submit()

@@ -4,8 +4,8 @@
 #include "TRowCache.h"
 #include "TRowSource.h"
 
-#include <deque>
 #include <optional>
+#include <vector>
 
 namespace zdb {
 
@@ -67,7 +67,7 @@ private:
     QString fColumnList;
     bool fKeyOrder;
     bool fJet; // the spec holds Jet texts: statements are translated
-    std::deque<qint64> fKeys; // grows without moving what it holds
+    std::vector<qint64> fKeys;
     bool fComplete = false;
     qint64 fLastKey;            // key order: the last key fetched
     std::optional<int> fRemain; // key order: rows after fLastKey, when counted

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Connection.h"
 #include "TFieldValue.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace zdb {
@@ -14,6 +16,7 @@ struct TSourceColumn {
     TFieldType Type;
     bool Required = false; // declared NOT NULL, and not filled by the engine
     bool ReadOnly = false;
+    QString Caption; // as the statement names it, when Name had to differ from a twin's
 };
 
 // The rows behind a data set, in cursor order (positions from 0). Values are in storage
@@ -27,9 +30,12 @@ public:
 
     virtual bool Exists(int pos) = 0; // fetches as far as needed
     virtual int Count() = 0;
-    virtual int FetchedCount() const = 0; // the rows read so far (all once AtEnd)
-    virtual bool AtEnd() const = 0;       // every row has been read
+    virtual int FetchedCount() const = 0; // the rows read so far from the first on, without a gap
+    virtual bool AtEnd() const = 0;       // every row has been reached
     virtual int CountAll() = 0;           // every row, counted without reading them all
+    // A statement with one row per row, to count them a few at a time; none when the number is
+    // known or cheap (CountAll then).
+    virtual std::optional<TStatement> CountingSteps() { return std::nullopt; }
     virtual const QVariant* Row(int pos) = 0; // null when pos does not exist
     // The row of the current record: it stays where it is until the next call, whatever
     // other rows are read (after a change at or before it, its values may be null).

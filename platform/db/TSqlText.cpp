@@ -49,6 +49,33 @@ QStringList SqlParameterNames(const QString& sql)
     return names;
 }
 
+QString WithoutOrderBy(const QString& sql)
+{
+    static const QRegularExpression words(
+        QStringLiteral("\\bTOP\\b|\\bORDER\\s+BY\\b|[()]"), QRegularExpression::CaseInsensitiveOption);
+    const QString masked = MaskSqlLiterals(sql);
+    int depth = 0;
+    qsizetype order = -1;
+    for (auto it = words.globalMatch(masked); it.hasNext();) {
+        const auto m = it.next();
+        const QChar c = m.captured().at(0);
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (depth == 0 && c.toUpper() == 'T')
+            return sql; // TOP n of an order
+        else if (depth == 0)
+            order = m.capturedStart();
+    }
+    if (order < 0)
+        return sql;
+    QString text = sql.left(order);
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
 QString BracketName(const QString& name)
 {
     if (name.isEmpty() || name.contains(']') || name.contains('['))

@@ -13,6 +13,10 @@ QString MaskSqlLiterals(const QString& sql);
 // The names of the `:name` parameters of a statement, in order of first use.
 QStringList SqlParameterNames(const QString& sql);
 
+// The statement without its last ORDER BY clause (outside parentheses), when dropping it
+// keeps the same rows: not under a TOP of the statement itself.
+QString WithoutOrderBy(const QString& sql);
+
 // A name between brackets; throws EZidoError for a name that cannot be written so.
 QString BracketName(const QString& name);
 

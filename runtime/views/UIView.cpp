@@ -57,6 +57,11 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
     ds.OnDataChange = [this](zdb::TDataSource&, const zdb::TField*) { dsDataChange(); };
     dbgItems->viewport()->installEventFilter(this);
     connect(dbgItems, &TDBGridEx::FirstPainted, this, [this] { fHost.Guard([this] { Count(); }); });
+    fCounter.OnCounted = [this](int count) {
+        fCount = count;
+        dsDataChange();
+    };
+    fCounter.OnError = ds.OnError;
     TimerClose = new QTimer(this);
     TimerClose->setObjectName("TimerClose");
     TimerClose->setSingleShot(true);
@@ -70,6 +75,7 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
 
 TfrmIView::~TfrmIView()
 {
+    fCounter.Stop();
     ds.OnError = nullptr;
     ds.OnDataChange = nullptr;
     dbgItems->viewport()->removeEventFilter(this); // the grid's events while it goes are its own
@@ -130,6 +136,7 @@ void TfrmIView::FormActivate()
 // Opens the query again; the total is counted once the grid has painted its first rows.
 void TfrmIView::OpenQuery()
 {
+    fCounter.Stop();
     qryExecView.Close();
     fCount = -1;
     qryExecView.Open();
@@ -173,10 +180,9 @@ void TfrmIView::ApplyColumns()
 
 void TfrmIView::Count()
 {
-    if (fCount >= 0 || !ShowsPosition || !qryExecView.Active())
+    if (fCount >= 0 || fCounter.Counting() || !ShowsPosition || !qryExecView.Active())
         return;
-    fCount = qryExecView.CountAllRows();
-    dsDataChange();
+    fCounter.Start(qryExecView);
 }
 
 void TfrmIView::dsDataChange()
@@ -229,7 +235,7 @@ void TfrmIView::dbgItemsDblClick(const QModelIndex& index)
     const QString table = FindIdTable();
     if (table.isEmpty() || !index.isValid() || !qryExecView.Active())
         return;
-    qryExecView.GotoRow(index.row());
+    qryExecView.GotoRow(dbgItems->Model().DataSetRow(index.row()));
     if (qryExecView.IsEmpty())
         return;
     const qint64 id = qryExecView.FieldByName(QStringLiteral("ID")).AsInteger();

@@ -2,6 +2,7 @@
 
 #include "TDataSet.h"
 #include "TDataSource.h"
+#include "TRowCounter.h"
 #include "ViewSQL.h"
 
 #include <QVariant>
@@ -56,7 +57,8 @@ public:
     // Shows only the rows whose link column equals `value` (null: none); raises when the
     // query cannot run so.
     void SetLink(const QVariant& value);
-    int RecordCount() const { return fCount; } // counted after the first paint; -1 before
+    // Counted after the first paint without holding the window; -1 until known.
+    int RecordCount() const { return fCount; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,5 +77,6 @@ private:
     bool fLinked = false;
     QVariant fLinkValue;
     int fCount = -1;
+    zdb::TRowCounter fCounter;
     QStringList fSized; // columns given their first width
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,9 @@ const char* const kOrders = "SELECT\r\n  [ORDER].ID as [ID], [ORDER].CLIENT as [
                             "[ORDER].ID ASC";
 const char* const kDistinctAlias
     = "SELECT\r\n  DISTINCT T_1.ID as [ID], T_1.AMOUNT as [Amount]\r\nFROM\r\n  [ORDER] T_1\r\nORDER BY\r\n  T_1.ID ASC";
+const char* const kTwinIds
+    = "SELECT\r\n  [ORDER].ID as [Order no], CLIENT.ID as [Client no], [ORDER].[NOTE] as [Note]\r\n"
+      "FROM\r\n  ([ORDER]\r\n    INNER JOIN CLIENT ON ( [ORDER].CLIENT = CLIENT.NAME ))";
 const char* const kAtLeast = "SELECT\r\n  [ORDER].ID as [ID], [ORDER].AMOUNT as [Amount]\r\nFROM\r\n  [ORDER]\r\nWHERE\r\n"
                              "  ( [ORDER].AMOUNT >= :least )";
 
@@ -47,7 +51,7 @@ public:
                                       "msgViewFieldNotFoundInView=cannot filter %1 of %2\n");
         Language.SetFileName(App.Dir.Path("views.lng"));
         int id = 0;
-        for (const char* sql : { kOrders, kDistinctAlias, kAtLeast })
+        for (const char* sql : { kOrders, kDistinctAlias, kAtLeast, kTwinIds })
             App.Design.Execute("INSERT INTO T_VIEW (PK_VIEW, CAPTION, CATEGORY, NORDER, FVISIBLE, QUERY_SQL) "
                                "VALUES (:ID, :C, 'Views', :ID, -1, :SQL)",
                 { { "ID", ++id }, { "C", QStringLiteral("View %1").arg(id) }, { "SQL", QString(sql) } });
@@ -198,6 +202,81 @@ TEST_F(ViewWindow, ShowsTheCaptionsHidesTheIdAndStylesTheColumns)
     }
     EXPECT_EQ(grid.ColumnByField("NOTE")->Width, 200); // a 255-character text, narrowed
     EXPECT_TRUE(view.qryExecView.FieldByName("AMOUNT").Currency());
+}
+
+TEST_F(ViewWindow, CtrlEndShowsTheLastOfAMillionRowsWithoutReadingThemIntoTheGrid)
+{
+    fApp.App.Data
+        .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                       "INSERT INTO [ORDER] (ID, AMOUNT, [NOTE]) SELECT i, i, 'order ' || i FROM n")
+        .Execute();
+    TfrmIView& view = *Open(1)->View();
+    TDBGridEx& grid = *view.dbgItems;
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/1000000"; })) << fHost.Position.toStdString();
+    const int note = view.qryExecView.FieldByName("NOTE").Index();
+    const auto shown
+        = [&] { return grid.currentIndex().sibling(grid.currentIndex().row(), note).data().toString(); };
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(fHost.Position, "1000000/1000000");
+    EXPECT_EQ(shown(), "order 1000000");
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+    EXPECT_LT(grid.Model().rowCount(), 1000);
+    EXPECT_LT(view.qryExecView.FetchedRowCount(), 1000);
+
+    // Scrolled to its top, the grid gets the rows before in front; Up goes on from there.
+    const int first = grid.Model().DataSetRow(0);
+    grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(grid.Model().DataSetRow(grid.rowAt(0)), first); // in sight still
+    EXPECT_LT(grid.Model().DataSetRow(0), first);
+    grid.setCurrentIndex(grid.indexAt(QPoint(1, 1)));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(view.qryExecView.RecNo(), first);
+    EXPECT_EQ(shown(), QStringLiteral("order %1").arg(first));
+
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(fHost.Position, "1/1000000");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
+}
+
+TEST_F(ViewWindow, TheCountFollowsARunAgainAndEndsWithItsWindow)
+{
+    fApp.App.Data
+        .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                       "INSERT INTO [ORDER] (ID, AMOUNT) SELECT i, i FROM n")
+        .Execute();
+    TfrmIView& view = *Open(1)->View();
+    ASSERT_TRUE(WaitUntil([&] { return view.qryExecView.Active(); }));
+    QTest::qWait(5); // counting
+    fApp.App.Data.Execute("DELETE FROM [ORDER] WHERE ID > 299990");
+    view.FormActivate(); // runs again: the count of the first run is dropped
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/299990"; })) << fHost.Position.toStdString();
+
+    QPointer<TfrmView> closed = Open(1);
+    ASSERT_TRUE(WaitUntil([&] { return closed->View()->qryExecView.Active(); }));
+    QTest::qWait(5);
+    closed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(closed);
+    QTest::qWait(50); // a slice of the count would come now
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
+}
+
+TEST_F(ViewWindow, TwinColumnsKeepTheirOwnCaptionsAndFilters)
+{
+    TfrmIView& view = *Open(4)->View();
+    ASSERT_TRUE(WaitUntil([&] { return view.qryExecView.Active(); }));
+    TDBGridEx& grid = *view.dbgItems;
+    ASSERT_EQ(grid.ColumnCount(), 3);
+    EXPECT_EQ(grid.Column(0).Caption, "Order no");
+    EXPECT_EQ(grid.Column(1).Caption, "Client no");
+    EXPECT_EQ(grid.Model().headerData(1, Qt::Horizontal).toString(), "Client no");
+    grid.ApplyFilterItem(1, 2, "2"); // Smith
+    EXPECT_EQ(Column(view, "NOTE"), QStringList({ "second", "fourth" }));
+    EXPECT_EQ(grid.Column(1).Caption, "Client no");
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
 }
 
 TEST_F(ViewWindow, ARefreshRunsTheQueryAgainAtTheSameRow)

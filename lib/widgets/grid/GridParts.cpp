@@ -178,7 +178,7 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor base = fGrid.palette().color(QPalette::Base);
     const bool focusedSelection = (opt.state & QStyle::State_Selected) && fGrid.hasFocus();
     if (fGrid.AlternateColor().isValid() && fGrid.AlternateColor() != base && !focusedSelection)
-        opt.backgroundBrush = index.row() % 2 == 0 ? fGrid.AlternateColor() : base;
+        opt.backgroundBrush = fGrid.Model().DataSetRow(index.row()) % 2 == 0 ? fGrid.AlternateColor() : base;
     const int columnIndex = fGrid.ColumnOfSection(index.column());
     const TDBColumnEx* column = columnIndex >= 0 ? &fGrid.fColumns[columnIndex] : nullptr;
     const zdb::TField* field = fGrid.FieldOfColumn(columnIndex);

@@ -100,6 +100,8 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
     if (!source || !dataSet || !dataSet->Active())
         return;
     source->Guard([&] {
+        if (button != TNavigateBtn::nbCancel)
+            dataSet->UpdateRecord(); // what a grid's open cell holds goes first
         switch (button) {
         case TNavigateBtn::nbFirst:
             dataSet->First();
@@ -139,7 +141,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
 
 void TDBNavigator::UpdateButtons()
 {
-    const TDataSet* dataSet = fLink->DataSet();
+    TDataSet* dataSet = fLink->DataSet();
     const bool active = dataSet && dataSet->Active();
     const bool browsing = active && dataSet->State() == TDataSetState::Browse;
     const bool editing = active && !browsing;
@@ -147,8 +149,12 @@ void TDBNavigator::UpdateButtons()
     const bool canModify = active && dataSet->CanModify();
     const int recNo = active ? dataSet->RecNo() : 0;
     const bool up = browsing && recNo > 1;
-    const bool down
-        = browsing && !empty && (recNo < dataSet->FetchedRowCount() || !dataSet->AllRowsFetched());
+    bool down = false;
+    try {
+        down = browsing && !empty && dataSet->FetchRows(recNo, 1) > 0;
+    } catch (const std::exception&) {
+        down = true; // the move will tell
+    }
     const bool enabled[kNavigateBtnCount] = { up, up, down, down, canModify && browsing,
         canModify && browsing && !empty, canModify && browsing && !empty, editing, editing, browsing };
     for (int i = 0; i < kNavigateBtnCount; ++i)

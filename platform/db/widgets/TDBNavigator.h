@@ -27,7 +27,8 @@ enum class TNavigateBtn {
 inline constexpr int kNavigateBtnCount = 10;
 
 // A row of buttons that move through a data source's data set and edit it. Each button is
-// enabled when its operation can run; errors go to the data source's OnError.
+// enabled when its operation can run; errors go to the data source's OnError. Every command but
+// Cancel first has the controls write what is being typed (TDataSet::UpdateRecord).
 class TDBNavigator : public QWidget {
     Q_OBJECT
 public:

@@ -1,9 +1,12 @@
 #include "TDataSetViewLink.h"
 
+#include "Errors.h"
 #include "TDataSetTableModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -17,6 +20,12 @@ protected:
     void ActiveChanged() override { fOwner.ShowCurrent(); }
     void DataSetChanged() override { fOwner.ShowCurrent(); }
     void CurrentChanged() override { fOwner.ShowCurrent(); }
+    void StateChanged() override
+    {
+        if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->State() == TDataSetState::Browse)
+            fOwner.CloseEditor(); // posted or cancelled: the cell shows the record
+    }
+    void UpdateRecord() override { fOwner.CommitEditor(); }
 
 private:
     TDataSetViewLink& fOwner;
@@ -35,34 +44,124 @@ TDataSetViewLink::TDataSetViewLink(QAbstractItemView* view, TDataSetTableModel* 
             if (!fSyncing && current.isValid())
                 RowChosen(current.row());
         });
+    // An editor that the reset would hide with the focus in it hands the focus on as a Tab,
+    // which moves the current row: it is closed first.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { CloseEditor(); });
+    // The view lays its rows out later; a scroll to a row that came meanwhile lays them out first.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fLayoutPending = true; });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fLayoutPending = true; });
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+        [this] { ScrolledTo(fView->verticalScrollBar()->sliderPosition()); });
+    view->installEventFilter(this);
     fLink->SetDataSource(&model->DataSource());
 }
 
 TDataSetViewLink::~TDataSetViewLink() = default;
+
+QWidget* TDataSetViewLink::OpenEditor() const
+{
+    if (!fView)
+        return nullptr;
+    const QModelIndex current = fView->currentIndex();
+    return current.isValid() ? fView->indexWidget(current) : nullptr;
+}
+
+void TDataSetViewLink::CommitEditor()
+{
+    const TDataSet* dataSet = fLink->DataSet();
+    QWidget* editor = fCommitting ? nullptr : OpenEditor();
+    if (!editor || !dataSet || fModel->DataSetRow(fView->currentIndex().row()) != dataSet->CurrentRow())
+        return;
+    const int failures = fModel->EditFailures();
+    fCommitting = true;
+    QMetaObject::invokeMethod(fView, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    fCommitting = false;
+    if (fModel->EditFailures() != failures)
+        throw EAbort(); // shown already: what was typed stays in the editor
+}
+
+void TDataSetViewLink::CloseEditor()
+{
+    if (QWidget* editor = fCommitting ? nullptr : OpenEditor())
+        QMetaObject::invokeMethod(fView, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
 
 void TDataSetViewLink::ShowCurrent()
 {
     const TDataSet* dataSet = fLink->DataSet();
     if (!fView || !fView->selectionModel() || !dataSet || !dataSet->Active())
         return;
-    const int row = dataSet->CurrentRow();
-    if (row < 0 || row >= fModel->rowCount())
+    const int row = fModel->ModelRow(dataSet->CurrentRow());
+    if (row < 0)
         return;
-    const int column = std::max(fView->currentIndex().column(), 0);
+    if (fView->currentIndex().row() != row)
+        CloseEditor();
+    // the column of the current cell, else the first one shown
+    const int column = std::max(fView->currentIndex().isValid() ? fView->currentIndex().column()
+                                                                : fView->indexAt(QPoint(1, 1)).column(),
+        0);
     fSyncing = true;
-    fView->selectionModel()->setCurrentIndex(fModel->index(row, column),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    fView->setCurrentIndex(fModel->index(row, column));
     fSyncing = false;
+    if (std::exchange(fLayoutPending, false) && fView->isVisible())
+        fView->doItemsLayout();
     fView->scrollTo(fModel->index(row, column));
 }
 
 void TDataSetViewLink::RowChosen(int row)
 {
     TDataSet* dataSet = fLink->DataSet();
-    if (!dataSet || !dataSet->Active() || dataSet->CurrentRow() == row)
+    const int target = fModel->DataSetRow(row);
+    if (!dataSet || !dataSet->Active() || dataSet->CurrentRow() == target)
         return;
-    if (!fModel->DataSource().Guard([dataSet, row] { dataSet->GotoRow(row); }))
+    if (!fModel->DataSource().Guard([dataSet, target] { dataSet->GotoRow(target); }))
         QTimer::singleShot(0, this, [this] { ShowCurrent(); }); // after the view has finished moving
+}
+
+int TDataSetViewLink::FetchBefore()
+{
+    const int added = fModel->FetchBefore();
+    if (added > 0) {
+        fView->doItemsLayout();
+        fLayoutPending = false;
+    }
+    return added;
+}
+
+// At the top of the scroll bar: the rows before come in front, and the same rows stay in sight.
+void TDataSetViewLink::ScrolledTo(int position)
+{
+    QScrollBar* bar = fView->verticalScrollBar();
+    if (position > bar->minimum() || !fModel->CanFetchBefore())
+        return;
+    const int added = FetchBefore();
+    const bool perItem = fView->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
+    bar->setSliderPosition(position + added * (perItem ? 1 : std::max(1, fView->sizeHintForRow(0))));
+}
+
+bool TDataSetViewLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != fView || event->type() != QEvent::KeyPress || !fModel->DataSource().DataSet())
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool control = key->modifiers().testFlag(Qt::ControlModifier);
+    TDataSet* dataSet = fModel->DataSource().DataSet();
+    if (control && (key->key() == Qt::Key_End || key->key() == Qt::Key_Home)) {
+        const bool last = key->key() == Qt::Key_End;
+        if (dataSet->Active())
+            fModel->DataSource().Guard([&] { last ? dataSet->Last() : dataSet->First(); });
+        return true;
+    }
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) && fModel->CanFetchBefore()) {
+        const int rowHeight = std::max(1, fView->sizeHintForRow(0));
+        const int top = fView->indexAt(QPoint(1, 1)).row();
+        if (fView->currentIndex().row() <= fView->viewport()->height() / rowHeight + 1) {
+            const int added = FetchBefore();
+            fView->scrollTo(fModel->index(std::max(top, 0) + added, 0), QAbstractItemView::PositionAtTop);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zdb

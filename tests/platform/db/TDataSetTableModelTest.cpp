@@ -87,11 +87,14 @@ TEST_F(Grid, EditsInTheViewAreWrittenBack)
     EXPECT_EQ(Cell(2, "CITY"), QVariant("Metz"));
 
     // A check box changes the record; choosing another row posts it.
-    EXPECT_TRUE(model.setData(model.index(4, Column("ACTIVE")), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(model.index(3, Column("ACTIVE")), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(clients.State(), TDataSetState::Edit);
     view.setCurrentIndex(model.index(7, 1));
     EXPECT_EQ(clients.State(), TDataSetState::Browse);
-    EXPECT_EQ(file.Connection().Scalar("SELECT ACTIVE + 0 FROM CLIENTS WHERE NAME = 'C0005'"), QVariant(qlonglong(-1)));
+    EXPECT_EQ(file.Connection().Scalar("SELECT ACTIVE + 0 FROM CLIENTS WHERE NAME = 'C0004'"),
+        QVariant(qlonglong(-1)));
+    EXPECT_TRUE(model.setData(model.index(3, Column("ACTIVE")), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(clients.State(), TDataSetState::Browse); // the same value changes nothing
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -115,11 +115,54 @@ TEST_F(Queries, RowsReadSoFarAndACountThatReadsNone)
             EXPECT_LT(query.FetchedRowCount(), total) << sql;
             EXPECT_FALSE(query.AllRowsFetched()) << sql;
         }
-        query.FetchRows(total - 10);
+        EXPECT_EQ(query.FetchRows(0, total - 10), total - 10) << sql;
         EXPECT_GE(query.FetchedRowCount(), total - 10) << sql;
-        query.FetchRows(total + 100);
+        EXPECT_EQ(query.FetchRows(total - 10, 100), 10) << sql;
         EXPECT_EQ(query.FetchedRowCount(), total) << sql;
         EXPECT_TRUE(query.AllRowsFetched()) << sql;
         EXPECT_EQ(query.CountAllRows(), total) << sql;
     }
+}
+
+TEST_F(Queries, AFarRowIsReachedWithoutReadingTheRowsBeforeIt)
+{
+    file.Connection()
+        .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO ORDERS (FK_CLIENT, ITEM) SELECT i, 'far ' || i FROM n")
+        .Execute();
+    query.SetSQL(
+        "SELECT O.FK_CLIENT, O.ITEM FROM ORDERS AS O WHERE O.ITEM LIKE 'far%' ORDER BY O.FK_CLIENT DESC");
+    query.Open();
+    query.Last();
+    EXPECT_EQ(query.RecNo(), 20000);
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), "far 1");
+    EXPECT_LT(query.FetchedRowCount(), 1000); // the rows in between were stepped over
+
+    // Rows stepped over are read when reached, backwards and forwards.
+    for (const int recNo : { 19990, 10000, 10001, 2, 15000 }) {
+        query.SetRecNo(recNo);
+        EXPECT_EQ(query.FieldByName("FK_CLIENT").AsInteger(), 20001 - recNo) << recNo;
+    }
+    query.Next();
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), "far 5000");
+    query.First();
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), "far 20000");
+    EXPECT_EQ(query.RecordCount(), 20000);
+}
+
+TEST_F(Queries, TwinColumnsAreNamedApartForFiltersAndSorts)
+{
+    query.SetSQL("SELECT C.ID, C.NAME, O.ID, O.ITEM FROM CLIENTS AS C, ORDERS AS O WHERE O.FK_CLIENT = C.ID");
+    query.Open();
+    EXPECT_EQ(query.FieldNames().join(' '), "ID NAME ID:1 ITEM");
+    EXPECT_EQ(query.Fields(2).DisplayLabel(), "ID");
+    query.SetFilter("[ID:1] = :order", { { "order", 5 } });
+    query.SetFiltered(true);
+    EXPECT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), "item 2.2");
+    query.SetFiltered(false);
+    query.SetSort("[ID:1] DESC");
+    EXPECT_EQ(query.FieldByName("ITEM").AsString(), "item 2.3");
+    EXPECT_EQ(query.FieldNames().join(' '), "ID NAME ID:1 ITEM");
+    EXPECT_EQ(query.Fields(2).DisplayLabel(), "ID");
 }

@@ -49,3 +49,22 @@ TEST(TSqlText, ParametersOutsideLiterals)
     EXPECT_EQ(BracketName("NAME"), QString("[NAME]"));
     EXPECT_ANY_THROW(BracketName("A]; DROP TABLE T; --"));
 }
+
+TEST(TSqlText, TheLastOrderByGoesWhenTheRowsStayTheSame)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "SELECT A FROM T\r\nORDER BY\r\n  A ASC", "SELECT A FROM T" },
+        { "SELECT A FROM T", "SELECT A FROM T" },
+        { "SELECT A FROM (SELECT A FROM T ORDER BY A) WHERE A > 1",
+            "SELECT A FROM (SELECT A FROM T ORDER BY A) WHERE A > 1" },
+        { "SELECT * FROM (SELECT A FROM T ORDER BY A) ORDER BY B DESC",
+            "SELECT * FROM (SELECT A FROM T ORDER BY A)" },
+        { "SELECT A FROM T WHERE B = 'x ORDER BY y' ORDER BY [ORDER BY]",
+            "SELECT A FROM T WHERE B = 'x ORDER BY y'" },
+        { "SELECT TOP 10 A FROM T ORDER BY A", "SELECT TOP 10 A FROM T ORDER BY A" },
+        { "SELECT A FROM T WHERE A IN (SELECT TOP 1 A FROM U ORDER BY A) ORDER BY A",
+            "SELECT A FROM T WHERE A IN (SELECT TOP 1 A FROM U ORDER BY A)" },
+    };
+    for (const auto& [sql, expected] : cases)
+        EXPECT_EQ(WithoutOrderBy(sql).toStdString(), expected) << sql;
+}

@@ -7,8 +7,11 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +57,27 @@ protected:
             table.tblGlobalVar.Post();
         });
         return message;
+    }
+
+    QString Rows()
+    {
+        QStringList rows;
+        zdb::TQueryDataSet q(design);
+        q.SetSQL("SELECT VARNAME, DESCRIPTION FROM T_GLOBAL_VAR ORDER BY VARNAME");
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            rows << q.Fields(0).AsString() + "=" + q.Fields(1).AsString();
+        return rows.join(", ");
+    }
+
+    // The cell editor the grid has open, after a click in the cell.
+    static QWidget* OpenEditor(QTableView& grid, int row, int column)
+    {
+        const QModelIndex index = grid.model()->index(row, column);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+        QWidget* editor = grid.indexWidget(index);
+        EXPECT_NE(editor, nullptr);
+        return editor;
     }
 
     TTestDir dir;
@@ -150,4 +174,69 @@ TEST_F(GlobalVars, ADeletionIsAskedAndNoKeepsTheRow)
     boxes.Answer = QMessageBox::Yes;
     window.sDBNavigator1->BtnClick(zdb::TNavigateBtn::nbDelete);
     EXPECT_TRUE(Names().isEmpty());
+}
+
+TEST_F(GlobalVars, TheNavigatorPostsWhatIsTypedInTheGrid)
+{
+    TModalWatcher boxes;
+    TfrmEditGlobalVar window(design);
+    window.show();
+    const auto click = [&](zdb::TNavigateBtn button) {
+        QTest::mouseClick(window.sDBNavigator1->Button(button), Qt::LeftButton);
+    };
+
+    // A name typed then posted, its editor still open.
+    click(zdb::TNavigateBtn::nbInsert);
+    QWidget* editor = OpenEditor(*window.dbGrid, 0, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "first var");
+    click(zdb::TNavigateBtn::nbPost);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join('\n').toStdString();
+    EXPECT_EQ(Rows(), "FIRST_VAR=");
+
+    // A name, Tab, a description, Post.
+    click(zdb::TNavigateBtn::nbInsert);
+    editor = OpenEditor(*window.dbGrid, window.Table.tblGlobalVar.RecNo() - 1, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "rate");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    editor = window.dbGrid->indexWidget(window.dbGrid->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "the rate of the day");
+    click(zdb::TNavigateBtn::nbPost);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join('\n').toStdString();
+    EXPECT_EQ(Rows(), "FIRST_VAR=, RATE=the rate of the day");
+
+    // A description typed on a stored row goes with a move of the navigator.
+    const QAbstractItemModel& model = *window.dbGrid->model();
+    const int first = model.match(model.index(0, 0), Qt::DisplayRole, "FIRST_VAR").value(0).row();
+    editor = OpenEditor(*window.dbGrid, first, 1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "described");
+    click(first == 0 ? zdb::TNavigateBtn::nbLast : zdb::TNavigateBtn::nbFirst);
+    EXPECT_EQ(Rows(), "FIRST_VAR=described, RATE=the rate of the day");
+}
+
+TEST_F(GlobalVars, TheGridFollowsTheTableMovedByCode)
+{
+    for (const char* name : { "ONE", "TWO", "THREE" })
+        design.Execute(QStringLiteral("INSERT INTO T_GLOBAL_VAR (VARNAME) VALUES ('%1')").arg(name));
+    TfrmEditGlobalVar window(design);
+    window.show();
+    QApplication::processEvents();
+    zdb::TTableDataSet& table = window.Table.tblGlobalVar;
+    QStringList names;
+    for (table.First(); !table.Eof(); table.Next()) {
+        names << table.FieldByName("VARNAME").AsString();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(names.join(' '), "ONE TWO THREE");
+    EXPECT_EQ(window.dbGrid->currentIndex().row(), 2);
+
+    table.Append();
+    QApplication::processEvents();
+    EXPECT_EQ(table.State(), zdb::TDataSetState::Insert);
+    EXPECT_EQ(window.dbGrid->currentIndex().row(), 3);
+    table.Cancel();
+    EXPECT_EQ(Rows(), "ONE=, THREE=, TWO=");
 }

@@ -350,3 +350,43 @@ TEST_F(DBGrid, LevelBarsAndAlternateRows)
     EXPECT_EQ(background(1), grid.palette().color(QPalette::Base));
     EXPECT_EQ(background(2), QColor(10, 200, 30));
 }
+
+TEST_F(DBGrid, TwinColumnsOfAJoinAreTwoColumns)
+{
+    file.CreateClients(3);
+    file.CreateOrders(2, 3);
+    zdb::TQueryDataSet join(file.Connection());
+    join.SetSQL("SELECT C.ID, C.NAME, O.ID, O.ITEM FROM CLIENTS AS C, ORDERS AS O WHERE O.FK_CLIENT = C.ID");
+    join.Open();
+    zdb::TDataSource joinSource(&join);
+    joinSource.OnError = source.OnError;
+    TDBGridEx grid(joinSource);
+    Show(grid);
+    ASSERT_EQ(grid.ColumnCount(), 4);
+    EXPECT_EQ(grid.Model().headerData(2, Qt::Horizontal).toString(), "ID");
+    grid.Column(0).Caption = "Client";
+    grid.Column(2).Caption = "Order";
+    grid.ColumnsChanged();
+    EXPECT_EQ(grid.Model().headerData(0, Qt::Horizontal).toString(), "Client");
+    EXPECT_EQ(grid.Model().headerData(2, Qt::Horizontal).toString(), "Order");
+
+    grid.ApplyFilterItem(2, 2, "2"); // the order's ID equals 2
+    EXPECT_EQ(join.RecordCount(), 1);
+    EXPECT_EQ(join.FieldByName("ITEM").AsString(), "item 1.2");
+    grid.ClearColumnFilter(2);
+    grid.BuildColumnMenu(2);
+    EXPECT_EQ(Texts(grid.ColumnMenu()).mid(6).join(' '), "1 2 3 4 5 6"); // the orders' values
+    grid.DoSort(2, TColumnSortOrder::csoDesc);
+    EXPECT_EQ(join.FieldByName("ITEM").AsString(), "item 2.3");
+    EXPECT_EQ(grid.SortedColumn(), 2);
+
+    grid.BuildGlobalMenu();
+    QMenu* columns = grid.GlobalMenu().actions().value(0)->menu();
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(Texts(*columns).join(' '), "Client NAME Order ITEM");
+    columns->actions().value(2)->trigger();
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.Model().headerData(2, Qt::Horizontal).toString(), "Order");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
