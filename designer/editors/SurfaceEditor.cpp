@@ -33,6 +33,16 @@ TSurfaceEditor::TSurfaceEditor(TEditHost host, QWidget* parent)
     };
 }
 
+void TSurfaceEditor::Build(const char* name)
+{
+    setObjectName(name);
+    CreateActions();
+    CreateComponents();
+    CreateToolPanels();
+    Language.TranslateForm(this);
+    UpdateActions();
+}
+
 TSurfaceEditor::~TSurfaceEditor()
 {
     // The tool panels go before the window, and the controls before the sizer.

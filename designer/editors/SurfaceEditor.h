@@ -99,6 +99,12 @@ public:
 
 protected:
     TSurfaceEditor(TEditHost host, QWidget* parent);
+    // Builds the window named `name` (the editor's actions, components and tool panels), then
+    // translates it.
+    void Build(const char* name);
+    virtual void CreateActions() = 0;
+    virtual void CreateComponents() = 0;
+    virtual void CreateToolPanels() = 0;
 
     // Actions (SurfaceEditorTools.cpp): a named action with its shortcut on this window; one
     // that adds a field of `type` through AddField; a command run through the host's guard;

@@ -4,9 +4,6 @@
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "MessageBox.h"
-#include "TDesignSurface.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "ULang.h"
 #include "UObjSizer.h"
 

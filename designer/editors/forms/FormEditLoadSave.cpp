@@ -4,11 +4,7 @@
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "FormStore.h"
-#include "TDesignSurface.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "ULang.h"
-#include "UMultisel.h"
 #include "UObjSizer.h"
 
 #include <QCheckBox>

@@ -4,25 +4,18 @@
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "FormStore.h"
-#include "MessageBox.h"
-#include "UFieldImages.h"
-#include "ULang.h"
-#include "UObjSizer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {

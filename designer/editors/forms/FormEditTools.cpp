@@ -43,6 +43,7 @@ void TfrmFormEdit::CreateActions()
         "actHideField", QStyle::SP_DialogCloseButton, [this] { HideField(); }, QKeySequence(Qt::Key_Delete));
     actShowField = CommandAction("actShowField", QStyle::SP_DialogApplyButton, [this] { ShowField(); });
     actToggleField = CommandAction("actToggleField", QStyle::SP_DialogResetButton, [this] { ToggleField(); });
+    CreatePageActions();
 }
 
 void TfrmFormEdit::CreateToolPanels()

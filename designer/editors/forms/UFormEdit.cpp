@@ -19,13 +19,7 @@
 TfrmFormEdit::TfrmFormEdit(TEditHost host, QWidget* parent)
     : TSurfaceEditor(std::move(host), parent)
 {
-    setObjectName("frmFormEdit");
-    CreateActions();
-    CreatePageActions();
-    CreateComponents();
-    CreateToolPanels();
-    Language.TranslateForm(this);
-    UpdateActions();
+    Build("frmFormEdit");
 }
 
 void TfrmFormEdit::CreateComponents()

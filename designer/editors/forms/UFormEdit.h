@@ -2,16 +2,13 @@
 
 #include "SurfaceEditor.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -94,13 +91,13 @@ public:
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
-    void CreateComponents();
+    void CreateComponents() override;
     QWidget* CreateFormProperties();
     QWidget* CreateTabsPage();
     QWidget* CreateGeneralPage();
     void CreatePageActions();
-    void CreateActions();
-    void CreateToolPanels();
+    void CreateActions() override;
+    void CreateToolPanels() override;
 
     // Loading and saving (FormEditLoadSave.cpp).
     TDesignSurface* AddPage(const QString& title);

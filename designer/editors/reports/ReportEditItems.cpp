@@ -4,10 +4,7 @@
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
 #include "TDesignSurface.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "ULang.h"
-#include "UObjSizer.h"
 
 #include <QAction>
 

@@ -5,10 +5,7 @@
 #include "DesignObjects.h"
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
-#include "TDesignSurface.h"
 #include "TdmFields.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "UObjSizer.h"
 #include "UObjectCreate.h"
 

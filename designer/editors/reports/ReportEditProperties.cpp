@@ -3,24 +3,15 @@
 #include "UReportEdit.h"
 
 #include "EditorParts.h"
-#include "MessageBox.h"
 #include "TColorButton.h"
-#include "TDesignSurface.h"
-#include "UControlField.h"
-#include "UFieldImages.h"
-#include "ULang.h"
-#include "UObjSizer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

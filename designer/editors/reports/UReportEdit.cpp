@@ -1,7 +1,6 @@
 #include "UReportEdit.h"
 
 #include "EditorParts.h"
-#include "ULang.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -10,12 +9,7 @@
 TfrmReportEdit::TfrmReportEdit(TEditHost host, QWidget* parent)
     : TSurfaceEditor(std::move(host), parent)
 {
-    setObjectName("frmReportEdit");
-    CreateActions();
-    CreateComponents();
-    CreateToolPanels();
-    Language.TranslateForm(this);
-    UpdateActions();
+    Build("frmReportEdit");
 }
 
 QWidget* TfrmReportEdit::CreateSectionPage(

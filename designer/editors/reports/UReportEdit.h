@@ -66,13 +66,13 @@ public:
 
 private:
     // Building the window (UReportEdit.cpp, ReportEditTools.cpp, ReportEditProperties.cpp).
-    void CreateComponents();
+    void CreateComponents() override;
     QWidget* CreateSectionPage(const char* pageName, const char* panelName, TDesignSurface*& panel);
     QWidget* CreateGeneralPage();
     QWidget* CreateReportPage();
     QWidget* CreateSectionPropertiesPage();
-    void CreateActions();
-    void CreateToolPanels();
+    void CreateActions() override;
+    void CreateToolPanels() override;
     void FillFieldButtons(const QList<TReportFieldButton>& buttons);
 
     // Loading and saving (ReportEditLoadSave.cpp).
