@@ -107,12 +107,11 @@ void TSurfaceEditor::CreateSurfaceHelpers()
     fFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
 }
 
-bool TSurfaceEditor::CloseQuery()
+bool TSurfaceEditor::ConfirmSave(const QString& question)
 {
     return !fModified
         || ConfirmClose(
-            Language.FormText(this, "msgSaveConfirm"), [this] { Run([this] { Save(); }); },
-            [this] { return fModified; });
+            question, [this] { Run([this] { Save(); }); }, [this] { return fModified; });
 }
 
 void TSurfaceEditor::Activate()
@@ -122,13 +121,10 @@ void TSurfaceEditor::Activate()
     UpdateActions();
 }
 
-void TSurfaceEditor::LendTools()
+void TSurfaceEditor::LendSurfaceTools(const QString& organize, const QString& create, const QString& caption)
 {
     fHost.LendTools(
-        pnToolsCreate, pnToolsOrganize, [this] { Run([this] { Save(); }); },
-        Language.FormText(this, "AdditionalsTools.Organize"),
-        Language.FormText(this, "AdditionalsTools.Create"),
-        Language.FormText(this, "AdditionalsTools.Theme"));
+        pnToolsCreate, pnToolsOrganize, [this] { Run([this] { Save(); }); }, organize, create, caption);
 }
 
 void TSurfaceEditor::Saved()
@@ -174,7 +170,7 @@ void TSurfaceEditor::SetIcon(const TPictureData& icon)
 void TSurfaceEditor::btnSelectIconClick()
 {
     TPictureData icon;
-    if (!ReadIconFile(this, AskPictureFileName(), Language.FormText(this, "msgIconSizeWarning"), icon))
+    if (!ReadIconFile(this, AskPictureFileName(), IconSizeWarning(), icon))
         return;
     SetIcon(icon);
     SetModified();

@@ -47,8 +47,7 @@ public:
     ~TSurfaceEditor() override;
 
     // TEditor
-    bool CloseQuery() override;
-    void Activate() override;
+    void Activate() override; // lends the tool panels (LendTools)
 
     bool Modified() const { return fModified; }
     TDesignSurface* Surface() const { return fSurface; } // the one shown
@@ -164,12 +163,18 @@ protected:
     void SelectFieldPicture(TControlField* control);
     void SetIcon(const TPictureData& icon);
 
+    // The texts come from the editor's own language section: the close question of a modified
+    // editor; the create and organize panels lent with their titles.
+    bool ConfirmSave(const QString& question);
+    void LendSurfaceTools(const QString& organize, const QString& create, const QString& caption);
+
     void SetModified() { fModified = true; }
     void Saved(); // clears the modified flag; refreshes the object list after a category change
     void Run(const std::function<void()>& command) const; // through the host's guard
 
     // What the editors do their own way.
-    virtual void LendTools(); // the create and organize panels
+    virtual void LendTools() = 0;
+    virtual QString IconSizeWarning() const = 0; // a chosen icon that is not 32 x 32
     virtual void ShowObjectProperties() = 0; // the object's own pages, when no control is listed
     virtual void ShowOwnPages(bool shown) = 0;
     virtual void FillOwnProperties(TControlField* control, bool another) = 0; // another: not shown last

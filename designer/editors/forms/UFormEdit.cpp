@@ -90,17 +90,24 @@ QWidget* TfrmFormEdit::CreateFormProperties()
 bool TfrmFormEdit::CloseQuery()
 {
     pcMain->setCurrentWidget(tsVisual); // takes the actions back first
-    return TSurfaceEditor::CloseQuery();
+    return ConfirmSave(Language.FormText(this, "msgSaveConfirm"));
 }
 
 void TfrmFormEdit::LendTools()
 {
-    if (pcMain->currentWidget() != tsAction)
-        return TSurfaceEditor::LendTools();
-    fHost.LendTools(
-        pnToolsActions, nullptr, [this] { Run([this] { SaveForm(); }); }, QString(),
-        Language.FormText(this, "AdditionalsTools.Actions"),
-        Language.FormText(this, "AdditionalsTools.Theme"));
+    const QString caption = Language.FormText(this, "AdditionalsTools.Theme");
+    if (pcMain->currentWidget() == tsAction)
+        fHost.LendTools(
+            pnToolsActions, nullptr, [this] { Run([this] { SaveForm(); }); }, QString(),
+            Language.FormText(this, "AdditionalsTools.Actions"), caption);
+    else
+        LendSurfaceTools(Language.FormText(this, "AdditionalsTools.Organize"),
+            Language.FormText(this, "AdditionalsTools.Create"), caption);
+}
+
+QString TfrmFormEdit::IconSizeWarning() const
+{
+    return Language.FormText(this, "msgIconSizeWarning");
 }
 
 void TfrmFormEdit::FormPropertiesChange()

@@ -141,6 +141,7 @@ private:
     void FormPropertiesChange();
     void ppChangeTypePopup();
     void LendTools() override;
+    QString IconSizeWarning() const override;
     void UpdateOwnActions(bool onControl, bool entry) override;
 
     QString fXmlAction, fJsAction;

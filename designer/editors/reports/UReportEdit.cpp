@@ -1,6 +1,7 @@
 #include "UReportEdit.h"
 
 #include "EditorParts.h"
+#include "ULang.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -10,6 +11,23 @@ TfrmReportEdit::TfrmReportEdit(TEditHost host, QWidget* parent)
     : TSurfaceEditor(std::move(host), parent)
 {
     Build("frmReportEdit");
+}
+
+bool TfrmReportEdit::CloseQuery()
+{
+    return ConfirmSave(Language.FormText(this, "msgSaveConfirm"));
+}
+
+void TfrmReportEdit::LendTools()
+{
+    LendSurfaceTools(Language.FormText(this, "AdditionalsTools.Organize"),
+        Language.FormText(this, "AdditionalsTools.Create"),
+        Language.FormText(this, "AdditionalsTools.Theme"));
+}
+
+QString TfrmReportEdit::IconSizeWarning() const
+{
+    return Language.FormText(this, "msgIconSizeWarning");
 }
 
 QWidget* TfrmReportEdit::CreateSectionPage(

@@ -27,6 +27,7 @@ public:
     explicit TfrmReportEdit(TEditHost host, QWidget* parent = nullptr);
 
     // TEditor
+    bool CloseQuery() override;
     void Save() override { SaveReport(); }
 
     void LoadReport();
@@ -81,7 +82,9 @@ private:
     TReportItem RowOf(TControlField* item, TReportSection section, int order) const;
     void ApplyReportType();
 
-    // Sections and items (UReportEdit.cpp, ReportEditItems.cpp).
+    // Sections, items and the texts of the report's section (UReportEdit.cpp, ReportEditItems.cpp).
+    void LendTools() override;
+    QString IconSizeWarning() const override;
     void pcMainChange(bool byUser);
     bool MayDelete(TControlField* item) override;
     QRect KeptInside(QRect frame) const override;
