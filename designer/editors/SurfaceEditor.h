@@ -179,9 +179,9 @@ protected:
     virtual void ShowOwnPages(bool shown) = 0;
     virtual void FillOwnProperties(TControlField* control, bool another) = 0; // another: not shown last
     virtual void ApplyOwnProperties(TControlField* control) = 0;
-    virtual void UpdateOwnActions(bool onControl, bool entry);
-    virtual void ShowEntryState(QListWidgetItem* entry, const TControlField* control);
-    virtual bool MayDelete(TControlField* control);
+    virtual void UpdateOwnActions(bool onControl, bool entry); // the enabling of the editor's own commands
+    virtual void ShowEntryState(QListWidgetItem* entry, const TControlField* control); // none by default
+    virtual bool MayDelete(TControlField* control); // true by default
     virtual QRect KeptInside(QRect frame) const; // where the sizer may end a drag: inside the surface
 
     TEditHost fHost;
