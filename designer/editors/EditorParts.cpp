@@ -78,24 +78,6 @@ void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel
     tools->move(qMax(0, x), y);
 }
 
-void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target)
-{
-    if (sizer->Attached() && sizer->ChildControl()->parentWidget() == target->parentWidget())
-        target->move(sizer->ChildControl()->pos());
-    if (target->isVisible())
-        target->setFocus();
-}
-
-void FollowControlBounds(
-    TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified)
-{
-    QObject::connect(control, &TControlField::BoundsChanged, editor, [control, list, modified] {
-        modified();
-        if (QListWidgetItem* entry = ListEntryOf(list, control))
-            entry->setIcon(FieldTypeIcon(control->FieldType(), TIconSize::Small));
-    });
-}
-
 QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control)
 {
     auto* entry = new QListWidgetItem(FieldTypeIcon(control->FieldType(), TIconSize::Small), control->GetCaption(), list);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces the form and report editors build alike: the keyboard target, the sizer and
+// The pieces the surface editors are built of: the keyboard target, the sizer and
 // grid as both set them, tool buttons, the floating tool panel's place, the field list's
 // entries, the information page, the reading of a picture file and the icon's thumbnail.
 #include "UFieldTypes.h"
@@ -45,16 +45,6 @@ QToolButton* EditorToolButton(QAction* action, bool big);
 // when it would pass the panel's width; at its top, or ending at its bottom when it would pass
 // the panel's height; never left of 0.
 void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel);
-
-// Moves the keyboard target onto the framed control (when they share a panel) and gives it
-// the focus when it is shown.
-void FocusKeyboardTarget(const TObjectSizer* sizer, QWidget* target);
-
-// Marks the editor modified whenever `control` moves or changes its size (the mouse, the arrow
-// keys, an arrangement command, the property panel), and keeps its entry in `list` showing
-// its type, which a Text or Memo takes from its height.
-void FollowControlBounds(
-    TControlField* control, QListWidget* list, QObject* editor, const std::function<void()>& modified);
 
 // The field list's entries refer to their controls.
 QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control);

@@ -1,13 +1,10 @@
-// Adding, deleting, hiding, locking, stacking and retyping the controls of the form.
+// Adding, deleting, hiding and retyping the controls of the form.
 #include "UFormEdit.h"
 
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "MessageBox.h"
-#include "TDesignSurface.h"
 #include "ULang.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "UObjSizer.h"
 
 #include <QAction>
@@ -15,7 +12,7 @@
 
 bool TfrmFormEdit::PlaceNewField(TDesignFieldType type, const QString& label, const QString& name)
 {
-    TControlField* control = NewControl(fCurrentPage);
+    TControlField* control = NewControl(fSurface);
     control->SetFieldType(type);
     try {
         if (IsDataFieldType(type) && AsksForLabel(type))
@@ -42,7 +39,7 @@ bool TfrmFormEdit::PlaceNewField(TDesignFieldType type, const QString& label, co
 
 void TfrmFormEdit::AddField(TDesignFieldType type)
 {
-    if (!fCurrentPage)
+    if (!fSurface)
         return;
     if (!AsksForLabel(type)) {
         PlaceNewField(type, QString(), QString());
@@ -70,48 +67,25 @@ void TfrmFormEdit::AddField(TDesignFieldType type)
     }
 }
 
-void TfrmFormEdit::SelectFieldPicture(TControlField* control)
+bool TfrmFormEdit::MayDelete(TControlField* control)
 {
-    QByteArray bytes;
-    QString type;
-    if (!ReadPictureFile(AskPictureFileName(), bytes, type))
-        return;
-    control->SetPictureFile(bytes);
-    control->SetPictureType(type);
-    SetModified();
-}
-
-void TfrmFormEdit::ForgetControl(const TControlField* control)
-{
-    if (FramedControl() == control)
-        ObjectSizer->Detach();
-    if (fShownControl == control)
-        fShownControl = nullptr;
-    if (fLastItem == control)
-        fLastItem = nullptr;
-}
-
-void TfrmFormEdit::DeleteField()
-{
-    TControlField* control = SelectedEntryControl();
-    if (!control)
-        return;
-    if (IsDataFieldType(control->FieldType())
-        && MessageDlg(this, Language.FormText(this, "msgFieldDeleteConfirm"), TMsgDlgType::Confirmation,
+    return !IsDataFieldType(control->FieldType())
+        || MessageDlg(this, Language.FormText(this, "msgFieldDeleteConfirm"), TMsgDlgType::Confirmation,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
-        return;
-    ForgetControl(control);
-    delete control;
-    RefreshFieldList();
-    SetModified();
+        == QMessageBox::Yes;
+}
+
+void TfrmFormEdit::ShowEntryState(QListWidgetItem* entry, const TControlField* control)
+{
+    entry->setCheckState(control->isHidden() ? Qt::Unchecked : Qt::Checked);
+    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 void TfrmFormEdit::SetFieldShown(TControlField* control, bool shown)
 {
     control->setVisible(shown);
-    if (QListWidgetItem* item = ItemOf(control))
-        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    if (QListWidgetItem* entry = ListEntryOf(lvFields, control))
+        ShowEntryState(entry, control);
     if (shown)
         SelectControl(control);
     else
@@ -137,52 +111,6 @@ void TfrmFormEdit::ToggleField()
 {
     if (TControlField* control = SelectedEntryControl())
         SetFieldShown(control, control->isHidden());
-}
-
-void TfrmFormEdit::ToggleLock()
-{
-    TControlField* control = FramedControl();
-    if (!control)
-        return;
-    control->SetLocked(!control->Locked());
-    ObjectSizer->SetLocked(control->Locked());
-    SetModified();
-    ShowProperties();
-    UpdateActions();
-}
-
-void TfrmFormEdit::SendToBack()
-{
-    TControlField* control = FramedControl();
-    if (!control)
-        return;
-    control->lower();
-    Grid->lower();
-    SetModified();
-    RefreshFieldList();
-}
-
-void TfrmFormEdit::BringToFront()
-{
-    TControlField* control = FramedControl();
-    if (!control)
-        return;
-    control->raise();
-    SelectControl(control); // the sizer and its panel go above it again
-    SetModified();
-    RefreshFieldList();
-}
-
-void TfrmFormEdit::StepField(bool forward)
-{
-    TControlField* control = FramedControl();
-    if (!control)
-        return;
-    ObjectSizer->Detach();
-    if (StepZOrder(control, forward))
-        SetModified();
-    SelectControl(control);
-    RefreshFieldList();
 }
 
 void TfrmFormEdit::ChangeType(TDesignFieldType type)

@@ -4,11 +4,7 @@
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "FormStore.h"
-#include "TDesignSurface.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "ULang.h"
-#include "UMultisel.h"
 #include "UObjSizer.h"
 
 #include <QCheckBox>
@@ -49,11 +45,7 @@ TDesignSurface* TfrmFormEdit::AddPage(const QString& title)
 
 TControlField* TfrmFormEdit::NewControl(TDesignSurface* page)
 {
-    auto* control = new TControlField(sbForm, page);
-    connect(control, &TControlField::Clicked, this, [this, control] { Run([this, control] { SelectControl(control); }); });
-    FollowControlBounds(control, lvFields, this, [this] { SetModified(); });
-    control->show();
-    return control;
+    return Adopt(new TControlField(sbForm, page));
 }
 
 void TfrmFormEdit::ApplyRow(TControlField* control, const TFieldRow& row)
@@ -111,10 +103,8 @@ void TfrmFormEdit::LoadForm()
         cbxTabsPos->setCurrentIndex(fTabsPos);
 
         const QList<TDesignSurface*> pages = Pages();
-        for (const TFieldRow& row : store.LoadFields(fHost.ObjectId)) {
-            fCurrentPage = pages[PageOfParentTab(row.ParentTab, int(pages.size()))];
-            ApplyRow(NewControl(fCurrentPage), row);
-        }
+        for (const TFieldRow& row : store.LoadFields(fHost.ObjectId))
+            ApplyRow(NewControl(pages[PageOfParentTab(row.ParentTab, int(pages.size()))]), row);
         fPropsGuard = true;
         const QString category = cbxCategory->currentText();
         cbxCategory->clear();
@@ -241,10 +231,5 @@ void TfrmFormEdit::SaveForm()
         controls[i]->SetPkFormField(keys[i]);
         controls[i]->SetFkFormField(rows[i].FkRow >= 0 ? keys[rows[i].FkRow] : rows[i].FkFormField);
     }
-    fCurrentPage = static_cast<TDesignSurface*>(pcForm->currentWidget());
-    fModified = false;
-    if (fRefreshObjects) {
-        fRefreshObjects = false;
-        fHost.RefreshObjects();
-    }
+    Saved();
 }

@@ -5,8 +5,8 @@
 #include "UAction.h"
 
 #include "MessageBox.h"
-#include "ULang.h"
 #include "UGrid.h"
+#include "ULang.h"
 #include "UMultisel.h"
 #include "UObjSizer.h"
 
@@ -96,6 +96,11 @@ void TfrmFormEdit::CreatePageActions()
     actHelp = waiting("actHelp");
 }
 
+void TfrmFormEdit::pcFormChange()
+{
+    ShowSurface(static_cast<TDesignSurface*>(pcForm->currentWidget()));
+}
+
 void TfrmFormEdit::lbxTabsClick()
 {
     fPropsGuard = true;
@@ -174,7 +179,7 @@ void TfrmFormEdit::TabsDelete()
     ParkHelpers(page);
     for (TGraphicControlMultiSel* control : page->DesignControls())
         ForgetControl(qobject_cast<TControlField*>(control));
-    fCurrentPage = nullptr;
+    fSurface = nullptr;
     {
         const QSignalBlocker quiet(pcForm);
         delete lbxTabs->takeItem(row);

@@ -1,28 +1,21 @@
 // The property panel: the settings of the listed control, written back as they change.
 #include "UFormEdit.h"
 
+#include "EditorParts.h"
 #include "FormRules.h"
 #include "FormStore.h"
-#include "EditorParts.h"
-#include "MessageBox.h"
-#include "ULang.h"
-#include "UFieldImages.h"
-#include "UObjSizer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,53 +26,13 @@ constexpr int ControlRole = Qt::UserRole + 1;
 
 } // namespace
 
-QWidget* TfrmFormEdit::CreateGeometryPage()
-{
-    auto* page = Named(new QWidget, "tsGeometry");
-    auto* form = new QFormLayout(page);
-    const auto spin = [&](QSpinBox*& box, const char* name, const char* label) {
-        box = Named(new QSpinBox, name);
-        box->setRange(-10000, 10000);
-        connect(box, &QSpinBox::valueChanged, this, [this] { Run([this] { PropertiesChange(); }); });
-        form->addRow(Named(new QLabel, label), box);
-    };
-    spin(spLeft, "spLeft", "lbLeft");
-    spin(spTop, "spTop", "lbTop");
-    spin(spWidth, "spWidth", "lbWidth");
-    spin(spHeight, "spHeight", "lbHeight");
-    for (auto [box, name] : { std::pair { &ckLocked, "ckLocked" }, { &ckVisible, "ckVisible" },
-             { &ckEnabled, "ckEnabled" }, { &ckReadOnly, "ckReadOnly" } }) {
-        *box = Named(new QCheckBox, name);
-        connect(*box, &QCheckBox::clicked, this, [this] { Run([this] { PropertiesChange(); }); });
-        form->addRow(*box);
-    }
-    return page;
-}
-
 QWidget* TfrmFormEdit::CreateGeneralPage()
 {
-    const auto changed = [this] { Run([this] { PropertiesChange(); }); };
-    const auto check = [&](QCheckBox*& box, const char* name) {
-        box = Named(new QCheckBox, name);
-        connect(box, &QCheckBox::clicked, this, changed);
-        return box;
-    };
-    const auto edit = [&](QLineEdit*& line, const char* name) {
-        line = Named(new QLineEdit, name);
-        connect(line, &QLineEdit::textEdited, this, changed);
-        return line;
-    };
-    auto* content = new QWidget;
-    auto* parts = new QVBoxLayout(content);
-    parts->setContentsMargins(4, 4, 4, 4);
-
-    auto* caption = new QFormLayout;
-    caption->addRow(Named(new QLabel, "lbCaption"), edit(edtCaption, "edtCaption"));
-    pnCaption = NamedPart("pnCaption", caption);
-    parts->addWidget(pnCaption);
-    parts->addWidget(check(ckRequired, "ckRequired"));
-    parts->addWidget(check(ckUpperCase, "ckUpperCase"));
-    parts->addWidget(check(ckUnique, "ckUnique"));
+    const auto changed = [this] { RunPropertiesChange(); };
+    QWidget* caption = CaptionPart();
+    QWidget* required = PropertyCheck(ckRequired, "ckRequired");
+    QWidget* upperCase = PropertyCheck(ckUpperCase, "ckUpperCase");
+    QWidget* unique = PropertyCheck(ckUnique, "ckUnique");
 
     auto* list = new QVBoxLayout;
     for (auto [radio, name] : { std::pair { &rbFixedList, "rbFixedList" }, { &rbAutoList, "rbAutoList" },
@@ -89,7 +42,6 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
         list->addWidget(*radio);
     }
     pnList = NamedPart("pnList", list);
-    parts->addWidget(pnList);
 
     auto* values = new QVBoxLayout;
     edtValues = Named(new QPlainTextEdit, "edtValues");
@@ -98,7 +50,6 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     values->addWidget(Named(new QLabel, "lbValues"));
     values->addWidget(edtValues);
     pnValues = NamedPart("pnValues", values);
-    parts->addWidget(pnValues);
 
     auto* relation = new QFormLayout;
     cbxForm = Named(new QComboBox, "cbxForm");
@@ -106,47 +57,24 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     cbxFormField = Named(new QComboBox, "cbxFormField");
     connect(cbxFormField, &QComboBox::activated, this, [this] {
         cbxFormField->setToolTip(cbxFormField->currentText());
-        Run([this] { PropertiesChange(); });
+        RunPropertiesChange();
     });
     relation->addRow(Named(new QLabel, "lbForm"), cbxForm);
     relation->addRow(Named(new QLabel, "lbFormField"), cbxFormField);
-    relation->addRow(check(ckUseIntegrity, "ckUseIntegrity"));
+    relation->addRow(PropertyCheck(ckUseIntegrity, "ckUseIntegrity"));
     pnRelationList = NamedPart("pnRelationList", relation);
-    parts->addWidget(pnRelationList);
 
     auto* currency = new QFormLayout;
-    edtCurrencyString = edit(edtCurrencyString, "edtCurrencyString");
-    edtCurrencyString->setMaxLength(4);
+    PropertyEdit(edtCurrencyString, "edtCurrencyString")->setMaxLength(4);
     currency->addRow(Named(new QLabel, "lbCurrencyString"), edtCurrencyString);
-    currency->addRow(check(ckUseSysCurrencyString, "ckUseSysCurrencyString"));
+    currency->addRow(PropertyCheck(ckUseSysCurrencyString, "ckUseSysCurrencyString"));
     pnCurrencyString = NamedPart("pnCurrencyString", currency);
-    parts->addWidget(pnCurrencyString);
 
     auto* defValue = new QFormLayout;
-    defValue->addRow(Named(new QLabel, "lbDefValue"), edit(edtDefValue, "edtDefValue"));
+    defValue->addRow(Named(new QLabel, "lbDefValue"), PropertyEdit(edtDefValue, "edtDefValue"));
     pnDefValue = NamedPart("pnDefValue", defValue);
-    parts->addWidget(pnDefValue);
 
-    auto* picture = new QVBoxLayout;
-    auto* buttons = new QHBoxLayout;
-    btnSelectImage = Named(new QToolButton, "btnSelectImage");
-    connect(btnSelectImage, &QToolButton::clicked, this, [this] {
-        Run([this] {
-            if (TControlField* control = SelectedEntryControl())
-                SelectFieldPicture(control);
-        });
-    });
-    btnEraseImage = Named(new QToolButton, "btnEraseImage");
-    connect(btnEraseImage, &QToolButton::clicked, this, [this] { btnEraseImageClick(); });
-    buttons->addWidget(btnSelectImage);
-    buttons->addWidget(btnEraseImage);
-    buttons->addStretch();
-    picture->addLayout(buttons);
-    picture->addWidget(check(ckStretch, "ckStretch"));
-    picture->addWidget(check(ckProportional, "ckProportional"));
-    picture->addWidget(check(ckCenter, "ckCenter"));
-    pnFixedImage = NamedPart("pnFixedImage", picture);
-    parts->addWidget(pnFixedImage);
+    QWidget* picture = PicturePart();
 
     auto* views = new QVBoxLayout;
     cbxViewsField = Named(new QComboBox, "cbxViewsField");
@@ -166,37 +94,18 @@ QWidget* TfrmFormEdit::CreateGeneralPage()
     views->addWidget(Named(new QLabel, "lbViews"));
     views->addWidget(lvViews);
     pnViews = NamedPart("pnViews", views);
-    parts->addWidget(pnViews);
-    parts->addStretch(1);
 
-    auto* scroll = Named(new QScrollArea, "tsGeneral");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    return GeneralPage({ caption, required, upperCase, unique, pnList, pnValues, pnRelationList,
+        pnCurrencyString, pnDefValue, picture, pnViews });
 }
 
-void TfrmFormEdit::ShowPropertyPages(bool control)
+void TfrmFormEdit::ShowOwnPages(bool shown)
 {
-    for (QWidget* page : { tsGeometry, tsInformation, tsGeneral })
-        pcProperties->setTabVisible(pcProperties->indexOf(page), control);
     for (QWidget* page : { tsForm, tsTabs })
-        pcProperties->setTabVisible(pcProperties->indexOf(page), !control);
+        pcProperties->setTabVisible(pcProperties->indexOf(page), shown);
 }
 
-void TfrmFormEdit::ShowProperties()
-{
-    TControlField* control = SelectedEntryControl();
-    if (control && (!ObjectSizer->Attached() || FramedControl())) {
-        TimerShowFormProperties->stop();
-        FillProperties(control);
-    } else {
-        fShownControl = nullptr;
-        TimerShowFormProperties->start();
-    }
-}
-
-void TfrmFormEdit::TimerShowFormPropertiesTimer()
+void TfrmFormEdit::ShowObjectProperties()
 {
     fPropsGuard = true;
     spFormWidth->setValue(pcForm->width());
@@ -209,18 +118,11 @@ void TfrmFormEdit::TimerShowFormPropertiesTimer()
         pcProperties->setCurrentWidget(tsForm);
 }
 
-void TfrmFormEdit::FillProperties(TControlField* control)
+void TfrmFormEdit::FillOwnProperties(TControlField* control, bool another)
 {
-    const bool wasGuarded = std::exchange(fPropsGuard, true);
-    spLeft->setValue(control->x());
-    spTop->setValue(control->y());
-    spWidth->setValue(control->width());
-    spHeight->setValue(control->height());
-    ckLocked->setChecked(control->Locked());
     ckVisible->setChecked(!control->isHidden());
     ckEnabled->setChecked(control->FieldEnabled());
     ckReadOnly->setChecked(control->ReadOnly());
-    edtCaption->setText(control->GetCaption());
     ckRequired->setChecked(control->Required());
     ckUpperCase->setChecked(control->Uppercase());
     ckUnique->setChecked(control->AUnique());
@@ -244,20 +146,12 @@ void TfrmFormEdit::FillProperties(TControlField* control)
         cbxFormField->setCurrentIndex(cbxFormField->findData(control->FkFormField()));
         cbxFormField->setToolTip(cbxFormField->currentText());
     }
-    edtName->setText(control->FieldName());
-    imgFieldType->setPixmap(FieldTypeIcon(control->FieldType(), TIconSize::Big));
-    if (control != fShownControl) {
-        fShownControl = control;
+    if (another) {
         LayoutGeneral(control);
         edtName->setReadOnly(IsDataFieldType(control->FieldType()));
-        ckStretch->setChecked(control->PictureAttrs().testFlag(TPictureAttr::Stretch));
-        ckProportional->setChecked(control->PictureAttrs().testFlag(TPictureAttr::Proportional));
-        ckCenter->setChecked(control->PictureAttrs().testFlag(TPictureAttr::Center));
         if (control->FieldType() == T::View)
             FillViewsPanel(control);
     }
-    ShowPropertyPages(true);
-    fPropsGuard = wasGuarded;
 }
 
 void TfrmFormEdit::LayoutGeneral(TControlField* control)
@@ -280,32 +174,11 @@ void TfrmFormEdit::LayoutGeneral(TControlField* control)
     pnViews->setVisible(type == T::View);
 }
 
-void TfrmFormEdit::PropertiesChange()
+void TfrmFormEdit::ApplyOwnProperties(TControlField* control)
 {
-    TControlField* control = SelectedEntryControl();
-    if (!control || fPropsGuard)
-        return;
-    fPropsGuard = true;
-    SetModified();
-    const QRect bounds = control->geometry();
-    control->SetBounds(QRect(spLeft->value(), spTop->value(), spWidth->value(), spHeight->value()));
     control->setVisible(ckVisible->isChecked());
-    control->SetLocked(ckLocked->isChecked());
     control->SetFieldEnabled(ckEnabled->isChecked());
     control->SetReadOnly(ckReadOnly->isChecked());
-    control->SetCaption(edtCaption->text());
-    if (!edtName->text().isEmpty() && QLatin1Char('_') + edtName->text() != control->Name()) {
-        try {
-            control->SetName(QLatin1Char('_') + edtName->text());
-        } catch (const EZidoError& e) {
-            edtName->setText(control->FieldName());
-            ErrorBox(this, e.Message());
-        }
-    }
-    QListWidgetItem* item = ItemOf(control);
-    if (item)
-        item->setText(control->FieldType() == T::FixedImage || edtCaption->text().isEmpty() ? control->FieldName()
-                                                                                          : edtCaption->text());
     control->SetRequired(ckRequired->isChecked());
     control->SetAUnique(ckUnique->isChecked());
     control->SetUppercase(ckUpperCase->isChecked());
@@ -322,29 +195,6 @@ void TfrmFormEdit::PropertiesChange()
     control->SetListType(list);
     control->SetFkFormField(list == TListType::Relation ? cbxFormField->currentData().toInt() : 0);
     LayoutGeneral(control);
-    TPictureAttrs attrs;
-    attrs.setFlag(TPictureAttr::Stretch, ckStretch->isChecked());
-    attrs.setFlag(TPictureAttr::Proportional, ckProportional->isChecked());
-    attrs.setFlag(TPictureAttr::Center, ckCenter->isChecked());
-    control->SetPictureAttrs(attrs);
-    if (control->geometry() != bounds) {
-        ObjectSizer->Refit();
-        PlaceTools();
-    }
-    if (!control->isHidden()) {
-        if (item)
-            item->setCheckState(Qt::Checked);
-        if (ObjectSizer->Attached())
-            ObjectSizer->SetLocked(control->Locked());
-        else
-            SelectControl(control);
-        control->update();
-        ObjectSizer->update();
-    } else {
-        if (item)
-            item->setCheckState(Qt::Unchecked);
-        ObjectSizer->Detach();
-    }
     if (control->FieldType() == T::View) {
         // The link is held to the control: a field not stored yet gets its key at the save.
         auto* linked = reinterpret_cast<TControlField*>(cbxViewsField->currentData(ControlRole).value<quintptr>());
@@ -358,8 +208,6 @@ void TfrmFormEdit::PropertiesChange()
     } else {
         control->SetValues(TextLines(edtValues->toPlainText()));
     }
-    fPropsGuard = false;
-    UpdateActions();
 }
 
 void TfrmFormEdit::FillFormList()
@@ -406,14 +254,4 @@ void TfrmFormEdit::FillViewsPanel(TControlField* view)
         item->setCheckState(HasView(values, v.Key) ? Qt::Checked : Qt::Unchecked);
     }
     fPropsGuard = wasGuarded;
-}
-
-void TfrmFormEdit::btnEraseImageClick()
-{
-    TControlField* control = SelectedEntryControl();
-    if (!control)
-        return;
-    control->SetPictureFile({});
-    control->SetPictureType(QString());
-    SetModified();
 }

@@ -1,13 +1,10 @@
-// Adding, deleting, locking and stacking the items of the active section.
+// Adding and deleting the items of the active section.
 #include "UReportEdit.h"
 
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
 #include "TDesignSurface.h"
 #include "ULang.h"
-#include "UControlField.h"
-#include "UGrid.h"
-#include "UObjSizer.h"
 
 #include <QAction>
 
@@ -42,9 +39,9 @@ void PlaceClearOf(TControlField* item, const TControlField* last)
 
 } // namespace
 
-void TfrmReportEdit::AddItem(TDesignFieldType type)
+void TfrmReportEdit::AddField(TDesignFieldType type)
 {
-    if (!fActivePanel)
+    if (!fSurface)
         return;
     QString caption;
     if (type == TDesignFieldType::Label) {
@@ -52,110 +49,46 @@ void TfrmReportEdit::AddItem(TDesignFieldType type)
         if (!AskLabel(title, Language.FormText(this, "msgFieldLabel"), caption))
             return;
     }
-    TControlField* item = NewItem(fActivePanel, type);
+    TControlField* item = NewItem(fSurface, type);
     PlaceClearOf(item, fLastAdded);
     fLastAdded = item;
     item->SetDefaultName();
     item->SetCaption(caption);
-    RefreshItemList();
-    SelectItem(item);
+    RefreshFieldList();
+    SelectControl(item);
     SetModified();
     if (type == TDesignFieldType::FixedImage)
-        SelectItemPicture(item);
+        SelectFieldPicture(item);
 }
 
 void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
 {
-    if (!fActivePanel)
+    if (!fSurface)
         return;
-    TControlField* item = NewItem(fActivePanel, FieldTypeFromName(button.TypeName));
+    TControlField* item = NewItem(fSurface, FieldTypeFromName(button.TypeName));
     PlaceClearOf(item, fLastAdded);
     fLastAdded = item;
     item->SetCaption(button.Caption);
     item->SetField(button.Hint());
-    item->SetUniqueName(QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));
-    RefreshItemList();
-    SelectItem(item);
+    item->SetUniqueName(
+        QLatin1Char('_') + QString(button.Hint()).replace(QLatin1Char('.'), QLatin1Char('_')));
+    RefreshFieldList();
+    SelectControl(item);
     SetModified();
 }
 
-void TfrmReportEdit::SelectItemPicture(TControlField* item)
+bool TfrmReportEdit::MayDelete(TControlField*)
 {
-    QByteArray bytes;
-    QString type;
-    if (!ReadPictureFile(AskPictureFileName(), bytes, type))
-        return;
-    item->SetPictureFile(bytes); // refuses a file that holds no picture, and keeps the item's own
-    item->SetPictureType(type);
-    item->update();
-    SetModified();
+    return TargetFocused();
 }
 
-void TfrmReportEdit::btnEraseImageClick()
+// Kept inside the panel sideways only: a report item may lie below the band's edge.
+QRect TfrmReportEdit::KeptInside(QRect frame) const
 {
-    TControlField* item = SelectedEntryItem();
-    if (!item)
-        return;
-    item->SetPictureFile({});
-    item->SetPictureType(QString());
-    item->update();
-    SetModified();
-}
-
-void TfrmReportEdit::DeleteItem()
-{
-    TControlField* item = SelectedEntryItem();
-    if (!item || !ZAC->hasFocus())
-        return;
-    ForgetItem(item);
-    delete item;
-    RefreshItemList();
-    SetModified();
-}
-
-void TfrmReportEdit::ToggleLock()
-{
-    TControlField* item = FramedItem();
-    if (!item)
-        return;
-    item->SetLocked(!item->Locked());
-    ObjectSizer->SetLocked(item->Locked());
-    SetModified();
-    fShownItem = nullptr;
-    ShowProperties();
-    UpdateActions();
-}
-
-void TfrmReportEdit::SendToBack()
-{
-    TControlField* item = FramedItem();
-    if (!item)
-        return;
-    item->lower();
-    Grid->lower();
-    SetModified();
-    RefreshItemList();
-}
-
-void TfrmReportEdit::BringToFront()
-{
-    TControlField* item = FramedItem();
-    if (!item)
-        return;
-    item->raise();
-    SelectItem(item); // the sizer and its panel go above it again
-    SetModified();
-    RefreshItemList();
-}
-
-void TfrmReportEdit::StepItem(bool forward)
-{
-    TControlField* item = FramedItem();
-    if (!item)
-        return;
-    ObjectSizer->Detach();
-    if (StepZOrder(item, forward))
-        SetModified();
-    SelectItem(item);
-    RefreshItemList();
+    const int width = fSurface->width();
+    if (frame.x() + frame.width() > width)
+        frame.moveLeft(width - frame.width());
+    if (frame.x() < 0)
+        frame.moveLeft(0);
+    return frame;
 }

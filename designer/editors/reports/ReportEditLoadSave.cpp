@@ -5,10 +5,7 @@
 #include "DesignObjects.h"
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
-#include "TDesignSurface.h"
 #include "TdmFields.h"
-#include "UControlField.h"
-#include "UGrid.h"
 #include "UObjSizer.h"
 #include "UObjectCreate.h"
 
@@ -61,10 +58,7 @@ TControlField* TfrmReportEdit::NewItem(TDesignSurface* panel, TDesignFieldType t
     auto* item = new TControlField(panel, panel);
     item->SetReportElement(true);
     item->SetFieldType(type);
-    connect(item, &TControlField::Clicked, this, [this, item] { Run([this, item] { SelectItem(item); }); });
-    FollowControlBounds(item, lvFields, this, [this] { SetModified(); });
-    item->show();
-    return item;
+    return Adopt(item);
 }
 
 void TfrmReportEdit::ApplyItem(TControlField* item, const TReportItem& row)
@@ -132,7 +126,7 @@ void TfrmReportEdit::ApplyReportType()
     }
     pcMain->setTabVisible(pcMain->indexOf(tsHeader), table);
     pcMain->setTabVisible(pcMain->indexOf(tsFooter), table);
-    pcProperties->setTabVisible(pcProperties->indexOf(tsSection), table && !fShownItem);
+    pcProperties->setTabVisible(pcProperties->indexOf(tsSection), table && !fShownControl);
     const int width = BodyWidth(type);
     for (TDesignSurface* panel : { pnReportBody, pnReportHeader, pnReportFooter })
         panel->setFixedWidth(width);
@@ -202,9 +196,5 @@ void TfrmReportEdit::SaveReport()
             report.Items << RowOf(item, section, order++);
     }
     ::SaveReport(*fHost.Connection, fHost.ObjectId, report, QDateTime::currentDateTime());
-    fModified = false;
-    if (fRefreshObjects) {
-        fRefreshObjects = false;
-        fHost.RefreshObjects();
-    }
+    Saved();
 }

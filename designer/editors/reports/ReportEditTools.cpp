@@ -1,123 +1,35 @@
-// The report editor's commands, their enabling rules and the tool panels it lends to the ribbon.
+// The report editor's own actions and the tool panels it lends to the ribbon.
 #include "UReportEdit.h"
 
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
-#include "TDesignSurface.h"
-#include "UControlField.h"
 #include "UFieldImages.h"
-#include "UMultisel.h"
-#include "UObjSizer.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QGroupBox* Group(const char* name)
-{
-    auto* group = new QGroupBox;
-    group->setObjectName(name);
-    return group;
-}
-
-} // namespace
 
 void TfrmReportEdit::CreateActions()
 {
-    const auto make = [this](const char* name, const QKeySequence& key = {}) {
-        auto* action = new QAction(this);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
-    };
-    const auto fixed = [&](const char* name, TDesignFieldType type) {
-        QAction* action = make(name);
-        action->setData(int(type));
-        action->setIcon(FieldTypeIcon(type, TIconSize::Big));
-        connect(action, &QAction::triggered, this, [this, type] { Run([this, type] { AddItem(type); }); });
-        return action;
-    };
     using T = TDesignFieldType;
-    actAddLabel = fixed("actAddLabel", T::Label);
-    actAddFixedImage = fixed("actAddFixedImage", T::FixedImage);
-    actAddShape = fixed("actAddShape", T::Shape);
-    actAddPageControl = fixed("actAddPageControl", T::PageControl); // no button shows it
-
-    const auto command = [&](const char* name, void (TfrmReportEdit::*run)(), QStyle::StandardPixmap icon,
-                             const QKeySequence& key = {}) {
-        QAction* action = make(name, key);
-        action->setIcon(style()->standardIcon(icon));
-        connect(action, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
-        return action;
-    };
-    actDeleteField = command("actDeleteField", &TfrmReportEdit::DeleteItem, QStyle::SP_TrashIcon,
-        QKeySequence(Qt::Key_Delete));
-    actSendToBack = command("actSendToBack", &TfrmReportEdit::SendToBack, QStyle::SP_ArrowDown);
-    actBringToFront = command("actBringToFront", &TfrmReportEdit::BringToFront, QStyle::SP_ArrowUp);
-    actToggleLock = command("actToggleLock", &TfrmReportEdit::ToggleLock, QStyle::SP_DialogNoButton);
-    actToggleLock->setCheckable(true);
-    actBackward = make("actBackward");
-    actBackward->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    connect(actBackward, &QAction::triggered, this, [this] { Run([this] { StepItem(false); }); });
-    actForward = make("actForward");
-    actForward->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    connect(actForward, &QAction::triggered, this, [this] { Run([this] { StepItem(true); }); });
-
-    const auto align = [&](const char* name, void (TMultisel::*run)()) {
-        QAction* action = make(name);
-        connect(action, &QAction::triggered, this, [this, run] {
-            (Multisel->*run)();
-            FocusKeyboardTarget();
-        });
-        return action;
-    };
-    actAlignLeft = align("actAlignLeft", &TMultisel::AlignLeft);
-    actAlignRight = align("actAlignRight", &TMultisel::AlignRight);
-    actAlignTop = align("actAlignTop", &TMultisel::AlignTop);
-    actAlignBottom = align("actAlignBottom", &TMultisel::AlignBottom);
-    actAlignMidle = align("actAlignMidle", &TMultisel::AlignMiddles);
-    actAlignCenter = align("actAlignCenter", &TMultisel::AlignMiddles);
-    actAlignWH = align("actAlignWH", &TMultisel::CenterHorizontally);
-    actAlignWV = align("actAlignWV", &TMultisel::CenterVertically);
-    actSpacedHAlign = align("actSpacedHAlign", &TMultisel::SpaceHorizontally);
-    actSpacedVAlign = align("actSpacedVAlign", &TMultisel::SpaceVertically);
-    actSelectAll = align("actSelectAll", &TMultisel::SelectAll);
-    actSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    actSelect = make("actSelect");
-    connect(actSelect, &QAction::triggered, this, [this] { Run([this] { PanelClick(); }); });
+    actAddLabel = FieldTypeAction("actAddLabel", T::Label);
+    actAddFixedImage = FieldTypeAction("actAddFixedImage", T::FixedImage);
+    actAddShape = FieldTypeAction("actAddShape", T::Shape);
+    actAddPageControl = FieldTypeAction("actAddPageControl", T::PageControl); // no button shows it
+    CreateSurfaceActions(QKeySequence(Qt::Key_Delete));
 }
 
 void TfrmReportEdit::CreateToolPanels()
 {
-    // Children of the editor until they are lent, so the editor translates them.
-    pnToolsCreate = AdoptToolPanel(new QWidget(this));
-    pnToolsCreate->hide();
-    pnToolsCreate->setObjectName("pnToolsCreate");
-    auto* create = new QHBoxLayout(pnToolsCreate);
-    create->setContentsMargins(2, 0, 2, 0);
-    QGroupBox* fixed = Group("lbFixedControls");
-    auto* fixedLayout = new QHBoxLayout(fixed);
-    fixedLayout->setContentsMargins(2, 2, 2, 2);
-    fixedLayout->setSpacing(0);
-    for (QAction* action : { actAddLabel, actAddFixedImage, actAddShape })
-        fixedLayout->addWidget(EditorToolButton(action, true));
-    create->addWidget(fixed);
-    QGroupBox* fields = Group("lbFieldControls");
+    QHBoxLayout* create = CreateToolPanel(pnToolsCreate, "pnToolsCreate");
+    create->addWidget(ButtonRow("lbFixedControls", { actAddLabel, actAddFixedImage, actAddShape }));
+    auto* fields = Named(new QGroupBox, "lbFieldControls");
     auto* fieldsLayout = new QHBoxLayout(fields);
     fieldsLayout->setContentsMargins(2, 2, 2, 2);
-    sbFieldControls = new QScrollArea;
-    sbFieldControls->setObjectName("sbFieldControls");
+    sbFieldControls = Named(new QScrollArea, "sbFieldControls");
     sbFieldControls->setFrameShape(QFrame::NoFrame);
     sbFieldControls->setWidgetResizable(true);
     sbFieldControls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,45 +38,16 @@ void TfrmReportEdit::CreateToolPanels()
     create->addWidget(fields, 1);
     FillFieldButtons({});
 
-    pnToolsOrganize = AdoptToolPanel(new QWidget(this));
-    pnToolsOrganize->hide();
-    pnToolsOrganize->setObjectName("pnToolsOrganize");
-    auto* organize = new QHBoxLayout(pnToolsOrganize);
-    organize->setContentsMargins(2, 0, 2, 0);
-    const auto column = [&](const char* name, const QList<QAction*>& actions) {
-        QGroupBox* group = Group(name);
-        auto* grid = new QGridLayout(group);
-        grid->setContentsMargins(2, 2, 2, 2);
-        grid->setSpacing(0);
-        int i = 0;
-        for (QAction* action : actions) {
-            grid->addWidget(EditorToolButton(action, false), i % 3, i / 3);
-            ++i;
-        }
-        organize->addWidget(group);
-    };
-    column("lbOrganize", { actBringToFront, actSendToBack, actDeleteField, actToggleLock, actBackward, actForward });
-    column("lbAlign", { actAlignLeft, actAlignRight, actAlignTop, actAlignBottom, actAlignMidle, actAlignCenter,
-        actAlignWH, actAlignWV, actSpacedHAlign, actSpacedVAlign });
-    column("lbSelect", { actSelectAll, actSelect });
+    QHBoxLayout* organize = CreateToolPanel(pnToolsOrganize, "pnToolsOrganize");
+    organize->addWidget(ButtonColumns("lbOrganize",
+        { actBringToFront, actSendToBack, actDeleteField, actToggleLock, actBackward, actForward }));
+    organize->addWidget(ButtonColumns("lbAlign",
+        { actAlignLeft, actAlignRight, actAlignTop, actAlignBottom, actAlignMidle, actAlignCenter, actAlignWH,
+            actAlignWV, actSpacedHAlign, actSpacedVAlign }));
+    organize->addWidget(ButtonColumns("lbSelect", { actSelectAll, actSelect }));
     organize->addStretch(1);
 
-    // The floating panel beside the framed item.
-    pnTools = new QFrame(this);
-    pnTools->setObjectName("pnTools");
-    pnTools->setFrameShape(QFrame::StyledPanel);
-    pnTools->setAutoFillBackground(true);
-    auto* tools = new QVBoxLayout(pnTools);
-    tools->setContentsMargins(1, 1, 1, 1);
-    tools->setSpacing(0);
-    for (QAction* action : { actToggleLock, actForward, actBackward }) {
-        QToolButton* button = EditorToolButton(action, false);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setObjectName(button->objectName() + QLatin1String("Tools"));
-        tools->addWidget(button);
-    }
-    pnTools->adjustSize();
-    pnTools->hide();
+    CreateFloatingTools({ actToggleLock, actForward, actBackward });
 }
 
 void TfrmReportEdit::FillFieldButtons(const QList<TReportFieldButton>& buttons)
@@ -195,24 +78,4 @@ void TfrmReportEdit::FillFieldButtons(const QList<TReportFieldButton>& buttons)
 QList<QToolButton*> TfrmReportEdit::FieldButtons() const
 {
     return sbFieldControls->widget()->findChildren<QToolButton*>();
-}
-
-void TfrmReportEdit::UpdateActions()
-{
-    TControlField* framed = FramedItem();
-    const bool target = ZAC->hasFocus();
-    const bool onItem = framed && target;
-    const bool entry = lvFields->currentItem() != nullptr;
-    actDeleteField->setEnabled(entry && onItem);
-    for (QAction* action : { actSendToBack, actBringToFront, actBackward, actForward })
-        action->setEnabled(onItem);
-    actToggleLock->setEnabled(entry && SelectedEntryItem() && onItem);
-    actToggleLock->setChecked(framed && framed->Locked());
-    const bool group = Multisel->IsGroupAttached() && target;
-    for (QAction* action : { actAlignBottom, actAlignCenter, actAlignLeft, actAlignMidle, actAlignRight, actAlignTop,
-             actAlignWH, actAlignWV, actSpacedHAlign, actSpacedVAlign })
-        action->setEnabled(group);
-    const bool any = fActivePanel && !fActivePanel->DesignControls().isEmpty();
-    actSelectAll->setEnabled(any);
-    actSelect->setEnabled(any);
 }

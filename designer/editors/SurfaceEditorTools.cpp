@@ -1,0 +1,234 @@
+// The commands on the framed control, the arrangement commands, their enabling rules and the
+// tool panels lent to the ribbon.
+#include "SurfaceEditor.h"
+
+#include "EditorParts.h"
+#include "UFieldImages.h"
+#include "UGrid.h"
+#include "UMultisel.h"
+#include "UObjSizer.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QAction* TSurfaceEditor::NewAction(const char* name, const QKeySequence& key)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
+}
+
+QAction* TSurfaceEditor::FieldTypeAction(const char* name, TDesignFieldType type)
+{
+    QAction* action = NewAction(name);
+    action->setData(int(type));
+    action->setIcon(FieldTypeIcon(type, TIconSize::Big));
+    connect(action, &QAction::triggered, this, [this, type] { Run([this, type] { AddField(type); }); });
+    actsFields << action;
+    return action;
+}
+
+QAction* TSurfaceEditor::FieldAction(TDesignFieldType type) const
+{
+    for (QAction* action : actsFields)
+        if (action->data().toInt() == int(type))
+            return action;
+    return nullptr;
+}
+
+QAction* TSurfaceEditor::CommandAction(
+    const char* name, QStyle::StandardPixmap icon, const std::function<void()>& run, const QKeySequence& key)
+{
+    QAction* action = NewAction(name, key);
+    action->setIcon(style()->standardIcon(icon));
+    connect(action, &QAction::triggered, this, [this, run] { Run(run); });
+    return action;
+}
+
+void TSurfaceEditor::CreateSurfaceActions(const QKeySequence& deleteKey)
+{
+    actDeleteField = CommandAction(
+        "actDeleteField", QStyle::SP_TrashIcon, [this] { DeleteField(); }, deleteKey);
+    actSendToBack = CommandAction("actSendToBack", QStyle::SP_ArrowDown, [this] { SendToBack(); });
+    actBringToFront = CommandAction("actBringToFront", QStyle::SP_ArrowUp, [this] { BringToFront(); });
+    actToggleLock = CommandAction("actToggleLock", QStyle::SP_DialogNoButton, [this] { ToggleLock(); });
+    actToggleLock->setCheckable(true);
+    actBackward = CommandAction("actBackward", QStyle::SP_ArrowLeft, [this] { StepField(false); });
+    actForward = CommandAction("actForward", QStyle::SP_ArrowRight, [this] { StepField(true); });
+
+    const auto align = [&](const char* name, void (TMultisel::*run)()) {
+        QAction* action = NewAction(name);
+        connect(action, &QAction::triggered, this, [this, run] {
+            (Multisel->*run)();
+            FocusKeyboardTarget();
+        });
+        return action;
+    };
+    actAlignLeft = align("actAlignLeft", &TMultisel::AlignLeft);
+    actAlignRight = align("actAlignRight", &TMultisel::AlignRight);
+    actAlignTop = align("actAlignTop", &TMultisel::AlignTop);
+    actAlignBottom = align("actAlignBottom", &TMultisel::AlignBottom);
+    actAlignMidle = align("actAlignMidle", &TMultisel::AlignMiddles);
+    actAlignCenter = align("actAlignCenter", &TMultisel::AlignMiddles);
+    actAlignWH = align("actAlignWH", &TMultisel::CenterHorizontally);
+    actAlignWV = align("actAlignWV", &TMultisel::CenterVertically);
+    actSpacedHAlign = align("actSpacedHAlign", &TMultisel::SpaceHorizontally);
+    actSpacedVAlign = align("actSpacedVAlign", &TMultisel::SpaceVertically);
+    actSelectAll = align("actSelectAll", &TMultisel::SelectAll);
+    actSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    actSelect = NewAction("actSelect");
+    connect(actSelect, &QAction::triggered, this, [this] { Run([this] { ResetSelection(); }); });
+}
+
+QHBoxLayout* TSurfaceEditor::CreateToolPanel(QWidget*& panel, const char* name)
+{
+    panel = AdoptToolPanel(new QWidget(this));
+    panel->hide();
+    panel->setObjectName(name);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(2, 0, 2, 0);
+    return layout;
+}
+
+QGroupBox* TSurfaceEditor::ButtonRow(const char* name, const QList<QAction*>& actions)
+{
+    auto* group = Named(new QGroupBox, name);
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
+    for (QAction* action : actions)
+        row->addWidget(EditorToolButton(action, true));
+    return group;
+}
+
+QGroupBox* TSurfaceEditor::ButtonColumns(
+    const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras)
+{
+    auto* group = Named(new QGroupBox, name);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(0);
+    int i = 0;
+    for (QAction* action : actions) {
+        grid->addWidget(EditorToolButton(action, false), i % 3, i / 3);
+        ++i;
+    }
+    for (QToolButton* extra : extras) {
+        grid->addWidget(extra, i % 3, i / 3);
+        ++i;
+    }
+    return group;
+}
+
+void TSurfaceEditor::CreateFloatingTools(std::initializer_list<QAction*> actions)
+{
+    pnTools = Named(new QFrame(this), "pnTools");
+    pnTools->setFrameShape(QFrame::StyledPanel);
+    pnTools->setAutoFillBackground(true);
+    auto* tools = new QVBoxLayout(pnTools);
+    tools->setContentsMargins(1, 1, 1, 1);
+    tools->setSpacing(0);
+    for (QAction* action : actions) {
+        QToolButton* button = EditorToolButton(action, false);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setObjectName(button->objectName() + QLatin1String("Tools"));
+        tools->addWidget(button);
+    }
+    pnTools->adjustSize();
+    pnTools->hide();
+}
+
+void TSurfaceEditor::UpdateActions()
+{
+    TControlField* framed = FramedControl();
+    const bool target = TargetFocused();
+    const bool entry = lvFields->currentItem() != nullptr;
+    const bool onControl = framed && target;
+    actDeleteField->setEnabled(entry && onControl);
+    for (QAction* action : { actSendToBack, actBringToFront, actBackward, actForward })
+        action->setEnabled(onControl);
+    actToggleLock->setEnabled(entry && SelectedEntryControl() && onControl);
+    actToggleLock->setChecked(framed && framed->Locked());
+    const bool group = Multisel->IsGroupAttached() && target;
+    for (QAction* action : { actAlignBottom, actAlignCenter, actAlignLeft, actAlignMidle, actAlignRight,
+             actAlignTop, actAlignWH, actAlignWV, actSpacedHAlign, actSpacedVAlign })
+        action->setEnabled(group);
+    const bool any = fSurface && !fSurface->DesignControls().isEmpty();
+    actSelectAll->setEnabled(any);
+    actSelect->setEnabled(any);
+    UpdateOwnActions(onControl, entry);
+}
+
+void TSurfaceEditor::UpdateOwnActions(bool, bool) { }
+
+bool TSurfaceEditor::MayDelete(TControlField*)
+{
+    return true;
+}
+
+void TSurfaceEditor::DeleteField()
+{
+    TControlField* control = SelectedEntryControl();
+    if (!control || !MayDelete(control))
+        return;
+    ForgetControl(control);
+    delete control;
+    RefreshFieldList();
+    SetModified();
+}
+
+void TSurfaceEditor::ToggleLock()
+{
+    TControlField* control = FramedControl();
+    if (!control)
+        return;
+    control->SetLocked(!control->Locked());
+    ObjectSizer->SetLocked(control->Locked());
+    SetModified();
+    fShownControl = nullptr;
+    ShowProperties();
+    UpdateActions();
+}
+
+void TSurfaceEditor::SendToBack()
+{
+    TControlField* control = FramedControl();
+    if (!control)
+        return;
+    control->lower();
+    Grid->lower();
+    SetModified();
+    RefreshFieldList();
+}
+
+void TSurfaceEditor::BringToFront()
+{
+    TControlField* control = FramedControl();
+    if (!control)
+        return;
+    control->raise();
+    SelectControl(control); // the sizer and its panel go above it again
+    SetModified();
+    RefreshFieldList();
+}
+
+void TSurfaceEditor::StepField(bool forward)
+{
+    TControlField* control = FramedControl();
+    if (!control)
+        return;
+    ObjectSizer->Detach();
+    if (StepZOrder(control, forward))
+        SetModified();
+    SelectControl(control);
+    RefreshFieldList();
+}
