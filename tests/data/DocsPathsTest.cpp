@@ -98,8 +98,8 @@ private:
             static const QRegularExpression program(R"(^(bench_\w+|test_\w+|\w+_demo)$)");
             if (program.match(word).hasMatch()) {
                 const char* folder = word.startsWith(QLatin1String("bench_")) ? "bench"
-                    : word.startsWith(QLatin1String("test_"))                  ? "tests"
-                                                                               : "stage";
+                    : word.startsWith(QLatin1String("test_"))                 ? "tests"
+                                                                              : "stage";
                 return QFileInfo::exists(BuildPath(QString(folder) + '/' + word));
             }
             if (word.startsWith(QLatin1String("zido_")))
@@ -110,7 +110,8 @@ private:
         QStringList parts;
         bool cut = false;
         for (const QString& part : word.split('/', Qt::SkipEmptyParts)) {
-            if (part.contains('<') || part.contains('>') || part.contains('*') || part.contains(QLatin1String("..."))) {
+            if (part.contains('<') || part.contains('>') || part.contains('*')
+                || part.contains(QLatin1String("..."))) {
                 cut = true;
                 break;
             }
@@ -139,12 +140,14 @@ const TDocsChecker& Checker()
 
 TEST(DocsPaths, ReportsWhatDoesNotExist)
 {
-    const QString text = "Good: `platform/db/DbFileHeader.h`, `GalleryTemplates.cpp`, `build/stage/Zidoruvi /V v.txt`,\n"
-                         "`Samples/<language>/Sample.rivo`, `data/Langs/*.lng`, `bench_grid`, `test_language_keys`,\n"
-                         "`grid_demo [--sort FIELD asc|desc]`, `zido_lib`, `.ci/run`, `scripts/bootstrap && scripts/run`,\n"
-                         "`application/x-zidoruvi-design`, `/tmp/zidoruvi-XXXXXX/`, `~/.config/Zidoruvi/`, `[/F]`, `zido_<name>`.\n"
-                         "Bad: `platform/db/Gone.h` `Gone.cpp` `core/Gone.h` `build/stage/no_program` `docs/none.md`\n"
-                         "`Templates/None.rivo` `bench_none` `test_none` `none_demo` `zido_none`.\n";
+    const QString text
+        = "Good: `platform/db/DbFileHeader.h`, `GalleryTemplates.cpp`, `build/stage/Zidoruvi /V v.txt`,\n"
+          "`Samples/<language>/Sample.rivo`, `data/Langs/*.lng`, `bench_grid`, `test_language_keys`,\n"
+          "`grid_demo [--sort FIELD asc|desc]`, `zido_lib`, `.ci/run`, `scripts/bootstrap && scripts/run`,\n"
+          "`application/x-zidoruvi-design`, `/tmp/zidoruvi-XXXXXX/`, `~/.config/Zidoruvi/`, `[/F]`, "
+          "`zido_<name>`.\n"
+          "Bad: `platform/db/Gone.h` `Gone.cpp` `core/Gone.h` `build/stage/no_program` `docs/none.md`\n"
+          "`Templates/None.rivo` `bench_none` `test_none` `none_demo` `zido_none`.\n";
     EXPECT_EQ(Checker().Missing(text, "x.md"),
         QStringList({ "x.md:5: platform/db/Gone.h", "x.md:5: Gone.cpp", "x.md:5: core/Gone.h",
             "x.md:5: build/stage/no_program", "x.md:5: docs/none.md", "x.md:6: Templates/None.rivo",
