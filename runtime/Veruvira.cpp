@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ErrorDisplay.h"
 #include "FormActions.h"
+#include "InterfaceLocale.h"
 #include "LocalTime.h"
 #include "ProgramResources.h"
 #include "ProgramSkin.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         // a damaged table: the program runs with its own texts, look and picture
     }
     LoadLanguageResource(resources);
+    ApplyInterfaceLocale(Language);
     const QString tempSkinFile = GetTempDirectory() + "default.asz";
     WriteSkinResource(resources, tempSkinFile);
     TSkinManager skins; // the whole program

@@ -48,14 +48,19 @@ public:
     qint64 Position() const;
     qint64 Size() const;
 
+    // The longest record read, in characters; a longer one is refused ("msgRecordTooLong",
+    // naming its line).
+    static constexpr qsizetype kMaxRecordLength = 200000000;
+
 private:
     bool More() const { return fFile && !fFile->AtEnd(); }
-    bool AtLineEnd() const;
+    bool FindRecordEnd(); // false at the end of the text
+    [[noreturn]] void RaiseTooLong() const;
     QString& NewPart(QStringList& parts); // the next part of the record, empty
-    bool ReadRecord(QStringList& parts); // false when the text read so far ends inside it
-    bool SkipLineEnd();
-    bool ReadTextLine(QStringList& parts);
-    bool ReadCsvRecord(QStringList& parts);
+    void SkipLineEnd();
+    void CountLines(qsizetype from, qsizetype to);
+    void ReadTextLine(QStringList& parts);
+    void ReadCsvRecord(QStringList& parts);
 
     QString fText;
     TImportFormat fFormat;
@@ -63,6 +68,7 @@ private:
     TToken fToken;
     qsizetype fCount = 0; // parts of the record read so far
     qsizetype fAt = 0;
+    qsizetype fEnd = 0; // of the record being read
     int fLine = 1;
     int fRecordLine = 0;
 };
