@@ -174,7 +174,10 @@ TImportReader::TImportReader(const QString& text, TImportFormat format) : fText(
     fToken.SetSeparators(CharSet(QStringLiteral("\t")));
 }
 
-TImportReader::TImportReader(TImportFileText& file, TImportFormat format) : fFormat(format), fFile(&file)
+TImportReader::TImportReader(TImportFileText& file, TImportFormat format, qsizetype maxRecordLength)
+    : fFormat(format)
+    , fFile(&file)
+    , fMaxRecordLength(maxRecordLength)
 {
     fToken.SetSeparators(CharSet(QStringLiteral("\t")));
     fText.reserve(3 * kPieceSize);
@@ -242,11 +245,11 @@ bool TImportReader::FindRecordEnd()
         const bool ended = at < size && !(text[at] == u'\r' && at + 1 >= size && More()); // CR LF seen whole
         if (ended || !More()) {
             fEnd = at;
-            if (fEnd - fAt > kMaxRecordLength)
+            if (fEnd - fAt > fMaxRecordLength)
                 RaiseTooLong();
             return ended || fAt < size;
         }
-        if (at - fAt > kMaxRecordLength)
+        if (at - fAt > fMaxRecordLength)
             RaiseTooLong();
         if (fAt > 0) { // what was read goes, once per record
             fText.remove(0, fAt);
@@ -261,7 +264,7 @@ void TImportReader::RaiseTooLong() const
 {
     throw EZidoError(Language.SectionText("frmImport", "msgRecordTooLong")
                          .arg(fLine)
-                         .arg(QLocale().toString(kMaxRecordLength)));
+                         .arg(QLocale().toString(fMaxRecordLength)));
 }
 
 QString& TImportReader::NewPart(QStringList& parts)

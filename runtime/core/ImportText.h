@@ -40,17 +40,18 @@ private:
 // and an empty line is a record without parts. Lines end with CR LF, LF or CR.
 class TImportReader {
 public:
+    // The longest record read from a file, in characters; a longer one is refused
+    // ("msgRecordTooLong", naming its line).
+    static constexpr qsizetype kMaxRecordLength = 200000000;
+
     TImportReader(const QString& text, TImportFormat format);
-    TImportReader(TImportFileText& file, TImportFormat format); // reads the file as it goes
+    // Reads the file as it goes; a record longer than `maxRecordLength` characters is refused.
+    TImportReader(TImportFileText& file, TImportFormat format, qsizetype maxRecordLength = kMaxRecordLength);
     bool Next(QStringList& parts); // false at the end
     int Line() const { return fRecordLine; } // the line where the last record began, from 1
     // How far it has read, of Size(): characters of a text, bytes of a file.
     qint64 Position() const;
     qint64 Size() const;
-
-    // The longest record read, in characters; a longer one is refused ("msgRecordTooLong",
-    // naming its line).
-    static constexpr qsizetype kMaxRecordLength = 200000000;
 
 private:
     bool More() const { return fFile && !fFile->AtEnd(); }
@@ -69,6 +70,7 @@ private:
     qsizetype fCount = 0; // parts of the record read so far
     qsizetype fAt = 0;
     qsizetype fEnd = 0; // of the record being read
+    qsizetype fMaxRecordLength = kMaxRecordLength;
     int fLine = 1;
     int fRecordLine = 0;
 };
