@@ -2,7 +2,6 @@
 #include "Application.h"
 #include "ErrorDisplay.h"
 #include "FormActions.h"
-#include "InterfaceLocale.h"
 #include "LocalTime.h"
 #include "ProgramResources.h"
 #include "ProgramSkin.h"
@@ -24,8 +23,6 @@ int main(int argc, char** argv)
     PinLocalTimeZone();
     TApplication app(argc, argv);
     InstallWidgetTranslation(Language);
-    TLanguageTranslator buttons;
-    app.installTranslator(&buttons);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
@@ -36,7 +33,8 @@ int main(int argc, char** argv)
         // a damaged table: the program runs with its own texts, look and picture
     }
     LoadLanguageResource(resources);
-    ApplyInterfaceLocale(Language);
+    TLanguageTranslator buttons; // the language file's button texts come before Qt's
+    app.installTranslator(&buttons);
     const QString tempSkinFile = GetTempDirectory() + "default.asz";
     WriteSkinResource(resources, tempSkinFile);
     TSkinManager skins; // the whole program

@@ -103,9 +103,9 @@ TEST_F(FormEntry, TypedDatesAreStoredAsTypedAndANonDateIsRefused)
         fWindow->actDataSetInsert->trigger();
     }
 
-    Type(when, "12/32/2026");
-    Type(title, "Bad");
     TModalWatcher watcher;
+    Type(when, "12/32/2026");
+    Type(title, "Bad"); // leaving the date refuses it
     fWindow->actDataSetPost->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !watcher.Texts.isEmpty(); }));
     EXPECT_EQ(watcher.Texts.first(), "12/32/2026 is no value for HELD_ON");
