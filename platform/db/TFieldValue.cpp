@@ -283,6 +283,7 @@ namespace {
 bool StoredDateText(QDate date, QTime time, QString& text)
 {
     static const NumericTexts::TDateFormat stored(u"yyyy-MM-dd", {});
+    text.reserve(19); // one allocation for the date and its time
     if (!stored.Format(date, text))
         return false;
     NumericTexts::AppendTime(time, text);
@@ -510,6 +511,7 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
         }
         const TLocaleTexts& texts = LocaleTexts();
         QString text;
+        text.reserve(32); // one allocation for the date and its time
         if (!texts.Dates.Format(date, text))
             text = texts.Locale.toString(date, texts.DateFormat);
         if (time == QTime(0, 0))
