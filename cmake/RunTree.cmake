@@ -1,0 +1,27 @@
+# The target zido_run_tree builds what scripts/run needs: every program staged into the run tree,
+# the run tree's data and templates, and the start-up language tool; no tests, no benchmarks.
+
+function(zido_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    zido_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(zido_add_run_tree)
+  zido_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(wanted startup_language)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(output ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(type STREQUAL "EXECUTABLE" AND output STREQUAL "${ZIDO_STAGE_DIR}")
+      list(APPEND wanted ${target})
+    elseif(type STREQUAL "UTILITY" AND target MATCHES "^zido_(stage_|templates)")
+      list(APPEND wanted ${target})
+    endif()
+  endforeach()
+  add_custom_target(zido_run_tree DEPENDS ${wanted})
+endfunction()

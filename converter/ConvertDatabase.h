@@ -16,7 +16,10 @@ private:
 };
 
 // Loads every entry of `folder` into the plain SQLite file `database`, one table per file named
-// after it, every column TEXT, values converted from Windows-1252 to UTF-8 as they stand.
+// after it, every column TEXT, values converted from Windows-1252 to UTF-8 as they stand. The
+// dumps are read a piece at a time; a load that lasts shows its progress on standard error.
 // One connection and one transaction: on failure nothing of the run stays. With `replace` the
-// database is built under a temporary name beside it and takes the old one's place at success.
+// database is built under a temporary name beside it (what a killed run left there is removed
+// first) and takes the old one's place at success, with the old one's mode; a new file gets
+// the user's default mode.
 void BuildDatabase(const QString& folder, const QString& database, bool replace);

@@ -1,3 +1,4 @@
+#include "LoadProgress.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -5,6 +6,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,23 +129,29 @@ TEST_F(TConverterTest, FailureKeepsTheDatabaseAsItWas)
     EXPECT_EQ(Rows(Db(), "T"), QStringList { "old|" });
     EXPECT_EQ(Rows(Db(), "A"), QStringList { "<no table>" });
 
+    QFile::remove(fDir.Path("data/T.dbtext"));
     const struct {
         const char* name;
+        const char* file;
         QByteArray dump;
         QStringList arguments;
+        const char* where;
     } cases[] = {
-        { "another column count", "A\r\nx\r\n", { "data", "app.res" } },
-        { "header without columns", " \t \r\n", { "data", "app.res" } },
-        { "header without columns, /F", " \t \r\n", { "data", "app.res", "/F" } },
+        { "another column count", "T.dbtext", "A\r\nx\r\n", { "data", "app.res" }, "data/T.dbtext(1): " },
+        { "header without columns", "T.dbtext", " \t \r\n", { "data", "app.res" }, "data/T.dbtext(1): " },
+        { "header without columns, /F", "T.dbtext", " \t \r\n", { "data", "app.res", "/F" },
+            "data/T.dbtext(1): " },
+        { "no table name", ".dbtext", "A\t\r\nx\t\r\n", { "data", "app.res", "/F" }, "data/.dbtext: " },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fDir.WriteFile("data/T.dbtext", c.dump);
+        fDir.WriteFile(QStringLiteral("data/") + c.file, c.dump);
         const TRun run = Run(c.arguments);
         EXPECT_EQ(run.ExitCode, 217);
-        EXPECT_TRUE(run.Output.contains("T.dbtext(1)")) << qPrintable(run.Output);
+        EXPECT_TRUE(run.Output.contains(c.where)) << qPrintable(run.Output);
         EXPECT_EQ(Rows(Db(), "T"), QStringList { "old|" });
         EXPECT_EQ(QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList { "app.res" });
+        QFile::remove(fDir.Path(QStringLiteral("data/") + c.file));
     }
     // A sub-folder cannot be read as a dump.
     QDir().mkpath(fDir.Path("data/sub"));
@@ -152,4 +160,111 @@ TEST_F(TConverterTest, FailureKeepsTheDatabaseAsItWas)
     EXPECT_EQ(folder.ExitCode, 217);
     EXPECT_TRUE(folder.Output.contains("sub")) << qPrintable(folder.Output);
     EXPECT_FALSE(QFile::exists(fDir.Path("new.res")));
+}
+
+TEST_F(TConverterTest, ReadsDumpsPieceByPiece)
+{
+    // A CR LF split by the end of the first 1 MB piece, a CR or an LF alone, a line longer
+    // than a piece, and a last line without its end; é is two bytes once in UTF-8.
+    const qsizetype piece = 1 << 20;
+    QByteArray dump = "A\tB\t\r\n1\t";
+    dump += QByteArray(piece - 1 - dump.size(), '\xe9');
+    dump += "\r\n2\tnext\r3\tlast\n4\t" + QByteArray(3 * piece, 'a') + "\r\n5";
+    ASSERT_EQ(dump.indexOf("\r\n2"), piece - 1);
+    Dump("T.dbtext", dump);
+    const TRun run = Run({ "data", "app.res", "/F" });
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Output);
+    EXPECT_EQ(Rows(Db(), "SELECT A, length(B), substr(B, 1, 2) FROM T ORDER BY rowid"),
+        (QStringList { QString::fromUtf8("1|%1|éé").arg(piece - 9), "2|4|ne", "3|4|la",
+            QString("4|%1|aa").arg(3 * piece), "5|0|" }));
+}
+
+TEST_F(TConverterTest, WideHeaderOverShortLines)
+{
+    // The most columns a table may have; lines of one, two or five values, one full line.
+    const int columns = 2000;
+    QByteArray header;
+    QByteArray full;
+    for (int j = 0; j < columns; ++j) {
+        header += "C" + QByteArray::number(j) + '\t';
+        full += "v" + QByteArray::number(j) + '\t';
+    }
+    Dump("W.dbtext", header + "\r\na\tb\r\nc\r\nd\te\tf\tg\th\r\n" + full + "\r\nz\r\n");
+    const QString row = "SELECT C0, C1, C4, C5, C1999 FROM W ORDER BY rowid";
+    const QStringList rows { "a|b|||", "c||||", "d|e|h||", "v0|v1|v4|v5|v1999", "z||||" };
+    ASSERT_EQ(Run({ "data", "app.res", "/F" }).ExitCode, 0);
+    EXPECT_EQ(Columns(Db(), "W").size(), columns);
+    EXPECT_EQ(Rows(Db(), row), rows);
+    EXPECT_EQ(Rows(Db(), "SELECT count(*) FROM W WHERE C3 IS NULL OR C1999 IS NULL"), QStringList { "0" });
+    EXPECT_EQ(Rows(Db(), "SELECT * FROM pragma_integrity_check"), QStringList { "ok" });
+
+    // Into the existing table the rows come as wide as it is.
+    ASSERT_EQ(Run({ "data", "app.res" }).ExitCode, 0);
+    EXPECT_EQ(Rows(Db(), row), rows + rows);
+}
+
+TEST_F(TConverterTest, ReplacingKeepsTheModeAndRemovesLeftovers)
+{
+    // What a killed run left, and files that only look alike.
+    for (const char* name : { ".app.res.Ab12Cd~", ".app.res.Ab12Cd~-journal", ".app.res.x9Y8z7~" })
+        fDir.WriteFile(name, "left by a killed run");
+    for (const char* name : { ".app.res.backup", ".app.res.Ab12Cd", ".app.res.Ab1~" })
+        fDir.WriteFile(name, "the user's");
+    Dump("T.dbtext", "A\t\r\n1\t\r\n");
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+        mode_t umask;
+        int mode; // of app.res before the run, or -1 when there is none
+        int expected;
+    } cases[] = {
+        { "new file, /F", { "data", "app.res", "/F" }, 027, -1, 0640 },
+        { "replaced", { "data", "app.res", "/F" }, 022, 0604, 0604 },
+        { "new file", { "data", "app.res" }, 002, -1, 0664 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Db());
+        if (c.mode >= 0) {
+            fDir.WriteFile("app.res", QByteArray());
+            ASSERT_EQ(chmod(QFile::encodeName(Db()).constData(), mode_t(c.mode)), 0);
+        }
+        const mode_t old = umask(c.umask);
+        const TRun run = Run(c.arguments);
+        umask(old);
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Output);
+        struct stat info { };
+        ASSERT_EQ(stat(QFile::encodeName(Db()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t(c.expected));
+        EXPECT_EQ(Rows(Db(), "T"), QStringList { "1" });
+    }
+    EXPECT_EQ(QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList { ".app.res.Ab12Cd", ".app.res.Ab1~", ".app.res.backup", "app.res" }));
+}
+
+TEST(LoadProgress, QuietFirstSecondThenAtMostFourTimesASecond)
+{
+    qint64 now = 0;
+    QList<int> shown;
+    TLoadProgress progress(
+        1000, [&] { return now; }, [&](int percent) { shown << percent; });
+    const struct {
+        qint64 at;
+        qint64 bytes;
+    } steps[]
+        = { { 0, 100 }, { 999, 100 }, { 1000, 100 }, { 1100, 100 }, { 1250, 0 }, { 1500, 0 }, { 2000, 500 } };
+    for (const auto& step : steps) {
+        now = step.at;
+        progress.Add(step.bytes);
+    }
+    progress.Finish();
+    EXPECT_EQ(shown, (QList<int> { 30, 40, 90, 100 }));
+
+    QList<int> quick;
+    TLoadProgress fast(
+        1000, [] { return qint64(900); }, [&](int percent) { quick << percent; });
+    fast.Add(1000);
+    fast.Finish();
+    EXPECT_TRUE(quick.isEmpty());
 }

@@ -8,7 +8,14 @@
 
 QString ApplicationName(const QString& designFile)
 {
-    return NormalizeFieldName(QFileInfo(designFile).completeBaseName()).toLower();
+    const QString base = QFileInfo(designFile).completeBaseName();
+    if (const QString name = NormalizeFieldName(base); !name.isEmpty())
+        return name.toLower();
+    QString own; // a name written in other letters than ASCII's keeps its own
+    for (const char32_t c : base.toUcs4())
+        if (QChar::isLetterOrNumber(c))
+            own += QString::fromUcs4(&c, 1);
+    return own.toLower();
 }
 
 TTargetFolders TargetFolders(const TdmApplication& application, TParamGroup group, const QString& designFile)

@@ -5,7 +5,9 @@
 #include <QString>
 
 // The application name of a design: the file name without folder and extension, through
-// NormalizeFieldName, in lower case. Every file a target writes is named from it.
+// NormalizeFieldName, in lower case; when that leaves nothing (a name in other letters than
+// ASCII's), the file name's own letters and digits in lower case. Every file a target writes
+// is named from it.
 QString ApplicationName(const QString& designFile);
 
 // Where a target writes, both normalised with one trailing separator. With the target's own

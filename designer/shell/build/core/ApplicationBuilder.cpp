@@ -138,8 +138,6 @@ void TApplicationBuilder::BuildTarget(TParamGroup group)
             throw EZidoError(Language.SectionText("frmApplicationBuild", "msgApplicationNameEmpty"));
         LogStep(Language.SectionText("frmApplicationBuild", "msgCreateDir"));
         OutputFolder = NormalizePath(OutputFolder);
-        if (group == TParamGroup::Windows)
-            DeleteBuiltSkinsFolder(OutputFolder);
         if (!QDir().mkpath(OutputFolder))
             throw EZidoError(
                 Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(OutputFolder));

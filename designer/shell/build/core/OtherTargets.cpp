@@ -9,7 +9,7 @@
 #include "RuntimeLanguage.h"
 #include "TableDump.h"
 #include "TargetFiles.h"
-#include "TempFolder.h"
+#include "TargetStage.h"
 #include "ThemeFiles.h"
 #include "ULang.h"
 #include "UParamKeys.h"
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace {
@@ -71,50 +70,61 @@ bool IsApplicationDatabase(const QString& fileName)
     return found == int(std::size(kDumpedTables));
 }
 
-// The steps of "Build.bat", done here: the dumps loaded by the converter, the theme's runtime
-// named after the application. The dumps wait in a private folder, not in the output folder's
-// "data", which may be the user's.
-void RunBuildScript(TApplicationBuilder& builder)
+// The steps of "Build.bat", done here in the stage: the dumps loaded by the converter into
+// "<app>.res" (with the mode of the one it replaces), the theme's runtime named after the
+// application, then everything delivered, the program last. The converter stays behind.
+void RunBuildScript(TApplicationBuilder& builder, TTargetStage& stage)
 {
-    const QString folder = builder.OutputFolder;
+    const QString files = stage.Files();
     const QString name = ApplicationFileName(builder);
-    QTemporaryDir dumps(GetTempDirectory() + "dumps-XXXXXX");
-    if (!dumps.isValid())
-        throw EZidoError(Text("msgCreateDirFailed").arg(dumps.path()));
-    for (const QFileInfo& dump : QDir(folder).entryInfoList({ "*.dbtext" }, QDir::Files))
-        if (!QFile::rename(dump.filePath(), dumps.filePath(dump.fileName())))
-            throw EZidoError(Text("msgCreateDirFailed").arg(dumps.path()));
+    const QString dumps = stage.Work() + "data/";
+    if (!QDir().mkpath(dumps))
+        throw EZidoError(Text("msgCreateDirFailed").arg(dumps));
+    for (const QFileInfo& dump : QDir(files).entryInfoList({ "*.dbtext" }, QDir::Files))
+        if (!QFile::rename(dump.filePath(), dumps + dump.fileName()))
+            throw EZidoError(Text("msgCreateDirFailed").arg(dumps));
 
-    const QString converter = folder + ProgramFileName("Zuvurazi");
+    const QString runtime = files + ProgramFileName("Wrenrun");
+    if (!QFileInfo(runtime).isFile())
+        builder.LogWarning(
+            Text("msgTargetRuntimeMissing").arg(builder.OutputFolder + ProgramFileName("Wrenrun")));
+    const QString converter = files + ProgramFileName("Zuvurazi");
     QStringList output;
     int exitCode = -1;
     const bool ran = QFileInfo(converter).isFile()
-        && RunCaptured(folder, converter, { dumps.path(), name + ".res", "/F" }, &output, {}, &exitCode);
+        && RunCaptured(files, converter, { dumps, name + ".res", "/F" }, &output, {}, &exitCode);
     QFile::remove(converter);
-    if (!ran || exitCode != 0 || !IsApplicationDatabase(folder + name + ".res")) {
+    if (!ran || exitCode != 0 || !IsApplicationDatabase(files + name + ".res")) {
         output.removeAll(QString());
-        builder.LogError(
-            Text("msgConverterFailed").arg(converter, QString::number(exitCode), output.join(u'\n')));
+        throw EZidoError(Text("msgConverterFailed")
+                             .arg(builder.OutputFolder + ProgramFileName("Zuvurazi"),
+                                 QString::number(exitCode), output.join(u'\n')));
     }
+    if (const QString delivered = builder.AppBaseName + ".res"; QFileInfo::exists(delivered))
+        QFile::setPermissions(files + name + ".res", QFile::permissions(delivered));
 
-    const QString runtime = folder + ProgramFileName("Wrenrun");
-    const QString program = ProgramFileName(builder.AppBaseName);
-    if (QFileInfo(runtime).isFile()) {
-        if (!ReplaceFile(runtime, program))
-            throw EZidoError(Text("msgExeNotDeleting"));
-    } else {
-        builder.LogWarning(Text("msgTargetRuntimeMissing").arg(runtime));
-    }
-    QFile::remove(folder + "Build.bat");
+    const QString program = QFileInfo(ProgramFileName(builder.AppBaseName)).fileName();
+    if (QFileInfo(runtime).isFile() && !ReplaceFile(runtime, files + program))
+        throw EZidoError(Text("msgExeNotDeleting"));
+    stage.PutInPlace(program);
 }
 
 void BuildScriptTarget(TApplicationBuilder& builder, TParamGroup group)
 {
-    BuildCommonTarget(builder, group, builder.OutputFolder);
-    WriteWholeFile(builder.AppBaseName + ".lng", RuntimeLanguageFile(Language));
-    WriteWholeFile(builder.OutputFolder + "Build.bat",
-        BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
-    RunBuildScript(builder);
+    TTargetStage stage(builder.OutputFolder, ApplicationFileName(builder));
+    BuildCommonTarget(builder, group, stage.Files(), builder.OutputFolder);
+    WriteWholeFile(stage.Files() + ApplicationFileName(builder) + ".lng", RuntimeLanguageFile(Language));
+    WriteWholeFile(
+        stage.Work() + "Build.bat", BuildScriptText(builder.OutputFolder, ApplicationFileName(builder)));
+    RunBuildScript(builder, stage);
+}
+
+// PHP and Android: the theme files and the dumps, delivered together.
+void BuildDeliveredFiles(TApplicationBuilder& builder, TParamGroup group)
+{
+    TTargetStage stage(builder.OutputFolder, ApplicationFileName(builder));
+    BuildCommonTarget(builder, group, stage.Files(), builder.OutputFolder);
+    stage.PutInPlace();
 }
 
 } // namespace
@@ -132,11 +142,12 @@ QByteArray BuildScriptText(const QString& outputFolder, const QString& applicati
     return StringToCp1252(text);
 }
 
-void BuildCommonTarget(TApplicationBuilder& builder, TParamGroup group, const QString& folder)
+void BuildCommonTarget(
+    TApplicationBuilder& builder, TParamGroup group, const QString& folder, const QString& existing)
 {
     builder.UpdateViewsSQL();
     builder.LogStep(Text("msgBuildResources"));
-    CopyTargetResources(builder, group, folder);
+    CopyTargetResources(builder, group, folder, existing);
     ExportSysTables(builder, group, folder);
 }
 
@@ -158,26 +169,25 @@ void BuildPHPTarget(TApplicationBuilder& builder)
     if (param(ParamKey::DBHost).isEmpty() || param(ParamKey::DB).isEmpty()
         || param(ParamKey::DBUser).isEmpty())
         throw EZidoError(Text("msgDBParametersRequired"));
-    BuildCommonTarget(builder, TParamGroup::PHP, builder.OutputFolder);
+    BuildDeliveredFiles(builder, TParamGroup::PHP);
 }
 
 void BuildJscTarget(TApplicationBuilder& builder)
 {
-    // The theme and the dumps are gathered apart: the output folder may hold the user's files.
-    QTemporaryDir work(GetTempDirectory() + "jsc-XXXXXX");
-    if (!work.isValid())
-        throw EZidoError(Text("msgCreateDirFailed").arg(work.path()));
-    const QString folder = NormalizePath(work.path());
-    BuildCommonTarget(builder, TParamGroup::Jsc, folder);
+    // The theme and the dumps are gathered apart, the descriptor alone is delivered.
+    TTargetStage stage(builder.OutputFolder, ApplicationFileName(builder));
+    const QString folder = stage.Work();
+    BuildCommonTarget(builder, TParamGroup::Jsc, folder, folder);
     const QString templateText = Cp1252ToString(ReadWholeFile(folder + "reda.jsc"));
     QFile::remove(folder + "reda.jsc");
-    WriteWholeFile(
-        builder.AppBaseName + ".jsc", StringToCp1252(JscDescriptor(builder, templateText, folder)));
+    WriteWholeFile(stage.Files() + ApplicationFileName(builder) + ".jsc",
+        StringToCp1252(JscDescriptor(builder, templateText, folder)));
+    stage.PutInPlace();
 }
 
 void BuildAndroidTarget(TApplicationBuilder& builder)
 {
-    BuildCommonTarget(builder, TParamGroup::Android, builder.OutputFolder);
+    BuildDeliveredFiles(builder, TParamGroup::Android);
 }
 
 void BuildLinuxTarget(TApplicationBuilder& builder)

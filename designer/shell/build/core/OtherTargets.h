@@ -15,8 +15,10 @@ void BuildAndroidTarget(TApplicationBuilder& builder);
 void BuildLinuxTarget(TApplicationBuilder& builder);
 void BuildMacTarget(TApplicationBuilder& builder);
 
-// Theme files and table dumps of `group` into `folder`.
-void BuildCommonTarget(TApplicationBuilder& builder, TParamGroup group, const QString& folder);
+// Theme files and table dumps of `group` into `folder`; `existing` is the folder whose
+// sub-folders the theme's include list may write into (CopyTargetResources).
+void BuildCommonTarget(
+    TApplicationBuilder& builder, TParamGroup group, const QString& folder, const QString& existing);
 
 // "Build.bat" of the Linux and Mac targets: eleven lines ending with CR LF, the output folder
 // (with its trailing separator) and the application name filled in.

@@ -50,7 +50,8 @@ QString ThemeFolder(const TApplicationBuilder& builder, TParamGroup group)
     return NormalizePath(folder);
 }
 
-void CopyTargetResources(TApplicationBuilder& builder, TParamGroup group, const QString& folder)
+void CopyTargetResources(
+    TApplicationBuilder& builder, TParamGroup group, const QString& folder, const QString& existing)
 {
     builder.LogStep(Language.SectionText("frmApplicationBuild", "msgCopyResources"));
     const QString theme = ThemeFolder(builder, group);
@@ -67,9 +68,10 @@ void CopyTargetResources(TApplicationBuilder& builder, TParamGroup group, const 
                 RefuseEntry(builder, include.fileName(), line);
                 continue;
             }
+            const QString subFolder = QFileInfo(entry).path();
             if (isFolder)
                 UnpackFolder(builder, FindCaseBlind(theme, entry) + '/', folder);
-            else
+            else if (QFileInfo(existing + subFolder).isDir() && QDir().mkpath(folder + subFolder))
                 CopyThemeFile(FindCaseBlind(theme, entry), folder + entry); // a missing sub-folder: skipped
         }
     }

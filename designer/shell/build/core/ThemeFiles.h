@@ -12,9 +12,11 @@ class TApplicationBuilder;
 QString ThemeFolder(const TApplicationBuilder& builder, TParamGroup group);
 
 // The theme's files into `folder`: first the entries of its "include.txt" (a line ending with
-// "\" names a folder unpacked flat, any other a file copied to the same relative name), then
-// the theme folder itself. An entry that would lead outside is skipped with a warning.
-void CopyTargetResources(TApplicationBuilder& builder, TParamGroup group, const QString& folder);
+// "\" names a folder unpacked flat, any other a file copied to the same relative name, when
+// `existing` has its sub-folder), then the theme folder itself. An entry that would lead
+// outside is skipped with a warning.
+void CopyTargetResources(
+    TApplicationBuilder& builder, TParamGroup group, const QString& folder, const QString& existing);
 
 // The files of `source` into `folder`: each resource package (".frp") unpacked entry by entry,
 // every other file copied; sub-folders are skipped.

@@ -8,6 +8,7 @@
 #include "ProgramResources.h"
 #include "RuntimeLanguage.h"
 #include "SkinFiles.h"
+#include "TargetStage.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
 #include "ULang.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -82,13 +84,16 @@ QByteArray SkinBytes(TApplicationBuilder& builder)
     return ReadFile(file);
 }
 
-void CopySkinsFolder(TApplicationBuilder& builder)
+// The designer's skins into the staged folder, unless the output folder has a skins folder of
+// the user's, which is left alone.
+void CopySkinsFolder(TApplicationBuilder& builder, const QString& files)
 {
-    const QString target = builder.OutputFolder + "skins/";
-    if (QFileInfo::exists(target) && !QFileInfo::exists(target + kBuiltSkinsMarker)) {
-        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinsFolderKept").arg(target));
+    const QString delivered = builder.OutputFolder + "skins/";
+    if (QFileInfo::exists(delivered) && !QFileInfo::exists(delivered + kBuiltSkinsMarker)) {
+        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinsFolderKept").arg(delivered));
         return;
     }
+    const QString target = files + "skins/";
     if (!QDir().mkpath(target))
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(target));
     QFile marker(target + kBuiltSkinsMarker);
@@ -99,7 +104,21 @@ void CopySkinsFolder(TApplicationBuilder& builder)
         CopyFileTo(entry.filePath(), target + entry.fileName());
 }
 
-void BuildWindowsResources(TApplicationBuilder& builder)
+// A built skins folder keeps only what this build delivered; one this build did not write goes.
+void TidyBuiltSkinsFolder(const QString& outputFolder, const QStringList& delivered)
+{
+    if (!delivered.contains("skins/" + kBuiltSkinsMarker)) {
+        DeleteBuiltSkinsFolder(outputFolder);
+        return;
+    }
+    const QString folder = outputFolder + "skins/";
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!delivered.contains("skins/" + entry.fileName()))
+            QFile::remove(entry.filePath());
+}
+
+// The program: the runtime template with the application's resources.
+void BuildWindowsResources(TApplicationBuilder& builder, const QString& program)
 {
     builder.LogStep(Language.SectionText("frmApplicationBuild", "msgBuildResources"));
     const TdmApplication& application = builder.Application();
@@ -125,10 +144,48 @@ void BuildWindowsResources(TApplicationBuilder& builder)
                 = splash.Bytes;
     }
     resources["SKIN"] = SkinBytes(builder);
-    zres::WriteResources(runtime, builder.ExeFileName, resources);
+    zres::WriteResources(runtime, program, resources);
+}
 
-    if (application.GetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 0) == 1)
-        CopySkinsFolder(builder);
+[[noreturn]] void NotWhole(const QString& file)
+{
+    throw EZidoError(Language.SectionText("frmApplicationBuild", "msgBuiltFileUnsound").arg(file));
+}
+
+// The staged application database opens, holds every table of the design and is marked for
+// the runtime.
+void CheckApplicationDatabase(TApplicationBuilder& builder, const QString& file)
+{
+    bool whole = false;
+    try {
+        zdb::TConnection check;
+        check.SetDataSource(file);
+        InstallJetFileHandlers(check, builder.Options().Developer);
+        check.Open();
+        const QStringList tables = check.GetTableNames();
+        const QStringList designed = builder.Design().GetTableNames();
+        whole = std::all_of(designed.begin(), designed.end(), [&](const QString& table) {
+            return tables.contains(table, Qt::CaseInsensitive);
+        }) && TdmApplication(check).GetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 0) == 1;
+    } catch (const EZidoError&) {
+        whole = false;
+    }
+    if (!whole)
+        NotWhole(file);
+}
+
+// The staged program carries the resources the runtime reads at start and can be run.
+void CheckProgram(const QString& file)
+{
+    bool whole = false;
+    try {
+        const zres::TResources resources = zres::ReadResources(file);
+        whole = resources.contains("LANG") && resources.contains("SKIN") && QFileInfo(file).isExecutable();
+    } catch (const EZidoError&) {
+        whole = false;
+    }
+    if (!whole)
+        NotWhole(file);
 }
 
 // Every design table into the application database file (closed, hidden while closed),
@@ -176,24 +233,37 @@ void BuildWindowsTarget(TApplicationBuilder& builder)
     if (design.Scalar("SELECT 1 FROM T_SECURITY_PROFIL WHERE ANOMYMOUS=true").isValid())
         builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgAnomymousNotSupported"));
 
-    // A running application holds its database: deleting its program would succeed here.
+    const QString name = QFileInfo(builder.AppBaseName).fileName();
     const QString database = builder.AppBaseName + ".res";
     const QString program = ProgramFileName(builder.AppBaseName);
     builder.ExeFileName = program;
-    if (zdb::TConnection::IsFileInUse(database) || (QFile::exists(program) && !QFile::remove(program)))
+    if (zdb::TConnection::IsFileInUse(database))
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgExeNotDeleting"));
-    if (!QFileInfo::exists(database))
-        CreateMSAccessDatabase(database);
+
+    // Both files are made in the stage, the database from the one delivered before (its tables
+    // that left the design stay), and delivered once checked, the program last.
+    TTargetStage stage(builder.OutputFolder, name);
+    const QString stagedDatabase = stage.Files() + name + ".res";
+    const QString stagedProgram = stage.Files() + QFileInfo(program).fileName();
+    if (QFile delivered(database); !delivered.exists())
+        CreateMSAccessDatabase(stagedDatabase);
+    else if (!delivered.copy(stagedDatabase))
+        FileError(delivered);
 
     zdb::TConnection application;
-    application.SetDataSource(database);
+    application.SetDataSource(stagedDatabase);
     InstallJetFileHandlers(application, builder.Options().Developer);
     builder.UpdateViewsSQL();
     builder.LogStep(Language.SectionText("frmApplicationBuild", "msgCopySysTables"));
     CopySysTables(design, application);
     PrepareApplicationParams(application);
     application.Close();
-    BuildWindowsResources(builder);
+    CheckApplicationDatabase(builder, stagedDatabase);
+    BuildWindowsResources(builder, stagedProgram);
+    CheckProgram(stagedProgram);
+    if (builder.Application().GetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 0) == 1)
+        CopySkinsFolder(builder, stage.Files());
+    TidyBuiltSkinsFolder(builder.OutputFolder, stage.PutInPlace(QFileInfo(program).fileName()));
 
     if (builder.Options().WithSetup
         && builder.Application().GetParamInt(TParamGroup::Windows, ParamKey::Setup, 0) != 0)

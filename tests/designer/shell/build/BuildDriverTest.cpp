@@ -154,6 +154,10 @@ TEST_F(TBuildTest, OutputFolders)
     const QString root = QDir(fDir.Path()).absolutePath();
     EXPECT_EQ(ApplicationName(fDesignFile), "my_app");
     EXPECT_EQ(ApplicationName("/x/Été 2-b.v1.rivo"), "ete_2_bv1");
+    // A name the ASCII rule leaves empty keeps its own letters and digits.
+    EXPECT_EQ(ApplicationName(QString::fromUtf8("/x/Контакты.rivo")), QString::fromUtf8("контакты"));
+    EXPECT_EQ(ApplicationName(QString::fromUtf8("/x/Ἑλλάς 𝟚 😀.rivo")), QString::fromUtf8("ἑλλάς𝟚"));
+    EXPECT_EQ(ApplicationName(QString::fromUtf8("/x/Мои контакты 2.rivo")), "_2");
     const struct {
         const char* own;
         const char* common;

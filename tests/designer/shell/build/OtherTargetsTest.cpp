@@ -254,16 +254,25 @@ TEST_F(TOtherTargetsTest, LinuxRunsTheConverter)
     EXPECT_EQ(SqliteTables(fOut + App() + ".res").size(), 13);
     EXPECT_EQ(ReadAll(fOut + App() + ".lng"), RuntimeLanguageFile(Language));
 
-    // A converter that fails is logged; without its runtime the theme gives a warning.
+    // The database built again keeps the mode of the one it replaces.
+    QFile::setPermissions(fOut + App() + ".res", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions mode = QFile::permissions(fOut + App() + ".res");
+    BuildOnly(TParamGroup::Linux);
+    EXPECT_TRUE(fLog.Lines(TLogKind::Error).isEmpty()) << qPrintable(fLog.Lines(TLogKind::Error).join('\n'));
+    EXPECT_EQ(QFile::permissions(fOut + App() + ".res"), mode);
+
+    // A converter that fails is logged and the application built before stays; without its
+    // runtime the theme gives a warning.
     fDir.WriteFile("program/Targets/Linux/Zuvurazi", "#!/bin/sh\necho cannot load\nexit 217\n");
     QFile::setPermissions(
         fDir.Path("program/Targets/Linux/Zuvurazi"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(fDir.Path("program/Targets/Linux/Wrenrun"));
-    QFile::remove(fOut + App() + ".res");
     BuildOnly(TParamGroup::Linux);
     const QStringList errors = fLog.Lines(TLogKind::Error);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("217") && errors[0].contains("cannot load")) << qPrintable(errors[0]);
     EXPECT_TRUE(fLog.Lines(TLogKind::Warning).filter("Wrenrun").size() == 1);
-    EXPECT_FALSE(QFile::exists(fOut + "Zuvurazi") || QFile::exists(fOut + "T_FORM.dbtext"));
+    EXPECT_EQ(Files(fOut), (QStringList { "data", App(), App() + ".lng", App() + ".res" }));
+    EXPECT_EQ(ReadAll(fOut + App()), "runtime");
+    EXPECT_EQ(SqliteTables(fOut + App() + ".res").size(), 13);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 // What a user starts from (the gallery's templates and the samples) builds into an application
 // as it comes.
@@ -36,4 +37,17 @@ TEST_F(TBuildTest, EveryStagedDesignBuilds)
         EXPECT_TRUE(QFileInfo::exists(builder.ExeFileName));
         fLog.Entries.clear();
     }
+}
+
+// The runtime template carries no debug information, which stays beside the build's own copy.
+TEST(StagedRuntime, TemplateWithoutDebugInformation)
+{
+    QProcess readelf;
+    readelf.start("readelf", { "--section-headers", "--wide", StagePath("Targets/Windows/Veruvira") });
+    ASSERT_TRUE(readelf.waitForFinished());
+    const QString sections = QString::fromLatin1(readelf.readAllStandardOutput());
+    EXPECT_TRUE(sections.contains(".text")) << qPrintable(sections);
+    EXPECT_FALSE(sections.contains(".debug_info"));
+    EXPECT_TRUE(sections.contains(".gnu_debuglink"));
+    EXPECT_TRUE(QFileInfo(StagePath("Veruvira.debug")).isFile());
 }

@@ -193,6 +193,50 @@ TEST_F(TWindowsTargetTest, SkinsFolderOnlyWhenBuilt)
     EXPECT_EQ(QDir(Out("skins")).entryList(QDir::Files | QDir::Hidden), QStringList { "mine.txt" });
 }
 
+TEST_F(TWindowsTargetTest, UnsoundBuildKeepsThePreviousApplication)
+{
+    fApplication.SetParamInt(TParamGroup::Windows, ParamKey::SkinSelectable, 1);
+    Build(OutOptions());
+    ASSERT_FALSE(fBuilder->BuildFailed()) << fLog.Lines(TLogKind::Error).join('|').toStdString();
+    const QByteArray program = ReadAll(Out("my_app"));
+    const QByteArray database = ReadAll(Out("my_app.res"));
+
+    // What a killed build left, and a runtime template that cannot run, so that the program
+    // built from it fails its check: nothing is delivered.
+    fDir.WriteFile("out ]'`x/.my_app.build~/files/my_app", "half a program");
+    const QString runtime = fProgramFolder + "/Targets/Windows/Veruvira";
+    const QFile::Permissions runnable = QFile::permissions(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner);
+    fDesign.Execute("DELETE FROM [Odd'Name`x]");
+    QFile::remove(fProgramFolder + "/Skins/Green.asz");
+    Build(OutOptions());
+    EXPECT_EQ(fLog.Lines(TLogKind::Error),
+        QStringList { BuildText("msgBuiltFileUnsound").arg(fOut + "/.my_app.build~/files/my_app") });
+    EXPECT_EQ(ReadAll(Out("my_app")), program);
+    EXPECT_EQ(ReadAll(Out("my_app.res")), database);
+    EXPECT_EQ(ReadAll(Out("skins/Green.asz")), "green skin");
+    EXPECT_FALSE(QFileInfo::exists(Out(".my_app.build~")));
+
+    // Built again, the skins folder holds only the designer's skins.
+    QFile::setPermissions(runtime, runnable);
+    Build(OutOptions());
+    ASSERT_FALSE(fBuilder->BuildFailed()) << fLog.Lines(TLogKind::Error).join('|').toStdString();
+    EXPECT_EQ(QDir(Out("skins")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList { ".built-skins", "Blue.asz" }));
+    EXPECT_EQ(QDir(fOut).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList { "my_app", "my_app.res", "skins" }));
+}
+
+TEST_F(TWindowsTargetTest, DesignNamedInOtherLetters)
+{
+    TBuildOptions options = OutOptions();
+    options.DesignFile = fDir.Path(QString::fromUtf8("Контакты.rivo"));
+    Build(options);
+    ASSERT_FALSE(fBuilder->BuildFailed()) << fLog.Lines(TLogKind::Error).join('|').toStdString();
+    EXPECT_EQ(fBuilder->ExeFileName, Out(QString::fromUtf8("контакты")));
+    EXPECT_TRUE(QFileInfo(Out(QString::fromUtf8("контакты.res"))).isFile());
+}
+
 TEST_F(TWindowsTargetTest, Installer)
 {
     fApplication.SetParamInt(TParamGroup::Windows, ParamKey::Setup, 1);
