@@ -11,12 +11,14 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -114,7 +116,16 @@ TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
     auto layout = new QVBoxLayout(fPopup);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(fCalendar);
-    QAction* button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QPixmap arrow(12, 12); // the drop-down arrow of the style, as a list shows it
+    arrow.fill(Qt::transparent);
+    {
+        QPainter painter(&arrow);
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect = arrow.rect();
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    }
+    QAction* button = addAction(QIcon(arrow), QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("actCalendar"));
     connect(button, &QAction::triggered, this, &TsDBDateEditEx::ShowCalendar);
     const auto choose = [this](QDate date) {
