@@ -169,17 +169,13 @@ void TImportFileText::ReadMore(QString& text)
     AppendDecoded(text, fDecoder.get(), QByteArrayView(fPiece.constData(), read));
 }
 
-TImportReader::TImportReader(const QString& text, TImportFormat format) : fText(text), fFormat(format)
-{
-    fToken.SetSeparators(CharSet(QStringLiteral("\t")));
-}
+TImportReader::TImportReader(const QString& text, TImportFormat format) : fText(text), fFormat(format) {}
 
 TImportReader::TImportReader(TImportFileText& file, TImportFormat format, qsizetype maxRecordLength)
     : fFormat(format)
     , fFile(&file)
     , fMaxRecordLength(maxRecordLength)
 {
-    fToken.SetSeparators(CharSet(QStringLiteral("\t")));
     fText.reserve(3 * kPieceSize);
 }
 
@@ -293,12 +289,17 @@ void TImportReader::CountLines(qsizetype from, qsizetype to)
             ++fLine;
 }
 
+// Parts at tabs, as TToken splits: an empty part between two tabs counts, a tab at the end
+// adds none; each character copied once.
 void TImportReader::ReadTextLine(QStringList& parts)
 {
-    fToken.SetText(fText.mid(fAt, fEnd - fAt));
-    fAt = fEnd;
-    for (int i = 0; i < fToken.GetCount(); ++i)
-        NewPart(parts) = fToken.GetItem(i);
+    while (fAt < fEnd) {
+        qsizetype tab = std::as_const(fText).indexOf(u'\t', fAt);
+        if (tab < 0 || tab > fEnd)
+            tab = fEnd;
+        NewPart(parts) += QStringView(fText).sliced(fAt, tab - fAt);
+        fAt = std::min(tab + 1, fEnd);
+    }
 }
 
 void TImportReader::ReadCsvRecord(QStringList& parts)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TWord.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -66,7 +64,6 @@ private:
     QString fText;
     TImportFormat fFormat;
     TImportFileText* fFile = nullptr;
-    TToken fToken;
     qsizetype fCount = 0; // parts of the record read so far
     qsizetype fAt = 0;
     qsizetype fEnd = 0; // of the record being read
