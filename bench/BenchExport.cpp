@@ -1,11 +1,15 @@
 // Exports a table of a million rows to CSV and imports that file into an empty table of the
-// same columns, against the sqlite3 shell's ".mode csv" output of a plain copy of the table
-// and its ".import" of the same file. Prints the times and their ratios.
+// same columns, against the sqlite3 shell's ".mode csv" output of the same columns of a plain
+// copy of the table (the picture left out, as the export does) and its ".import" of the same
+// file, once under the C locale and once under French. Then imports a record of 100 MB and one
+// of 10 MB. Prints the times and their ratios; csv_export and csv_import are the larger of the
+// two locales' ratios.
 //
 // bench_export [--rows N] [--keep DIR]: with --keep, DIR is left holding data.db (ITEMS, and
 // ITEMS2 after importing items.csv with the automatic mapping), items.txt, items.csv,
 // items.xls, items.sqlite (the copy of ITEMS alone), bad.csv (items.csv with line 3's QTY
-// made "x") and bad.log, the message of importing bad.csv into ITEMS2 with emptying on.
+// made "x") and bad.log, the message of importing bad.csv into ITEMS2 with emptying on; the
+// files are those of the French run.
 #include "Connection.h"
 #include "DatabaseCopy.h"
 #include "ImportText.h"
@@ -15,6 +19,7 @@
 #include "TableExport.h"
 #include "TableImport.h"
 #include "UJetConnection.h"
+#include "BenchTiming.h"
 #include "Cp1252.h"
 #include "Errors.h"
 #include "ULang.h"
@@ -107,6 +112,19 @@ void WriteBadCsv(const QString& from, const QString& to)
         Fail("cannot write " + to);
 }
 
+// A text file of a header and one line of `bytes` letters.
+void WriteLongRecord(const QString& fileName, qsizetype bytes)
+{
+    QByteArray text = "NOTE\r\n";
+    text.reserve(bytes + 8);
+    for (qsizetype i = 0; text.size() < bytes + 6; ++i)
+        text += char('a' + i % 26);
+    text += "\r\n";
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
+        Fail("cannot write " + fileName);
+}
+
 qint64 ImportItems(zdb::TConnection& data, const QString& file, bool clear)
 {
     TImportMapping mapping(ReadImportFileHeader(file, TImportFormat::Csv));
@@ -123,7 +141,6 @@ int main(int argc, char** argv)
 {
     PinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     int rows = 1000000;
     QString keep;
     const QStringList arguments = app.arguments();
@@ -163,19 +180,39 @@ int main(int argc, char** argv)
     data.Open();
     const double fill = Seconds([&] { FillItems(data, rows); });
     WriteDatabaseCopy(data, { "ITEMS" }, path("plain.sqlite"));
+    std::printf("rows: %d\n", rows);
+    std::printf("fill: %.3f s\n", fill);
 
     TTableExport exporter(data, { path("data.db") });
-    const double csvExport = Seconds([&] { exporter.Export({ "ITEMS" }, path("items.csv"), TExportFormat::Csv); });
-    const double shellExport
-        = Shell(folder, "plain.sqlite", ".headers on\n.mode csv\n.separator ;\n.once shell.csv\nSELECT * FROM ITEMS;\n");
-
-    qint64 imported = 0;
-    const double csvImport = Seconds([&] { imported = ImportItems(data, path("items.csv"), false); });
-    if (imported != rows)
-        Fail(QStringLiteral("%1 rows imported").arg(imported));
-    const double shellImport = Shell(folder, "plain.sqlite",
-        "CREATE TABLE ITEMS2 (ID INTEGER, NAME VARCHAR(50), QTY INTEGER, PRICE FLOAT, DAY DATETIME, DONE BIT, NOTE MEMO);\n"
-        ".mode csv\n.separator ;\n.import --skip 1 items.csv ITEMS2\n");
+    const QByteArray shellExport = ".headers on\n.mode csv\n.separator ;\n.once shell.csv\n"
+                                   "SELECT ID, NAME, QTY, PRICE, DAY, DONE, NOTE FROM ITEMS;\n";
+    const QByteArray shellImport = "CREATE TABLE ITEMS2 (ID INTEGER, NAME VARCHAR(50), QTY INTEGER, PRICE FLOAT, "
+                                   "DAY DATETIME, DONE BIT, NOTE MEMO);\n.mode csv\n.separator ;\n"
+                                   ".import --skip 1 items.csv ITEMS2\n";
+    double worstExport = 0, worstImport = 0;
+    for (const auto& [name, locale] : { std::pair("c", QLocale::c()), std::pair("fr", QLocale(QLocale::French, QLocale::France)) }) {
+        QLocale::setDefault(locale);
+        double ours = 1e9, shell = 1e9, oursIn = 1e9, shellIn = 1e9;
+        for (int run = 0; run < 3; ++run) { // the best of three, taking turns
+            ours = std::min(ours, Seconds([&] { exporter.Export({ "ITEMS" }, path("items.csv"), TExportFormat::Csv); }));
+            shell = std::min(shell, Shell(folder, "plain.sqlite", shellExport));
+            data.Execute("DELETE FROM ITEMS2");
+            qint64 imported = 0;
+            oursIn = std::min(oursIn, Seconds([&] { imported = ImportItems(data, path("items.csv"), false); }));
+            if (imported != rows)
+                Fail(QStringLiteral("%1 rows imported").arg(imported));
+            Shell(folder, "plain.sqlite", "DROP TABLE IF EXISTS ITEMS2;\n");
+            shellIn = std::min(shellIn, Shell(folder, "plain.sqlite", shellImport));
+        }
+        std::printf("csv export (%s): %.3f s\n", name, ours);
+        std::printf("sqlite3 .mode csv (%s): %.3f s\n", name, shell);
+        std::printf("csv import (%s): %.3f s\n", name, oursIn);
+        std::printf("sqlite3 .import (%s): %.3f s\n", name, shellIn);
+        std::printf("ratio csv_export_%s: %.2f (target < 1.5)\n", name, ours / shell);
+        std::printf("ratio csv_import_%s: %.2f (target < 1.5)\n", name, oursIn / shellIn);
+        worstExport = std::max(worstExport, ours / shell);
+        worstImport = std::max(worstImport, oursIn / shellIn);
+    }
 
     if (!keep.isEmpty()) {
         exporter.Export({ "ITEMS" }, path("items.txt"), TExportFormat::Text);
@@ -192,17 +229,27 @@ int main(int argc, char** argv)
         if (!log.open(QIODevice::WriteOnly) || log.write(message.toUtf8() + '\n') < 0 || !log.commit())
             Fail("cannot write bad.log");
     }
+
+    // one record of 10 MB and one of 100 MB
+    data.Execute("CREATE TABLE NOTES (ID COUNTER NOT NULL, NOTE MEMO, PRIMARY KEY (ID))");
+    double longSeconds[2] = { 0, 0 };
+    const int sizes[2] = { 10, 100 };
+    for (int i = 0; i < 2; ++i) {
+        const QString file = path("long.txt");
+        WriteLongRecord(file, sizes[i] * 1000 * 1000);
+        TImportMapping mapping(ReadImportFileHeader(file, TImportFormat::Text));
+        mapping.Auto({ "ID", "NOTE" });
+        longSeconds[i] = Best([&] { TTableImport(data).Import(file, TImportFormat::Text, "NOTES", mapping, true); });
+        QFile::remove(file);
+    }
     data.Close();
     QFile::remove(path("plain.sqlite"));
     QFile::remove(path("shell.csv"));
 
-    std::printf("rows: %d\n", rows);
-    std::printf("fill: %.3f s\n", fill);
-    std::printf("csv export: %.3f s\n", csvExport);
-    std::printf("sqlite3 .mode csv: %.3f s\n", shellExport);
-    std::printf("csv import: %.3f s\n", csvImport);
-    std::printf("sqlite3 .import: %.3f s\n", shellImport);
-    std::printf("ratio csv_export: %.2f (target < 1.5)\n", csvExport / shellExport);
-    std::printf("ratio csv_import: %.2f (target < 1.5)\n", csvImport / shellImport);
+    std::printf("record of 10 MB: %.3f s\n", longSeconds[0]);
+    std::printf("record of 100 MB: %.3f s\n", longSeconds[1]);
+    std::printf("ratio csv_export: %.2f (target < 1.5)\n", worstExport);
+    std::printf("ratio csv_import: %.2f (target < 1.5)\n", worstImport);
+    std::printf("ratio long_record: %.2f (target < 1.5)\n", longSeconds[1] / (10 * longSeconds[0]));
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ErrorDisplay.h"
 #include "FormEditorKind.h"
+#include "InterfaceLocale.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "QStatEditorKind.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     const QString language
         = StartupLanguageWithFile(QFileInfo(app.applicationFilePath()).baseName(), ProgramDataPath("Langs"));
     Language.SetFileName(LanguageFileName(language));
-    ApplyInterfaceLanguage(language);
+    ApplyInterfaceLocale(Language);
     TLanguageTranslator buttons; // the language file's button texts come before Qt's
     app.installTranslator(&buttons);
 

@@ -30,6 +30,9 @@ struct TGroupState {
     int FallbackLength = 1; // \ucN
 };
 
+// Groups nested deeper than this are read flat: they take the state of the deepest group kept.
+constexpr qsizetype kMaxDepth = 1000;
+
 // Destinations whose text is not part of the document.
 const QSet<QByteArray> kSkippedDestinations = {
     "fonttbl", "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
@@ -106,6 +109,7 @@ private:
     const TRtfImageSource& fSource;
     qsizetype fPos = 0;
     QList<TGroupState> fStack { TGroupState {} };
+    qsizetype fFlatDepth = 0; // groups open beyond kMaxDepth
     QString fBody;
     bool fParagraphOpen = false;
     std::optional<TCharFormat> fOpenRun;
@@ -128,7 +132,13 @@ private:
         while (fPos < fData.size()) {
             const char c = fData[fPos++];
             if (c == '{') {
-                fStack.append(fStack.last());
+                if (fStack.size() < kMaxDepth)
+                    fStack.append(fStack.last());
+                else
+                    ++fFlatDepth;
+                fStarPending = false;
+            } else if (c == '}' && fFlatDepth > 0) {
+                --fFlatDepth;
                 fStarPending = false;
             } else if (c == '}') {
                 if (fStack.size() <= 1)

@@ -18,5 +18,6 @@ using TRtfImageSource = std::function<QString(const TRtfPicture& picture, int in
 // bold, italic, underline, font sizes, colours, \'hh read as Windows-1252, \uN with its
 // fallback, line breaks and tabs, and PNG pictures as `<img width=W height=H alt="" hspace=1
 // vspace=1 src="...">` (the source "#" without `imageSource`). Unknown control words and
-// destinations are skipped; an unbalanced or truncated text ends where its bytes end.
+// destinations are skipped; an unbalanced or truncated text ends where its bytes end. Groups
+// nested more than 1000 deep are read flat, as parts of the group around them.
 QString RtfToHtml(const QByteArray& rtf, const TRtfImageSource& imageSource = {});

@@ -1,5 +1,9 @@
 #include "USQLParameters.h"
 
+#include "FieldError.h"
+#include "MessageBox.h"
+#include "TDataSet.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 
 #include <QHBoxLayout>
@@ -30,7 +34,10 @@ TfrmSQLParameters::TfrmSQLParameters(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (ValuesRead())
+            accept();
+    });
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         Cancelled = true;
         reject();
@@ -48,7 +55,27 @@ void TfrmSQLParameters::showEvent(QShowEvent* event)
 bool TfrmSQLParameters::Execute(zdb::TQueryDataSet& query, const QString& sql, QList<TFieldInfo>* infos)
 {
     Cancelled = false;
-    return PrepareViewQuery(query, sql, infos, ParamValues, [this](const QStringList& names) { return Ask(names); });
+    return PrepareViewQuery(query, sql, infos, ParamValues, [this, &query](const QStringList& names) {
+        fNames = names;
+        fTypes = ParamColumnTypes(query.Connection(), query.SQL());
+        return Ask(names);
+    });
+}
+
+// A value the query would refuse is shown, and the dialog stays with that edit.
+bool TfrmSQLParameters::ValuesRead()
+{
+    for (qsizetype i = 0; i < fEdits.size() && i < fNames.size(); ++i) {
+        const QString text = fEdits[i]->text();
+        if (ConvertParamValue(text, fTypes.value(fNames[i].toUpper()), QLocale()))
+            continue;
+        ErrorBox(this,
+            TranslatedFieldError(zdb::EFieldError(zdb::TFieldErrorKind::InvalidValue, fNames[i], text)).Message());
+        fEdits[i]->setFocus();
+        fEdits[i]->selectAll();
+        return false;
+    }
+    return true;
 }
 
 // OK gives the typed values, Cancel none; closing the window gives empty ones.

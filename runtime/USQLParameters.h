@@ -37,6 +37,9 @@ protected:
 
 private:
     std::optional<QStringList> Ask(const QStringList& names);
+    bool ValuesRead();
 
     QList<QLineEdit*> fEdits;
+    QStringList fNames;           // of the parameters asked for
+    QHash<QString, QString> fTypes; // ParamColumnTypes of the query asking
 };

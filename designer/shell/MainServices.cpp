@@ -6,12 +6,12 @@
 #include "Errors.h"
 #include "FileType.h"
 #include "HelpChapters.h"
+#include "InterfaceLocale.h"
 #include "MessageBox.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "Shell.h"
 #include "SkinManager.h"
-#include "StartupLanguage.h"
 #include "UHelp.h"
 #include "ULang.h"
 
@@ -93,7 +93,7 @@ void TfrmMain::cbxLangChange(int index)
     if (name.isEmpty() || name.compare(LanguageName(), Qt::CaseInsensitive) == 0)
         return;
     Language.SetFileName(FindCaseBlind(LangsFolder, name + ".lng"));
-    ApplyInterfaceLanguage(name);
+    ApplyInterfaceLocale(Language);
     Language.TranslateForm(this);
     ApplyHints();
     if (Hooks.Translated)

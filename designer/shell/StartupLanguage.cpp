@@ -3,31 +3,26 @@
 #include "ProgramFolders.h"
 #include "Registry.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace {
 
 struct TLanguageDef {
     const char* Id;   // the installer's value
     const char* Name; // the language file's name
-    const char* Locale;
 };
 
 const TLanguageDef kLanguages[] = {
-    { "1036", "Français", "fr_FR" }, { "1033", "English", "en_US" }, { "1031", "Deutsch", "de_DE" },
-    { "1034", "Español", "es_ES" }, { "1040", "Italiano", "it_IT" }, { "2070", "Portugal", "pt_PT" },
-    { "1045", "Polski", "pl_PL" },
+    { "1036", "Français" }, { "1033", "English" }, { "1031", "Deutsch" }, { "1034", "Español" },
+    { "1040", "Italiano" }, { "2070", "Portugal" }, { "1045", "Polski" },
 };
 
 } // namespace
 
 QString LanguageOfInstallerValue(const QString& value)
 {
-    for (auto [id, name, locale] : kLanguages)
+    for (auto [id, name] : kLanguages)
         if (value == QLatin1String(id))
             return QString::fromUtf8(name);
     return QString::fromUtf8("Français");
@@ -70,28 +65,4 @@ QString StartupLanguageWithFile(const QString& programName, const QString& langs
 QString LanguageFileName(const QString& language)
 {
     return ProgramDataPath("Langs/" + language + ".lng");
-}
-
-QLocale LocaleOfLanguage(const QString& language)
-{
-    for (auto [id, name, locale] : kLanguages)
-        if (language.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
-            return QLocale(QString::fromLatin1(locale));
-    return QLocale::system();
-}
-
-void ApplyInterfaceLanguage(const QString& language)
-{
-    const QLocale locale = LocaleOfLanguage(language);
-    QLocale::setDefault(locale);
-    static const char name[] = "QtTranslations";
-    auto* translator = qApp->findChild<QTranslator*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    if (!translator) {
-        translator = new QTranslator(qApp);
-        translator->setObjectName(QLatin1String(name));
-    }
-    QCoreApplication::removeTranslator(translator);
-    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }

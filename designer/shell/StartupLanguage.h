@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 // The language an installer value names (a Windows language number in decimal): "1036"
@@ -22,12 +21,3 @@ QString StartupLanguageWithFile(const QString& programName, const QString& langs
 // The language file of a language: <program folder>/Langs/<name>.lng (folder names without
 // regard to case).
 QString LanguageFileName(const QString& language);
-
-// The locale of a language (dates in lists, numbers); the system's for a language outside the
-// table above.
-QLocale LocaleOfLanguage(const QString& language);
-
-// Makes the language's locale the default one and gives Qt's standard dialogs and buttons Qt's
-// own translations for it, where the system has them (translators installed afterwards come
-// first).
-void ApplyInterfaceLanguage(const QString& language);

@@ -71,6 +71,8 @@ public:
     ~TStatement();
 
     void Bind(const QString& name, const QVariant& value);
+    // The parameter at `position` (from 0, in the order the text names them first).
+    void BindAt(int position, const QVariant& value);
     void BindAll(const QVariantMap& params);
     bool Next(); // steps; true while a row is there; throws EDatabaseError
     int Execute(); // runs to the end; rows changed

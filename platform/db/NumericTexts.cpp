@@ -11,7 +11,7 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// `min` to `max` digits at `at`.
+// `min` to `max` ASCII digits at `at`.
 bool ReadDigits(QStringView text, qsizetype& at, int min, int max, int& value)
 {
     value = 0;
@@ -24,37 +24,13 @@ bool ReadDigits(QStringView text, qsizetype& at, int min, int max, int& value)
     return n >= min;
 }
 
-// The run of one letter at `at` of the format: its letter and length.
-qsizetype RunLength(QStringView format, qsizetype at)
+// The length of the run of one character at `at`.
+qsizetype RunLength(QStringView text, qsizetype at)
 {
     qsizetype n = 1;
-    while (at + n < format.size() && format[at + n] == format[at])
+    while (at + n < text.size() && text[at + n] == text[at])
         ++n;
     return n;
-}
-
-bool IsFieldLetter(QChar c)
-{
-    return c == u'd' || c == u'M' || c == u'y';
-}
-
-// Only d, dd, M, MM, yyyy and characters other than letters and quotes.
-bool IsNumericFormat(QStringView format)
-{
-    bool day = false, month = false, year = false;
-    for (qsizetype at = 0; at < format.size();) {
-        const QChar c = format[at];
-        const qsizetype n = RunLength(format, at);
-        if (IsFieldLetter(c)) {
-            if ((c == u'y' && n != 4) || (c != u'y' && n > 2))
-                return false;
-            (c == u'd' ? day : c == u'M' ? month : year) = true;
-        } else if (c.isLetter() || c == u'\'') {
-            return false;
-        }
-        at += n;
-    }
-    return day && month && year;
 }
 
 // Writes a number of at least `width` digits at `out`; returns the end.
@@ -73,34 +49,12 @@ QChar* WriteNumber(QChar* out, int value, int width)
     return out;
 }
 
-} // namespace
-
-bool ParseDate(QStringView text, QStringView format, QDate& date, QTime& time)
+// " H:mm" or " H:mm:ss" from `at` to the end, or nothing.
+bool ReadTime(QStringView text, qsizetype at, QTime& time)
 {
-    if (!IsNumericFormat(format))
-        return false;
-    int day = 0, month = 0, year = 0;
-    qsizetype at = 0;
-    for (qsizetype f = 0; f < format.size();) {
-        const QChar c = format[f];
-        const qsizetype n = RunLength(format, f);
-        if (IsFieldLetter(c)) {
-            int& field = c == u'd' ? day : c == u'M' ? month : year;
-            const int min = n == 1 ? 1 : int(n);
-            if (!ReadDigits(text, at, min, int(n == 1 ? 2 : n), field))
-                return false;
-        } else {
-            for (qsizetype i = 0; i < n; ++i, ++at)
-                if (at >= text.size() || text[at] != c)
-                    return false;
-        }
-        f += n;
-    }
-    if (!QDate::isValid(year, month, day))
-        return false;
     int hour = 0, minute = 0, second = 0;
     if (at < text.size()) {
-        if (text[at++] != u' ' || !ReadDigits(text, at, 2, 2, hour) || at >= text.size() || text[at++] != u':'
+        if (text[at++] != u' ' || !ReadDigits(text, at, 1, 2, hour) || at >= text.size() || text[at++] != u':'
             || !ReadDigits(text, at, 2, 2, minute))
             return false;
         if (at < text.size() && (text[at++] != u':' || !ReadDigits(text, at, 2, 2, second)))
@@ -108,35 +62,176 @@ bool ParseDate(QStringView text, QStringView format, QDate& date, QTime& time)
         if (at != text.size() || !QTime::isValid(hour, minute, second))
             return false;
     }
-    date = QDate(year, month, day);
     time = QTime(hour, minute, second);
     return true;
 }
 
-bool FormatDate(QDate date, QStringView format, QString& out)
+// The locale's digit or an ASCII one at `c`, or -1.
+int DigitValue(QChar c, char16_t zero)
+{
+    if (IsDigit(c))
+        return c.unicode() - u'0';
+    if (zero && c.unicode() >= zero && c.unicode() <= zero + 9)
+        return c.unicode() - zero;
+    return -1;
+}
+
+// The length of a minus sign at the start of `text`: the locale's or '-'.
+qsizetype MinusLength(QStringView text, const TNumberSymbols& symbols)
+{
+    if (!symbols.Minus.isEmpty() && text.startsWith(symbols.Minus))
+        return symbols.Minus.size();
+    return text.startsWith(u'-') ? 1 : 0;
+}
+
+} // namespace
+
+TDateFormat::TDateFormat(QStringView format, const QStringList& monthNames) : fMonthNames(monthNames)
+{
+    int days = 0, months = 0, years = 0;
+    const auto addText = [this](QStringView text) {
+        if (!fItems.isEmpty() && fItems.last().Part == TPart::Text)
+            fItems.last().Text += text;
+        else
+            fItems.append({ TPart::Text, 0, text.toString() });
+    };
+    for (qsizetype at = 0; at < format.size();) {
+        const QChar c = format[at];
+        const qsizetype n = RunLength(format, at);
+        if (c == u'\'') {
+            // '' is a quote; otherwise the text up to the next quote, where '' is a quote too
+            if (n >= 2) {
+                addText(u"'");
+                at += 2;
+                continue;
+            }
+            QString quoted;
+            for (++at; at < format.size(); ++at) {
+                if (format[at] == u'\'') {
+                    if (at + 1 < format.size() && format[at + 1] == u'\'') {
+                        quoted += u'\'';
+                        ++at;
+                        continue;
+                    }
+                    break;
+                }
+                quoted += format[at];
+            }
+            if (at >= format.size())
+                return; // an unclosed quote
+            ++at;
+            addText(quoted);
+            continue;
+        }
+        if (c == u'd' && n <= 2) {
+            fItems.append({ TPart::Day, int(n), {} });
+            ++days;
+        } else if (c == u'M' && n <= 2) {
+            fItems.append({ TPart::Month, int(n), {} });
+            ++months;
+        } else if (c == u'M' && n == 3 && fMonthNames.size() == 12) {
+            fItems.append({ TPart::MonthName, 0, {} });
+            ++months;
+        } else if (c == u'y' && (n == 2 || n == 4)) {
+            fItems.append({ TPart::Year, 0, {} });
+            ++years;
+        } else if (c.isLetter()) {
+            return; // day names, times, eras...
+        } else {
+            addText(format.sliced(at, n));
+        }
+        at += n;
+    }
+    fValid = days == 1 && months == 1 && years == 1;
+}
+
+bool TDateFormat::Parse(QStringView text, QDate& date, QTime& time) const
+{
+    if (!fValid)
+        return false;
+    int day = 0, month = 0, year = 0;
+    qsizetype at = 0;
+    for (const TItem& item : fItems) {
+        switch (item.Part) {
+        case TPart::Day:
+            if (!ReadDigits(text, at, 1, 2, day))
+                return false;
+            break;
+        case TPart::Month:
+            if (!ReadDigits(text, at, 1, 2, month))
+                return false;
+            break;
+        case TPart::MonthName: {
+            qsizetype longest = 0;
+            for (int m = 0; m < 12; ++m) {
+                const QString& name = fMonthNames[m];
+                if (name.size() > longest && text.sliced(at).startsWith(name, Qt::CaseInsensitive)) {
+                    longest = name.size();
+                    month = m + 1;
+                }
+            }
+            if (longest == 0)
+                return false;
+            at += longest;
+            break;
+        }
+        case TPart::Year: {
+            const qsizetype start = at;
+            if (!ReadDigits(text, at, 2, 4, year) || at - start == 3)
+                return false;
+            if (at - start == 2)
+                year = FullYear(year, QDate::currentDate().year());
+            break;
+        }
+        case TPart::Text:
+            if (!text.sliced(at).startsWith(item.Text))
+                return false;
+            at += item.Text.size();
+            break;
+        }
+    }
+    if (!QDate::isValid(year, month, day) || !ReadTime(text, at, time))
+        return false;
+    date = QDate(year, month, day);
+    return true;
+}
+
+bool TDateFormat::Format(QDate date, QString& out) const
 {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day); // one reading of the calendar, not three
-    if (!date.isValid() || year < 1 || year > 9999 || !IsNumericFormat(format))
+    if (!fValid || !date.isValid() || year < 1 || year > 9999)
         return false;
-    out.resize(2 * format.size() + 4); // a day or month letter writes at most two digits
+    qsizetype size = 0;
+    for (const TItem& item : fItems)
+        size += item.Part == TPart::Text ? item.Text.size() : item.Part == TPart::MonthName ? fMonthNames[month - 1].size() : 4;
+    out.resize(size);
     QChar* at = out.data();
-    for (qsizetype f = 0; f < format.size();) {
-        const QChar c = format[f];
-        const qsizetype n = RunLength(format, f);
-        if (c == u'd')
-            at = WriteNumber(at, day, int(n));
-        else if (c == u'M')
-            at = WriteNumber(at, month, int(n));
-        else if (c == u'y')
-            at = WriteNumber(at, year, 4);
-        else
-            for (qsizetype i = 0; i < n; ++i)
-                *at++ = format[f + i];
-        f += n;
+    for (const TItem& item : fItems) {
+        switch (item.Part) {
+        case TPart::Day: at = WriteNumber(at, day, item.Width); break;
+        case TPart::Month: at = WriteNumber(at, month, item.Width); break;
+        case TPart::Year: at = WriteNumber(at, year, 4); break;
+        case TPart::MonthName: {
+            const QString& name = fMonthNames[month - 1];
+            std::copy(name.cbegin(), name.cend(), at);
+            at += name.size();
+            break;
+        }
+        case TPart::Text:
+            std::copy(item.Text.cbegin(), item.Text.cend(), at);
+            at += item.Text.size();
+            break;
+        }
     }
     out.truncate(at - out.constData());
     return true;
+}
+
+int FullYear(int twoDigits, int thisYear)
+{
+    const int last = thisYear + 19;
+    return last - ((last - twoDigits) % 100 + 100) % 100;
 }
 
 void AppendTime(QTime time, QString& out)
@@ -152,63 +247,77 @@ void AppendTime(QTime time, QString& out)
     WriteNumber(at, time.second(), 2);
 }
 
-bool ParseInteger(QStringView text, qint64& value)
+bool ParseInteger(QStringView text, const TNumberSymbols& symbols, qint64& value)
 {
-    const qsizetype start = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    const qsizetype start = MinusLength(text, symbols);
     const qsizetype digits = text.size() - start;
     if (digits < 1 || digits > 18)
         return false;
     qint64 v = 0;
     for (qsizetype i = start; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
+        const int digit = DigitValue(text[i], symbols.Zero);
+        if (digit < 0)
             return false;
-        v = v * 10 + (text[i].unicode() - u'0');
+        v = v * 10 + digit;
     }
     value = start ? -v : v;
     return true;
 }
 
-bool ParseNumber(QStringView text, QChar decimalPoint, double& value)
+bool ParseNumber(QStringView text, const TNumberSymbols& symbols, double& value)
 {
-    if (text.size() > 64)
+    if (text.size() > 64 || symbols.DecimalPoint.isEmpty())
         return false;
-    char latin[64];
-    qsizetype point = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (IsDigit(c))
-            latin[i] = char(c.unicode());
-        else if (c == u'-' && i == 0)
-            latin[i] = '-';
-        else if (c == decimalPoint && point < 0)
-            latin[point = i] = '.';
-        else
+    char latin[66];
+    qsizetype n = 0, point = -1, digits = 0;
+    qsizetype at = MinusLength(text, symbols);
+    if (at > 0)
+        latin[n++] = '-';
+    const qsizetype sign = n;
+    while (at < text.size()) {
+        if (const int digit = DigitValue(text[at], symbols.Zero); digit >= 0) {
+            latin[n++] = char('0' + digit);
+            ++digits;
+            ++at;
+        } else if (point < 0 && text.sliced(at).startsWith(symbols.DecimalPoint)) {
+            point = n;
+            latin[n++] = '.';
+            at += symbols.DecimalPoint.size();
+        } else {
             return false;
+        }
     }
-    const qsizetype sign = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
     // digits on both sides of the point
-    if (text.size() <= sign || point == sign || point == text.size() - 1)
+    if (digits == 0 || point == sign || point == n - 1)
         return false;
-    const auto [end, error] = std::from_chars(latin, latin + text.size(), value);
-    return error == std::errc() && end == latin + text.size();
+    const auto [end, error] = std::from_chars(latin, latin + n, value);
+    return error == std::errc() && end == latin + n;
 }
 
-bool FormatNumber(double value, QChar decimalPoint, QString& out)
+bool FormatNumber(double value, const TNumberSymbols& symbols, QString& out)
 {
+    if (!symbols.Zero)
+        return false;
     char digits[32];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value,
         std::chars_format::general, 15);
     if (error != std::errc())
         return false;
     const qsizetype size = end - digits;
-    out.resize(size);
+    out.resize(size + symbols.Minus.size() + symbols.DecimalPoint.size());
     QChar* at = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const char c = digits[i];
-        if (c != '-' && c != '.' && (c < '0' || c > '9'))
+        if (c >= '0' && c <= '9') {
+            *at++ = QChar(char16_t(symbols.Zero + (c - '0')));
+        } else if (c == '-' || c == '.') {
+            const QString& symbol = c == '-' ? symbols.Minus : symbols.DecimalPoint;
+            at = std::copy(symbol.cbegin(), symbol.cend(), at);
+        } else {
             return false; // an exponent, or not finite
-        at[i] = c == '.' ? decimalPoint : QChar(char16_t(c));
+        }
     }
+    out.truncate(at - out.constData());
     return true;
 }
 

@@ -53,24 +53,28 @@ void TStatement::Bind(const QString& name, const QVariant& value)
     for (qsizetype p = 0; i < 0 && p < d->Params.size(); ++p)
         if (d->Params[p].size() == name.size() && d->Params[p].compare(name, Qt::CaseInsensitive) == 0)
             i = p;
-    if (i >= 0) {
-        const QString& param = d->Params[i];
-        if (!d->Stmt) {
-            d->ActionParams.insert(param, value);
-            d->Finished = false;
-            return;
-        }
-        if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
-            sqlite3_reset(d->Stmt);
-            d->Finished = false;
-        }
-        d->Texts.resize(size_t(d->Params.size()));
-        const int rc = JetValues::Bind(d->Stmt, int(i) + 1, value, &d->Texts[size_t(i)]);
-        if (rc != SQLITE_OK)
-            d->Connection->d->Raise(rc, d->Sql);
+    if (i < 0)
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::UnknownParameter(name), d->Sql);
+    BindAt(int(i), value);
+}
+
+void TStatement::BindAt(int position, const QVariant& value)
+{
+    d->Require();
+    const QString& param = d->Params.at(position);
+    if (!d->Stmt) {
+        d->ActionParams.insert(param, value);
+        d->Finished = false;
         return;
     }
-    throw EDatabaseError(TDbErrorKind::Other, DbMessages::UnknownParameter(name), d->Sql);
+    if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
+        sqlite3_reset(d->Stmt);
+        d->Finished = false;
+    }
+    d->Texts.resize(size_t(d->Params.size()));
+    const int rc = JetValues::Bind(d->Stmt, position + 1, value, &d->Texts[size_t(position)]);
+    if (rc != SQLITE_OK)
+        d->Connection->d->Raise(rc, d->Sql);
 }
 
 void TStatement::BindAll(const QVariantMap& params)

@@ -67,46 +67,45 @@ const QHash<QString, TTypeName>& TypeNames()
 // changes, since a QLocale call per value is most of the time of an export or an import.
 struct TLocaleTexts {
     QLocale Locale;
-    QLocale Numbers;    // numbers are written without group separators
+    QLocale Numbers; // numbers are written without group separators
+    NumericTexts::TNumberSymbols Symbols;
     QString DateFormat; // the short format, with four-digit years
-    QChar DecimalPoint;
-    bool PlainNumbers;  // ASCII digits and '-': the quick number writer applies
+    NumericTexts::TDateFormat Dates;
 };
+
+TLocaleTexts MakeLocaleTexts(const QLocale& locale)
+{
+    TLocaleTexts texts { locale, locale, {}, locale.dateFormat(QLocale::ShortFormat), {} };
+    texts.Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    texts.Symbols.DecimalPoint = locale.decimalPoint();
+    texts.Symbols.Minus = locale.negativeSign();
+    const QString zero = locale.zeroDigit();
+    texts.Symbols.Zero = zero.size() == 1 ? zero.front().unicode() : 0;
+    if (!texts.DateFormat.contains(QLatin1String("yyyy")))
+        texts.DateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << locale.monthName(m, QLocale::ShortFormat);
+    texts.Dates = NumericTexts::TDateFormat(texts.DateFormat, months);
+    return texts;
+}
 
 const TLocaleTexts& LocaleTexts()
 {
     thread_local std::optional<TLocaleTexts> texts;
     const QLocale current;
-    if (!texts || texts->Locale != current) {
-        QLocale numbers = current;
-        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-        QString format = current.dateFormat(QLocale::ShortFormat);
-        if (!format.contains(QLatin1String("yyyy")))
-            format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-        const QString point = current.decimalPoint();
-        const bool plain = point.size() == 1 && current.zeroDigit() == QLatin1String("0")
-            && current.negativeSign() == QLatin1String("-");
-        texts = TLocaleTexts { current, numbers, format, point.front(), plain };
-    }
+    if (!texts || texts->Locale != current)
+        texts = MakeLocaleTexts(current);
     return *texts;
-}
-
-const QLocale& NumberLocale()
-{
-    return LocaleTexts().Numbers;
-}
-
-const QString& DateFormat()
-{
-    return LocaleTexts().DateFormat;
 }
 
 bool ParseNumber(const QString& text, double& value)
 {
-    if (NumericTexts::ParseNumber(text, LocaleTexts().DecimalPoint, value))
+    const TLocaleTexts& texts = LocaleTexts();
+    if (NumericTexts::ParseNumber(text, texts.Symbols, value))
         return true;
     bool ok = false;
-    value = NumberLocale().toDouble(text, &ok);
+    value = texts.Numbers.toDouble(text, &ok);
     if (!ok)
         value = QLocale::c().toDouble(text, &ok);
     return ok && std::isfinite(value);
@@ -114,26 +113,27 @@ bool ParseNumber(const QString& text, double& value)
 
 bool ParseInteger(const QString& text, qint64& value)
 {
-    if (NumericTexts::ParseInteger(text, value))
+    const TLocaleTexts& texts = LocaleTexts();
+    if (NumericTexts::ParseInteger(text, texts.Symbols, value))
         return true;
     bool ok = false;
-    value = NumberLocale().toLongLong(text, &ok);
+    value = texts.Numbers.toLongLong(text, &ok);
     if (!ok)
         value = QLocale::c().toLongLong(text, &ok);
     return ok;
 }
 
-// The stored form or the locale's numeric date, with its time, read without a general parser.
-bool ParsePlainDate(const QString& text, QDate& date, QTime& time)
+// The stored form or the locale's short date, with its time, read without a general parser.
+bool ParsePlainDate(const QString& text, const TLocaleTexts& texts, QDate& date, QTime& time)
 {
-    return JetValues::ParseStoredDate(text, date, time) || NumericTexts::ParseDate(text, DateFormat(), date, time);
+    return JetValues::ParseStoredDate(text, date, time) || texts.Dates.Parse(text, date, time);
 }
 
-QDateTime ParseDateTime(const QString& text)
+QDateTime ParseDateTime(const QString& text, const TLocaleTexts& texts)
 {
     QDate storedDate;
     QTime storedTime;
-    if (ParsePlainDate(text, storedDate, storedTime))
+    if (ParsePlainDate(text, texts, storedDate, storedTime))
         return LocalDateTime(storedDate, storedTime);
     QString iso = text;
     if (iso.size() > 10 && iso[10] == ' ')
@@ -144,9 +144,10 @@ QDateTime ParseDateTime(const QString& text)
     const QDate isoDate = QDate::fromString(text, Qt::ISODate);
     if (isoDate.isValid())
         return QDateTime(isoDate, QTime(0, 0));
-    const QString date = DateFormat();
+    if (texts.Dates.IsValid())
+        return {};
     for (const QString& time : { QStringLiteral(" HH:mm:ss"), QStringLiteral(" HH:mm"), QString() }) {
-        value = QLocale().toDateTime(text, date + time);
+        value = texts.Locale.toDateTime(text, texts.DateFormat + time);
         if (value.isValid())
             return value;
     }
@@ -283,7 +284,9 @@ namespace {
 // The stored text of a date and time of years 1 to 9999.
 bool StoredDateText(QDate date, QTime time, QString& text)
 {
-    if (!NumericTexts::FormatDate(date, u"yyyy-MM-dd", text))
+    static const NumericTexts::TDateFormat stored(u"yyyy-MM-dd", {});
+    text.reserve(19); // one allocation for the date and its time
+    if (!stored.Format(date, text))
         return false;
     NumericTexts::AppendTime(time, text);
     return true;
@@ -305,7 +308,15 @@ QDateTime StorageToDateTime(const QVariant& stored)
         return {};
     if (stored.typeId() == QMetaType::QDateTime)
         return stored.toDateTime();
-    return ParseDateTime(stored.toString());
+    return ParseDateTime(stored.toString(), LocaleTexts());
+}
+
+QDateTime TextToDateTime(const QString& text, const QLocale& locale)
+{
+    const TLocaleTexts& current = LocaleTexts();
+    if (locale == current.Locale)
+        return ParseDateTime(text.trimmed(), current);
+    return ParseDateTime(text.trimmed(), MakeLocaleTexts(locale));
 }
 
 TConversion ToStorage(const TFieldType& type, const QVariant& value, QVariant& stored)
@@ -401,13 +412,15 @@ TConversion TextToStorage(const TFieldType& type, const QString& text, QVariant&
     }
     case TFieldKind::DateTime: {
         // on a day without a change of offset, the local time is stored as it was read
+        const TLocaleTexts& texts = LocaleTexts();
         QDate date;
         QTime time;
-        if (QString text; ParsePlainDate(t, date, time) && SteadyLocalDay(date) && StoredDateText(date, time, text)) {
+        if (QString text;
+            ParsePlainDate(t, texts, date, time) && SteadyLocalDay(date) && StoredDateText(date, time, text)) {
             stored = text;
             return TConversion::Ok;
         }
-        const QDateTime dt = ParseDateTime(t);
+        const QDateTime dt = ParseDateTime(t, texts);
         if (!dt.isValid())
             return TConversion::Invalid;
         stored = DateTimeToStorage(dt);
@@ -482,7 +495,7 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
         const TLocaleTexts& texts = LocaleTexts();
         const double value = StoredDouble(stored);
         QString text;
-        if (texts.PlainNumbers && NumericTexts::FormatNumber(value, texts.DecimalPoint, text))
+        if (NumericTexts::FormatNumber(value, texts.Symbols, text))
             return text;
         return texts.Numbers.toString(value, 'g', 15);
     }
@@ -498,9 +511,11 @@ QString StorageToText(TFieldKind kind, const QVariant& stored)
             date = dt.date();
             time = dt.time();
         }
+        const TLocaleTexts& texts = LocaleTexts();
         QString text;
-        if (!NumericTexts::FormatDate(date, DateFormat(), text))
-            text = QLocale().toString(date, DateFormat());
+        text.reserve(32); // one allocation for the date and its time
+        if (!texts.Dates.Format(date, text))
+            text = texts.Locale.toString(date, texts.DateFormat);
         if (time == QTime(0, 0))
             return text;
         NumericTexts::AppendTime(time, text);

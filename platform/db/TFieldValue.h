@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLocale;
+
 namespace zdb {
 
 // What a field holds, as the engine reports its column's declared type.
@@ -36,5 +38,9 @@ QString StorageToDisplay(TFieldKind kind, const QVariant& stored, const QString*
 
 QString DateTimeToStorage(const QDateTime& value);
 QDateTime StorageToDateTime(const QVariant& stored);
+// A date and time as a user types it in `locale`: its short date format with a two- or
+// four-digit year (NumericTexts::TDateFormat), the stored form or ISO 8601; invalid for a text
+// that is none of these.
+QDateTime TextToDateTime(const QString& text, const QLocale& locale);
 
 } // namespace zdb

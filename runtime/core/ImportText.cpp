@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "ULang.h"
 
+#include <QLocale>
 #include <cstring>
 #include <utility>
 
@@ -168,14 +169,13 @@ void TImportFileText::ReadMore(QString& text)
     AppendDecoded(text, fDecoder.get(), QByteArrayView(fPiece.constData(), read));
 }
 
-TImportReader::TImportReader(const QString& text, TImportFormat format) : fText(text), fFormat(format)
-{
-    fToken.SetSeparators(CharSet(QStringLiteral("\t")));
-}
+TImportReader::TImportReader(const QString& text, TImportFormat format) : fText(text), fFormat(format) {}
 
-TImportReader::TImportReader(TImportFileText& file, TImportFormat format) : fFormat(format), fFile(&file)
+TImportReader::TImportReader(TImportFileText& file, TImportFormat format, qsizetype maxRecordLength)
+    : fFormat(format)
+    , fFile(&file)
+    , fMaxRecordLength(maxRecordLength)
 {
-    fToken.SetSeparators(CharSet(QStringLiteral("\t")));
     fText.reserve(3 * kPieceSize);
 }
 
@@ -191,26 +191,76 @@ qint64 TImportReader::Size() const
 
 bool TImportReader::Next(QStringList& parts)
 {
+    fCount = 0;
+    if (!FindRecordEnd()) {
+        parts.clear();
+        return false;
+    }
+    fRecordLine = fLine;
+    if (fFormat == TImportFormat::Csv)
+        ReadCsvRecord(parts);
+    else
+        ReadTextLine(parts);
+    SkipLineEnd();
+    parts.resize(fCount);
+    return true;
+}
+
+// The end of the record that starts at fAt: its line end outside quotes, or the end of the
+// text. Each character is looked at once, however many pieces of the file the record spans.
+bool TImportReader::FindRecordEnd()
+{
+    enum class TScan { PartStart, Unquoted, Quoted, QuoteSeen } scan = TScan::PartStart;
+    const bool csv = fFormat == TImportFormat::Csv;
+    qsizetype at = fAt;
     for (;;) {
-        fCount = 0;
-        if (fAt < fText.size() || !More()) {
-            if (fAt >= fText.size()) {
-                parts.clear();
-                return false;
+        const QChar* text = fText.constData();
+        const qsizetype size = fText.size();
+        for (; at < size; ++at) {
+            const char16_t c = text[at].unicode();
+            const bool lineEnd = c == u'\n' || c == u'\r';
+            if (!csv) {
+                if (lineEnd)
+                    break;
+                continue;
             }
-            const qsizetype at = fAt;
-            const int line = fLine;
-            if (ReadRecord(parts)) {
-                parts.resize(fCount);
-                return true;
+            if (scan == TScan::Quoted) {
+                if (c == u'"')
+                    scan = TScan::QuoteSeen;
+                continue;
             }
-            fAt = at; // the record goes on in the next piece
-            fLine = line;
+            if (lineEnd)
+                break;
+            if (c == u';')
+                scan = TScan::PartStart;
+            else if (c == u'"' && (scan == TScan::PartStart || scan == TScan::QuoteSeen))
+                scan = TScan::Quoted; // opens a part, or doubles the quote before it
+            else if (scan != TScan::Unquoted)
+                scan = TScan::Unquoted; // after a closing quote, taken as it stands
         }
-        fText.remove(0, fAt);
-        fAt = 0;
+        const bool ended = at < size && !(text[at] == u'\r' && at + 1 >= size && More()); // CR LF seen whole
+        if (ended || !More()) {
+            fEnd = at;
+            if (fEnd - fAt > fMaxRecordLength)
+                RaiseTooLong();
+            return ended || fAt < size;
+        }
+        if (at - fAt > fMaxRecordLength)
+            RaiseTooLong();
+        if (fAt > 0) { // what was read goes, once per record
+            fText.remove(0, fAt);
+            at -= fAt;
+            fAt = 0;
+        }
         fFile->ReadMore(fText);
     }
+}
+
+void TImportReader::RaiseTooLong() const
+{
+    throw EZidoError(Language.SectionText("frmImport", "msgRecordTooLong")
+                         .arg(fLine)
+                         .arg(QLocale().toString(fMaxRecordLength)));
 }
 
 QString& TImportReader::NewPart(QStringList& parts)
@@ -222,94 +272,67 @@ QString& TImportReader::NewPart(QStringList& parts)
     return part;
 }
 
-bool TImportReader::ReadRecord(QStringList& parts)
-{
-    fRecordLine = fLine;
-    const bool whole = fFormat == TImportFormat::Csv ? ReadCsvRecord(parts) : ReadTextLine(parts);
-    return whole && SkipLineEnd();
-}
-
-bool TImportReader::AtLineEnd() const
-{
-    return fAt >= fText.size() || fText.at(fAt) == u'\n' || fText.at(fAt) == u'\r';
-}
-
-bool TImportReader::SkipLineEnd()
+void TImportReader::SkipLineEnd()
 {
     if (fAt >= fText.size())
-        return true;
-    if (fText.at(fAt) == u'\r') {
-        if (fAt + 1 >= fText.size() && More())
-            return false;
-        if (fAt + 1 < fText.size() && fText.at(fAt + 1) == u'\n')
-            ++fAt;
-    }
+        return;
+    if (fText.at(fAt) == u'\r' && fAt + 1 < fText.size() && fText.at(fAt + 1) == u'\n')
+        ++fAt;
     ++fAt;
     ++fLine;
-    return true;
 }
 
-bool TImportReader::ReadTextLine(QStringList& parts)
+void TImportReader::CountLines(qsizetype from, qsizetype to)
 {
-    const qsizetype start = fAt;
-    while (!AtLineEnd())
-        ++fAt;
-    if (fAt >= fText.size() && More())
-        return false;
-    fToken.SetText(fText.mid(start, fAt - start));
-    for (int i = 0; i < fToken.GetCount(); ++i)
-        NewPart(parts) = fToken.GetItem(i);
-    return true;
+    for (qsizetype i = from; i < to; ++i)
+        if (fText.at(i) == u'\n' || (fText.at(i) == u'\r' && !(i + 1 < fText.size() && fText.at(i + 1) == u'\n')))
+            ++fLine;
 }
 
-bool TImportReader::ReadCsvRecord(QStringList& parts)
+// Parts at tabs, as TToken splits: an empty part between two tabs counts, a tab at the end
+// adds none; each character copied once.
+void TImportReader::ReadTextLine(QStringList& parts)
 {
-    const qsizetype size = fText.size();
-    for (;;) {
-        if (fAt >= size) {
-            if (More())
-                return false;
-            break; // a separator at the end adds no part
-        }
-        if (AtLineEnd())
-            break;
+    while (fAt < fEnd) {
+        qsizetype tab = std::as_const(fText).indexOf(u'\t', fAt);
+        if (tab < 0 || tab > fEnd)
+            tab = fEnd;
+        NewPart(parts) += QStringView(fText).sliced(fAt, tab - fAt);
+        fAt = std::min(tab + 1, fEnd);
+    }
+}
+
+void TImportReader::ReadCsvRecord(QStringList& parts)
+{
+    const qsizetype end = fEnd;
+    while (fAt < end) {
         QString& part = NewPart(parts);
         if (fText.at(fAt) == u'"') {
             ++fAt;
             for (;;) {
                 qsizetype quote = std::as_const(fText).indexOf(u'"', fAt);
-                if (quote < 0) {
-                    if (More())
-                        return false;
-                    quote = size; // an unclosed quote runs to the end
-                }
-                for (qsizetype i = fAt; i < quote; ++i)
-                    if (fText.at(i) == u'\n' || (fText.at(i) == u'\r' && !(i + 1 < size && fText.at(i + 1) == u'\n')))
-                        ++fLine;
-                part += QStringView(fText).mid(fAt, quote - fAt);
-                if (quote + 1 >= size && quote < size && More())
-                    return false; // a doubled quote may follow
-                if (quote + 1 < size && fText.at(quote + 1) == u'"') {
+                if (quote < 0 || quote > end)
+                    quote = end; // an unclosed quote runs to the end
+                CountLines(fAt, quote);
+                part += QStringView(fText).sliced(fAt, quote - fAt);
+                if (quote + 1 < end && fText.at(quote + 1) == u'"') {
                     part += u'"';
                     fAt = quote + 2;
                     continue;
                 }
-                fAt = std::min(quote + 1, size);
+                fAt = std::min(quote + 1, end);
                 break;
             }
         }
         // what follows a closing quote, or an unquoted part, is taken as it stands
         const qsizetype start = fAt;
-        while (!AtLineEnd() && fText.at(fAt) != u';')
+        while (fAt < end && fText.at(fAt) != u';')
             ++fAt;
-        if (fAt >= size && More())
-            return false;
-        part += QStringView(fText).mid(start, fAt - start);
-        if (AtLineEnd())
+        part += QStringView(fText).sliced(start, fAt - start);
+        if (fAt >= end)
             break;
         ++fAt; // the separator
     }
-    return true;
 }
 
 QStringList ReadImportHeader(TImportReader& reader)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TWord.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -40,8 +38,13 @@ private:
 // and an empty line is a record without parts. Lines end with CR LF, LF or CR.
 class TImportReader {
 public:
+    // The longest record read from a file, in characters; a longer one is refused
+    // ("msgRecordTooLong", naming its line).
+    static constexpr qsizetype kMaxRecordLength = 200000000;
+
     TImportReader(const QString& text, TImportFormat format);
-    TImportReader(TImportFileText& file, TImportFormat format); // reads the file as it goes
+    // Reads the file as it goes; a record longer than `maxRecordLength` characters is refused.
+    TImportReader(TImportFileText& file, TImportFormat format, qsizetype maxRecordLength = kMaxRecordLength);
     bool Next(QStringList& parts); // false at the end
     int Line() const { return fRecordLine; } // the line where the last record began, from 1
     // How far it has read, of Size(): characters of a text, bytes of a file.
@@ -50,19 +53,21 @@ public:
 
 private:
     bool More() const { return fFile && !fFile->AtEnd(); }
-    bool AtLineEnd() const;
+    bool FindRecordEnd(); // false at the end of the text
+    [[noreturn]] void RaiseTooLong() const;
     QString& NewPart(QStringList& parts); // the next part of the record, empty
-    bool ReadRecord(QStringList& parts); // false when the text read so far ends inside it
-    bool SkipLineEnd();
-    bool ReadTextLine(QStringList& parts);
-    bool ReadCsvRecord(QStringList& parts);
+    void SkipLineEnd();
+    void CountLines(qsizetype from, qsizetype to);
+    void ReadTextLine(QStringList& parts);
+    void ReadCsvRecord(QStringList& parts);
 
     QString fText;
     TImportFormat fFormat;
     TImportFileText* fFile = nullptr;
-    TToken fToken;
     qsizetype fCount = 0; // parts of the record read so far
     qsizetype fAt = 0;
+    qsizetype fEnd = 0; // of the record being read
+    qsizetype fMaxRecordLength = kMaxRecordLength;
     int fLine = 1;
     int fRecordLine = 0;
 };

@@ -1,6 +1,7 @@
 #include "RuntimeResources.h"
 
 #include "DTools.h"
+#include "InterfaceLocale.h"
 #include "ULang.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ void LoadLanguageResource(const zres::TResources& resources)
         WriteBytes(fileName, *lang);
     Language.SetFileName(fileName);
     QFile::remove(fileName);
+    ApplyInterfaceLocale(Language);
 }
 
 bool WriteSkinResource(const zres::TResources& resources, const QString& tempSkinFile)

@@ -8,8 +8,8 @@
 // The resources the build wrote into the program file (zres::OwnResources) as the runtime
 // reads them at start.
 
-// Loads the LANG resource into Language through a temporary file that is deleted at once;
-// without it the language stays empty.
+// Loads the LANG resource into Language through a temporary file that is deleted at once, and
+// makes its locale the interface's (ApplyInterfaceLocale); without it the language stays empty.
 void LoadLanguageResource(const zres::TResources& resources);
 
 // Writes the SKIN resource to `tempSkinFile` when there is one; false otherwise.

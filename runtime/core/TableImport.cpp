@@ -121,9 +121,6 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
         ? QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" DEFAULT VALUES")
         : QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" (") + names.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-    QStringList params;
-    for (int i = 0; i < fields.size(); ++i)
-        params << QStringLiteral("p%1").arg(i);
 
     TImportReader reader(file, format);
     QStringList parts;
@@ -148,7 +145,7 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
                     stored = StoredUserPassword(stored);
             }
             for (int i = 0; i < fields.size(); ++i)
-                insert.Bind(params[i], values[i]);
+                insert.BindAt(i, values[i]); // :p0, :p1... in order
             try {
                 insert.Execute();
             } catch (const zdb::EDatabaseError& error) {

@@ -2,9 +2,10 @@
 
 #include "Connection.h"
 #include "JetTypes.h"
-#include "JetValues.h"
+#include "FieldError.h"
 #include "SqlTokenizer.h"
 #include "TDataSet.h"
+#include "TFieldValue.h"
 
 void TParamValues::Set(const QString& name, const QString& value)
 {
@@ -146,32 +147,6 @@ std::optional<double> ReadNumber(const QString& text, const QLocale& locale)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// The locale's formats, a two-digit year also read with four digits.
-QStringList DateFormats(const QLocale& locale)
-{
-    QStringList formats;
-    for (const QLocale::FormatType type : { QLocale::ShortFormat, QLocale::LongFormat })
-        for (const QString& format : { locale.dateTimeFormat(type), locale.dateFormat(type) }) {
-            if (format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy")))
-                formats << QString(format).replace(QLatin1String("yy"), QLatin1String("yyyy"));
-            formats << format;
-        }
-    return formats;
-}
-
-std::optional<QDateTime> ReadDate(const QString& text, const QLocale& locale)
-{
-    for (const QString& format : DateFormats(locale)) {
-        if (const QDateTime stamp = locale.toDateTime(text, format); stamp.isValid())
-            return stamp;
-        if (const QDate date = locale.toDate(text, format); date.isValid())
-            return QDateTime(date, QTime(0, 0));
-    }
-    if (const QDateTime stamp = zdb::JetValues::ParseDate(text); stamp.isValid())
-        return stamp;
-    return std::nullopt;
-}
-
 std::optional<bool> ReadYesNo(const QString& text)
 {
     static const QStringList yes = { "-1", "1", "true", "yes" }, no = { "0", "false", "no" };
@@ -184,7 +159,7 @@ std::optional<bool> ReadYesNo(const QString& text)
 
 } // namespace
 
-QVariant ConvertParamValue(const QString& text, const QString& columnType, const QLocale& locale)
+std::optional<QVariant> ConvertParamValue(const QString& text, const QString& columnType, const QLocale& locale)
 {
     const QString trimmed = text.trimmed();
     zdb::TJetType type;
@@ -203,8 +178,10 @@ QVariant ConvertParamValue(const QString& text, const QString& columnType, const
         if (const auto number = ReadNumber(trimmed, locale))
             return *number;
     } else if (sqlType == QLatin1String("DATETIME")) {
-        if (const auto date = ReadDate(trimmed, locale))
-            return *date;
+        const QDateTime date = zdb::TextToDateTime(trimmed, locale);
+        if (!date.isValid())
+            return std::nullopt;
+        return date;
     } else if (sqlType == QLatin1String("BIT")) {
         if (const auto yes = ReadYesNo(trimmed))
             return *yes;
@@ -235,7 +212,13 @@ bool PrepareViewQuery(zdb::TQueryDataSet& query, const QString& sql, QList<TFiel
         values.Clear();
     }
     const QHash<QString, QString> types = ParamColumnTypes(query.Connection(), query.SQL());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        query.SetParamValue(names[i], ConvertParamValue(given.value(i), types.value(names[i].toUpper()), locale));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const std::optional<QVariant> value = ConvertParamValue(given.value(i), types.value(names[i].toUpper()), locale);
+        if (!value) {
+            query.SetSQL(QString());
+            throw zdb::EFieldError(zdb::TFieldErrorKind::InvalidValue, names[i], given.value(i));
+        }
+        query.SetParamValue(names[i], *value);
+    }
     return true;
 }

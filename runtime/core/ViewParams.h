@@ -34,10 +34,10 @@ private:
 // the tables of the connection; a parameter compared with no known column is missing.
 QHash<QString, QString> ParamColumnTypes(zdb::TConnection& connection, const QString& sql);
 
-// A typed value, read in `locale`, for a column of the Jet type `columnType`: numbers and dates
-// (also in ISO form) and yes/no; anything else, or a text that does not read as that type, stays
-// the text.
-QVariant ConvertParamValue(const QString& text, const QString& columnType, const QLocale& locale);
+// A typed value, read in `locale`, for a column of the Jet type `columnType`: numbers, dates
+// (TextToDateTime) and yes/no; anything else, or a text that does not read as a number or yes/no,
+// stays the text. None for a text that is no date, for a date column.
+std::optional<QVariant> ConvertParamValue(const QString& text, const QString& columnType, const QLocale& locale);
 
 // Asks the user for the values of the parameters in order; none when cancelled.
 using TAskParams = std::function<std::optional<QStringList>(const QStringList& names)>;
@@ -46,6 +46,7 @@ using TAskParams = std::function<std::optional<QStringList>(const QStringList& n
 // its parameters given the values waiting in `values` (which are then emptied; a missing name
 // gets the empty text) or, when none wait, the values `ask` returns. Each value is converted
 // for the column it is compared with. False when the user cancelled: the query then has no
-// text. A query without parameters leaves `values` as they were.
+// text; so too when a value is refused (EFieldError naming the parameter), which throws. A query
+// without parameters leaves `values` as they were.
 bool PrepareViewQuery(zdb::TQueryDataSet& query, const QString& sql, QList<TFieldInfo>* infos,
     TParamValues& values, const TAskParams& ask, const QLocale& locale = QLocale());

@@ -3,16 +3,24 @@
 #include "Connection.h"
 #include "TDataSet.h"
 #include "TFieldBinder.h"
+#include "TFieldValue.h"
 #include "TSqlText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -100,38 +108,84 @@ void TsDBLookupComboBoxEx::RefreshList()
 }
 
 TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
-    : QDateEdit(parent)
+    : QLineEdit(parent)
+    , fPopup(new QFrame(this, Qt::Popup))
+    , fCalendar(new QCalendarWidget(fPopup))
 {
-    setCalendarPopup(true);
-    calendarWidget()->installEventFilter(this);
-}
-
-bool TsDBDateEditEx::IsEmpty() const
-{
-    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
-}
-
-bool TsDBDateEditEx::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == calendarWidget() && event->type() == QEvent::Show) {
-        if (IsEmpty()) {
-            const QDate today = QDate::currentDate();
-            calendarWidget()->setCurrentPage(today.year(), today.month());
-        }
-        if (OnDatePopup)
-            OnDatePopup();
+    fPopup->setFrameShape(QFrame::StyledPanel);
+    auto layout = new QVBoxLayout(fPopup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(fCalendar);
+    QPixmap arrow(12, 12); // the drop-down arrow of the style, as a list shows it
+    arrow.fill(Qt::transparent);
+    {
+        QPainter painter(&arrow);
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect = arrow.rect();
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
     }
-    return QDateEdit::eventFilter(watched, event);
+    QAction* button = addAction(QIcon(arrow), QLineEdit::TrailingPosition);
+    button->setObjectName(QStringLiteral("actCalendar"));
+    connect(button, &QAction::triggered, this, &TsDBDateEditEx::ShowCalendar);
+    const auto choose = [this](QDate date) {
+        if (!fPopup->isVisible())
+            return; // a double click chooses once
+        fPopup->hide();
+        if (SetDate(date))
+            emit DateChanged();
+    };
+    connect(fCalendar, &QCalendarWidget::clicked, this, choose);
+    connect(fCalendar, &QCalendarWidget::activated, this, choose);
+    connect(this, &QLineEdit::textEdited, this, &TsDBDateEditEx::DateChanged);
+}
+
+QDate TsDBDateEditEx::Date() const
+{
+    return zdb::TextToDateTime(text(), QLocale()).date();
+}
+
+bool TsDBDateEditEx::SetDate(QDate date)
+{
+    if (Binder && !Binder->BeginChange())
+        return false;
+    const QDateTime shown = zdb::TextToDateTime(text(), QLocale());
+    const QDateTime value(date, shown.isValid() ? shown.time() : QTime(0, 0)); // a time shown stays
+    setText(date.isValid() ? zdb::StorageToText(zdb::TFieldKind::DateTime, zdb::DateTimeToStorage(value)) : QString());
+    if (Binder)
+        Binder->Changed(true);
+    return true;
+}
+
+void TsDBDateEditEx::ShowCalendar()
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    const QDate date = Date();
+    fCalendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    const QDate page = fCalendar->selectedDate();
+    fCalendar->setCurrentPage(page.year(), page.month());
+    const QSize size = fPopup->sizeHint();
+    const QRect screen = this->screen()->availableGeometry();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (at.y() + size.height() > screen.bottom() + 1)
+        at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    fPopup->setGeometry(QRect(at, size));
+    fPopup->show();
+    fCalendar->setFocus();
+    if (OnDatePopup)
+        OnDatePopup();
 }
 
 void TsDBDateEditEx::keyPressEvent(QKeyEvent* event)
 {
-    // typed after the special text, the keys would make no date
-    if (IsEmpty() && !isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        setDate(QDate::currentDate());
-        setSelectedSection(sectionAt(0));
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
+        ShowCalendar();
+        return;
     }
-    QDateEdit::keyPressEvent(event);
+    QLineEdit::keyPressEvent(event);
 }
 
 TDBImage::TDBImage(

@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDate>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -13,6 +14,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QCalendarWidget;
+class QFrame;
 
 namespace zdb {
 class TConnection;
@@ -66,20 +69,34 @@ private:
     QString fTable, fColumn;
 };
 
-// A date edit that tells when its calendar pops up. Empty (its minimum, shown as the special
-// text), the first key typed starts from today's date and the calendar shows today's month.
-class TsDBDateEditEx : public QDateEdit {
+// A date typed in the interface's short format, with a two- or four-digit year (the data layer
+// reads it, or refuses it with the field's message), or chosen in the calendar that its button,
+// Alt+Down or F4 pops up; empty for no date. Scripts read and write the date it shows.
+class TsDBDateEditEx : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(QDate date READ Date WRITE SetDate USER true)
 public:
     explicit TsDBDateEditEx(QWidget* parent = nullptr);
-    std::function<void()> OnDatePopup;
+
+    zdb::TFieldBinder* Binder = nullptr;
+    std::function<void()> OnDatePopup; // the calendar has popped up
+
+    QDate Date() const; // invalid when the text reads as no date
+    // The user's date (none when invalid), as text, through the binder; false when refused.
+    bool SetDate(QDate date);
+    QCalendarWidget* calendarWidget() const { return fCalendar; }
+    // Below the edit, or above it when the screen ends first; on today's month when empty.
+    void ShowCalendar();
+
+signals:
+    void DateChanged(); // by the user, typed or chosen
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool IsEmpty() const;
+    QFrame* fPopup;
+    QCalendarWidget* fCalendar;
 };
 
 // The picture of an image column, zoomed to fit; clicks open its menu. Without a picture it

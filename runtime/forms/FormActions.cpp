@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QPointer>
+#include <array>
 
 namespace {
 
@@ -81,13 +82,18 @@ void ConnectDataSetActions(TfrmMain& main)
             });
         });
     }
-    auto watched = std::make_shared<QMetaObject::Connection>();
+    auto watched = std::make_shared<std::array<QMetaObject::Connection, 2>>();
     QObject::connect(
         main.MdiArea, &QMdiArea::subWindowActivated, &main, [&main, watched](QMdiSubWindow* window) {
-            QObject::disconnect(*watched);
-            if (auto form = qobject_cast<TfrmForm*>(window))
-                *watched
+            for (const QMetaObject::Connection& connection : *watched)
+                QObject::disconnect(connection);
+            if (auto form = qobject_cast<TfrmForm*>(window)) {
+                (*watched)[0]
                     = QObject::connect(form, &TfrmForm::DataStateChanged, &main, [&main] { Update(main); });
+                // once the window has gone, whether or not another one is activated
+                (*watched)[1] = QObject::connect(
+                    form, &QObject::destroyed, &main, [&main] { Update(main); }, Qt::QueuedConnection);
+            }
             Update(main);
         });
 }

@@ -132,7 +132,7 @@ QWidget* TfrmForm::CreateDateField(const TFormField& field, QWidget* page)
 {
     auto date = new TsDBDateEditEx(page);
     date->OnDatePopup = [this] { SkipActivation = true; };
-    new zdb::TFieldBinder(date, fData->Source, field.Name);
+    date->Binder = new zdb::TFieldBinder(date, fData->Source, field.Name);
     return date;
 }
 

@@ -7,7 +7,6 @@
 #include "sDBRate.h"
 
 #include <QAbstractButton>
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -83,14 +82,9 @@ void TFormScriptHost::ConnectControl(QWidget* control, TDesignFieldType type)
                 connect(list->lineEdit(), &QLineEdit::textEdited, this, change);
         }
         break;
-    case TDesignFieldType::Date: {
-        auto date = qobject_cast<QDateEdit*>(control);
-        connect(date, &QDateEdit::dateChanged, this, [date, change] {
-            if (date->hasFocus() || (date->calendarWidget() && date->calendarWidget()->isVisible()))
-                change();
-        });
+    case TDesignFieldType::Date:
+        connect(qobject_cast<TsDBDateEditEx*>(control), &TsDBDateEditEx::DateChanged, this, change);
         break;
-    }
     case TDesignFieldType::Checkbox:
         connect(qobject_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, clickChange);
         break;

@@ -87,3 +87,13 @@ TEST(RtfToHtml, RandomBytesDoNotCrash)
         EXPECT_TRUE(html.endsWith("</body></html>"));
     }
 }
+
+// Groups nested past the limit are read flat: their text and the text after them still show,
+// and formatting inside the kept depth still ends with its group.
+TEST(RtfToHtml, DeepNestingIsReadFlatPastItsLimit)
+{
+    const int depth = 5000;
+    const QByteArray deep = "{\\rtf1 {\\b " + QByteArray(depth, '{') + "deep" + QByteArray(depth, '}') + "}plain}";
+    EXPECT_EQ(Body(deep).toStdString(), "<p><span><b>deep</b></span><span>plain</span></p>");
+    EXPECT_EQ(Body("{\\rtf1 " + QByteArray(depth, '{') + "open").toStdString(), "<p><span>open</span></p>");
+}

@@ -11,7 +11,9 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,27 +74,78 @@ TEST_F(FormEntry, ARefusedValueReadsInTheLanguageOfTheProgram)
     EXPECT_EQ(watcher.Texts.last(), "refused by " + QDir::toNativeSeparators(fApp.Dir.Path("app.db")));
 }
 
-// An empty date takes the keys typed into it, starting from today; its calendar opens on today.
-TEST_F(FormEntry, AnEmptyDateTakesWhatIsTypedAndItsCalendarOpensOnToday)
+// A date typed in the interface's short format is stored as typed, with a two- or a four-digit
+// year (read back from the data file); a text that is no date is refused with the field's
+// message, stays in the field and nothing is stored. Scripts see the date itself.
+TEST_F(FormEntry, TypedDatesAreStoredAsTypedAndANonDateIsRefused)
+{
+    ASSERT_NE(fForm, nullptr);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto when = fForm->findChild<TsDBDateEditEx*>("_HELD_ON");
+    auto title = fForm->findChild<QLineEdit*>("_TITLE");
+    ASSERT_NE(when, nullptr);
+    const auto stored = [this](const char* title) {
+        return fWindow->ADOConnectionData.Scalar("SELECT HELD_ON FROM EVENTS WHERE TITLE = :T", { { "T", title } })
+            .toDateTime();
+    };
+    const struct {
+        const char* Typed;
+        const char* Title;
+        QDate Expected;
+    } cases[] = { { "12/20/26", "Fair", QDate(2026, 12, 20) }, { "12/18/2026", "Show", QDate(2026, 12, 18) } };
+    for (const auto& c : cases) {
+        Type(when, c.Typed);
+        Type(title, c.Title);
+        fWindow->actDataSetPost->trigger();
+        EXPECT_EQ(stored(c.Title), QDateTime(c.Expected, QTime(0, 0))) << c.Typed;
+        EXPECT_EQ(when->text(), QLocale().toString(c.Expected, "M/d/yyyy"));
+        EXPECT_EQ(when->metaObject()->userProperty().read(when), QVariant(c.Expected)); // what scripts read
+        fWindow->actDataSetInsert->trigger();
+    }
+
+    TModalWatcher watcher;
+    Type(when, "12/32/2026");
+    Type(title, "Bad"); // leaving the date refuses it
+    fWindow->actDataSetPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !watcher.Texts.isEmpty(); }));
+    EXPECT_EQ(watcher.Texts.first(), "12/32/2026 is no value for HELD_ON");
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT COUNT(*) FROM EVENTS").toInt(), 2);
+    EXPECT_EQ(when->text(), "12/32/2026");
+
+    // a script's date goes in through the binder
+    ASSERT_TRUE(when->metaObject()->userProperty().write(when, QDate(2025, 1, 2)));
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(stored("Bad"), QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+    QLocale::setDefault(QLocale::c());
+}
+
+// An empty date's calendar opens on today's month, from the button or the keyboard, within the
+// screen; the day chosen there is stored.
+TEST_F(FormEntry, TheCalendarOfAnEmptyDateOpensOnTodayAndItsChoiceIsStored)
 {
     ASSERT_NE(fForm, nullptr);
     auto when = fForm->findChild<TsDBDateEditEx*>("_HELD_ON");
     ASSERT_NE(when, nullptr);
-    when->setLocale(QLocale::c());
-    when->setDisplayFormat("dd/MM/yyyy");
     const QDate today = QDate::currentDate();
-
-    QTest::mouseClick(when, Qt::LeftButton, {}, QPoint(when->width() - 6, when->height() / 2));
+    auto button = when->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
     QCalendarWidget* calendar = when->calendarWidget();
     ASSERT_TRUE(WaitUntil([&] { return calendar->isVisible(); }));
     EXPECT_EQ(calendar->yearShown(), today.year());
     EXPECT_EQ(calendar->monthShown(), today.month());
-    QTest::keyClick(calendar, Qt::Key_Escape);
+    EXPECT_TRUE(when->screen()->availableGeometry().contains(calendar->window()->geometry()));
+    QTest::keyClick(calendar->window(), Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_TRUE(when->text().isEmpty());
 
-    Type(when, "09");
+    when->setFocus();
+    QTest::keyClick(when, Qt::Key_F4);
+    ASSERT_TRUE(WaitUntil([&] { return calendar->isVisible(); }));
+    calendar->setSelectedDate(today.addDays(3));
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !calendar->isVisible(); }));
     Type(fForm->findChild<QLineEdit*>("_TITLE"), "Fair");
     fWindow->actDataSetPost->trigger();
-    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT HELD_ON FROM EVENTS").toDateTime().date(),
-        QDate(today.year(), today.month(), 9));
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT HELD_ON FROM EVENTS").toDateTime().date(), today.addDays(3));
 }

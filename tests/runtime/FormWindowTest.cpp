@@ -330,6 +330,10 @@ TEST_F(FormWindow, ClosingAWindowOrTheProgramWithAPendingEditAsksWhatBecomesOfIt
     EXPECT_EQ(form->findChild<QLineEdit*>("_NAME")->text(), "Anna");
     EXPECT_EQ(closed(form, QMessageBox::No), std::pair(true, QStringList { question }));
     EXPECT_EQ(Names(), QStringList { "Ann" });
+    // with no window left, no record command can act
+    EXPECT_FALSE(fWindow->actDataSetPost->isEnabled());
+    EXPECT_FALSE(fWindow->actDataSetCancel->isEnabled());
+    EXPECT_FALSE(fWindow->actDataSetDelete->isEnabled());
 
     form = Open("CUSTOMERS");
     type(form, "_NAME", "Bea");

@@ -7,14 +7,18 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// The language and the locale it names (dates and numbers) come from the LANG resource.
 TEST(RuntimeResources, LanguageFromItsResourceThroughAFileThatGoes)
 {
     const QStringList before = QDir(GetTempDirectory()).entryList(QDir::Files);
-    LoadLanguageResource({ { "LANG", "[frmMain]\nmsgReady=Ready\n" } });
+    LoadLanguageResource({ { "LANG", "[Language]\nLocale=fr_FR\n[frmMain]\nmsgReady=Ready\n" } });
     EXPECT_EQ(Language.SectionText("frmMain", "msgReady"), "Ready");
+    EXPECT_EQ(QLocale().name(), "fr_FR");
     LoadLanguageResource({});
     EXPECT_EQ(Language.SectionText("frmMain", "msgReady"), QString());
+    EXPECT_EQ(QLocale(), QLocale::system());
     EXPECT_EQ(QDir(GetTempDirectory()).entryList(QDir::Files), before);
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(RuntimeResources, SkinAndSplashPicture)

@@ -76,7 +76,7 @@ protected:
             "[frmExport]\nmsgTargetIsOpenFile=%1 is open\nmsgCannotWrite=cannot write %1\n"
             "msgMSACCESSAbortExport=copy failed\nmsgMSACCESSFileOutBusy=%1 busy\n"
             "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
-            "msgInvalidValue=bad %1 for %2\n"
+            "msgInvalidValue=bad %1 for %2\nmsgRecordTooLong=line %1 over %2\n"
             "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
         Language.SetFileName(fApp.Dir.Path("transfer.lng"));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -378,6 +378,48 @@ TEST(ImportText, AFileIsReadInPiecesThatCutNeitherRecordsNorCharacters)
         EXPECT_FALSE(reader.Next(parts));
         EXPECT_EQ(reader.Position(), reader.Size());
         EXPECT_EQ(ReadImportFileHeader(dir.Path(c.File), TImportFormat::Csv), QStringList({ "A", "B" }));
+    }
+}
+
+// A record over several pieces of the file, its quotes, line breaks and CR LF cut at their ends,
+// reads whole with its lines counted; a record longer than the limit is refused, naming the
+// line where it begins, before the rest of the file is read.
+TEST_F(TableTransfer, ALongRecordReadsWholeAndOneTooLongIsRefusedNamingItsLine)
+{
+    const qsizetype piece = 1 << 20;
+    QByteArray cut = QByteArray(piece - 6, 'a') + "\"\""; // a doubled quote across the first end
+    cut += QByteArray(piece - 2, 'b') + "\r\n";             // a line break across the second
+    const QByteArray bytes = "A;B\r\n\"" + cut + "c\";x\r\n" + QByteArray(piece - 1, 'd') + "\r\nlast";
+    fApp.Dir.WriteFile("long.csv", bytes);
+    {
+        TImportFileText file(Path("long.csv"));
+        TImportReader reader(file, TImportFormat::Csv);
+        QStringList parts;
+        ASSERT_TRUE(reader.Next(parts));
+        ASSERT_TRUE(reader.Next(parts));
+        EXPECT_EQ(reader.Line(), 2);
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_TRUE(parts[0] == QString(piece - 6, 'a') + '"' + QString(piece - 2, 'b') + "\r\nc");
+        EXPECT_EQ(parts[1], "x");
+        ASSERT_TRUE(reader.Next(parts));
+        EXPECT_EQ(reader.Line(), 4);
+        EXPECT_EQ(parts[0].size(), piece - 1);
+        ASSERT_TRUE(reader.Next(parts));
+        EXPECT_EQ(parts, QStringList { "last" });
+        EXPECT_FALSE(reader.Next(parts));
+    }
+    for (const TImportFormat format : { TImportFormat::Csv, TImportFormat::Text }) {
+        TImportFileText file(Path("long.csv"));
+        TImportReader reader(file, format, piece);
+        QStringList parts;
+        ASSERT_TRUE(reader.Next(parts));
+        try {
+            reader.Next(parts);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EZidoError& error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("line 2 over %1").arg(QLocale().toString(piece)));
+            EXPECT_LT(file.Position(), file.Size());
+        }
     }
 }
 

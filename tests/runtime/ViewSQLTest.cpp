@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "FieldError.h"
 #include "TDataSet.h"
 #include "TestSupport.h"
 #include "ViewParams.h"
@@ -91,6 +92,8 @@ TEST(ViewSQL, ParamValuesAreConvertedForTheirColumnInTheLocale)
     } cases[] = {
         { "05/01/2024", "DATETIME", french, QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
         { "1/5/2024", "DATETIME", english, QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
+        { "12/20/26", "DATETIME", english, QDateTime(QDate(2026, 12, 20), QTime(0, 0)) },
+        { "20/12/26 10:30", "DATETIME", french, QDateTime(QDate(2026, 12, 20), QTime(10, 30)) },
         { "2024-01-05", "DATETIME", french, QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
         { "15,5", "Currency", french, 15.5 },
         { "15.5", "Currency", english, 15.5 },
@@ -104,10 +107,13 @@ TEST(ViewSQL, ParamValuesAreConvertedForTheirColumnInTheLocale)
         { "7", "", french, QString("7") },
     };
     for (const auto& c : cases) {
-        const QVariant value = ConvertParamValue(c.Text, c.Type, c.Locale);
+        const QVariant value = ConvertParamValue(c.Text, c.Type, c.Locale).value_or(QVariant());
         EXPECT_EQ(value.typeId(), c.Expected.typeId()) << c.Text.toStdString() << " " << c.Type.toStdString();
         EXPECT_EQ(value, c.Expected) << c.Text.toStdString() << " " << c.Type.toStdString();
     }
+    // a text that is no date is refused for a date column
+    for (const char* text : { "31/02/2024", "next week", "12/20/26" })
+        EXPECT_FALSE(ConvertParamValue(text, "DATETIME", french)) << text;
 }
 
 namespace {
@@ -191,6 +197,34 @@ TEST_F(ViewQuery, ValuesAreTypedForTheirColumnsAndAskedWhenNoneWait)
         values, ask, QLocale(QLocale::French)));
     EXPECT_EQ(askedFor, (QStringList { "min", "name" }));
     EXPECT_EQ(Rows(query), (QStringList { "1", "2", "4" }));
+}
+
+// A date typed with a two-digit year finds that day; a text that is no date is refused, naming
+// the parameter, and leaves the query without text.
+TEST_F(ViewQuery, ADateParameterReadsAsTypedAndANonDateIsRefused)
+{
+    Data.Execute("CREATE TABLE EVENTS (ID COUNTER PRIMARY KEY, HELD DATETIME)");
+    for (const char* day : { "2026-12-20 00:00:00", "2026-12-16 00:00:00", "1926-12-20 00:00:00" })
+        Data.Execute("INSERT INTO EVENTS (HELD) VALUES (:D)", { { "D", QString(day) } });
+    const QString sql = "SELECT\r\n  EVENTS.ID as [ID]\r\nFROM\r\n  EVENTS\r\nWHERE\r\n  ( EVENTS.HELD = :day )";
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    zdb::TQueryDataSet query(Data);
+    TParamValues values;
+    values.Set("day", "12/20/26");
+    ASSERT_TRUE(PrepareViewQuery(query, sql, nullptr, values, {}, english));
+    EXPECT_EQ(Rows(query), QStringList { "1" });
+
+    query.Close();
+    values.Set("day", "20/12/26");
+    try {
+        PrepareViewQuery(query, sql, nullptr, values, {}, english);
+        ADD_FAILURE() << "no refusal";
+    } catch (const zdb::EFieldError& error) {
+        EXPECT_EQ(error.Kind(), zdb::TFieldErrorKind::InvalidValue);
+        EXPECT_EQ(error.Field(), "day");
+        EXPECT_EQ(error.Value(), "20/12/26");
+    }
+    EXPECT_TRUE(query.SQL().isEmpty());
 }
 
 TEST_F(ViewQuery, CancelLeavesNoTextAndAQueryWithoutParametersKeepsTheValues)

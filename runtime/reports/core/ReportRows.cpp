@@ -2,6 +2,7 @@
 
 #include "CurrencyText.h"
 #include "TKeySetCursor.h"
+#include "TSqlText.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ QString WithoutEnd(QString sql)
 
 TReportRows::TReportRows(zdb::TConnection& connection, const QString& sql, const QVariantMap& params)
 {
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM (") + WithoutEnd(sql) + ')';
+    // the order changes no count: without it, the count sorts nothing
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (") + zdb::WithoutOrderBy(WithoutEnd(sql)) + ')';
     zdb::TStatement counter = connection.Prepare(count);
     zdb::BindUsedParams(counter, count, params);
     fRowCount = counter.Next() ? int(counter.Int64(0)) : 0;

@@ -4,7 +4,6 @@
 #include "VersionSwitch.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -88,22 +87,6 @@ TEST(StartupLanguage, RegistryValueFirst)
     ini.WriteString("Settings", "Lang", "English");
     EXPECT_EQ(SelectStartupLanguage("ZidoTestProgram"), "English");
     TRegistry().DeleteKey("Software\\ZidoTestProgram");
-}
-
-TEST(InterfaceLanguage, DatesAndQtsOwnDialogsFollowIt)
-{
-    const QDateTime t(QDate(2024, 3, 5), QTime(14, 30));
-    ApplyInterfaceLanguage(QString::fromUtf8("Français"));
-    EXPECT_EQ(QLocale().language(), QLocale::French);
-    EXPECT_EQ(QLocale().toString(t, QLocale::ShortFormat), "05/03/2024 14:30");
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Ouvrir");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
-
-    ApplyInterfaceLanguage("English"); // another language replaces the translations
-    EXPECT_EQ(QLocale().language(), QLocale::English);
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
-    EXPECT_EQ(QLocale().toString(t.date(), QLocale::ShortFormat), "3/5/24");
-    QLocale::setDefault(QLocale::c());
 }
 
 // scripts/run opens the sample of the language that this helper names: the designer's own.

@@ -1,3 +1,4 @@
+#include "NumericTexts.h"
 #include "TFieldValue.h"
 #include "CurrencyText.h"
 #include "JetValues.h"
@@ -118,8 +119,6 @@ TEST(TFieldValue, ValuesOfOtherTypesAndTextBack)
     QLocale::setDefault(QLocale::c());
 }
 
-// The quick number writer gives the locale's own text, and a change of the default locale is
-// seen at once: digits, decimal point and minus of each locale, exponents, minus zero.
 // One text for an amount everywhere: two decimals, rounded half away from zero, the locale's
 // separator and no group separator, then the symbol.
 TEST(TFieldValue, CurrencyTextsOfAmounts)
@@ -145,13 +144,13 @@ TEST(TFieldValue, CurrencyTextsOfAmounts)
     QLocale::setDefault(QLocale::c());
 }
 
+// The quick number writer gives the locale's own text, and a change of the default locale is
+// seen at once: digits, decimal point and minus of every locale, exponents, minus zero.
 TEST(TFieldValue, NumbersAreWrittenAsTheDefaultLocaleWritesThem)
 {
     const double values[] = { 0, -0.0, 1, -1.25, 0.1, 0.0001, 0.00001, 123456789012345.0, 1e15, 2.0 / 3, -1.5e-7,
         1234567.5, 5e-324, 1e300 };
-    for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale::c(),
-             QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Swedish, QLocale::Sweden),
-             QLocale(QLocale::Arabic, QLocale::Egypt) }) {
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         QLocale::setDefault(locale);
         QLocale expected = locale;
         expected.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -221,4 +220,85 @@ TEST(TFieldValue, StoredDatesReadAsQDateReadsThem)
     for (const char* wrong : { "2023-02-29", "1900-02-29", "2024-13-01", "2024-00-10", "0000-01-01",
              "2024-01-01 24:00:00", "2024-01-01 10:60:00", "2024-01-01T10:00:00", "2024-1-01", "abcd-01-01" })
         EXPECT_FALSE(JetValues::ParseStoredDate(wrong, date, time)) << wrong;
+}
+
+// Every locale's short date format is written with four-digit years as the locale writes it,
+// and read back to the same stored date and time.
+TEST(TFieldValue, DatesAreWrittenAndReadInEveryLocalesShortFormat)
+{
+    const QDate dates[] = { QDate(2024, 1, 5), QDate(1999, 12, 31), QDate(2026, 9, 16), QDate(1, 1, 1) };
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        QLocale::setDefault(locale);
+        QString format = locale.dateFormat(QLocale::ShortFormat);
+        if (!format.contains("yyyy"))
+            format.replace("yy", "yyyy");
+        for (const QDate date : dates) {
+            for (const QTime time : { QTime(0, 0), QTime(9, 5, 7) }) {
+                const QString stored = DateTimeToStorage(QDateTime(date, time));
+                const QString text = StorageToText(TFieldKind::DateTime, stored);
+                if (locale.zeroDigit() == u"0") {
+                    EXPECT_EQ(text, locale.toString(date, format) + (time == QTime(0, 0) ? "" : " 09:05:07"))
+                        << qPrintable(locale.name());
+                }
+                QVariant read;
+                EXPECT_EQ(TextToStorage({ TFieldKind::DateTime }, text, read), TConversion::Ok)
+                    << qPrintable(locale.name()) << " " << qPrintable(text);
+                EXPECT_EQ(read, QVariant(stored)) << qPrintable(locale.name()) << " " << qPrintable(text);
+            }
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// A date is read as typed in the short format, with a one- or two-digit day and month and a
+// two- or four-digit year; anything else is no date.
+TEST(TFieldValue, TypedDatesTakeTwoOrFourDigitYears)
+{
+    const int year = QDate::currentDate().year();
+    const QString yy = QString::number(year % 100).rightJustified(2, '0');
+    const QLocale us(QLocale::English, QLocale::UnitedStates), french(QLocale::French, QLocale::France),
+        bulgarian(QLocale::Bulgarian, QLocale::Bulgaria);
+    const struct {
+        QLocale Locale;
+        QString Text;
+        QDateTime Expected; // invalid: no date
+    } cases[] = {
+        { us, "12/20/" + yy, QDateTime(QDate(year, 12, 20), QTime(0, 0)) },
+        { us, "12/18/2026", QDateTime(QDate(2026, 12, 18), QTime(0, 0)) },
+        { us, "12/18/2026 9:30", QDateTime(QDate(2026, 12, 18), QTime(9, 30)) },
+        { us, "02/03/2024", QDateTime(QDate(2024, 2, 3), QTime(0, 0)) },
+        { us, "12/20/026", {} },
+        { us, "20/12/2026", {} },
+        { us, "12-20-2026", {} },
+        { us, "12/20/2026 25:00", {} },
+        { french, "20/12/" + yy, QDateTime(QDate(year, 12, 20), QTime(0, 0)) },
+        { french, "5/1/2024", QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
+        { french, "2024-01-05", QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
+        { french, "2024-01-05T10:05:00", QDateTime(QDate(2024, 1, 5), QTime(10, 5)) },
+        { french, "31/02/2024", {} },
+        { french, "demain", {} },
+        { QLocale::c(), "16 Dec 2026", QDateTime(QDate(2026, 12, 16), QTime(0, 0)) },
+        { QLocale::c(), "16 dec " + yy, QDateTime(QDate(year, 12, 16), QTime(0, 0)) },
+        { QLocale::c(), "16 Dez 2026", {} },
+        { QLocale::c(), "16/12/2026", {} },
+        { bulgarian, QString::fromUtf8("5.01.2024 г."), QDateTime(QDate(2024, 1, 5), QTime(0, 0)) },
+        { bulgarian, "5.01.2024", {} },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextToDateTime(c.Text, c.Locale), c.Expected) << qPrintable(c.Locale.name()) << " " << qPrintable(c.Text);
+        QLocale::setDefault(c.Locale);
+        QVariant stored;
+        const TConversion result = TextToStorage({ TFieldKind::DateTime }, c.Text, stored);
+        EXPECT_EQ(result, c.Expected.isValid() ? TConversion::Ok : TConversion::Invalid) << qPrintable(c.Text);
+        if (c.Expected.isValid()) {
+            EXPECT_EQ(stored, QVariant(DateTimeToStorage(c.Expected))) << qPrintable(c.Text);
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+    // two digits name the year of the hundred from 80 years back to 19 ahead
+    const std::pair<int, int> window[] = { { 26, 2026 }, { 45, 2045 }, { 46, 1946 }, { 99, 1999 }, { 0, 2000 } };
+    for (const auto& [digits, expected] : window)
+        EXPECT_EQ(NumericTexts::FullYear(digits, 2026), expected) << digits;
+    EXPECT_EQ(NumericTexts::FullYear(99, 2080), 2099);
+    EXPECT_EQ(NumericTexts::FullYear(0, 2081), 2100);
 }

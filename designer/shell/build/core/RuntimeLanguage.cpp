@@ -8,6 +8,7 @@
 namespace {
 
 const std::pair<const char*, const char*> kSections[] = {
+    { "Language", "Language" }, // the locale of the interface
     { "frmRLogin", "frmLogin" },
     { "frmRAbout", "frmAbout" },
     { "frmRPub", "frmPub" },

@@ -290,11 +290,13 @@ TEST(RuntimeLanguage, RenamedSectionsWithKeysInOrder)
         "[frmRLogin]\nbtnOk.Caption=OK\n"
         "[Buttons]\nCancel=Annuler\n"
         "[frmSelectSkin]\nCaption=Skin\n"
-        "[frmRUnknown]\nx=1\n");
+        "[frmRUnknown]\nx=1\n"
+        "[Language]\nLocale=fr_FR\n");
     TLanguage language;
     language.SetFileName(dir.Path("lang.lng"));
     EXPECT_EQ(RuntimeLanguageFile(language),
-        QByteArray("[frmLogin]\r\nbtnOk.Caption=OK\r\n"
+        QByteArray("[Language]\r\nLocale=fr_FR\r\n"
+                   "[frmLogin]\r\nbtnOk.Caption=OK\r\n"
                    "[frmMain]\r\nzeta=Z\r\nCaption=Runtime\r\nmsgTwo=one\\ntwo\r\n"
                    "[TDBGridEx]\r\nmsgSort=Sort \xe9\r\n"
                    "[frmSelectSkin]\r\nCaption=Skin\r\n"
