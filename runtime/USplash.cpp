@@ -4,8 +4,10 @@
 #include "Shell.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -23,6 +25,22 @@ QPixmap BuiltInPicture()
     sky.setColorAt(1, QColor(0x8f, 0xc9, 0x9b));
     p.fillRect(picture.rect(), sky);
     return picture;
+}
+
+// The resource's picture in the format its name gives, read without asking every picture format
+// of the toolkit whether it knows the bytes (which loads them all: a good part of a start).
+QPixmap PictureOf(const TSplashPicture& picture)
+{
+    if (picture.Bytes.isEmpty())
+        return {};
+    QBuffer bytes;
+    bytes.setData(picture.Bytes);
+    QImageReader reader(&bytes, picture.Png ? "png" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    if (pixmap.isNull())
+        pixmap.loadFromData(picture.Bytes); // bytes of another format than the name says
+    return pixmap;
 }
 
 QLabel* Picture(QWidget* parent, const char* name)
@@ -43,8 +61,8 @@ TfrmSplash::TfrmSplash(const TSplashPicture& picture, QWidget* parent)
     setFixedSize(538, 346);
     img = Picture(this, "img");
     imgPNG = Picture(this, "imgPNG");
-    QPixmap pixmap;
-    if (picture.Bytes.isEmpty() || !pixmap.loadFromData(picture.Bytes))
+    QPixmap pixmap = PictureOf(picture);
+    if (pixmap.isNull())
         pixmap = BuiltInPicture();
     const bool png = !picture.Bytes.isEmpty() && picture.Png;
     (png ? imgPNG : img)->setPixmap(pixmap);

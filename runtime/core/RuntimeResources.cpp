@@ -5,14 +5,20 @@
 #include "ULang.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
+// A file of the private temporary folder: never flushed to the disk (that alone can hold the
+// start for tens of milliseconds), and gone when not written whole.
 bool WriteBytes(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QFile file(fileName);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written)
+        QFile::remove(fileName);
+    return written;
 }
 
 } // namespace
