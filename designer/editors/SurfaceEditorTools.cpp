@@ -68,7 +68,7 @@ void TSurfaceEditor::CreateSurfaceActions(const QKeySequence& deleteKey)
     const auto align = [&](const char* name, void (TMultisel::*run)()) {
         QAction* action = NewAction(name);
         connect(action, &QAction::triggered, this, [this, run] {
-            (Multisel->*run)();
+            std::invoke(run, Multisel);
             FocusKeyboardTarget();
         });
         return action;

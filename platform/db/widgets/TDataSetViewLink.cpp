@@ -142,7 +142,8 @@ void TDataSetViewLink::ScrolledTo(int position)
 
 bool TDataSetViewLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != fView || event->type() != QEvent::KeyPress || !fModel->DataSource().DataSet())
+    // The type first: the view's own destruction sends events here once it is a plain widget.
+    if (event->type() != QEvent::KeyPress || watched != fView || !fModel->DataSource().DataSet())
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers().testFlag(Qt::ControlModifier);
