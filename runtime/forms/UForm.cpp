@@ -248,7 +248,9 @@ void TfrmForm::GoToRecord(qint64 id)
 void TfrmForm::dsDataChange()
 {
     const zdb::TDataSet& table = fData->Table;
-    fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(table.RecordCount()));
+    // The record being typed counts among the records, as its number does.
+    const int count = table.RecordCount() + (table.State() == zdb::TDataSetState::Insert ? 1 : 0);
+    fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(count));
     emit DataStateChanged();
     fMain.Guard([this] { ScriptHost->RunDataEvent("ON_DATA_CHANGE"); });
     LinkViews();

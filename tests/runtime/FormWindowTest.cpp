@@ -208,6 +208,8 @@ TEST_F(FormWindow, RecordsAreAddedChangedAndDeletedThroughTheRibbon)
     for (const char* text : { "Ann", "Bob", "Cy" }) {
         ASSERT_TRUE(fWindow->actDataSetInsert->isEnabled());
         fWindow->actDataSetInsert->trigger();
+        const int typed = Names().size() + 1;
+        EXPECT_EQ(fWindow->StatusPanels[1]->text(), QStringLiteral("%1/%1").arg(typed)) << "the new record counts";
         name->setFocus();
         QTest::keyClicks(name, text);
         ASSERT_TRUE(fWindow->actDataSetPost->isEnabled());
