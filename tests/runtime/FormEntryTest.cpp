@@ -148,4 +148,12 @@ TEST_F(FormEntry, TheCalendarOfAnEmptyDateOpensOnTodayAndItsChoiceIsStored)
     Type(fForm->findChild<QLineEdit*>("_TITLE"), "Fair");
     fWindow->actDataSetPost->trigger();
     EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT HELD_ON FROM EVENTS").toDateTime().date(), today.addDays(3));
+
+    ASSERT_EQ(fForm->Data().Table.State(), zdb::TDataSetState::Browse);
+    when->setFocus();
+    QTest::keyClick(when, Qt::Key_F4);
+    ASSERT_TRUE(WaitUntil([&] { return calendar->isVisible(); }));
+    QTest::keyClick(calendar->window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_EQ(fForm->Data().Table.State(), zdb::TDataSetState::Browse) << "a calendar closed without a choice";
 }
