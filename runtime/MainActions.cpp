@@ -1,6 +1,7 @@
 // The main window's actions and the rule that enables them.
 #include "UMain.h"
 
+#include "EditCommands.h"
 #include "LazyIcon.h"
 #include "ULang.h"
 #include "USelectSkin.h"
@@ -35,10 +36,10 @@ const TActionDef kActions[] = {
     { &TfrmMain::actDataSetDelete, "actDataSetDelete", QStyle::SP_TrashIcon, false },
     { &TfrmMain::actDataSetPost, "actDataSetPost", QStyle::SP_DialogApplyButton, false },
     { &TfrmMain::actDataSetCancel, "actDataSetCancel", QStyle::SP_DialogCancelButton, false },
-    { &TfrmMain::actCopy, "actCopy", kNoIcon, true },
-    { &TfrmMain::actPaste, "actPaste", kNoIcon, true },
-    { &TfrmMain::actCut, "actCut", kNoIcon, true },
-    { &TfrmMain::actUndo, "actUndo", kNoIcon, true },
+    { &TfrmMain::actCopy, "actCopy", kNoIcon, false },
+    { &TfrmMain::actPaste, "actPaste", kNoIcon, false },
+    { &TfrmMain::actCut, "actCut", kNoIcon, false },
+    { &TfrmMain::actUndo, "actUndo", kNoIcon, false },
     { &TfrmMain::actCascade, "actCascade", kNoIcon, false },
     { &TfrmMain::actTileH, "actTileH", kNoIcon, false },
     { &TfrmMain::actTileV, "actTileV", kNoIcon, false },
@@ -89,10 +90,7 @@ void TfrmMain::CreateActions()
     connect(actCloseActiveForm, &QAction::triggered, this, [this] { MdiArea->closeActiveSubWindow(); });
     connect(actCloseAll, &QAction::triggered, this, &TfrmMain::CloseAllWindows);
     connect(actShowStatusbar, &QAction::toggled, this, [this](bool on) { StatusBar->setVisible(on); });
-    connect(actCopy, &QAction::triggered, this, [this] { EditCommand("copy"); });
-    connect(actPaste, &QAction::triggered, this, [this] { EditCommand("paste"); });
-    connect(actCut, &QAction::triggered, this, [this] { EditCommand("cut"); });
-    connect(actUndo, &QAction::triggered, this, [this] { EditCommand("undo"); });
+    fEditCommands = new TEditCommands(actCopy, actPaste, actCut, actUndo, this);
 }
 
 // Nothing runs before the user is in.
@@ -100,12 +98,6 @@ void TfrmMain::UpdateActions()
 {
     for (QAction* action : fLoginActions)
         action->setEnabled(fLoggedIn);
+    fEditCommands->SetAllowed(fLoggedIn);
     UpdateWindowActions();
-}
-
-// The standard edit commands act on the focused editor, when it has them.
-void TfrmMain::EditCommand(const char* slot)
-{
-    if (QWidget* focused = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focused, slot);
 }

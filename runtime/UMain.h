@@ -29,6 +29,7 @@ class QTreeWidget;
 class TdmApplication;
 class TErrorDisplay;
 class TDataMaintenance;
+class TEditCommands;
 class TfrmSQLParameters;
 class TSkinManager;
 
@@ -146,7 +147,6 @@ private:
     void ShowDebugPanel(bool visible);
     void pcDebugChange();
     void lvGlobalVarsDblClick();
-    void EditCommand(const char* slot);
     void BuildObjectButtons();
     void ObjectButtonClick(QToolButton* button);
     void ShowHomePageFor(QMdiSubWindow* window);
@@ -172,6 +172,7 @@ private:
     std::unique_ptr<TdmApplication> fApplication;
     TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in
+    TEditCommands* fEditCommands;
     QList<QAction*> fWindowActions; // and while an object window is open
     struct TOpenWindow {
         TDesignObjectType Kind;

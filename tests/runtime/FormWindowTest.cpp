@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -528,4 +530,48 @@ TEST_F(DataControls, AnImageFieldStoresThePictureBytesAndKeepsThemWhenTheEditIsR
     EXPECT_EQ(fTable.State(), zdb::TDataSetState::Browse);
     fTable.Next();
     EXPECT_FALSE(image.HasPicture());
+}
+
+TEST_F(FormWindow, TheEditCommandsActOnTheFocusedTextOnlyWhenTheyCan)
+{
+    const auto enabled = [&] {
+        return std::array { fWindow->actCopy->isEnabled(), fWindow->actPaste->isEnabled(),
+            fWindow->actCut->isEnabled(), fWindow->actUndo->isEnabled() };
+    };
+    using TCan = std::array<bool, 4>; // copy, paste, cut, undo
+    QGuiApplication::clipboard()->clear();
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+    EXPECT_EQ(enabled(), TCan({ false, false, false, false })) << "no window, no text";
+
+    TfrmForm* form = Open("CUSTOMERS");
+    fWindow->actDataSetInsert->trigger();
+    auto name = form->findChild<QLineEdit*>("_NAME");
+    name->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == name; }));
+    EXPECT_EQ(enabled(), TCan({ false, false, false, false }));
+    QTest::keyClicks(name, "Ann");
+    EXPECT_EQ(enabled(), TCan({ false, false, false, true })) << "a change to undo";
+    name->selectAll();
+    EXPECT_EQ(enabled(), TCan({ true, false, true, true }));
+
+    fWindow->actCut->trigger();
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann");
+    EXPECT_EQ(enabled(), TCan({ false, true, false, true }));
+    fWindow->actPaste->trigger();
+    fWindow->actPaste->trigger();
+    EXPECT_EQ(name->text(), "AnnAnn");
+    fWindow->actUndo->trigger();
+    EXPECT_EQ(name->text(), "Ann");
+
+    name->setReadOnly(true);
+    name->selectAll();
+    EXPECT_EQ(enabled(), TCan({ true, false, false, false })) << "a read-only text is only copied";
+    auto vip = form->findChild<QCheckBox*>("_VIP");
+    ASSERT_NE(vip, nullptr);
+    form->pcForm->setCurrentIndex(1);
+    vip->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == vip; }));
+    EXPECT_EQ(enabled(), TCan({ false, false, false, false })) << "no text in focus";
 }
