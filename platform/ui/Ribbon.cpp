@@ -77,6 +77,8 @@ QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // a click on a command leaves the focus in the editor the command acts on
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(row);
     auto pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);

@@ -555,7 +555,14 @@ TEST_F(FormWindow, TheEditCommandsActOnTheFocusedTextOnlyWhenTheyCan)
     name->selectAll();
     EXPECT_EQ(enabled(), TCan({ true, false, true, true }));
 
-    fWindow->actCut->trigger();
+    // clicked on the ribbon as the windowing system delivers it
+    QToolButton* cut = fWindow->findChild<QToolButton*>("btnCut");
+    ASSERT_NE(cut, nullptr);
+    fWindow->pcMenubar->setCurrentWidget(fWindow->tsHome);
+    fWindow->resize(1366, 705); // the whole page in sight
+    ASSERT_TRUE(WaitUntil([&] { return cut->isVisible() && fWindow->rect().contains(cut->mapTo(fWindow.get(), cut->rect().center())); }));
+    QTest::mouseClick(fWindow->windowHandle(), Qt::LeftButton, {}, cut->mapTo(fWindow.get(), cut->rect().center()));
+    EXPECT_EQ(QApplication::focusWidget(), name) << "the click leaves the focus in the text";
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann");
     EXPECT_EQ(enabled(), TCan({ false, true, false, true }));
