@@ -571,6 +571,17 @@ TEST_F(FormWindow, TheEditCommandsActOnTheFocusedTextOnlyWhenTheyCan)
     EXPECT_EQ(name->text(), "AnnAnn");
     fWindow->actUndo->trigger();
     EXPECT_EQ(name->text(), "Ann");
+    fWindow->actDataSetPost->trigger();
+    ASSERT_EQ(Names(), QStringList { "Ann" });
+
+    // a paste into a stored record starts its edit with the pasted text
+    QGuiApplication::clipboard()->setText("Bob");
+    name->selectAll();
+    fWindow->actPaste->trigger();
+    EXPECT_EQ(name->text(), "Bob");
+    ASSERT_TRUE(fWindow->actDataSetPost->isEnabled());
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(Names(), QStringList { "Bob" });
 
     name->setReadOnly(true);
     name->selectAll();

@@ -163,7 +163,7 @@ TField* TFieldBinder::Field() const
 
 void TFieldBinder::Load()
 {
-    if (!fWidget || !fAccess.Show)
+    if (!fWidget || !fAccess.Show || fKeepWidget)
         return;
     fLoading = true;
     try {
@@ -209,7 +209,12 @@ void TFieldBinder::Changed(bool storeNow)
 {
     if (fLoading)
         return;
-    if (!BeginChange()) {
+    // A change no key started (a paste, a cut or an undo by a command) is already in the widget:
+    // the edit it starts does not show the record's old value over it.
+    fKeepWidget = true;
+    const bool started = BeginChange();
+    fKeepWidget = false;
+    if (!started) {
         Load();
         return;
     }

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<TLink> fLink;
     bool fPending = false;
     bool fLoading = false;
+    bool fKeepWidget = false; // while a change made in the widget starts the edit
     bool fWindowLeft = false; // the last focus out went to another window
 };
 
