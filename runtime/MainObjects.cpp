@@ -97,6 +97,7 @@ void TfrmMain::BuildObjectButtons()
             auto button = new QToolButton;
             button->setObjectName(QStringLiteral("btnObject%1_%2").arg(static_cast<int>(object.Kind)).arg(object.Id));
             button->setText(object.Caption);
+            button->setToolTip(object.Caption); // the whole caption where the button cuts it
             button->setIcon(ObjectIcon(TRuntimeObjects(ADOConnection, LoginState).Icon(object.Kind, object.Id), object.Kind));
             button->setIconSize(QSize(32, 32));
             button->setFixedWidth(105);

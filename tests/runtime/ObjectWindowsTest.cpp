@@ -163,8 +163,10 @@ TEST_F(ObjectWindows, TheAdministratorSeesEveryObjectAndTheTools)
     EXPECT_TRUE(main.LoginState.AllRights);
     EXPECT_EQ(PageTitles(), QStringList({ "File", "Home", "Admin", "Sales", "Tools" }));
     QStringList buttons;
-    for (QToolButton* b : main.ObjectButtons())
+    for (QToolButton* b : main.ObjectButtons()) {
         buttons << b->text();
+        EXPECT_EQ(b->toolTip(), b->text()) << "the whole caption of a button too narrow for it";
+    }
     EXPECT_EQ(buttons, QStringList({ "USERS form", "CLIENTS form", "All" }));
 }
 
