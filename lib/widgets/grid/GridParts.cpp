@@ -131,6 +131,28 @@ TGridCorner::TGridCorner(TDBGridEx& grid) : QWidget(&grid), fGrid(grid)
     setObjectName(QStringLiteral("GlobalMenuButton"));
 }
 
+TGridIndicator::TGridIndicator(TDBGridEx& grid) : QHeaderView(Qt::Vertical, &grid), fGrid(grid)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+void TGridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    QStyleOptionHeader section;
+    initStyleOption(&section);
+    section.rect = rect;
+    section.section = logicalIndex;
+    style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+    if (fGrid.currentIndex().row() != logicalIndex)
+        return;
+    const QPoint centre = rect.center();
+    FillMark(*painter, palette().color(QPalette::WindowText), [&] {
+        const QPoint mark[] = { centre + QPoint(-2, -4), centre + QPoint(2, 0), centre + QPoint(-2, 4) };
+        painter->drawPolygon(mark, 3);
+    });
+}
+
 void TGridCorner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

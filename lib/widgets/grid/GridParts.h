@@ -29,6 +29,19 @@ private:
     int fPressVisual = -1;
 };
 
+// The indicator column: a section per row, too narrow for a number, marked with a triangle on
+// the current row.
+class TGridIndicator : public QHeaderView {
+public:
+    explicit TGridIndicator(TDBGridEx& grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    TDBGridEx& fGrid;
+};
+
 // The indicator's title: a triangle that opens the global menu.
 class TGridCorner : public QWidget {
 public:

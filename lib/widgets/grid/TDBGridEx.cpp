@@ -35,6 +35,7 @@ TDBGridEx::TDBGridEx(zdb::TDataSource& source, QWidget* parent)
     fGlobalMenu.setObjectName(QStringLiteral("GlobalMenu"));
     fColumnMenu.setObjectName(QStringLiteral("ColumnMenu"));
     setHorizontalHeader(fHeader);
+    setVerticalHeader(new TGridIndicator(*this));
     setItemDelegate(new TGridDelegate(*this));
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -106,6 +107,13 @@ TDBColumnEx* TDBGridEx::ColumnOfLogical(int logical)
 }
 
 // The columns follow the fields; a reopening with the same fields keeps them as they were.
+void TDBGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row())
+        verticalHeader()->viewport()->update(); // the indicator's mark moves
+}
+
 void TDBGridEx::ModelReset()
 {
     const zdb::TDataSet* dataSet = DataSet();

@@ -10,6 +10,7 @@
 #include "UGridSample.h"
 #include "ULang.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -389,4 +390,32 @@ TEST_F(DBGrid, TwinColumnsOfAJoinAreTwoColumns)
     EXPECT_FALSE(grid.isColumnHidden(0));
     EXPECT_EQ(grid.Model().headerData(2, Qt::Horizontal).toString(), "Order");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(DBGrid, TheIndicatorMarksTheCurrentRowAndNoNumber)
+{
+    zdb::TConnection& c = file.Connection();
+    c.Execute("CREATE TABLE ROWS15 (ID COUNTER PRIMARY KEY, NAME VARCHAR(10))");
+    for (int i = 0; i < 15; ++i)
+        c.Execute("INSERT INTO ROWS15 (NAME) VALUES (:N)", { { "N", QString::number(i) } });
+    zdb::TTableDataSet rows(c);
+    rows.SetTableName("ROWS15");
+    rows.Open();
+    zdb::TDataSource rowsSource(&rows);
+    TDBGridEx grid(rowsSource);
+    Show(grid);
+    QHeaderView* indicator = grid.verticalHeader();
+    const auto section = [&](int row) {
+        return indicator->grab(QRect(0, indicator->sectionViewportPosition(row), indicator->width(),
+                                   indicator->sectionSize(row)))
+            .toImage();
+    };
+    ASSERT_GT(indicator->count(), 12);
+    EXPECT_EQ(section(2), section(12)) << "rows 3 and 13 look alike: no number";
+    EXPECT_NE(section(0), section(2)) << "the current row is marked";
+    rows.Next();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(section(0), section(2));
+    EXPECT_NE(section(1), section(2)) << "the mark follows the current row";
 }
