@@ -21,15 +21,17 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().pixmap(size, mode, state);
+        return Framed(Icon().pixmap(size, mode, state), size, 1);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        return Icon().pixmap(size, scale, mode, state);
+        return Framed(Icon().pixmap(size, scale, mode, state), size, scale);
     }
+    // The size asked for: a picture that has no size as large stands centred in it, so that
+    // every button of a row sets its text at the same height.
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().actualSize(size, mode, state);
+        return Icon().isNull() ? Icon().actualSize(size, mode, state) : size;
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
@@ -38,6 +40,20 @@ public:
     QIconEngine* clone() const override { return new TLazyIconEngine(fMake); }
 
 private:
+    static QPixmap Framed(const QPixmap& picture, const QSize& size, qreal scale)
+    {
+        const QSize frame = size * scale;
+        if (picture.isNull() || (picture.width() >= frame.width() && picture.height() >= frame.height()))
+            return picture;
+        QPixmap framed(frame);
+        framed.setDevicePixelRatio(scale);
+        framed.fill(Qt::transparent);
+        QPainter painter(&framed);
+        const QSizeF shown = picture.deviceIndependentSize();
+        painter.drawPixmap(QPointF((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), picture);
+        return framed;
+    }
+
     const QIcon& Icon()
     {
         if (!fIcon)

@@ -104,10 +104,15 @@ TEST_F(RuntimeWindow, StartsOnABuiltDesignCreatesItsDataAndLetsTheUserIn)
     EXPECT_TRUE(main.actQuit->isEnabled());
     EXPECT_TRUE(main.actDBExport->isEnabled());
     EXPECT_TRUE(main.actDBBackup->isEnabled());
-    // the commands draw the style's pictures, read when first drawn
-    EXPECT_EQ(main.actDBBackup->icon().pixmap(32).toImage(),
-        QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32).toImage());
-    EXPECT_FALSE(main.actDBBackup->icon().pixmap(32).isNull());
+    // the commands draw the style's pictures, read when first drawn; one that has no picture as
+    // large as asked stands centred in the size asked, so the buttons' texts stay in line
+    EXPECT_EQ(main.actDBExport->icon().pixmap(32).toImage(),
+        QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32).toImage());
+    const QImage backup = main.actDBBackup->icon().pixmap(32).toImage();
+    ASSERT_EQ(backup.size(), QSize(32, 32));
+    EXPECT_EQ(backup.copy(8, 8, 16, 16),
+        QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16).toImage().convertToFormat(backup.format()));
+    EXPECT_EQ(main.actDBBackup->icon().actualSize(QSize(32, 32)), QSize(32, 32));
     EXPECT_EQ(main.pcMenubar->height(), 120);
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_TRUE(main.ADOConnectionData.Connected());
