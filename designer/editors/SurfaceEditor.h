@@ -70,6 +70,7 @@ public:
     void UpdateActions(); // the enabling rules of the commands
     void PropertiesChange(); // writes the property pages back into the listed control
     void ObjectSizerEndDrag();
+    void FollowSizer();
 
     // Components, by their names.
     QListWidget* lvFields;

@@ -102,7 +102,7 @@ void TSurfaceEditor::ObjectSizerAttach()
 {
     TimerDetach->stop();
     FocusKeyboardTarget();
-    ObjectSizerEndDrag();
+    FollowSizer(); // choosing a control leaves it where it is, even at an edge
     if (TControlField* control = FramedControl()) {
         pnTools->setParent(fSurface);
         PlaceTools();
@@ -163,9 +163,20 @@ void TSurfaceEditor::ObjectSizerEndDrag()
 {
     if (fEndDragGuard || !fSurface || !ObjectSizer->Attached())
         return;
-    fEndDragGuard = true;
-    if (const QRect frame = KeptInside(ObjectSizer->geometry()); frame != ObjectSizer->geometry())
+    if (const QRect frame = KeptInside(ObjectSizer->geometry()); frame != ObjectSizer->geometry()) {
+        fEndDragGuard = true;
         ObjectSizer->SetBounds(frame);
+        fEndDragGuard = false;
+    }
+    FollowSizer();
+}
+
+// The tools, the frame and the panel follow what the sizer holds.
+void TSurfaceEditor::FollowSizer()
+{
+    if (fEndDragGuard || !fSurface || !ObjectSizer->Attached())
+        return;
+    fEndDragGuard = true;
     PlaceTools();
     if (TControlField* control = FramedControl()) {
         ObjectSizer->SetLocked(control->Locked());

@@ -73,6 +73,24 @@ TEST_F(FormEditTest, AStepThatMovesNothingLeavesTheFormUnmodified)
     EXPECT_TRUE(e.Modified());
 }
 
+TEST_F(FormEditTest, ChoosingAControlAtAnEdgeLeavesItWhereItIs)
+{
+    AddRow({ "LEFT", 1, 0, 0 });
+    const int right = Open().Surface()->width() - 100; // touching the right edge
+    AddRow({ "RIGHT", 1, right, 60 });
+    editor.reset();
+    TfrmFormEdit& reopened = Open();
+    for (const char* name : { "_LEFT", "_RIGHT" }) {
+        const QRect before = Control(name)->geometry();
+        Frame(Control(name));
+        EXPECT_EQ(Control(name)->geometry(), before) << name;
+    }
+    EXPECT_FALSE(reopened.Modified());
+    TModalWatcher none;
+    EXPECT_TRUE(reopened.CloseQuery());
+    EXPECT_TRUE(none.Texts.isEmpty());
+}
+
 TEST_F(FormEditTest, ATextMadeTallerIsListedAsAMemoAndItsToolsFollowIt)
 {
     AddRow({ "NOTES", 1, 20, 20 });
