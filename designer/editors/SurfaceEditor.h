@@ -157,6 +157,10 @@ protected:
     // and keeps its list entry's type icon. Shows it.
     TControlField* Adopt(TControlField* control);
     void ForgetControl(const TControlField* control); // before it goes
+    // Places a new control clear of the one added before it on the same surface: next to it in
+    // the flow (report items go right, form fields go down), or past every control across the
+    // flow once the surface ends; the first one stays where new controls start.
+    void PlaceNew(TControlField* control, Qt::Orientation flow);
 
     void ShowProperties();
     void FillProperties(TControlField* control);
@@ -189,6 +193,7 @@ protected:
     QPointer<TDesignSurface> fSurface;
     QPointer<TControlField> fShownControl;
     QPointer<TControlField> fLastItem; // the control of the field-list entry last handled
+    QPointer<TControlField> fLastAdded; // the next new control is placed clear of it
     QList<QAction*> actsFields; // one per field type the editor adds
     TPictureData fIcon;
     bool fActivating = true;

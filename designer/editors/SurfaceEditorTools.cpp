@@ -3,6 +3,7 @@
 #include "SurfaceEditor.h"
 
 #include "EditorParts.h"
+#include "TGraphicControlMultiSel.h"
 #include "UFieldImages.h"
 #include "UGrid.h"
 #include "UMultisel.h"
@@ -231,4 +232,28 @@ void TSurfaceEditor::StepField(bool forward)
         SetModified();
     SelectControl(control);
     RefreshFieldList();
+}
+
+void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
+{
+    constexpr int Gap = 10; // the grid's step
+    const auto step = [](int v) { return (v + Gap - 1) / Gap * Gap; };
+    const TControlField* last = fLastAdded;
+    fLastAdded = control;
+    const QWidget* surface = control->parentWidget();
+    if (!last || last->parentWidget() != surface)
+        return;
+    const bool across = flow == Qt::Horizontal;
+    QPoint at = across ? QPoint(step(last->x() + last->width() + Gap), last->y())
+                       : QPoint(last->x(), step(last->y() + last->height() + Gap));
+    if (across ? at.x() + control->width() > surface->width() : at.y() + control->height() > surface->height()) {
+        int end = 0;
+        for (const TGraphicControlMultiSel* other : DesignControlsOf(surface))
+            if (other != control)
+                end = qMax(end, across ? other->y() + other->height() : other->x() + other->width());
+        at = across ? QPoint(control->x(), step(end + Gap)) : QPoint(step(end + Gap), control->y());
+        if (!across && at.x() + control->width() > surface->width())
+            return; // no room left: where new controls start
+    }
+    control->SetBounds(QRect(at, control->size()));
 }

@@ -28,6 +28,7 @@ bool TfrmFormEdit::PlaceNewField(TDesignFieldType type, const QString& label, co
         ErrorBox(this, e.Message());
         return false;
     }
+    PlaceNew(control, Qt::Vertical);
     control->SetCaption(label);
     RefreshFieldList();
     SelectControl(control);

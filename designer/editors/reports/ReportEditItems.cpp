@@ -3,41 +3,9 @@
 
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
-#include "TDesignSurface.h"
 #include "ULang.h"
 
 #include <QAction>
-
-namespace {
-
-constexpr int Gap = 10; // the grid's step
-
-int NextStep(int v)
-{
-    return (v + Gap - 1) / Gap * Gap;
-}
-
-// A new item goes to the right of the one added before it, or, when it would pass the panel's
-// right edge, below every item at the left; the first one stays where new items start.
-void PlaceClearOf(TControlField* item, const TControlField* last)
-{
-    QWidget* panel = item->parentWidget();
-    if (!last || last->parentWidget() != panel)
-        return;
-    int x = NextStep(last->x() + last->width() + Gap);
-    int y = last->y();
-    if (x + item->width() > panel->width()) {
-        int bottom = 0;
-        for (const TGraphicControlMultiSel* other : DesignControlsOf(panel))
-            if (other != item)
-                bottom = qMax(bottom, other->y() + other->height());
-        x = item->x();
-        y = NextStep(bottom + Gap);
-    }
-    item->SetBounds(QRect(x, y, item->width(), item->height()));
-}
-
-} // namespace
 
 void TfrmReportEdit::AddField(TDesignFieldType type)
 {
@@ -50,8 +18,7 @@ void TfrmReportEdit::AddField(TDesignFieldType type)
             return;
     }
     TControlField* item = NewItem(fSurface, type);
-    PlaceClearOf(item, fLastAdded);
-    fLastAdded = item;
+    PlaceNew(item, Qt::Horizontal);
     item->SetDefaultName();
     item->SetCaption(caption);
     RefreshFieldList();
@@ -66,8 +33,7 @@ void TfrmReportEdit::AddFieldItem(const TReportFieldButton& button)
     if (!fSurface)
         return;
     TControlField* item = NewItem(fSurface, FieldTypeFromName(button.TypeName));
-    PlaceClearOf(item, fLastAdded);
-    fLastAdded = item;
+    PlaceNew(item, Qt::Horizontal);
     item->SetCaption(button.Caption);
     item->SetField(button.Hint());
     item->SetUniqueName(

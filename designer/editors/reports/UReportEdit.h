@@ -99,7 +99,6 @@ private:
     void spSectionHeightChange();
     void cbxReportTypeChange();
 
-    QPointer<TControlField> fLastAdded; // the next new item is placed clear of it
     int fFkView = 0;
     QString fXmlAction, fJsAction;
 };

@@ -231,3 +231,24 @@ TEST_F(FormEditTest, CommandsNeedWhatTheyActOn)
     EXPECT_EQ(Control("_B1")->y(), 10);
     EXPECT_FALSE(e.actAddButton->isVisible());
 }
+
+TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheLastOne)
+{
+    TfrmFormEdit& e = Open();
+    QStringList labels;
+    for (int i = 0; i < 12; ++i)
+        labels << QStringLiteral("Field %1").arg(i);
+    for (const QString& label : labels) {
+        Type({ label });
+        e.AddField(TDesignFieldType::Text);
+    }
+    const QList<TControlField*> controls = e.Controls();
+    ASSERT_EQ(controls.size(), 12);
+    EXPECT_EQ(controls[1]->x(), controls[0]->x()) << "a column first";
+    EXPECT_GT(controls[1]->y(), controls[0]->y());
+    for (int i = 1; i < controls.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " over " << j;
+    for (const TControlField* control : controls)
+        EXPECT_TRUE(e.Surface()->rect().contains(control->geometry())) << control->Name().toStdString();
+}
