@@ -238,22 +238,37 @@ void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
 {
     constexpr int Gap = 10; // the grid's step
     const auto step = [](int v) { return (v + Gap - 1) / Gap * Gap; };
+    const bool across = flow == Qt::Horizontal;
+    const QWidget* surface = control->parentWidget();
+    const QPoint start = control->pos(); // where new controls start
+    const QList<TGraphicControlMultiSel*> others = [&] {
+        QList<TGraphicControlMultiSel*> list = DesignControlsOf(surface);
+        list.removeAll(control);
+        return list;
+    }();
+    // After every control of the lane that runs from `origin` along the flow.
+    const auto afterLane = [&](QPoint origin) {
+        const QRect lane = across ? QRect(origin.x(), origin.y(), QWIDGETSIZE_MAX, control->height())
+                                  : QRect(origin.x(), origin.y(), control->width(), QWIDGETSIZE_MAX);
+        int end = across ? origin.x() : origin.y();
+        for (const TGraphicControlMultiSel* other : others) {
+            const QRect g = other->geometry();
+            if (across ? g.top() < lane.bottom() && g.bottom() >= lane.top() && g.right() >= origin.x()
+                       : g.left() < lane.right() && g.right() >= lane.left() && g.bottom() >= origin.y())
+                end = qMax(end, step((across ? g.right() : g.bottom()) + 1 + Gap));
+        }
+        return across ? QPoint(end, origin.y()) : QPoint(origin.x(), end);
+    };
     const TControlField* last = fLastAdded;
     fLastAdded = control;
-    const QWidget* surface = control->parentWidget();
-    if (!last || last->parentWidget() != surface)
-        return;
-    const bool across = flow == Qt::Horizontal;
-    QPoint at = across ? QPoint(step(last->x() + last->width() + Gap), last->y())
-                       : QPoint(last->x(), step(last->y() + last->height() + Gap));
+    QPoint at = afterLane(last && last->parentWidget() == surface ? last->pos() : start);
     if (across ? at.x() + control->width() > surface->width() : at.y() + control->height() > surface->height()) {
-        int end = 0;
-        for (const TGraphicControlMultiSel* other : DesignControlsOf(surface))
-            if (other != control)
-                end = qMax(end, across ? other->y() + other->height() : other->x() + other->width());
-        at = across ? QPoint(control->x(), step(end + Gap)) : QPoint(step(end + Gap), control->y());
-        if (!across && at.x() + control->width() > surface->width())
-            return; // no room left: where new controls start
+        int end = 0; // past every control, across the flow
+        for (const TGraphicControlMultiSel* other : others)
+            end = qMax(end, across ? other->y() + other->height() : other->x() + other->width());
+        at = afterLane(across ? QPoint(start.x(), step(end + Gap)) : QPoint(step(end + Gap), start.y()));
+        if (!across && (at.x() + control->width() > surface->width() || at.y() + control->height() > surface->height()))
+            at = start; // no room left
     }
     control->SetBounds(QRect(at, control->size()));
 }

@@ -232,8 +232,10 @@ TEST_F(FormEditTest, CommandsNeedWhatTheyActOn)
     EXPECT_FALSE(e.actAddButton->isVisible());
 }
 
-TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheLastOne)
+TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheOthers)
 {
+    AddRow({ "OLD", 1, 20, 20 }); // where new fields start, and beside it
+    AddRow({ "WIDE", 1, 140, 40, 200 });
     TfrmFormEdit& e = Open();
     QStringList labels;
     for (int i = 0; i < 12; ++i)
@@ -243,9 +245,9 @@ TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheLastOne)
         e.AddField(TDesignFieldType::Text);
     }
     const QList<TControlField*> controls = e.Controls();
-    ASSERT_EQ(controls.size(), 12);
-    EXPECT_EQ(controls[1]->x(), controls[0]->x()) << "a column first";
-    EXPECT_GT(controls[1]->y(), controls[0]->y());
+    ASSERT_EQ(controls.size(), 14);
+    EXPECT_EQ(controls[3]->x(), controls[2]->x()) << "a column first";
+    EXPECT_GT(controls[3]->y(), controls[2]->y());
     for (int i = 1; i < controls.size(); ++i)
         for (int j = 0; j < i; ++j)
             EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " over " << j;
