@@ -80,8 +80,9 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
         pplvObjects->popup(fList.mapToGlobal(at));
     });
 
-    Confirm = [this](const QString& question) {
-        return MessageDlg(&fWindow, question, TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No)
+    Confirm = [this](const QString& question) { // a stray Enter deletes nothing
+        return MessageDlg(&fWindow, question, TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No)
             == QMessageBox::Yes;
     };
     AskCaption = [this](QString& caption) {

@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -433,4 +434,19 @@ TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
     EXPECT_EQ(main->ADOConnection.Scalar("SELECT TABLE_NAME FROM T_FORM").toString(), "CLIENTS");
     EXPECT_EQ(main->CurrentObjectId, main->ADOConnection.Scalar("SELECT PK_FORM FROM T_FORM").toInt());
     EXPECT_TRUE(main->actCreateForm->isEnabled());
+    answer.stop();
+
+    // the delete question: Enter keeps the object, Yes deletes it
+    for (const QMessageBox::StandardButton reply : { QMessageBox::NoButton, QMessageBox::Yes }) {
+        QTimer::singleShot(10, [reply] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (reply == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(reply)->click();
+        });
+        main->actDelete->trigger();
+        EXPECT_EQ(main->ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM").toInt(), reply == QMessageBox::Yes ? 0 : 1);
+    }
 }
