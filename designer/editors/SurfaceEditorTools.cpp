@@ -261,14 +261,20 @@ void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
     };
     const TControlField* last = fLastAdded;
     fLastAdded = control;
-    QPoint at = afterLane(last && last->parentWidget() == surface ? last->pos() : start);
+    if (last && last->parentWidget() != surface)
+        last = nullptr;
+    QPoint at = afterLane(last ? last->pos() : start);
     if (across ? at.x() + control->width() > surface->width() : at.y() + control->height() > surface->height()) {
         int end = 0; // past every control, across the flow
         for (const TGraphicControlMultiSel* other : others)
             end = qMax(end, across ? other->y() + other->height() : other->x() + other->width());
         at = afterLane(across ? QPoint(start.x(), step(end + Gap)) : QPoint(step(end + Gap), start.y()));
-        if (!across && (at.x() + control->width() > surface->width() || at.y() + control->height() > surface->height()))
-            at = start; // no room left
+        if (!across && !surface->rect().contains(QRect(at, control->size()))) {
+            // no room left: a step down and right of the last one, so that each shows
+            at = last ? last->pos() + QPoint(Gap, Gap) : start;
+            if (!surface->rect().contains(QRect(at, control->size())))
+                at = start;
+        }
     }
     control->SetBounds(QRect(at, control->size()));
 }

@@ -253,4 +253,16 @@ TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheOthers)
             EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " over " << j;
     for (const TControlField* control : controls)
         EXPECT_TRUE(e.Surface()->rect().contains(control->geometry())) << control->Name().toStdString();
+
+    // a full page: each new one a step down and right of the last, inside the page
+    for (int i = 0; i < 30; ++i) {
+        Type({ QStringLiteral("More %1").arg(i) });
+        e.AddField(TDesignFieldType::Text);
+    }
+    const QList<TControlField*> all = e.Controls();
+    ASSERT_EQ(all.size(), 44);
+    for (int i = 1; i < all.size(); ++i) {
+        EXPECT_NE(all[i]->pos(), all[i - 1]->pos()) << i;
+        EXPECT_TRUE(e.Surface()->rect().contains(all[i]->geometry())) << i;
+    }
 }
