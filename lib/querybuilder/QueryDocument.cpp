@@ -233,8 +233,11 @@ private:
             q.Tables[t].Checked[item] = true;
             q.ColumnsGrid.AddColumn(alias, cells[TSQLGrid::rowField], cells[TSQLGrid::rowCaption]);
             const int added = q.ColumnsGrid.ColCount() - 1;
-            for (int row = TSQLGrid::rowShow; row < TSQLGrid::RowCount; ++row)
-                q.ColumnsGrid.SetCell(added, row, cells[row]);
+            for (int row = TSQLGrid::rowShow; row < TSQLGrid::RowCount; ++row) {
+                // a mark written in another language reads as this one's
+                const bool mark = row == TSQLGrid::rowShow || row == TSQLGrid::rowGroup;
+                q.ColumnsGrid.SetCell(added, row, mark && !cells[row].isEmpty() ? TSQLGrid::Mark() : cells[row]);
+            }
         }
     }
 

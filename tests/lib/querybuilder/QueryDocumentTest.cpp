@@ -276,3 +276,30 @@ TEST_F(QueryDocument, FilesAreUtf8OrElseWindows1252)
     EXPECT_EQ(ReadQueryDocumentFile(dir.Path("old.VQB")), "Caf\u00e9 \u2019");
     EXPECT_THROW(ReadQueryDocumentFile(dir.Path("none.VQB")), EZidoError);
 }
+
+TEST_F(QueryDocument, MarksWrittenInAnotherLanguageReadAsThisOnes)
+{
+    TFakeEngine engine;
+    engine.Tables = { { "T_CLIENT", { "ID:Numeric:ID", "NAME:Text:Name" } } };
+    Query.DBEngine = &engine.Engine;
+    Query.ReadTables();
+    Query.AddTable("T_CLIENT", true);
+    const QString mark = TSQLGrid::Mark();
+    const QString foreign = mark == "Ja" ? "Oui" : "Ja";
+    Query.ColumnsGrid.SetCell(2, TSQLGrid::rowShow, foreign);
+    Query.ColumnsGrid.SetCell(2, TSQLGrid::rowGroup, foreign);
+    Query.ColumnsGrid.SetCell(2, TSQLGrid::rowFunction, "MAX");
+    const QString document = Query.SaveToText();
+    ASSERT_TRUE(document.contains(foreign));
+
+    TFakeEngine other;
+    other.Tables = engine.Tables;
+    TQueryModel loaded;
+    loaded.DBEngine = &other.Engine;
+    loaded.ReadTables();
+    EXPECT_TRUE(loaded.LoadFromText(document).isEmpty());
+    EXPECT_EQ(loaded.ColumnsGrid.Cell(2, TSQLGrid::rowShow), mark);
+    EXPECT_EQ(loaded.ColumnsGrid.Cell(2, TSQLGrid::rowGroup), mark);
+    EXPECT_EQ(loaded.ColumnsGrid.Cell(2, TSQLGrid::rowFunction), "MAX") << "a function is no mark";
+    EXPECT_EQ(loaded.ColumnsGrid.Cell(1, TSQLGrid::rowGroup), "");
+}
