@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStyle>
@@ -400,6 +401,11 @@ void TSQLForm::UpdateActions()
     actSortZA->setEnabled(dest >= 0);
     actSortUp->setEnabled(dest > 0);
     actSortDown->setEnabled(dest >= 0 && dest < lvSortDest->topLevelItemCount() - 1);
+    // one empty criterion is no criterion: nothing to delete or clear
+    const bool criteria = fQuery.Criteria.size() > 1 || !fQuery.Criteria.value(0).isEmpty();
+    for (const char* name : { "btnDelCriteria", "btnClearCriteria" })
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+            button->setEnabled(criteria);
 }
 
 void TSQLForm::pcMainChange()

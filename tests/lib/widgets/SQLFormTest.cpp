@@ -374,3 +374,21 @@ TEST(SQLForm, CriteriaEllipsisOpensTheExpressionBuilderOnTheTypedText)
     ASSERT_TRUE(WaitUntil([&] { return form->Query().Criteria[0] == "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9"; }));
     EXPECT_EQ(grid->item(0, 0)->text(), "T_PRODUCT.ID > 1 AND T_PRODUCT.ID < 9");
 }
+
+TEST(SQLForm, TheCriteriaCommandsWaitForACriterion)
+{
+    auto form = ShownBuilder();
+    auto* remove = form->findChild<QPushButton*>("btnDelCriteria");
+    auto* clear = form->findChild<QPushButton*>("btnClearCriteria");
+    ASSERT_TRUE(remove && clear);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    form->Query().SetCriterion(0, "a");
+    form->Refresh();
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(clear->isEnabled());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(form->Query().Criteria, QStringList { "" });
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+}
