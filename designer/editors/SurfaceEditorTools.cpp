@@ -15,8 +15,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QAction* TSurfaceEditor::NewAction(const char* name, const QKeySequence& key)
 {
@@ -246,35 +248,49 @@ void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
         list.removeAll(control);
         return list;
     }();
-    // After every control of the lane that runs from `origin` along the flow.
-    const auto afterLane = [&](QPoint origin) {
-        const QRect lane = across ? QRect(origin.x(), origin.y(), QWIDGETSIZE_MAX, control->height())
-                                  : QRect(origin.x(), origin.y(), control->width(), QWIDGETSIZE_MAX);
-        int end = across ? origin.x() : origin.y();
+    // The first place from `origin` along the flow where the control stands a step clear of every
+    // control of its lane (those nearer than a step across the flow).
+    const auto inLane = [&](QPoint origin) {
+        const int size = across ? control->width() : control->height();
+        QList<QRect> lane;
         for (const TGraphicControlMultiSel* other : others) {
             const QRect g = other->geometry();
-            if (across ? g.top() < lane.bottom() && g.bottom() >= lane.top() && g.right() >= origin.x()
-                       : g.left() < lane.right() && g.right() >= lane.left() && g.bottom() >= origin.y())
-                end = qMax(end, step((across ? g.right() : g.bottom()) + 1 + Gap));
+            const bool near = across ? g.top() < origin.y() + control->height() + Gap - 1 && g.bottom() > origin.y() - Gap
+                                     : g.left() < origin.x() + control->width() + Gap - 1 && g.right() > origin.x() - Gap;
+            if (near && (across ? g.right() >= origin.x() : g.bottom() >= origin.y()))
+                lane << g;
         }
-        return across ? QPoint(end, origin.y()) : QPoint(origin.x(), end);
+        std::sort(lane.begin(), lane.end(),
+            [&](const QRect& a, const QRect& b) { return across ? a.left() < b.left() : a.top() < b.top(); });
+        int at = across ? origin.x() : origin.y();
+        for (const QRect& g : lane) {
+            if (at + size + Gap <= (across ? g.left() : g.top()))
+                break; // room before it
+            at = qMax(at, step((across ? g.right() : g.bottom()) + 1 + Gap));
+        }
+        return across ? QPoint(at, origin.y()) : QPoint(origin.x(), at);
     };
     const TControlField* last = fLastAdded;
     fLastAdded = control;
     if (last && last->parentWidget() != surface)
         last = nullptr;
-    QPoint at = afterLane(last ? last->pos() : start);
-    if (across ? at.x() + control->width() > surface->width() : at.y() + control->height() > surface->height()) {
-        int end = 0; // past every control, across the flow
-        for (const TGraphicControlMultiSel* other : others)
-            end = qMax(end, across ? other->y() + other->height() : other->x() + other->width());
-        at = afterLane(across ? QPoint(start.x(), step(end + Gap)) : QPoint(step(end + Gap), start.y()));
-        if (!across && !surface->rect().contains(QRect(at, control->size()))) {
+    const auto fits = [&](QPoint at) { return surface->rect().contains(QRect(at, control->size())); };
+    QPoint at = inLane(last ? last->pos() : start);
+    // else the first lane, in reading order, with room at its end
+    for (int cross = across ? start.y() : start.x(); !fits(at); cross += Gap) {
+        if (cross + (across ? control->height() : control->width()) > (across ? surface->height() : surface->width())) {
             // no room left: a step down and right of the last one, so that each shows
             at = last ? last->pos() + QPoint(Gap, Gap) : start;
-            if (!surface->rect().contains(QRect(at, control->size())))
+            if (!fits(at))
                 at = start;
+            break;
         }
+        at = inLane(across ? QPoint(start.x(), cross) : QPoint(cross, start.y()));
     }
     control->SetBounds(QRect(at, control->size()));
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(control); // in sight where it landed
+            break;
+        }
 }

@@ -92,3 +92,26 @@ TEST_F(ReportEditTest, EachNewItemIsPlacedClearOfTheLastOne)
         EXPECT_LE(item->x() + item->width(), editor->ActivePanel()->width()) << item->Name().toStdString();
     EXPECT_EQ(items[2]->y(), items[1]->y()); // a row first
 }
+
+TEST_F(ReportEditTest, ANewItemTakesTheFirstRowWithRoomAndComesIntoSight)
+{
+    TReportItem band = Row(S::Body, 0, T::Shape, "Band"); // across the top of the page
+    band.Left = 0;
+    band.Top = 20;
+    band.Width = 590;
+    band.Height = 100;
+    TReportItem foot = Row(S::Body, 1, T::Label, "Foot"); // at the page's bottom
+    foot.Left = 20;
+    foot.Top = 800;
+    AddItems({ band, foot });
+    Open();
+    Labels = { "Total" };
+    editor->AddItem(T::Label);
+    const QList<TControlField*> items = editor->Items(S::Body);
+    ASSERT_EQ(items.size(), 3);
+    const TControlField* added = items.last();
+    EXPECT_FALSE(added->geometry().intersects(items[0]->geometry()));
+    EXPECT_EQ(added->y(), 130) << "just below the band, not below every item";
+    EXPECT_TRUE(editor->ActivePanel()->rect().contains(added->geometry()));
+    EXPECT_FALSE(added->visibleRegion().isEmpty()) << "scrolled into sight";
+}
