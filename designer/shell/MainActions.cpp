@@ -1,13 +1,13 @@
 // The main window's actions and the two rules that enable them.
 #include "UMain.h"
 
+#include "LazyIcon.h"
 #include "MainStatusBar.h"
 #include "UAbout.h"
 #include "UApplicationRun.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QStyle>
 
 namespace {
@@ -85,7 +85,7 @@ void TfrmMain::CreateActions()
         action->setObjectName(def.Name);
         action->setCheckable(def.Checkable);
         if (def.Icon != kNoIcon)
-            action->setIcon(QApplication::style()->standardIcon(def.Icon));
+            action->setIcon(StandardIcon(def.Icon));
         action->setEnabled(false); // nothing starts before the first update after the splash
         this->*def.Member = action;
         return action;

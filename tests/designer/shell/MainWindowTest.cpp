@@ -132,6 +132,9 @@ TEST_F(MainWindow, CommandsAreEnabledButTheObjectOnesWaitForAnObject)
     for (QAction* a : { main->actApplicationBuild, main->actApplicationSetup, main->actApplicationSecurity,
              main->actChangeSkin, main->actApplicationRun, main->actAbout })
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString(); // these have landed
+    // a picture the style has only small stands centred in a large button's size
+    for (QAction* a : { main->actWebSite, main->actApplicationBuild, main->actHelp })
+        EXPECT_EQ(a->icon().actualSize(QSize(32, 32)), QSize(32, 32)) << a->objectName().toStdString();
 }
 
 TEST_F(MainWindow, FirstStartShowsTheAboutBoxAndSoDoesItsCommand)
