@@ -34,6 +34,14 @@ protected:
     {
         return Language.SectionText("SQLForm", "msgDocumentDropped").arg(section).arg(line);
     }
+    // The builder on a T_CLIENT table of two fields, read through `engine`, with that table added.
+    void AddClientTable(TFakeEngine& engine)
+    {
+        engine.Tables = { { "T_CLIENT", { "ID:Numeric:ID", "NAME:Text:Name" } } };
+        Query.DBEngine = &engine.Engine;
+        Query.ReadTables();
+        Query.AddTable("T_CLIENT", true);
+    }
     // A document of one T_CLIENT window holding the given sections after its forms.
     static QString Document(const QStringList& after)
     {
@@ -48,10 +56,7 @@ protected:
 TEST_F(QueryDocument, OneTableWithAllItsFieldsByteForByte)
 {
     TFakeEngine engine;
-    engine.Tables = { { "T_CLIENT", { "ID:Numeric:ID", "NAME:Text:Name" } } };
-    Query.DBEngine = &engine.Engine;
-    Query.ReadTables();
-    Query.AddTable("T_CLIENT", true);
+    AddClientTable(engine);
     const QString mark = TSQLGrid::Mark();
     EXPECT_EQ(Query.SaveToText(),
         Lines({ "[#VisualQueryBuilder#]", Sep, "[Revision]", "1", Sep, "[FORMS]", "1", "T_CLIENT", "T_CLIENT", "24",
@@ -280,10 +285,7 @@ TEST_F(QueryDocument, FilesAreUtf8OrElseWindows1252)
 TEST_F(QueryDocument, MarksWrittenInAnotherLanguageReadAsThisOnes)
 {
     TFakeEngine engine;
-    engine.Tables = { { "T_CLIENT", { "ID:Numeric:ID", "NAME:Text:Name" } } };
-    Query.DBEngine = &engine.Engine;
-    Query.ReadTables();
-    Query.AddTable("T_CLIENT", true);
+    AddClientTable(engine);
     const QString mark = TSQLGrid::Mark();
     const QString foreign = mark == "Ja" ? "Oui" : "Ja";
     Query.ColumnsGrid.SetCell(2, TSQLGrid::rowShow, foreign);
@@ -292,10 +294,8 @@ TEST_F(QueryDocument, MarksWrittenInAnotherLanguageReadAsThisOnes)
     const QString document = Query.SaveToText();
     ASSERT_TRUE(document.contains(foreign));
 
-    TFakeEngine other;
-    other.Tables = engine.Tables;
     TQueryModel loaded;
-    loaded.DBEngine = &other.Engine;
+    loaded.DBEngine = &engine.Engine;
     loaded.ReadTables();
     EXPECT_TRUE(loaded.LoadFromText(document).isEmpty());
     EXPECT_EQ(loaded.ColumnsGrid.Cell(2, TSQLGrid::rowShow), mark);
