@@ -172,8 +172,8 @@ private:
     std::unique_ptr<TdmApplication> fApplication;
     TfrmSQLParameters* fSQLParameters;
     QList<QAction*> fLoginActions; // enabled once the user is in
-    TEditCommands* fEditCommands;
     QList<QAction*> fWindowActions; // and while an object window is open
+    TEditCommands* fEditCommands; // and while the focused text lets them act
     struct TOpenWindow {
         TDesignObjectType Kind;
         int Id;

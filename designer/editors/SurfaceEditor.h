@@ -70,7 +70,6 @@ public:
     void UpdateActions(); // the enabling rules of the commands
     void PropertiesChange(); // writes the property pages back into the listed control
     void ObjectSizerEndDrag();
-    void FollowSizer();
 
     // Components, by their names.
     QListWidget* lvFields;
@@ -157,10 +156,11 @@ protected:
     // and keeps its list entry's type icon. Shows it.
     TControlField* Adopt(TControlField* control);
     void ForgetControl(const TControlField* control); // before it goes
-    // Places a new control clear of the one added before it on the same surface: next to it in
-    // the flow (report items go right, form fields go down), or past every control across the
-    // flow once the surface ends; the first one stays where new controls start.
+    // Places a new control a grid step clear of the others: after the one added before it along
+    // the flow (report items go right, form fields go down), else in the first lane with room,
+    // else a step down and right of the last one; then scrolls it into sight.
     void PlaceNew(TControlField* control, Qt::Orientation flow);
+    void FollowSizer(); // the tools, the frame and the panel follow what the sizer holds
 
     void ShowProperties();
     void FillProperties(TControlField* control);

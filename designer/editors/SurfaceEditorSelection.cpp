@@ -171,7 +171,6 @@ void TSurfaceEditor::ObjectSizerEndDrag()
     FollowSizer();
 }
 
-// The tools, the frame and the panel follow what the sizer holds.
 void TSurfaceEditor::FollowSizer()
 {
     if (fEndDragGuard || !fSurface || !ObjectSizer->Attached())

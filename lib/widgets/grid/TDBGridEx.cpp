@@ -106,7 +106,6 @@ TDBColumnEx* TDBGridEx::ColumnOfLogical(int logical)
     return index >= 0 ? &fColumns[index] : nullptr;
 }
 
-// The columns follow the fields; a reopening with the same fields keeps them as they were.
 void TDBGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
@@ -114,6 +113,7 @@ void TDBGridEx::currentChanged(const QModelIndex& current, const QModelIndex& pr
         verticalHeader()->viewport()->update(); // the indicator's mark moves
 }
 
+// The columns follow the fields; a reopening with the same fields keeps them as they were.
 void TDBGridEx::ModelReset()
 {
     const zdb::TDataSet* dataSet = DataSet();

@@ -153,10 +153,11 @@ QWidget* TSQLForm::CreateCriteriaPage()
             change();
             Refresh();
         });
+        return b;
     };
     button("btnAddCiteria", [this] { fQuery.AddCriterion(); });
-    button("btnDelCriteria", [this] { fQuery.DeleteCriterion(); });
-    button("btnClearCriteria", [this] { fQuery.ClearCriterion(std::max(0, CriteriaGridView->currentRow())); });
+    btnDelCriteria = button("btnDelCriteria", [this] { fQuery.DeleteCriterion(); });
+    btnClearCriteria = button("btnClearCriteria", [this] { fQuery.ClearCriterion(std::max(0, CriteriaGridView->currentRow())); });
     layout->addLayout(top);
     CriteriaGridView = new TCriteriaGridView(page);
     layout->addWidget(CriteriaGridView, 1);

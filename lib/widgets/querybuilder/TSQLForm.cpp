@@ -21,8 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -403,9 +403,8 @@ void TSQLForm::UpdateActions()
     actSortDown->setEnabled(dest >= 0 && dest < lvSortDest->topLevelItemCount() - 1);
     // one empty criterion is no criterion: nothing to delete or clear
     const bool criteria = fQuery.Criteria.size() > 1 || !fQuery.Criteria.value(0).isEmpty();
-    for (const char* name : { "btnDelCriteria", "btnClearCriteria" })
-        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
-            button->setEnabled(criteria);
+    btnDelCriteria->setEnabled(criteria);
+    btnClearCriteria->setEnabled(criteria);
 }
 
 void TSQLForm::pcMainChange()

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -76,6 +77,7 @@ public:
     TCriteriaGridView* CriteriaGridView;
     QCheckBox* ckRemoveDuplicates;
     QComboBox* cbxCriteriaType;
+    QPushButton *btnDelCriteria, *btnClearCriteria;
     QListWidget* lbxSortSrc;
     QTreeWidget* lvSortDest;
     QAction *actSortAdd, *actSortRemove, *actSortAZ, *actSortZA, *actSortUp, *actSortDown;
