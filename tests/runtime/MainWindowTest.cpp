@@ -268,7 +268,8 @@ TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
     other.setProcessEnvironment(environment);
     other.start(StagePath("Veruvira"), { fDir.Path("app.res") });
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return zdb::TConnection::IsFileInUse(fDir.Path("app.db")); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return zdb::TConnection::IsFileInUse(fDir.Path("app.db")); }, 20000))
+        << "the other instance said: " << other.readAllStandardError().toStdString();
 
     TfrmMain& main = Start(fDir.Path("app.res"));
     ASSERT_TRUE(WaitForStatus("ready"));
