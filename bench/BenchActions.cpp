@@ -3,6 +3,7 @@
 // of the actions tab (package extracted, page produced and loaded, workspace shown) against a
 // plain browser loading the produced page from its folder. Fails when the workspace does not
 // come back equal.
+#include "BenchOptions.h"
 #include "DesignFiles.h"
 #include "DTools.h"
 #include "ULang.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr int Blocks = 600; // pairs of a print and its text
-constexpr int Runs = 11;
-
-QString Workspace()
+// `blocks` blocks: pairs of a print and its text.
+QString Workspace(int blocks)
 {
     QString xml = "<xml>";
-    for (int i = 0; i < Blocks / 2; ++i)
+    for (int i = 0; i < blocks / 2; ++i)
         xml += QString(R"(<block type="text_print" x="20" y="%1"><value name="TEXT"><block type="text">)"
                        R"(<field name="TEXT">line %2 é</field></block></value></block>)")
                    .arg(i * 40)
@@ -76,6 +75,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
+    const int blocks = options.Size(600, 60), runs = options.Size(11, 3);
     const QString stage = QCoreApplication::applicationDirPath() + "/../stage/";
     Language.SetFileName(stage + "Langs/English.lng");
     QTemporaryDir dir;
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     editor->PackageFileName = stage + "Actions.frp";
     editor->resize(tab.size());
     editor->show();
-    editor->SetWorkspace(Workspace());
+    editor->SetWorkspace(Workspace(blocks));
     editor->BuildPage();
     if (!WaitForProject(*editor)) {
         std::puts("the page did not load");
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
 
     std::vector<double> ours, reference;
     QString xml, js;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         timer.restart();
         if (!editor->GetProject(xml, js)) {
             std::puts("GetProject failed");
@@ -145,13 +146,13 @@ int main(int argc, char** argv)
             std::printf("page source: %lld bytes, workspace: %lld bytes\n", qint64(source->size()),
                 qint64(xml.size()));
     }
-    std::printf("GetProject on %d blocks: %.1f ms (median of %d)\n", Blocks, Median(ours), Runs);
+    std::printf("GetProject on %d blocks: %.1f ms (median of %d)\n", blocks, Median(ours), runs);
     std::printf("saveProject() and the page source: %.1f ms\n", Median(reference));
 
     ShowActionEditor(&tab, design, {}, editor, xml);
     QString again;
     if (!WaitForProject(*editor) || !editor->GetProject(again, js) || again != xml
-        || again.count("<block type=\"text\"") != Blocks / 2) {
+        || again.count("<block type=\"text\"") != blocks / 2) {
         std::puts("the workspace did not come back equal");
         return 1;
     }

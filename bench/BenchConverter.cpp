@@ -2,6 +2,7 @@
 // tables of the same columns, both writing a file on the same disk (best of three runs each);
 // its peak memory loading ten times the rows; and short lines under a wide header against the
 // same lines under a narrow one. Prints the figures and their ratios.
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 
 #include <QCoreApplication>
@@ -54,14 +55,14 @@ void WriteDumps(const QString& folder, int files, int rows)
 }
 
 // A dump of 60,000 lines of three values under a header of `columns` columns.
-void WriteShortLines(const QString& folder, int columns)
+void WriteShortLines(const QString& folder, int columns, int lines)
 {
     QDir().mkpath(folder);
     QByteArray text;
     for (int j = 0; j < columns; ++j)
         text += "COLUMN_" + QByteArray::number(j) + '\t';
     text += "\r\n";
-    for (int i = 0; i < 60000; ++i)
+    for (int i = 0; i < lines; ++i)
         text += QByteArray::number(i) + "\tshort\tline\r\n";
     WriteFile(folder + "/T_WIDE.dbtext", text);
 }
@@ -141,13 +142,14 @@ int LineCount(const QString& fileName)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QString converter = QCoreApplication::applicationDirPath() + "/../stage/Zuvurazi";
 
     // A million rows in four dumps, loaded by the converter and by the shell.
     constexpr int kFiles = 4;
-    constexpr int kRowsPerFile = 250000;
+    const int kRowsPerFile = options.Size(250000, 5000);
     WriteDumps(folder + "/data", kFiles, kRowsPerFile);
     const double ours = Best([&] { Run(converter, { "data", "app.res", "/F" }, folder); });
     // The same columns, and one more for the empty field after each line's last TAB.
@@ -168,29 +170,31 @@ int main(int argc, char** argv)
     QDir(folder + "/data").removeRecursively();
 
     // Peak memory: ten times the rows.
-    WriteDumps(folder + "/small", 1, 300000);
+    const int memoryRows = options.Size(300000, 10000);
+    WriteDumps(folder + "/small", 1, memoryRows);
     const TRun small = Run(converter, { "small", "small.res", "/F" }, folder);
     QDir(folder + "/small").removeRecursively();
     QFile::remove(folder + "/small.res");
-    WriteDumps(folder + "/large", 1, 3000000);
+    WriteDumps(folder + "/large", 1, 10 * memoryRows);
     const TRun large = Run(converter, { "large", "large.res", "/F" }, folder, {}, folder + "/progress.txt");
     QDir(folder + "/large").removeRecursively();
     QFile::remove(folder + "/large.res");
 
     // Short lines under a wide header and under a narrow one.
-    WriteShortLines(folder + "/wide", 2000);
-    WriteShortLines(folder + "/narrow", 10);
+    const int shortLines = options.Size(60000, 2000);
+    WriteShortLines(folder + "/wide", 2000, shortLines);
+    WriteShortLines(folder + "/narrow", 10, shortLines);
     const double wide = Best([&] { Run(converter, { "wide", "wide.res", "/F" }, folder); });
     const double narrow = Best([&] { Run(converter, { "narrow", "narrow.res", "/F" }, folder); });
 
     std::printf("rows: %d\n", kFiles * kRowsPerFile);
     std::printf("converter: %.3f s\n", ours);
     std::printf("sqlite3 .import: %.3f s\n", shell);
-    std::printf("peak memory, 300,000 rows: %ld KB\n", small.PeakKB);
-    std::printf("peak memory, 3,000,000 rows: %ld KB (%.3f s, %d progress lines)\n", large.PeakKB,
+    std::printf("peak memory, %d rows: %ld KB\n", memoryRows, small.PeakKB);
+    std::printf("peak memory, %d rows: %ld KB (%.3f s, %d progress lines)\n", 10 * memoryRows, large.PeakKB,
         large.Seconds, LineCount(folder + "/progress.txt"));
-    std::printf("60,000 short lines, 2,000 columns: %.3f s\n", wide);
-    std::printf("60,000 short lines, 10 columns: %.3f s\n", narrow);
+    std::printf("%d short lines, 2,000 columns: %.3f s\n", shortLines, wide);
+    std::printf("%d short lines, 10 columns: %.3f s\n", shortLines, narrow);
     std::printf("ratio converter: %.2f (target < 1.5)\n", ours / shell);
     std::printf("ratio converter_memory: %.2f (target < 1.3)\n", double(large.PeakKB) / double(small.PeakKB));
     std::printf("ratio converter_wide: %.2f (target < 1.5)\n", wide / narrow);

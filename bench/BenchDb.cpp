@@ -1,6 +1,7 @@
 // Inserts a million rows in one transaction and scans them, through the engine and through
 // raw SQLite on a plain file; turns a script-heavy page of 200 KB and of 2 MB into text.
 // Prints the times and their ratios.
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "UHTMLExtract.h"
 
@@ -13,11 +14,9 @@
 
 namespace {
 
-constexpr int Rows = 1000000;
-
 QString NameOf(int i) { return QStringLiteral("name %1").arg(i); }
 
-double EngineInsert(const QString& file)
+double EngineInsert(const QString& file, int rows)
 {
     zdb::TConnection::CreateDatabase(file);
     zdb::TConnection db;
@@ -29,7 +28,7 @@ double EngineInsert(const QString& file)
     db.BeginTrans();
     zdb::TStatement insert = db.Prepare("INSERT INTO T (NAME, N) VALUES (:name, :n)");
     const QString name = "name", n = "n";
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         insert.Bind(name, NameOf(i));
         insert.Bind(n, i);
         insert.Execute();
@@ -61,7 +60,7 @@ void Check(int rc, sqlite3* db)
     }
 }
 
-double RawInsert(const QByteArray& file)
+double RawInsert(const QByteArray& file, int rows)
 {
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr), db);
@@ -72,7 +71,7 @@ double RawInsert(const QByteArray& file)
     sqlite3_stmt* insert = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT INTO T (NAME, N) VALUES (:name, :n)", -1, &insert, nullptr), db);
     const int name = sqlite3_bind_parameter_index(insert, ":name"), n = sqlite3_bind_parameter_index(insert, ":n");
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const QByteArray text = NameOf(i).toUtf8();
         sqlite3_bind_text(insert, name, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert, n, i);
@@ -126,8 +125,10 @@ double HtmlToTextSeconds(const QByteArray& page)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const TBenchOptions options(argc, argv);
+    const int rows = options.Size(1000000, 20000);
     // Each figure is the best of three runs, engine and SQLite taking turns, so that the
     // load of the machine weighs the same on both.
     constexpr int Runs = 3;
@@ -137,8 +138,8 @@ int main()
         const QString engineFile = dir.filePath("bench.rivo");
         const QByteArray rawFile = QFile::encodeName(dir.filePath("bench.sqlite"));
         qint64 engineSum = 0, rawSum = 0;
-        engineInsert = std::min(engineInsert, EngineInsert(engineFile));
-        rawInsert = std::min(rawInsert, RawInsert(rawFile));
+        engineInsert = std::min(engineInsert, EngineInsert(engineFile, rows));
+        rawInsert = std::min(rawInsert, RawInsert(rawFile, rows));
         rawScan = std::min(rawScan, RawScan(rawFile, rawSum));
         engineScan = std::min(engineScan, EngineScan(engineFile, engineSum));
         if (engineSum != rawSum) {
@@ -146,16 +147,17 @@ int main()
             return 1;
         }
     }
-    const QByteArray smallPage = ScriptPage(200 * 1000), bigPage = ScriptPage(2000 * 1000);
+    const QByteArray smallPage = ScriptPage(options.Size(200, 20) * 1000),
+                     bigPage = ScriptPage(options.Size(2000, 200) * 1000);
     double htmlSmall = 1e9, htmlBig = 1e9;
     for (int run = 0; run < Runs; ++run) {
         htmlSmall = std::min(htmlSmall, HtmlToTextSeconds(smallPage));
         htmlBig = std::min(htmlBig, HtmlToTextSeconds(bigPage));
     }
-    std::printf("engine insert %d rows: %.3f s\n", Rows, engineInsert);
-    std::printf("sqlite insert %d rows: %.3f s\n", Rows, rawInsert);
-    std::printf("engine scan %d rows: %.3f s\n", Rows, engineScan);
-    std::printf("sqlite scan %d rows: %.3f s\n", Rows, rawScan);
+    std::printf("engine insert %d rows: %.3f s\n", rows, engineInsert);
+    std::printf("sqlite insert %d rows: %.3f s\n", rows, rawInsert);
+    std::printf("engine scan %d rows: %.3f s\n", rows, engineScan);
+    std::printf("sqlite scan %d rows: %.3f s\n", rows, rawScan);
     std::printf("html_text 200 KB: %.4f s\n", htmlSmall);
     std::printf("html_text 2 MB: %.4f s\n", htmlBig);
     std::printf("ratio insert: %.3f (target < 1.15)\n", engineInsert / rawInsert);

@@ -5,7 +5,8 @@
 // of 10 MB. Prints the times and their ratios; csv_export and csv_import are the larger of the
 // two locales' ratios.
 //
-// bench_export [--rows N] [--keep DIR]: with --keep, DIR is left holding data.db (ITEMS, and
+// bench_export [--quick] [--rows N] [--keep DIR]: --quick takes 20,000 rows and records of 1 and
+// 10 MB; with --keep, DIR is left holding data.db (ITEMS, and
 // ITEMS2 after importing items.csv with the automatic mapping), items.txt, items.csv,
 // items.xls, items.sqlite (the copy of ITEMS alone), bad.csv (items.csv with line 3's QTY
 // made "x") and bad.log, the message of importing bad.csv into ITEMS2 with emptying on; the
@@ -19,6 +20,7 @@
 #include "TableExport.h"
 #include "TableImport.h"
 #include "UJetConnection.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Cp1252.h"
 #include "Errors.h"
@@ -141,16 +143,19 @@ int main(int argc, char** argv)
 {
     PinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    int rows = 1000000;
+    const TBenchOptions options(argc, argv);
+    int rows = options.Size(1000000, 20000);
     QString keep;
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == "--rows")
-            rows = arguments[i + 1].toInt();
-        else if (arguments[i] == "--keep")
-            keep = arguments[i + 1];
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--quick")
+            continue;
+        if (arguments[i] == "--rows" && i + 1 < arguments.size())
+            rows = arguments[++i].toInt();
+        else if (arguments[i] == "--keep" && i + 1 < arguments.size())
+            keep = arguments[++i];
         else
-            Fail("usage: bench_export [--rows N] [--keep DIR]");
+            Fail("usage: bench_export [--quick] [--rows N] [--keep DIR]");
     }
     if (rows <= 2)
         Fail("--rows needs more than 2 rows");
@@ -233,7 +238,7 @@ int main(int argc, char** argv)
     // one record of 10 MB and one of 100 MB
     data.Execute("CREATE TABLE NOTES (ID COUNTER NOT NULL, NOTE MEMO, PRIMARY KEY (ID))");
     double longSeconds[2] = { 0, 0 };
-    const int sizes[2] = { 10, 100 };
+    const int sizes[2] = { options.Size(10, 1), options.Size(100, 10) };
     for (int i = 0; i < 2; ++i) {
         const QString file = path("long.txt");
         WriteLongRecord(file, sizes[i] * 1000 * 1000);
@@ -246,8 +251,8 @@ int main(int argc, char** argv)
     QFile::remove(path("plain.sqlite"));
     QFile::remove(path("shell.csv"));
 
-    std::printf("record of 10 MB: %.3f s\n", longSeconds[0]);
-    std::printf("record of 100 MB: %.3f s\n", longSeconds[1]);
+    std::printf("record of %d MB: %.3f s\n", sizes[0], longSeconds[0]);
+    std::printf("record of %d MB: %.3f s\n", sizes[1], longSeconds[1]);
     std::printf("ratio csv_export: %.2f (target < 1.5)\n", worstExport);
     std::printf("ratio csv_import: %.2f (target < 1.5)\n", worstImport);
     std::printf("ratio long_record: %.2f (target < 1.5)\n", longSeconds[1] / (10 * longSeconds[0]));

@@ -1,6 +1,7 @@
 // Times to the first rows painted by an offscreen data grid: a table of a million rows against
 // one of a thousand, the same through a two-table join in the view layout, a title click that
 // sorts a text column and a "contains" filter, each against SQLite stepping the same statement.
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "TDBGridEx.h"
@@ -18,18 +19,16 @@
 
 namespace {
 
-constexpr int BigRows = 1000000;
-constexpr int SmallRows = 1000;
 constexpr int Runs = 5;
 
-void Fill(zdb::TConnection& db, const QString& table, int rows)
+// With `needles`, a dozen names hold the searched word, spread over the table.
+void Fill(zdb::TConnection& db, const QString& table, int rows, bool needles)
 {
     db.Execute(QStringLiteral("CREATE TABLE %1 (ID COUNTER PRIMARY KEY, NAME VARCHAR(50), CITY INTEGER, QTY INTEGER)").arg(table));
     db.BeginTrans();
     zdb::TStatement insert = db.Prepare(QStringLiteral("INSERT INTO %1 (NAME, CITY, QTY) VALUES (:a, :b, :c)").arg(table));
     for (int i = 0; i < rows; ++i) {
-        // a dozen names hold the searched word, spread over the table
-        const bool needle = rows == BigRows && i % (BigRows / 12) == 7;
+        const bool needle = needles && i % (rows / 12) == 7;
         insert.Bind("a", QStringLiteral("client %1 %2").arg((i * 7919) % rows).arg(needle ? "needle" : "x"));
         insert.Bind("b", i % 5);
         insert.Bind("c", i % 100);
@@ -110,6 +109,8 @@ int main(int argc, char** argv)
     PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
+    const int bigRows = options.Size(1000000, 20000), smallRows = 1000;
     QTemporaryDir folder;
     qputenv("ZIDO_REGISTRY_DIR", folder.filePath(QStringLiteral("registry")).toLocal8Bit());
     const QString file = folder.filePath(QStringLiteral("bench.mdb"));
@@ -117,8 +118,8 @@ int main(int argc, char** argv)
     zdb::TConnection db;
     db.SetDataSource(file);
     db.Open();
-    Fill(db, QStringLiteral("BIG"), BigRows);
-    Fill(db, QStringLiteral("SMALL"), SmallRows);
+    Fill(db, QStringLiteral("BIG"), bigRows, true);
+    Fill(db, QStringLiteral("SMALL"), smallRows, false);
     db.Execute(QStringLiteral("CREATE TABLE CITIES (ID INTEGER PRIMARY KEY, LABEL VARCHAR(20))"));
     for (int i = 0; i < 5; ++i)
         db.Execute(QStringLiteral("INSERT INTO CITIES (ID, LABEL) VALUES (%1, 'city %1')").arg(i));
@@ -127,13 +128,13 @@ int main(int argc, char** argv)
     big.SetTableName(QStringLiteral("BIG"));
     small.SetTableName(QStringLiteral("SMALL"));
     const double openBig = OpenTime(big), openSmall = OpenTime(small);
-    std::printf("open table of %d rows: %.4f s, of %d rows: %.4f s\n", BigRows, openBig, SmallRows, openSmall);
+    std::printf("open table of %d rows: %.4f s, of %d rows: %.4f s\n", bigRows, openBig, smallRows, openSmall);
 
     zdb::TQueryDataSet joinBig(db), joinSmall(db);
     joinBig.SetSQL(JoinQuery(QStringLiteral("BIG")));
     joinSmall.SetSQL(JoinQuery(QStringLiteral("SMALL")));
     const double queryBig = OpenTime(joinBig), querySmall = OpenTime(joinSmall);
-    std::printf("open join of %d rows: %.4f s, of %d rows: %.4f s\n", BigRows, queryBig, SmallRows, querySmall);
+    std::printf("open join of %d rows: %.4f s, of %d rows: %.4f s\n", bigRows, queryBig, smallRows, querySmall);
 
     const double sort = Best([&] {
         return ToFirstPaint(big, [](TDBGridEx& grid) {
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
     const double filter = Best([&] {
         return ToFirstPaint(all, [](TDBGridEx& grid) { grid.ApplyFilterItem(grid.ColumnIndexOf(QStringLiteral("NAME")), 5, QStringLiteral("needle")); });
     });
-    const double filterRef = Step(db, "SELECT * FROM BIG WHERE NAME LIKE '%needle%' ESCAPE '\\'", BigRows);
+    const double filterRef = Step(db, "SELECT * FROM BIG WHERE NAME LIKE '%needle%' ESCAPE '\\'", bigRows);
     std::printf("filter contains: %.4f s, the condition stepped to its end: %.4f s\n", filter, filterRef);
 
     Ratio("open", openBig, openSmall, 2);

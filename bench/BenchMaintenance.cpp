@@ -2,6 +2,7 @@
 // a plain copy of it, then each command killed at random moments in a child process with the
 // files examined afterwards. `--keep DIR` only backs up a small data database into DIR.
 #include "ApplicationFixture.h"
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "DataMaintenance.h"
 #include "UJetConnection.h"
@@ -19,10 +20,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-constexpr int BigRows = 1000000;
-constexpr int KillRows = 100000;
-constexpr int KilledRuns = 100;
 
 struct TFiles {
     QString Dir;
@@ -128,18 +125,18 @@ void PlainDatabase(const QString& file, int rows)
     sqlite3_close(db);
 }
 
-void Ratios()
+void Ratios(int rows)
 {
     QTemporaryDir dir;
     const TFiles f { dir.path() };
-    MakeApplication(f, BigRows);
+    MakeApplication(f, rows);
     {
         zdb::TConnection db;
         db.SetDataSource(f.Path("app.db"));
         db.Open();
         db.Execute("DELETE FROM ITEMS WHERE ID % 3 = 0"); // room for the compaction to gain
     }
-    PlainDatabase(f.Path("plain.db"), BigRows);
+    PlainDatabase(f.Path("plain.db"), rows);
 
     const double backup = Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Backup(f.Path("copy.bck")); }); });
     const double shellBackup = Ms([&] {
@@ -159,7 +156,7 @@ void Ratios()
     if (Rows(f.Path("app.db")) != Rows(f.Path("copy.bck")))
         throw std::runtime_error("the restored rows differ");
     std::printf("%d rows: backup %.0f ms (shell %.0f), restore %.0f ms (cp and check %.0f), compact %.0f ms (shell %.0f)\n",
-        BigRows, backup, shellBackup, restore, shellRestore, compact, shellCompact);
+        rows, backup, shellBackup, restore, shellRestore, compact, shellCompact);
     std::printf("ratio backup: %.3f (target < 1.5)\n", backup / shellBackup);
     std::printf("ratio restore: %.3f (target < 1.5)\n", restore / shellRestore);
     std::printf("ratio compact: %.3f (target < 1.5)\n", compact / shellCompact);
@@ -180,15 +177,15 @@ int Child(const QString& command, const TFiles& f)
     return 0;
 }
 
-// The template of every run: data of KillRows rows, a backup of KillRows + 1000.
-void MakeKillTemplate(const TFiles& t)
+// The template of every run: data of `rows` rows, a backup of `rows` + 1000.
+void MakeKillTemplate(const TFiles& t, int rows)
 {
-    MakeApplication(t, KillRows + 1000);
+    MakeApplication(t, rows + 1000);
     WithMaintenance(t, [&](TDataMaintenance& m) { m.Backup(t.Path("copy.bck")); });
     zdb::TConnection db;
     db.SetDataSource(t.Path("app.db"));
     db.Open();
-    db.Execute("DELETE FROM ITEMS WHERE ID > " + QString::number(KillRows));
+    db.Execute("DELETE FROM ITEMS WHERE ID > " + QString::number(rows));
 }
 
 void CopyFolder(const QString& from, const QString& to)
@@ -207,7 +204,7 @@ QProcess* StartChild(const QString& command, const QString& dir)
     return child;
 }
 
-void KillRuns(const QString& command, const TFiles& t, const QString& work)
+void KillRuns(const QString& command, const TFiles& t, const QString& work, int rows, int runs)
 {
     const TFiles f { work };
     CopyFolder(t.Dir, work);
@@ -220,7 +217,7 @@ void KillRuns(const QString& command, const TFiles& t, const QString& work)
 
     int old = 0, fresh = 0, broken = 0;
     const qint64 before = QFileInfo(t.Path("app.db")).size();
-    for (int run = 0; run < KilledRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         CopyFolder(t.Dir, work);
         QProcess* child = StartChild(command, work);
         QThread::msleep(QRandomGenerator::global()->bounded(span));
@@ -230,21 +227,21 @@ void KillRuns(const QString& command, const TFiles& t, const QString& work)
         const qint64 data = RowsOrBroken(f.Path("app.db"));
         if (command == "backup") {
             const qint64 copy = QFile::exists(f.Path("copy.bck")) ? RowsOrBroken(f.Path("copy.bck")) : -2;
-            const bool dataKept = data == KillRows;
-            if (dataKept && copy == KillRows + 1000)
+            const bool dataKept = data == rows;
+            if (dataKept && copy == rows + 1000)
                 ++old;
-            else if (dataKept && copy == KillRows)
+            else if (dataKept && copy == rows)
                 ++fresh;
             else
                 ++broken;
         } else if (command == "restore") {
-            if (data == KillRows)
+            if (data == rows)
                 ++old;
-            else if (data == KillRows + 1000)
+            else if (data == rows + 1000)
                 ++fresh;
             else
                 ++broken;
-        } else if (data != KillRows) {
+        } else if (data != rows) {
             ++broken;
         } else if (QFileInfo(f.Path("app.db")).size() < before) {
             ++fresh;
@@ -253,18 +250,18 @@ void KillRuns(const QString& command, const TFiles& t, const QString& work)
         }
     }
     // the next command removes what a killed one left
-    std::printf("kill %s: %d runs, old %d, new %d, broken %d\n", qPrintable(command), KilledRuns, old, fresh, broken);
+    std::printf("kill %s: %d runs, old %d, new %d, broken %d\n", qPrintable(command), runs, old, fresh, broken);
     std::fflush(stdout);
 }
 
-void Kills()
+void Kills(int rows, int runs)
 {
     QTemporaryDir dir;
     const TFiles t { QDir(dir.path()).filePath("template") };
     QDir().mkpath(t.Dir);
-    MakeKillTemplate(t);
+    MakeKillTemplate(t, rows);
     for (const char* command : { "backup", "restore", "compact" })
-        KillRuns(command, t, QDir(dir.path()).filePath("run"));
+        KillRuns(command, t, QDir(dir.path()).filePath("run"), rows, runs);
 }
 
 int Keep(const QString& dir)
@@ -294,8 +291,9 @@ int main(int argc, char** argv)
             return Child(args[2], TFiles { args[3] });
         if (args.size() == 3 && args[1] == "--keep")
             return Keep(args[2]);
-        Ratios();
-        Kills();
+        const TBenchOptions options(argc, argv);
+        Ratios(options.Size(1000000, 20000));
+        Kills(options.Size(100000, 2000), options.Size(100, 5));
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 // case-blind collation) and a dataset into the slices, against raw SQLite's GROUP BY ...
 // COLLATE NOCASE on a plain file with the same million rows of 40 values, a third of them
 // accented or in other cases. Prints the times and their ratio.
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Connection.h"
 #include "QStatData.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int Rows = 1000000;
-
 const char* const Towns[40] = { "Paris", "Lyon", "Marseille", "Toulouse", "Nice", "Nantes", "Strasbourg", "Bordeaux",
     "Lille", "Rennes", "Reims", "Toulon", "Grenoble", "Dijon", "Angers", "Brest", "Tours", "Limoges", "Amiens",
     "Perpignan", "Metz", "Rouen", "Caen", "Nancy", "Orleans", "Avignon", "Calais", "PARIS", "lyon", "Genève",
@@ -31,7 +30,7 @@ void Check(int rc, sqlite3* db)
     }
 }
 
-void FillEngine(const QString& file)
+void FillEngine(const QString& file, int rows)
 {
     zdb::TConnection::CreateDatabase(file);
     zdb::TConnection db;
@@ -40,19 +39,19 @@ void FillEngine(const QString& file)
     db.Execute("CREATE TABLE T (ID COUNTER, TOWN VARCHAR(255), PRIMARY KEY (ID))");
     db.BeginTrans();
     zdb::TStatement insert = db.Prepare("INSERT INTO T (TOWN) VALUES (:t)");
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         insert.Bind("t", QString::fromUtf8(Towns[i % 40]));
         insert.Execute();
     }
     db.CommitTrans();
 }
 
-void FillRaw(sqlite3* db)
+void FillRaw(sqlite3* db, int rows)
 {
     Check(sqlite3_exec(db, "CREATE TABLE T (ID INTEGER PRIMARY KEY, TOWN TEXT); BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT INTO T (TOWN) VALUES (?1)", -1, &insert, nullptr), db);
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         sqlite3_bind_text(insert, 1, Towns[i % 40], -1, SQLITE_STATIC);
         Check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
@@ -66,12 +65,14 @@ void FillRaw(sqlite3* db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
+    const int rows = options.Size(1000000, 20000);
     QTemporaryDir dir;
     const QString engineFile = dir.filePath("engine.db"), rawFile = dir.filePath("raw.sqlite");
-    FillEngine(engineFile);
+    FillEngine(engineFile, rows);
     sqlite3* raw = nullptr;
     Check(sqlite3_open(rawFile.toUtf8().constData(), &raw), raw);
-    FillRaw(raw);
+    FillRaw(raw, rows);
 
     zdb::TConnection db;
     db.SetDataSource(engineFile);
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     });
     sqlite3_close(raw);
 
-    std::printf("rows: %d, values: 40\n", Rows);
+    std::printf("rows: %d, values: 40\n", rows);
     std::printf("engine, statistics query into slices: %.3f s (%lld slices)\n", engine, static_cast<long long>(slices));
     std::printf("sqlite3, GROUP BY ... COLLATE NOCASE: %.3f s (%d groups)\n", reference, groups);
     std::printf("ratio qstat: %.2f (target < 1.5)\n", engine / reference);

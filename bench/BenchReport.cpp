@@ -3,6 +3,7 @@
 // by a raw SQLite step loop on the same file: times and sizes. Then the peak memory of a child
 // process printing 100,000 rows against one printing 10,000, and the longest pause of the event
 // loop while 100,000 rows print as the report window prints them.
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Connection.h"
 #include "LocalTime.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int Rows = 10000;
-constexpr int BigRows = 100000;
 constexpr int RowHeight = 50; // 14 rows a page
 
 QByteArray Logo()
@@ -259,9 +258,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--print") == 0)
         return PrintChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const TBenchOptions options(argc, argv);
+    const int rows = options.Size(10000, 500), bigRows = 10 * rows;
     QTemporaryDir dir;
     zdb::TConnection db;
-    OpenData(db, dir.filePath("data.db"), Rows);
+    OpenData(db, dir.filePath("data.db"), rows);
     const QString report = dir.filePath("report.pdf"), plain = dir.filePath("plain.pdf");
     const double reportTime = Best([&] { Print(db, report); });
     const double plainTime = Best([&] { PlainLoop(db.Handle(), plain); });
@@ -270,18 +271,18 @@ int main(int argc, char** argv)
     std::printf("plain QPdfWriter loop: %.3f s, %.0f bytes\n", plainTime, plainSize);
 
     zdb::TConnection big;
-    OpenData(big, dir.filePath("big.db"), BigRows);
+    OpenData(big, dir.filePath("big.db"), bigRows);
     big.Close();
     const long smallPeak = PeakMemory(dir.filePath("data.db"), dir.filePath("child.pdf"));
     const long bigPeak = PeakMemory(dir.filePath("big.db"), dir.filePath("child.pdf"));
-    std::printf("peak memory of a child printing %d rows: %ld kB, %d rows: %ld kB\n", Rows, smallPeak,
-        BigRows, bigPeak);
+    std::printf("peak memory of a child printing %d rows: %ld kB, %d rows: %ld kB\n", rows, smallPeak,
+        bigRows, bigPeak);
 
     big.Open();
     double total = 0;
     const double pause = LongestPause(big, dir.filePath("sliced.pdf"), total);
     std::printf("%d rows printed between the events: %.3f s, longest pause of the event loop %.1f ms\n",
-        BigRows, total, pause);
+        bigRows, total, pause);
 
     std::printf("ratio report_time: %.2f (target < 2)\n", reportTime / plainTime);
     std::printf("ratio report_size: %.2f (target < 1.3)\n", reportSize / plainSize);

@@ -1,9 +1,12 @@
 // Starts the built sample as a process (the runtime program with its resources and splash, built
 // by build_demo from the staged English sample with its login switched off, its data file
 // beside it and already made, as at every start but the first) until its main window has
-// painted ready, and an empty window program of the same toolkit until its first paint;
-// offscreen, in turns, each the shortest of its runs. Each program tells its time from its start
-// (a probe preloaded into the sample does it for the sample) and ends there.
+// painted ready, against bench_start_reference (the runtime's Qt modules and picture formats
+// loaded, a window with a line of text painted) until its first paint, and an empty window
+// program of the toolkit alone; offscreen, in turns, each the shortest of its runs. Each program
+// tells its time from its start (a probe preloaded into the sample does it for the sample) and
+// ends there.
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "StartClock.h"
@@ -21,8 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int Runs = 11;
 
 // The empty program: a main window of the runtime's size, ended once painted.
 int EmptyChild(int argc, char** argv)
@@ -99,6 +100,8 @@ int main(int argc, char** argv)
         return EmptyChild(argc, argv);
 
     QCoreApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
+    const int runs = options.Size(11, 2);
     QTemporaryDir dir;
     qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
     const QString sample = BuildSample(dir.path());
@@ -109,13 +112,16 @@ int main(int argc, char** argv)
     probed.insert("LD_PRELOAD", QStringLiteral(ZIDO_START_PROBE));
     RunChild(sample, {}, probed); // makes the data file in step with the design
 
-    double r = 1e9, e = 1e9;
-    for (int run = 0; run < Runs; ++run) {
+    double r = 1e9, q = 1e9, e = 1e9;
+    for (int run = 0; run < runs; ++run) {
         e = std::min(e, RunChild(QCoreApplication::applicationFilePath(), { "--empty" }, environment));
+        q = std::min(q, RunChild(QStringLiteral(ZIDO_START_REFERENCE), {}, environment));
         r = std::min(r, RunChild(sample, {}, probed));
     }
     std::printf("built sample program, start to its main window painted ready: %.1f ms\n", r);
+    std::printf("program of the same Qt modules and picture formats, start to its first paint: %.1f ms\n", q);
     std::printf("empty window program, start to its first paint: %.1f ms\n", e);
-    std::printf("ratio start: %.3f (target < 2)\n", r / e);
+    std::printf("info start_empty: %.3f\n", r / e);
+    std::printf("ratio start: %.3f (target < 1.5)\n", r / q);
     return 0;
 }

@@ -2,6 +2,7 @@
 // method, a click on a form whose handler adds 1 to a field against a C++ slot doing it, and
 // the time the watchdog takes to stop a runaway loop against its limit. Offscreen.
 #include "ApplicationFixture.h"
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "ErrorDisplay.h"
 #include "HostScriptlet.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int Calls = 200000;
 
 class TPlain : public QObject {
     Q_OBJECT
@@ -31,11 +31,14 @@ public:
     }
 };
 
-const QString Loop
-    = QStringLiteral("for (var i = 0; i < %1; i++) { %2('getValue', '_NAME'); %3('getValue', '_NAME'); }")
-          .arg(Calls / 2);
+QString Loop(int calls, const char* first, const char* second)
+{
+    return QStringLiteral("for (var i = 0; i < %1; i++) { %2('getValue', '_NAME'); %3('getValue', '_NAME'); }")
+        .arg(calls / 2)
+        .arg(QLatin1String(first), QLatin1String(second));
+}
 
-double HostCalls()
+double HostCalls(int calls)
 {
     TJavaScript script;
     script.AddNamedItem(CreateHostScriptlet(
@@ -43,15 +46,15 @@ double HostCalls()
             return command.size() > args[0].size() ? args[0] : command;
         },
         nullptr, nullptr, nullptr));
-    script.Lines = QStringList { Loop.arg("Host.call", "Host.CALL") };
+    script.Lines = QStringList { Loop(calls, "Host.call", "Host.CALL") };
     QElapsedTimer timer;
     timer.start();
     if (!script.Execute())
         std::exit(1);
-    return timer.nsecsElapsed() / 1e3 / Calls;
+    return timer.nsecsElapsed() / 1e3 / calls;
 }
 
-double PlainCalls()
+double PlainCalls(int calls)
 {
     QJSEngine engine;
     TPlain plain;
@@ -59,9 +62,9 @@ double PlainCalls()
     QJSEngine::setObjectOwnership(&plain, QJSEngine::CppOwnership);
     QElapsedTimer timer;
     timer.start();
-    if (engine.evaluate(Loop.arg("Plain.call", "Plain.call")).isError())
+    if (engine.evaluate(Loop(calls, "Plain.call", "Plain.call")).isError())
         std::exit(1);
-    return timer.nsecsElapsed() / 1e3 / Calls;
+    return timer.nsecsElapsed() / 1e3 / calls;
 }
 
 double RunawayStop(int limitMs)
@@ -79,8 +82,6 @@ double RunawayStop(int limitMs)
     return timer.elapsed();
 }
 
-constexpr int Clicks = 2000;
-
 void RunEventsUntil(const std::function<bool()>& done)
 {
     while (!done())
@@ -89,7 +90,7 @@ void RunEventsUntil(const std::function<bool()>& done)
 
 // Microseconds a click takes on a form whose button GO adds 1 to the field N by the script,
 // and on one whose button PLAIN does it in a C++ slot.
-std::pair<double, double> Clicking()
+std::pair<double, double> Clicking(int clicks)
 {
     QTemporaryDir dir;
     qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
@@ -128,17 +129,18 @@ std::pair<double, double> Clicking()
         QPushButton* target = form->findChild<QPushButton*>(button);
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < Clicks; ++i)
+        for (int i = 0; i < clicks; ++i)
             target->click();
-        return timer.nsecsElapsed() / 1e3 / Clicks;
+        return timer.nsecsElapsed() / 1e3 / clicks;
     };
     const double script = time("_GO");
-    const bool scriptCounted = table.FieldByName("N").AsString() == QString::number(Clicks);
+    const bool scriptCounted = table.FieldByName("N").AsString() == QString::number(clicks);
     const double plain = time("_PLAIN");
-    if (!scriptCounted || table.FieldByName("N").AsString() != QString::number(2 * Clicks)) {
+    if (!scriptCounted || table.FieldByName("N").AsString() != QString::number(2 * clicks)) {
         std::printf("click_script: wrong count %s\n", qPrintable(table.FieldByName("N").AsString()));
         std::exit(1);
     }
+    table.Cancel(); // the counts are not kept: the window closes without asking
     main.close();
     return { script, plain };
 }
@@ -149,13 +151,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const double host = HostCalls(), plain = PlainCalls();
+    const TBenchOptions options(argc, argv);
+    const int calls = options.Size(200000, 2000);
+    const double host = HostCalls(calls), plain = PlainCalls(calls);
     std::printf("Host.call, two spellings: %.2f us a call\n", host);
     std::printf("plain QObject method:     %.2f us a call\n", plain);
-    const auto [click, slot] = Clicking();
+    const auto [click, slot] = Clicking(options.Size(2000, 50));
     std::printf("click, handler adds 1 by val: %.1f us a click\n", click);
     std::printf("click, C++ slot adds 1:       %.1f us a click\n", slot);
-    const int limit = 1000;
+    const int limit = options.Size(1000, 200);
     const double stop = RunawayStop(limit);
     std::printf("while (true) {} stopped after %.0f ms (limit %d ms)\n", stop, limit);
     std::printf("ratio host_call: %.2f (target < 2)\n", host / plain);

@@ -5,6 +5,7 @@
 // a column that is no key: its first rows painted, big against small (SQLite's own first row of it
 // beside), and the longest pause of the event loop while the big one counts. Exits 1 when the
 // counts differ.
+#include "BenchOptions.h"
 #include "Connection.h"
 #include "LocalTime.h"
 #include "StandaloneViewHost.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int BigRows = 1000000;
-constexpr int SmallRows = 1000;
 constexpr int Runs = 5;
 
 const char* const kView = "SELECT\r\n  [ORDER].ID as [ID], CLIENT.NAME as [Client], [ORDER].AMOUNT as [Amount], "
@@ -141,8 +140,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const TBenchOptions options(argc, argv);
+    const int bigRows = options.Size(1000000, 20000), smallRows = 1000;
     try {
-        TSample big(BigRows), small(SmallRows);
+        TSample big(bigRows), small(smallRows);
         const TTimes bigWindow = TimeWindow(app, big), smallWindow = TimeWindow(app, small);
         const auto [countTime, countRows] = TimeFirstRow(
             big, QStringLiteral("SELECT COUNT(*) FROM (") + bigWindow.Prepared.trimmed() + ')');
@@ -150,18 +151,18 @@ int main(int argc, char** argv)
         small.SetView(kSorted);
         const TTimes bigSorted = TimeWindow(app, big), smallSorted = TimeWindow(app, small);
         const double sortedFirstRow = TimeFirstRow(big, bigSorted.Prepared).first;
-        std::printf("view window, first rows painted, %d orders: %.4f s\n", BigRows, bigWindow.Open);
-        std::printf("view window, first rows painted, %d orders: %.4f s\n", SmallRows, smallWindow.Open);
-        std::printf("status line count, %d orders: %.4f s (%d rows)\n", BigRows, bigWindow.Count, bigWindow.Rows);
-        std::printf("sqlite3 COUNT(*) of the prepared text, %d orders: %.4f s (%d rows)\n", BigRows, countTime, countRows);
-        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", BigRows,
+        std::printf("view window, first rows painted, %d orders: %.4f s\n", bigRows, bigWindow.Open);
+        std::printf("view window, first rows painted, %d orders: %.4f s\n", smallRows, smallWindow.Open);
+        std::printf("status line count, %d orders: %.4f s (%d rows)\n", bigRows, bigWindow.Count, bigWindow.Rows);
+        std::printf("sqlite3 COUNT(*) of the prepared text, %d orders: %.4f s (%d rows)\n", bigRows, countTime, countRows);
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", bigRows,
             bigSorted.Open);
-        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", SmallRows,
+        std::printf("view window ordered by amount, first rows painted, %d orders: %.4f s\n", smallRows,
             smallSorted.Open);
-        std::printf("sqlite3 first row of the prepared text ordered by amount, %d orders: %.4f s\n", BigRows,
+        std::printf("sqlite3 first row of the prepared text ordered by amount, %d orders: %.4f s\n", bigRows,
             sortedFirstRow);
         std::printf("longest pause of the event loop while counting, %d orders ordered by amount: %.4f s\n",
-            BigRows, bigSorted.CountGap);
+            bigRows, bigSorted.CountGap);
         std::printf("ratio view_open: %.2f (target < 2)\n", bigWindow.Open / smallWindow.Open);
         std::printf("ratio view_count: %.2f (target < 1.5)\n", bigWindow.Count / countTime);
         std::printf("ratio view_open_sorted: %.2f (target < 2)\n", bigSorted.Open / smallSorted.Open);

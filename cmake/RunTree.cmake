@@ -1,5 +1,6 @@
-# The target zido_run_tree builds what scripts/run needs: every program staged into the run tree,
-# the run tree's data and templates, and the start-up language tool; no tests, no benchmarks.
+# The target zido_run_tree builds what scripts/run needs: every program staged into the run tree
+# (the three programs and the demo programs), the run tree's data and templates, and the start-up
+# language tool; no tests, no test tools (staged or not), no benchmarks.
 
 function(zido_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -17,6 +18,10 @@ function(zido_add_run_tree)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     get_target_property(output ${target} RUNTIME_OUTPUT_DIRECTORY)
+    get_target_property(source ${target} SOURCE_DIR)
+    if(source MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      continue()
+    endif()
     if(type STREQUAL "EXECUTABLE" AND output STREQUAL "${ZIDO_STAGE_DIR}")
       list(APPEND wanted ${target})
     elseif(type STREQUAL "UTILITY" AND target MATCHES "^zido_(stage_|templates)")

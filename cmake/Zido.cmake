@@ -21,10 +21,18 @@ function(zido_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# zido_bench(AREA SOURCES... LIBS ...): a benchmark program bench_<area>, never run by ctest.
+# zido_bench(AREA SOURCES... LIBS ...): a benchmark program bench_<area>, run by hand for its
+# figures; ctest runs it with --quick (bench_<area>_quick) to see that it ends and tells its ratios.
+set(ZIDO_BENCH_QUICK_SECONDS 240)
 function(zido_bench area)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${area} ${ARG_SOURCES})
   set_target_properties(bench_${area} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(bench_${area} PRIVATE ${ARG_LIBS})
+  add_test(NAME bench_${area}_quick
+    COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:bench_${area}> -DSECONDS=${ZIDO_BENCH_QUICK_SECONDS}
+      -P ${PROJECT_SOURCE_DIR}/cmake/BenchQuick.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_tests_properties(bench_${area}_quick PROPERTIES
+    TIMEOUT ${ZIDO_BENCH_QUICK_SECONDS} LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
