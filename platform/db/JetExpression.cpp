@@ -29,8 +29,7 @@ enum TLevel : int {
 // Operators whose chains read alike from the left in both dialects.
 bool Chains(int level)
 {
-    return level == OrLevel || level == AndLevel || level == ConcatLevel || level == AddLevel || level == ModLevel
-        || level == MultiplyLevel;
+    return level == OrLevel || level == AndLevel || level == ConcatLevel || level == AddLevel || level == MultiplyLevel;
 }
 
 // An operand of an operator at `level`, bracketed unless it binds on its own.
@@ -109,21 +108,21 @@ TExpr TSqlWriter::Infix(const TExpr& left, int level)
 {
     if (level == CompareLevel)
         return Comparison(left);
+    if (PeekSymbol("&"))
+        return Concatenation(left);
     const TToken& op = Take();
     // Jet's operators bind their right operand more tightly; powers chain from the left.
     const TExpr right = Expression(level + 1);
-    const QString sqliteOp = op.Is("&") ? QStringLiteral("||") : op.IsWord("MOD") ? QStringLiteral("%") : op.Text;
-    TExpr r{left.Lead,
-            Operand(left, level, true) + op.Lead + sqliteOp + right.Lead + Operand(right, level, false),
+    TExpr r{left.Lead, Operand(left, level, true) + op.Lead + op.Text + right.Lead + Operand(right, level, false),
             TExprKind::Number, level};
     switch (level) {
     case OrLevel:
-    case AndLevel:
-    case ModLevel: return r;
+    case AndLevel: return r;
     case MultiplyLevel:
-        if (op.Is("/")) // Jet divides as reals: 7 / 2 is 3.5
-            r.Sql = Operand(left, level, true) + op.Lead + op.Text + right.Lead + QLatin1String("CAST(") + right.Sql
-                  + QLatin1String(" AS REAL)");
+        if (op.Is("/")) { // Jet divides as reals, and by zero not at all
+            r.Sql = OperatorCall(JetOperators::Divide(), left, right);
+            r.Level = 0;
+        }
         return r;
     case ConcatLevel:
         r.Kind = TExprKind::Any;
@@ -150,13 +149,39 @@ TExpr TSqlWriter::Infix(const TExpr& left, int level)
         r.Level = 0;
         return r;
     }
+    case ModLevel:
     case IntDivideLevel:
     case PowerLevel:
-        r.Sql = OperatorCall(level == PowerLevel ? JetOperators::Power() : JetOperators::IntDivide(), left, right);
+        r.Sql = OperatorCall(level == PowerLevel      ? JetOperators::Power()
+                             : level == ModLevel      ? JetOperators::Modulo()
+                                                      : JetOperators::IntDivide(),
+                             left, right);
         r.Level = 0;
         return r;
     default: Fail(op.Text);
     }
+}
+
+// a & b & c: a Null joins as an empty text, and only Nulls give Null. Each operand is written
+// once: a Null becomes a mark that no text holds (a Unicode noncharacter), marks alone give
+// Null, and the other marks are taken out.
+TExpr TSqlWriter::Concatenation(const TExpr& left)
+{
+    const QChar mark(0xFFFF);
+    const QString markText = QuoteString(mark);
+    const auto joined = [&](const QString& operand) { return QLatin1String("ifnull(") + operand + u',' + markText + u')'; };
+    QString sql = joined(left.Sql);
+    qsizetype count = 1;
+    while (PeekSymbol("&")) {
+        Take();
+        sql += QLatin1String(" || ") + joined(Expression(ConcatLevel + 1).Text());
+        ++count;
+    }
+    sql = QLatin1String("replace(nullif(") + sql + u',' + QuoteString(QString(count, mark)) + QLatin1String("),")
+        + markText + QLatin1String(",'')") + Collation();
+    TExpr r{left.Lead, sql};
+    r.Collated = fOptions.Collate;
+    return r;
 }
 
 TExpr TSqlWriter::Comparison(const TExpr& left)
@@ -231,15 +256,16 @@ TExpr TSqlWriter::Primary()
         return e;
     }
     case TTokenKind::Date: {
-        const QString lead = t->Lead;
-        return {lead, Token(Take()).mid(lead.size()), TExprKind::Date};
+        TExpr e = Plain();
+        e.Kind = TExprKind::Date;
+        return e;
     }
     case TTokenKind::Name: return Reference();
     case TTokenKind::Word: break;
     default:
         if (t->Is("("))
             return Group();
-        return {QString(), Token(Take())};
+        return Plain();
     }
     const QString upper = t->Text.toUpper();
     if (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))
@@ -264,7 +290,13 @@ TExpr TSqlWriter::Primary()
     }
     if (!StaysKeyword(upper))
         return Reference();
-    return {QString(), Token(Take())}; // NULL, or a keyword out of place: SQLite has its say
+    return Plain(); // NULL, or a keyword out of place: SQLite has its say
+}
+
+TExpr TSqlWriter::Plain()
+{
+    const QString lead = Peek()->Lead;
+    return {lead, Token(Take()).mid(lead.size())};
 }
 
 TExpr TSqlWriter::Group()

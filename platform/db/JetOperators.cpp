@@ -106,8 +106,21 @@ void SubtractFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     DateArithmetic(ctx, argv, true);
 }
 
-// a \ b: both rounded to whole numbers (halves to even), the quotient truncated.
-void IntDivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// a / b as reals: 7 / 2 is 3.5.
+void DivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const double b = NumberArg(argv[1]).D;
+    if (b == 0)
+        return ResultError(ctx, DbMessages::DivisionByZero());
+    sqlite3_result_double(ctx, NumberArg(argv[0]).D / b);
+}
+
+// a \ b and a MOD b: both rounded to whole numbers (halves to even), then the quotient
+// truncated, or the remainder, which has a's sign.
+template <bool Remainder>
+void WholeDivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
@@ -115,8 +128,8 @@ void IntDivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (b == 0)
         return ResultError(ctx, DbMessages::DivisionByZero());
     if (!(std::fabs(a) < 9e18 && std::fabs(b) < 9e18))
-        return ResultError(ctx, DbMessages::BadArgument(QStringLiteral("\\")));
-    sqlite3_result_int64(ctx, qint64(a) / qint64(b));
+        return ResultError(ctx, DbMessages::BadArgument(Remainder ? QStringLiteral("MOD") : QStringLiteral("\\")));
+    sqlite3_result_int64(ctx, Remainder ? qint64(a) % qint64(b) : qint64(a) / qint64(b));
 }
 
 void PowerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -136,7 +149,9 @@ void Register(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, Add(), 2, flags, nullptr, AddFn, nullptr, nullptr);
     sqlite3_create_function(db, Subtract(), 2, flags, nullptr, SubtractFn, nullptr, nullptr);
-    sqlite3_create_function(db, IntDivide(), 2, flags, nullptr, IntDivideFn, nullptr, nullptr);
+    sqlite3_create_function(db, Divide(), 2, flags, nullptr, DivideFn, nullptr, nullptr);
+    sqlite3_create_function(db, IntDivide(), 2, flags, nullptr, WholeDivideFn<false>, nullptr, nullptr);
+    sqlite3_create_function(db, Modulo(), 2, flags, nullptr, WholeDivideFn<true>, nullptr, nullptr);
     sqlite3_create_function(db, Power(), 2, flags, nullptr, PowerFn, nullptr, nullptr);
 }
 

@@ -103,8 +103,10 @@ private:
     TExpr Primary();
     TExpr Infix(const TExpr& left, int level);
     int OperatorLevel() const; // of the token at the cursor; 0 when it is none
+    TExpr Concatenation(const TExpr& left);
     TExpr Comparison(const TExpr& left);
     TExpr Quantified(const TExpr& left, const QString& op);
+    TExpr Plain(); // one token as Token writes it
     TExpr Group();
     TExpr Reference();
     TExpr Call();

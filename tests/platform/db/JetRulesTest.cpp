@@ -1,0 +1,86 @@
+// Jet's rules for Nulls, arithmetic, conversions, dates and FORMAT, run through TConnection on
+// a data file with text, numeric and date columns that hold Nulls; the expected values and
+// errors are Jet's.
+#include "DbMessages.h"
+#include "DbTestSupport.h"
+
+using namespace zdb;
+
+namespace {
+
+struct TCase {
+    const char* Sql;
+    QStringList Rows;
+};
+
+struct TErrorCase {
+    const char* Sql;
+    QString Message; // what the engine's message starts with
+};
+
+class JetRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.Run({"CREATE TABLE T_ITEM (ID COUNTER, NAME VARCHAR(50), NOTE VARCHAR(50), QTY INTEGER, PRICE DOUBLE, "
+               "DUE DATETIME, PRIMARY KEY (ID))",
+               "INSERT INTO T_ITEM (NAME, NOTE, QTY, PRICE, DUE) VALUES ('pen', 'blue', 3, 2.5, #2024-01-31#)",
+               "INSERT INTO T_ITEM (NAME, NOTE, QTY, PRICE, DUE) VALUES ('ink', NULL, 7, 6.7, #2023-12-31 18:30#)",
+               "INSERT INTO T_ITEM (NAME, NOTE, QTY, PRICE, DUE) VALUES ('cap', 'q', NULL, NULL, NULL)",
+               "INSERT INTO T_ITEM (NAME, NOTE, QTY, PRICE, DUE) VALUES ('box', '', 0, -1.5, #2024-02-29 14:07#)"});
+    }
+
+    template <size_t N>
+    void Check(const TCase (&cases)[N])
+    {
+        for (const TCase& c : cases)
+            EXPECT_EQ(f.StoredRows(c.Sql), c.Rows) << c.Sql;
+    }
+
+    template <size_t N>
+    void CheckErrors(const TErrorCase (&cases)[N])
+    {
+        for (const TErrorCase& c : cases) {
+            const QString message = ErrorOf([&] { f.StoredRows(c.Sql); }).Message();
+            EXPECT_TRUE(message.startsWith(c.Message)) << c.Sql << ": " << message.toStdString();
+        }
+    }
+
+    TDbFixture f;
+};
+
+} // namespace
+
+TEST_F(JetRules, ConcatenationTakesANullAsAnEmptyText)
+{
+    const TCase cases[] = {
+        {"SELECT 'a' & NULL & 'b', NULL & NULL, NULL & '', 'a' + NULL, NULL & 5, 1 & 2", {"ab|NULL||NULL|5|12"}},
+        {"SELECT 'a' & (NULL & NULL), ('a' & NULL) & (NULL & 'b'), NULL & NULL & NULL", {"a|ab|NULL"}},
+        {"SELECT NAME & '-' & NOTE, NOTE & NOTE, NOTE + 'x' FROM T_ITEM ORDER BY ID",
+         {"pen-blue|blueblue|bluex", "ink-|NULL|NULL", "cap-q|qq|qx", "box-||x"}},
+        {"SELECT ID FROM T_ITEM WHERE NOTE & 'q' = 'q' ORDER BY ID", {"2", "4"}},
+        {"SELECT ID FROM T_ITEM WHERE NOTE & NAME = 'INK' ORDER BY ID", {"2"}},
+        {"SELECT count(*) FROM T_ITEM WHERE QTY & NOTE IS NULL", {"0"}},
+    };
+    Check(cases);
+}
+
+TEST_F(JetRules, DivisionsRoundTheirOperandsAndRefuseZero)
+{
+    const TCase cases[] = {
+        {"SELECT 19 MOD 6.7, 7.5 MOD 2, 6.5 MOD 4, -7 MOD 3, 7 MOD -3, 2.5 MOD 2, '7' MOD 2", {"5|0|2|-1|1|0|1"}},
+        {"SELECT QTY MOD 4, PRICE MOD 2, 7 / 2, QTY / 2, 100 \\ PRICE FROM T_ITEM ORDER BY ID",
+         {"3|0|3.5|1.5|50", "3|1|3.5|3.5|14", "NULL|NULL|3.5|NULL|NULL", "0|0|3.5|0|-50"}},
+        {"SELECT NULL / 0, NULL MOD 0, 5 / NULL", {"NULL|NULL|NULL"}},
+    };
+    Check(cases);
+    const QString zero = DbMessages::DivisionByZero();
+    const TErrorCase errors[] = {
+        {"SELECT 7 / 0", zero},       {"SELECT 0 / 0", zero},
+        {"SELECT 7 MOD 0", zero},     {"SELECT 7 MOD 0.4", zero},
+        {"SELECT 7 \\ 0", zero},      {"SELECT ID FROM T_ITEM WHERE 6 / QTY > 1", zero},
+        {"SELECT 6 MOD QTY FROM T_ITEM", zero},
+        {"SELECT 1e300 MOD 2", DbMessages::BadArgument("MOD")},
+    };
+    CheckErrors(errors);
+}
