@@ -44,6 +44,9 @@ EZidoError TranslatedFieldError(const zdb::EFieldError& error)
     case zdb::TFieldErrorKind::ReadOnly:
         message = Language.SectionText("DbErrors", "msgFieldReadOnly").arg(error.Field());
         break;
+    case zdb::TFieldErrorKind::Required:
+        message = Language.SectionText("DbErrors", "msgFieldRequired").arg(error.Field());
+        break;
     }
     return EZidoError(message);
 }

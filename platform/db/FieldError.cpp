@@ -12,6 +12,7 @@ QString DefaultMessage(TFieldErrorKind kind, const QString& field, const QString
     case TFieldErrorKind::OutOfRange: return DataSetMessages::OutOfRange(value, field);
     case TFieldErrorKind::TextTooLong: return DataSetMessages::TextTooLong(field, size);
     case TFieldErrorKind::ReadOnly: return DataSetMessages::FieldReadOnly(field);
+    case TFieldErrorKind::Required: return DataSetMessages::FieldRequired(field);
     case TFieldErrorKind::InvalidValue: break;
     }
     return DataSetMessages::InvalidValue(value, field);

@@ -9,6 +9,7 @@ enum class TFieldErrorKind {
     OutOfRange,   // a number beyond the column's limits
     TextTooLong,  // more characters than the column holds
     ReadOnly,     // the field cannot be changed
+    Required,     // a record is posted without a value the field must have
 };
 
 // A value the data layer refuses for a field. Its message is the layer's own; a program tells

@@ -2,6 +2,7 @@
 
 #include "DataSetMessages.h"
 #include "Errors.h"
+#include "FieldError.h"
 #include "TKeySetCursor.h"
 #include "TQueryCursor.h"
 #include "TSqlText.h"
@@ -13,6 +14,13 @@
 namespace zdb {
 
 namespace {
+
+// No value, as a required field sees it: none, or a text of blanks only.
+bool IsBlank(const TField& field, const QVariant& stored)
+{
+    const bool text = field.Kind() == TFieldKind::Text || field.Kind() == TFieldKind::Memo;
+    return stored.isNull() || (text && stored.toString().trimmed().isEmpty());
+}
 
 // "[NAME] ASC, OTHER DESC" as an ORDER BY text with every name bracketed.
 QString SortToOrderBy(const QString& sort)
@@ -532,8 +540,9 @@ void TDataSet::Post()
     Fire(BeforePost);
     CheckEditing(); // a handler may have cancelled
     for (const auto& field : fFields)
-        if (field->FieldClass() == TFieldClass::Data && field->Required() && fBuffer[field->Index()].isNull())
-            throw EZidoError(DataSetMessages::FieldRequired(field->DisplayLabel()));
+        if (field->FieldClass() == TFieldClass::Data && field->Required()
+            && IsBlank(*field, fBuffer[field->Index()]))
+            throw EFieldError(TFieldErrorKind::Required, field->DisplayLabel());
     std::vector<int> columns;
     const bool inserting = fState == TDataSetState::Insert;
     for (size_t i = 0; i < fBuffer.size(); ++i)

@@ -45,9 +45,12 @@ TEST(DbErrors, AFieldErrorReadsAsTheLanguagesTextWithValueAndField)
         const char* Expected;
     } cases[] = {
         { zdb::TFieldErrorKind::InvalidValue, "\"abc\" is not a valid value for the field \"Quantity\"." },
-        { zdb::TFieldErrorKind::OutOfRange, "The value \"abc\" is out of the range of the field \"Quantity\"." },
-        { zdb::TFieldErrorKind::TextTooLong, "The text of the field \"Quantity\" is longer than 5 characters." },
+        { zdb::TFieldErrorKind::OutOfRange,
+            "The value \"abc\" is out of the range of the field \"Quantity\"." },
+        { zdb::TFieldErrorKind::TextTooLong,
+            "The text of the field \"Quantity\" is longer than 5 characters." },
         { zdb::TFieldErrorKind::ReadOnly, "The field \"Quantity\" cannot be changed." },
+        { zdb::TFieldErrorKind::Required, "The field \"Quantity\" must have a value." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Expected);

@@ -1,6 +1,7 @@
 #include "DataSetFixture.h"
 
 #include "Errors.h"
+#include "FieldError.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -186,11 +187,20 @@ TEST_F(Editing, AFailedPostKeepsTheStateAndTheValues)
     clients.Post();
     EXPECT_EQ(Stored("SELECT CITY FROM CLIENTS WHERE NAME = 'C0009'"), QVariant("Metz"));
 
+    // A required text is refused empty or blank, naming the field.
     clients.FieldByName("CITY").SetRequired(true);
     clients.Edit();
-    clients.FieldByName("CITY").Clear();
-    EXPECT_THROW(clients.Post(), EZidoError);
-    EXPECT_EQ(clients.State(), TDataSetState::Edit);
+    for (const QVariant& blank : { QVariant(), QVariant(""), QVariant("  ") }) {
+        clients.FieldByName("CITY").SetValue(blank);
+        try {
+            clients.Post();
+            FAIL() << "posted without a city";
+        } catch (const EFieldError& e) {
+            EXPECT_EQ(e.Kind(), TFieldErrorKind::Required);
+            EXPECT_EQ(e.Field(), "CITY");
+        }
+        EXPECT_EQ(clients.State(), TDataSetState::Edit);
+    }
 }
 
 TEST_F(Editing, EditOnAnEmptyTableInserts)

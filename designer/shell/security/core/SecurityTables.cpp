@@ -48,6 +48,7 @@ void TSecurityTables::Open()
     for (auto& objects : fObjects)
         objects->Open();
     tblSecurityProfil.Open();
+    tblSecurityProfil.FieldByName("PROFIL").SetRequired(true); // a profile is told by its name
     for (auto& rights : fRights)
         rights->Open();
 }

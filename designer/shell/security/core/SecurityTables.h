@@ -20,7 +20,8 @@ extern const std::array<TRightsKind, rkCount> kRightsKinds;
 // The profiles and their rights as the security window edits them, on the design connection.
 // A rights table shows the rows of the current profile and gives new rows its key; its caption
 // is a lookup of the object table and READ is always true; a posted form right can always be
-// read (CMD_SELECT). Deleting a profile deletes its rights in the same transaction.
+// read (CMD_SELECT). A profile needs a name. Deleting a profile deletes its rights in the same
+// transaction.
 class TSecurityTables {
 public:
     explicit TSecurityTables(zdb::TConnection& design);
