@@ -5,8 +5,8 @@
 #include "TField.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -175,6 +175,31 @@ void TGridCorner::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- cells
 
+TGridDateEdit::TGridDateEdit(QWidget* parent)
+    : QDateEdit(parent)
+{
+    setObjectName(QStringLiteral("DateEditor"));
+    setCalendarPopup(true);
+    const auto choose = [this] { fChosen = true; };
+    connect(this, &QDateEdit::dateChanged, this, choose);
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, choose); // the date shown, too
+}
+
+void TGridDateEdit::Load(const QDateTime& value)
+{
+    const QSignalBlocker block(this);
+    setDate(value.isValid() ? value.date() : QDate::currentDate());
+    fTime = value.isValid() ? value.time() : QTime(0, 0);
+    fChosen = false;
+}
+
+std::optional<QDateTime> TGridDateEdit::Chosen() const
+{
+    if (!fChosen)
+        return std::nullopt;
+    return QDateTime(date(), fTime);
+}
+
 TGridDelegate::TGridDelegate(TDBGridEx& grid) : QStyledItemDelegate(&grid), fGrid(grid) {}
 
 std::pair<QRect, QRect> TGridDelegate::LevelBar(const QRect& cell, int textWidth, Qt::Alignment alignment,
@@ -279,12 +304,8 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int column = fGrid.ColumnOfSection(index.column());
-    if (column >= 0 && fGrid.fColumns[column].Style == TDBColumnStyle::csDatePopup) {
-        auto* editor = new QDateEdit(parent);
-        editor->setObjectName(QStringLiteral("DateEditor"));
-        editor->setCalendarPopup(true);
-        return editor;
-    }
+    if (column >= 0 && fGrid.fColumns[column].Style == TDBColumnStyle::csDatePopup)
+        return new TGridDateEdit(parent);
     const zdb::TField* field = fGrid.Model().FieldOf(index.column());
     if (field && field->Lookup()) {
         // A lookup is chosen among the values of its data set; a choice is written at once.
@@ -303,9 +324,8 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 
 void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-        const QDateTime value = index.data(zdb::TDataSetTableModel::ValueRole).toDateTime();
-        date->setDate(value.isValid() ? value.date() : QDate::currentDate());
+    if (auto* date = dynamic_cast<TGridDateEdit*>(editor)) {
+        date->Load(index.data(zdb::TDataSetTableModel::ValueRole).toDateTime());
         return;
     }
     if (auto* lookup = qobject_cast<QComboBox*>(editor)) {
@@ -317,8 +337,9 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 
 void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-        model->setData(index, QDateTime(date->date(), QTime(0, 0)), Qt::EditRole);
+    if (auto* date = dynamic_cast<TGridDateEdit*>(editor)) {
+        if (const std::optional<QDateTime> chosen = date->Chosen())
+            model->setData(index, *chosen, Qt::EditRole);
         return;
     }
     if (auto* lookup = qobject_cast<QComboBox*>(editor)) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <optional>
 
 class TDBGridEx;
 
@@ -53,6 +55,19 @@ protected:
 
 private:
     TDBGridEx& fGrid;
+};
+
+// The date pop-up of a date column's cell: it opens on the cell's date (today for none) and
+// gives a date only once the user has changed or chosen one, with the cell's time kept.
+class TGridDateEdit : public QDateEdit {
+public:
+    explicit TGridDateEdit(QWidget* parent);
+    void Load(const QDateTime& value); // invalid: none
+    std::optional<QDateTime> Chosen() const;
+
+private:
+    QTime fTime;
+    bool fChosen = false;
 };
 
 // Cells drawn by their column's style, the alternate colour on the 1st, 3rd... records.

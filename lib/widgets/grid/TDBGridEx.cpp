@@ -253,7 +253,8 @@ void TDBGridEx::updateGeometries()
     fCorner->raise();
 }
 
-// Typing is text input of the cell's own kind; navigation keys keep the view's handling.
+// Typing opens the cell's editor with what was typed; Return inverts a check box and goes no
+// further (a dialog's default button stays); navigation keys keep the view's handling.
 void TDBGridEx::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -272,7 +273,7 @@ void TDBGridEx::keyPressEvent(QKeyEvent* event)
     if (column->Style == TDBColumnStyle::csCheckBox && enter && current.flags().testFlag(Qt::ItemIsUserCheckable)) {
         const bool checked = current.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         fModel->setData(current, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    } else if (column->Style == TDBColumnStyle::csDatePopup && !enter)
+    } else if (!enter)
         edit(current, AnyKeyPressed, event);
 }
 

@@ -155,12 +155,14 @@ QWidget* TSQLForm::CreateCriteriaPage()
         });
         return b;
     };
-    button("btnAddCiteria", [this] { fQuery.AddCriterion(); });
+    QPushButton* add = button("btnAddCiteria", [this] { fQuery.AddCriterion(); });
     btnDelCriteria = button("btnDelCriteria", [this] { fQuery.DeleteCriterion(); });
     btnClearCriteria = button("btnClearCriteria", [this] { fQuery.ClearCriterion(std::max(0, CriteriaGridView->currentRow())); });
     layout->addLayout(top);
     CriteriaGridView = new TCriteriaGridView(page);
     layout->addWidget(CriteriaGridView, 1);
+    connect(add, &QPushButton::clicked, this,
+        [this] { CriteriaGridView->EditRow(CriteriaGridView->rowCount() - 1); });
     connect(cbxCriteriaType, &QComboBox::activated, this, [this](int index) {
         fQuery.CriteriaType = std::clamp(index, 0, int(CriteriaConnectors.size()) - 1);
         Refresh();

@@ -63,8 +63,7 @@ TCriteriaGridView::TCriteriaGridView(QWidget* parent)
     verticalHeader()->setMinimumWidth(30);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::AllEditTriggers); // a click or a typed key opens the criterion
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, &TCriteriaGridView::SectionMoved);
     connect(this, &QTableWidget::itemChanged, this,
@@ -87,6 +86,16 @@ void TCriteriaGridView::Show(const QStringList& criteria, const QStringList& lab
     setVerticalHeaderLabels(labels);
     if (current >= 0 && current < rowCount())
         setCurrentCell(current, 0);
+}
+
+void TCriteriaGridView::EditRow(int row)
+{
+    if (QTableWidgetItem* cell = item(row, 0)) {
+        setFocus(Qt::OtherFocusReason);
+        setCurrentItem(cell);
+        if (state() != EditingState)
+            editItem(cell);
+    }
 }
 
 void TCriteriaGridView::SectionMoved(int, int oldVisual, int newVisual)

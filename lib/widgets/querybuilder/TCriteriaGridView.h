@@ -31,6 +31,7 @@ public:
     ~TCriteriaGridView() override;
 
     void Show(const QStringList& criteria, const QStringList& labels);
+    void EditRow(int row); // opens the criterion's editor, with the focus in it
 
 signals:
     void CriterionEdited(int row, const QString& text); // rows from 0

@@ -125,6 +125,9 @@ TSQLForm::TSQLForm(QWidget* parent)
 
 TSQLForm::~TSQLForm()
 {
+    // A cell editor still open commits as its grid goes, after the query has gone.
+    for (QObject* grid : std::initializer_list<QObject*> { ColumnsGridView, CriteriaGridView })
+        grid->disconnect(this);
     // The result model reads its data source, which goes before the child widgets do.
     DBGrid1->setModel(nullptr);
     delete fResultModel;

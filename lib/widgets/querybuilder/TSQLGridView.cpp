@@ -29,7 +29,8 @@ TSQLGridView::TSQLGridView(QWidget* parent)
 {
     setObjectName(QStringLiteral("ColumnsGrid"));
     setItemDelegateForRow(TSQLGrid::rowCaption, new TCaptionDelegate(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed); // and a click, below
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setSectionsMovable(true);
     const int rowHeight = fontMetrics().height() + 5;

@@ -6,7 +6,8 @@ class TSQLGrid;
 
 // The columns grid on screen: the row titles in the vertical header, one table column per
 // grid column from 1. Dragging a header section moves the query's column, so what the user
-// sees is the SELECT order; only the caption row is edited, and "[" and "]" cannot be typed.
+// sees is the SELECT order; only the caption row is edited (a click or a key typed on a caption
+// opens it), and "[" and "]" cannot be typed.
 class TSQLGridView : public QTableWidget {
     Q_OBJECT
 public:

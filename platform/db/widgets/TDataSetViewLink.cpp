@@ -4,6 +4,7 @@
 #include "TDataSetTableModel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -22,8 +23,12 @@ protected:
     void CurrentChanged() override { fOwner.ShowCurrent(); }
     void StateChanged() override
     {
-        if (const TDataSet* dataSet = DataSet(); dataSet && dataSet->State() == TDataSetState::Browse)
+        const TDataSet* dataSet = DataSet();
+        if (dataSet && dataSet->State() == TDataSetState::Browse)
             fOwner.CloseEditor(); // posted or cancelled: the cell shows the record
+        else if (dataSet
+            && (dataSet->State() == TDataSetState::Insert || dataSet->State() == TDataSetState::Edit))
+            fOwner.TakeFocus();
     }
     void UpdateRecord() override { fOwner.CommitEditor(); }
 
@@ -85,6 +90,16 @@ void TDataSetViewLink::CloseEditor()
     if (QWidget* editor = fCommitting ? nullptr : OpenEditor())
         QMetaObject::invokeMethod(fView, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
             Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+void TDataSetViewLink::TakeFocus()
+{
+    if (!fView || !fView->isVisible() || !fView->isEnabled())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == fView || fView->isAncestorOf(focus) || focus->window() != fView->window()))
+        return;
+    fView->setFocus(Qt::OtherFocusReason);
 }
 
 void TDataSetViewLink::ShowCurrent()

@@ -16,7 +16,8 @@ class TDataSetTableModel;
 // data set, never the other way round: a cell editor left open on another row is closed, and
 // what it holds is written first, when the data set posts or moves. Ctrl+Home and Ctrl+End go
 // to the data set's first and last records; the rows before the model's first come in front
-// as the view reaches its top.
+// as the view reaches its top. An insert or edit begun outside the view (by a navigator) brings
+// the focus into it, so that what the user types goes into the record.
 class TDataSetViewLink : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ private:
     QWidget* OpenEditor() const; // the editor of the current cell, if one is open
     void CommitEditor(); // throws EAbort when the edit was refused (and reported)
     void CloseEditor(); // without writing it
+    void TakeFocus(); // when it lies in no other window
     int FetchBefore(); // the rows put in front
     void ScrolledTo(int position);
 

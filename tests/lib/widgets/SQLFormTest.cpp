@@ -11,13 +11,13 @@
 #include "ULang.h"
 #include "ULangWidgets.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QHeaderView>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -165,6 +166,15 @@ TEST(SQLForm, CaptionsAreTypedWithoutSquareBrackets)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(WaitUntil([&] { return form->Query().ColumnsGrid.Cell(2, TSQLGrid::rowCaption) == "Full name"; }));
     EXPECT_TRUE(WaitUntil([&] { return form->ColumnsGridView->item(TSQLGrid::rowCaption, 1)->text() == "Full name"; }));
+
+    // A key typed on a selected caption opens it with that key.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last editor goes
+    form->ColumnsGridView->setCurrentCell(TSQLGrid::rowCaption, 0);
+    QTest::keyClick(form->ColumnsGridView, Qt::Key_N);
+    auto* typed
+        = qobject_cast<QLineEdit*>(form->ColumnsGridView->indexWidget(form->ColumnsGridView->currentIndex()));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), "n");
 }
 
 TEST(SQLForm, LinkHintsNeedNoSharedHandler)
@@ -351,9 +361,8 @@ TEST(SQLForm, CriteriaEllipsisOpensTheExpressionBuilderOnTheTypedText)
     auto form = ShownBuilder();
     form->AddTable("T_PRODUCT", true);
     form->pcMain->setCurrentWidget(form->tsCriteria);
-    QTableWidget* grid = form->CriteriaGridView;
-    grid->setCurrentCell(0, 0);
-    grid->editItem(grid->item(0, 0));
+    TCriteriaGridView* grid = form->CriteriaGridView;
+    grid->EditRow(0);
     auto* editor = grid->findChild<TExpEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText("T_PRODUCT.ID > 1 ");
@@ -391,4 +400,36 @@ TEST(SQLForm, TheCriteriaCommandsWaitForACriterion)
     EXPECT_EQ(form->Query().Criteria, QStringList { "" });
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(clear->isEnabled());
+}
+
+// A new criterion opens at once with the focus in it, a click opens a criterion, typing on a
+// selected one opens it with what was typed, and Return commits it.
+TEST(SQLForm, ACriterionOpensOnAClickOrOnTypingAndReturnCommitsIt)
+{
+    auto form = ShownBuilder();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->pcMain->setCurrentWidget(form->tsCriteria);
+    TCriteriaGridView* grid = form->CriteriaGridView;
+    const auto editor = [grid] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors go
+        return grid->findChild<TExpEdit*>();
+    };
+    QTest::mouseClick(form->findChild<QPushButton*>("btnAddCiteria"), Qt::LeftButton);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->hasFocus());
+    QTest::keyClicks(editor(), "B > 1");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Query().Criteria, (QStringList { "", "B > 1" }));
+    EXPECT_EQ(editor(), nullptr);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    ASSERT_EQ(editor(), nullptr);
+    QTest::keyClick(grid, Qt::Key_A);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "a");
 }

@@ -11,6 +11,7 @@
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -281,4 +283,43 @@ TEST_F(SecurityWindow, AFailedApplyIsToldAndKeepsTheChanges)
     EXPECT_TRUE(w.btnApply->isEnabled());
     EXPECT_EQ(w.edtUserdAdmin->text(), "chief");
     EXPECT_EQ(Stored(ParamKey::USER_ADMIN), "boss");
+}
+
+// After "+" the typed name goes into the new profile, wherever the focus was; Return posts it
+// and the dialog stays. A profile without a name is refused with the field's message.
+TEST_F(SecurityWindow, AProfileIsTypedAfterPlusAndReturnPostsItWithoutClosingTheWindow)
+{
+    TfrmApplicationSecurity& w = Open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.pcMain->setCurrentWidget(w.tsSecurityProfils);
+    w.pcMain->tabBar()->setFocus(); // where a click on the page's tab leaves it
+    const auto type = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    QTest::mouseClick(w.navProfils->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
+    type("Admins");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits from the event loop
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Count("T_SECURITY_PROFIL WHERE PROFIL='Admins'"), 1);
+    EXPECT_EQ(w.dbgProfils->DataSet()->State(), zdb::TDataSetState::Browse);
+
+    const QString refusal = Language.SectionText("DbErrors", "msgFieldRequired")
+                                .arg(Language.FormText(&w, "dbgProfils.Columns[0].Title.Caption"));
+    for (const QString& typed : { QString(), QString("  ") }) {
+        SCOPED_TRACE(typed.toStdString());
+        w.activateWindow(); // back from the last refusal's box
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TModalWatcher watcher;
+        QTest::mouseClick(w.navProfils->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
+        type(typed);
+        QTest::mouseClick(w.navProfils->Button(zdb::TNavigateBtn::nbPost), Qt::LeftButton);
+        EXPECT_EQ(watcher.Texts, QStringList { refusal });
+        EXPECT_EQ(w.dbgProfils->DataSet()->State(), zdb::TDataSetState::Insert);
+        EXPECT_TRUE(w.isVisible());
+        QTest::mouseClick(w.navProfils->Button(zdb::TNavigateBtn::nbCancel), Qt::LeftButton);
+    }
+    EXPECT_EQ(Count("T_SECURITY_PROFIL"), 2);
 }

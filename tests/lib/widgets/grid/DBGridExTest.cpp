@@ -11,10 +11,11 @@
 #include "ULang.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -199,7 +200,8 @@ TEST_F(DBGrid, TheGlobalMenuLetsTheHostAddAndDropItems)
     EXPECT_FALSE(chooser->actions()[0]->isChecked());
 }
 
-TEST_F(DBGrid, KeysAreTextInputOfTheirColumn)
+// Typing on a cell opens its editor with what was typed; Return opens none and inverts a check box.
+TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
 {
     file.Connection().Execute("CREATE TABLE T (ID COUNTER PRIMARY KEY, DONE BIT, DUE DATETIME, NAME VARCHAR(10))");
     file.Connection().Execute("INSERT INTO T (DONE, DUE, NAME) VALUES (0, #2026-01-10#, 'x')");
@@ -214,9 +216,13 @@ TEST_F(DBGrid, KeysAreTextInputOfTheirColumn)
     grid.setFocus();
     grid.setCurrentIndex(grid.Model().index(0, t.FieldByName("NAME").Index()));
     QTest::keyClick(&grid, Qt::Key_Return);
-    QTest::keyClick(&grid, Qt::Key_A);
-    EXPECT_EQ(grid.indexWidget(grid.currentIndex()), nullptr);
     EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+    QTest::keyClick(&grid, Qt::Key_A);
+    auto* text = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "a");
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_EQ(t.FieldByName("NAME").AsString(), "x");
     grid.setCurrentIndex(grid.Model().index(0, t.FieldByName("DONE").Index()));
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_TRUE(t.FieldByName("DONE").AsBoolean());
@@ -226,6 +232,50 @@ TEST_F(DBGrid, KeysAreTextInputOfTheirColumn)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+}
+
+// The date pop-up changes a cell only when the user changes or chooses a date: leaving it
+// untouched keeps a null null and a date-time's time; a date chosen keeps the time too.
+TEST_F(DBGrid, TheDatePopupWritesOnlyAChosenDateAndKeepsTheTime)
+{
+    file.Connection().Execute("CREATE TABLE T (ID COUNTER PRIMARY KEY, DUE DATETIME)");
+    file.Connection().Execute("INSERT INTO T (DUE) VALUES (NULL)");
+    file.Connection().Execute("INSERT INTO T (DUE) VALUES (#2026-01-10 14:30:00#)");
+    zdb::TTableDataSet t(file.Connection());
+    t.SetTableName("T");
+    t.Open();
+    zdb::TDataSource ts(&t);
+    TDBGridEx grid(ts);
+    grid.ColumnByField("DUE")->Style = TDBColumnStyle::csDatePopup;
+    Show(grid);
+    const QDateTime stored(QDate(2026, 1, 10), QTime(14, 30));
+    const auto openAndLeave = [&](int row, const std::function<void(QDateEdit&)>& change) {
+        const QModelIndex cell = grid.Model().index(row, t.FieldByName("DUE").Index());
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = grid.findChild<QDateEdit*>("DateEditor");
+        ASSERT_NE(editor, nullptr);
+        change(*editor);
+        grid.setCurrentIndex(grid.Model().index(row, t.FieldByName("ID").Index())); // the cell is left
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(grid.findChild<QDateEdit*>("DateEditor"), nullptr);
+    };
+    for (int row : { 0, 1 }) {
+        openAndLeave(row, [](QDateEdit&) {});
+        EXPECT_FALSE(t.Modified()) << row;
+    }
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), stored);
+    t.First();
+    EXPECT_TRUE(t.FieldByName("DUE").IsNull());
+
+    openAndLeave(0, [](QDateEdit& editor) {
+        EXPECT_EQ(editor.date(), QDate::currentDate()); // opened on today
+        emit editor.calendarWidget()->clicked(editor.date()); // and today chosen
+    });
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    t.Post();
+    openAndLeave(1, [](QDateEdit& editor) { editor.setDate(QDate(2026, 2, 3)); });
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(2026, 2, 3), QTime(14, 30)));
 }
 
 // A lookup is edited in a list of its values and stores the chosen row's key; a calculated
