@@ -105,23 +105,18 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
         return *it;
     std::shared_ptr<const TTranslation> translation;
-    const auto columns = [this](const QString& table) {
-        QStringList names;
-        try {
-            for (const TColumnInfo& c : JetSchema::Columns(Require(), table))
-                names << c.Name;
-        } catch (const EDatabaseError&) {
-            // no such table: SQLite names it when the statement is prepared
-        }
-        return names;
+    const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+        const char *type = nullptr, *collation = nullptr;
+        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                          &type, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return {}; // no such table or column: SQLite names it when the statement is prepared
+        return TColumnMeta{QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "")};
     };
     try {
         translation = Translate(sql, columns);
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
     }
-    if (!translation->Cacheable)
-        return translation;
     if (Cache.size() >= CacheLimit)
         Cache.clear();
     Cache.insert(sql, translation);
@@ -138,6 +133,7 @@ void TConnection::Impl::AfterFailure()
 {
     if (!Db)
         return;
+    Cache.clear(); // a schema change may have been rolled back
     if (sqlite3_get_autocommit(Db))
         TransactionEnded(); // SQLite has rolled the transaction back
     else if (TransDepth == 0)
@@ -310,6 +306,7 @@ void TConnection::CommitTrans()
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
     }
     if (d->TransDepth == 1 && d->SchemaTrans && HasForeignKeyViolation(db)) {
+        d->Cache.clear();
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), QStringLiteral("COMMIT"));
@@ -319,6 +316,7 @@ void TConnection::CommitTrans()
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        d->Cache.clear();
         if (d->TransDepth == 1)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (sqlite3_get_autocommit(db))
@@ -336,6 +334,7 @@ void TConnection::RollbackTrans()
         d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
     }
+    d->Cache.clear(); // a schema change may be rolled back
     if (d->TransDepth == 1) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {

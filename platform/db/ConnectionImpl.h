@@ -20,7 +20,7 @@ struct TConnection::Impl {
     bool OpenExclusive = false; // as the handle was opened
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
-    QHash<QString, std::shared_ptr<const TTranslation>> Cache;
+    QHash<QString, std::shared_ptr<const TTranslation>> Cache; // cleared when the schema may change
     std::set<TStatement::Impl*> Statements; // finalized by Close
 
     sqlite3* Require() const; // the handle, or NotConnected
@@ -43,6 +43,7 @@ struct TStatement::Impl {
 
     ~Impl();
     void Detach(); // the connection closes
+    int RunSchema(); // a statement the engine carries out; the translations made before go
     sqlite3_stmt* Require() const;
 };
 

@@ -186,37 +186,48 @@ TExpr TSqlWriter::Concatenation(const TExpr& left)
 
 TExpr TSqlWriter::Comparison(const TExpr& left)
 {
-    TExpr r{left.Lead, Operand(left, CompareLevel, false), TExprKind::Number, CompareLevel};
+    TExpr r{left.Lead, QString(), TExprKind::Number, CompareLevel};
     const TToken& op = Take();
-    const auto operand = [&] {
+    const auto operand = [&](bool asDate) {
         const TExpr e = Expression(ConcatLevel);
-        return e.Lead + Operand(e, CompareLevel, false);
+        return e.Lead + (asDate ? Compared(e, left) : Operand(e, CompareLevel, false));
     };
     if (op.Kind == TTokenKind::Symbol) {
         const TToken* next = Peek();
         if (next && (next->IsWord("ANY") || next->IsWord("SOME") || next->IsWord("ALL")) && PeekSymbol("(", 1))
             return Quantified(left, op.Text);
-        r.Sql += op.Lead + op.Text + operand();
+        const TExpr right = Expression(ConcatLevel);
+        r.Sql = Compared(left, right) + op.Lead + op.Text + right.Lead + Compared(right, left);
         return r;
     }
-    r.Sql += op.Lead + op.Text;
+    r.Sql = Operand(left, CompareLevel, false) + op.Lead + op.Text;
     const TToken& word = op.IsWord("NOT") ? Take() : op;
     if (&word != &op)
         r.Sql += word.Lead + word.Text;
     if (word.IsWord("IS")) {
         if (PeekWord("NOT"))
             r.Sql += Token(Take());
-        r.Sql += operand();
+        r.Sql += operand(false);
     } else if (word.IsWord("LIKE")) {
-        r.Sql += operand();
+        r.Sql += operand(false);
         if (PeekWord("ESCAPE")) {
             r.Sql += Token(Take());
-            r.Sql += operand();
+            r.Sql += operand(false);
         }
     } else if (word.IsWord("BETWEEN")) {
-        r.Sql += operand();
+        r.Sql += operand(true);
         r.Sql += ExpectWord("AND");
-        r.Sql += operand();
+        r.Sql += operand(true);
+    } else if (left.Kind == TExprKind::Date && PeekSymbol("(") && !PeekWord("SELECT", 1)) { // IN (a, b...)
+        r.Sql += Token(Take());
+        for (;;) {
+            const TExpr item = Expression();
+            r.Sql += item.Lead + Compared(item, left);
+            if (!PeekSymbol(","))
+                break;
+            r.Sql += Token(Take());
+        }
+        r.Sql += Expect(")");
     } else { // IN: a list or a sub-query
         r.Sql += Expression(ConcatLevel).Text();
     }
@@ -335,6 +346,11 @@ TExpr TSqlWriter::Reference()
         r.Sql += u'.' + (part.Is("*") ? QStringLiteral("*") : QuoteName(part.Text));
     }
     r.Column = name != QLatin1String("*");
+    if (r.Column) {
+        const std::optional<TColumnMeta> column = ColumnOf(qualifier, name);
+        if (column && ValueKindOf(column->Type.toLatin1().constData()) == TValueKind::Date)
+            r.Kind = TExprKind::Date;
+    }
     if (fRefs)
         fRefs->append({qualifier, name});
     return r;
@@ -397,6 +413,15 @@ TExpr TSqlWriter::CaseExpression()
         sql += Expression().Text();
     }
     return FunctionResult(c.Lead, sql + ExpectWord("END"), TExprKind::Any);
+}
+
+// Beside a date, a value that is no date is read as one, as Jet compares them (by CDATE: a text
+// that reads as no date is an error).
+QString TSqlWriter::Compared(const TExpr& e, const TExpr& other) const
+{
+    if (other.Kind == TExprKind::Date && e.Kind != TExprKind::Date)
+        return JetCall("CDATE", e.Sql);
+    return Operand(e, CompareLevel, false);
 }
 
 // CAST(x AS type) with the dialect's types: as Jet's conversion function of that type.

@@ -5,6 +5,7 @@
 #include "JetOperators.h"
 #include "JetResults.h"
 #include "JetValues.h"
+#include "TFieldValue.h"
 
 #include <QHash>
 #include <QLocale>
@@ -388,9 +389,14 @@ ZFN(CDate)
         const QString text = std::fabs(days) < 3e6 ? JetValues::SecondsDateText(std::llround(days * 86400)) : QString();
         return text.isEmpty() ? sqlite3_result_null(ctx) : ResultText(ctx, text);
     }
-    QDateTime d = DateArg(argv[0]);
-    if (!d.isValid() && type == SQLITE_TEXT)
-        d = JetValues::ParseDateLiteral(Text(argv[0]));
+    // a text as the interface language reads dates (the stored and ISO forms, its short format),
+    // or as a #date# literal; no date is an error, as Jet's conversion fails
+    const QString text = Text(argv[0]);
+    QDateTime d = TextToDateTime(text, QLocale());
+    if (!d.isValid())
+        d = JetValues::ParseDateLiteral(text);
+    if (!d.isValid())
+        return ResultError(ctx, DbMessages::BadDate(text));
     ResultDate(ctx, d);
 }
 // Round(x[, decimals]): a half goes to the even neighbour, as Jet rounds.

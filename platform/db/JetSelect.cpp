@@ -72,6 +72,7 @@ QString TSqlWriter::Select(const QString& firstAlias)
 TSqlWriter::TCore TSqlWriter::Core(const QString& firstAlias)
 {
     TCore c;
+    fScopes.append(&c.Sources);
     c.Head = Token(Take());
     if (PeekWord("DISTINCTROW")) {
         Take();
@@ -115,6 +116,7 @@ TSqlWriter::TCore TSqlWriter::Core(const QString& firstAlias)
     }
     if (c.DistinctRow)
         c.GroupBy += DistinctRowGroups(c);
+    fScopes.removeLast();
     return c;
 }
 
@@ -224,15 +226,8 @@ QString TSqlWriter::DistinctRowGroups(const TCore& core)
 {
     if (!core.GroupBy.isEmpty() || !core.Having.isEmpty() || core.Aggregate || core.Sources.size() < 2)
         return {};
-    QHash<QString, QStringList> columns;
     const auto hasColumn = [&](const TSource& s, const QString& name) {
-        if (s.Table.isEmpty() || !fOptions.Columns)
-            return false;
-        fUsedSchema = true;
-        const QString key = s.Table.toUpper();
-        if (!columns.contains(key))
-            columns.insert(key, fOptions.Columns(s.Table));
-        return columns.value(key).contains(name, Qt::CaseInsensitive);
+        return !s.Table.isEmpty() && fOptions.Columns && fOptions.Columns(s.Table, name);
     };
     std::set<qsizetype> used;
     for (const TColumnRef& ref : core.Refs) {

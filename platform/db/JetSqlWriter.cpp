@@ -130,12 +130,45 @@ QString TSqlWriter::Statement()
             out += Token(Take());
         return out;
     }
+    const QList<TSource> target = Target();
+    fScopes.append(&target);
     while (Peek()) {
         out += Sequence();
         if (Peek())
             out += Token(Take()); // a ')' that closes nothing: SQLite says so
     }
+    fScopes.removeLast();
     return out;
+}
+
+QList<TSqlWriter::TSource> TSqlWriter::Target() const
+{
+    qsizetype at = -1;
+    if (PeekWord("UPDATE"))
+        at = 1;
+    for (qsizetype i = 1; PeekWord("DELETE") && i < 4 && at < 0; ++i)
+        if (PeekWord("FROM", i))
+            at = i + 1;
+    if (at < 0 || !Peek(at) || !Peek(at)->IsName())
+        return {};
+    return {{Peek(at)->Text, Peek(at)->Text}};
+}
+
+std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const QString& name) const
+{
+    if (!fOptions.Columns)
+        return {};
+    for (qsizetype i = fScopes.size(); i-- > 0;) {
+        for (const TSource& s : *fScopes[i]) {
+            const bool named = !qualifier.isEmpty();
+            if (named && s.Alias.compare(qualifier, Qt::CaseInsensitive) != 0)
+                continue;
+            std::optional<TColumnMeta> column = s.Table.isEmpty() ? std::nullopt : fOptions.Columns(s.Table, name);
+            if (column || named)
+                return column;
+        }
+    }
+    return {};
 }
 
 QString TSqlWriter::Sequence(const QStringList& stops)

@@ -5,10 +5,7 @@
 // Jet's arithmetic differs; text compares through the case-blind collation wherever it is
 // not a column's own; SELECT gets TOP, PERCENT and DISTINCTROW as Jet reads them.
 
-#include "SqlTokenizer.h"
-
-#include <QStringList>
-#include <functional>
+#include "JetTranslator.h"
 
 namespace zdb {
 
@@ -30,20 +27,16 @@ bool StaysKeyword(const QString& word);
 // A name as SQLite reads it: a word that SQLite alone takes for a keyword is quoted.
 QString SqliteName(const QString& word);
 
-// The column names of a table; empty when there is no such table.
-using TColumnLookup = std::function<QStringList(const QString& table)>;
-
 class TSqlWriter {
 public:
     struct TOptions {
         bool Collate = true;     // false for DDL values, stored as written
         QString Source;          // the statement's text: names the result columns of expressions
-        TColumnLookup Columns;   // for DISTINCTROW over a join
+        TColumnLookup Columns;   // the types of column references; DISTINCTROW over a join
     };
 
     TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options);
     QString Statement();
-    bool UsedSchema() const { return fUsedSchema; }
 
 private:
     struct TColumnRef {
@@ -83,6 +76,9 @@ private:
     QString Token(const TToken& t);                  // one token written alone
     QString Into();                                  // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
+    QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
+    // The column a reference names, in the sources of the selects around, innermost first.
+    std::optional<TColumnMeta> ColumnOf(const QString& qualifier, const QString& name) const;
     QString Collation() const; // " COLLATE JET" when text is compared case-blind, else empty
 
     // ---- SELECT (JetSelect.cpp)
@@ -105,6 +101,7 @@ private:
     int OperatorLevel() const; // of the token at the cursor; 0 when it is none
     TExpr Concatenation(const TExpr& left);
     TExpr Comparison(const TExpr& left);
+    QString Compared(const TExpr& e, const TExpr& other) const; // e as an operand compared with other
     TExpr Quantified(const TExpr& left, const QString& op);
     TExpr Plain(); // one token as Token writes it
     TExpr Group();
@@ -121,7 +118,7 @@ private:
     qsizetype fPos = 0;
     QStringList& fParams;
     TOptions fOptions;
-    bool fUsedSchema = false;
+    QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
     bool* fAggregate = nullptr;         // set by an aggregate call, while one is
 };

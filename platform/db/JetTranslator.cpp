@@ -57,10 +57,11 @@ std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColu
     if (!tokens.isEmpty() && tokens.last().Is(";"))
         tokens.removeLast();
     translation->Kind = KindOf(tokens);
+    translation->ChangesSchema = translation->Kind != TTranslation::Plain || IsWordAt(tokens, 0, "CREATE")
+                              || IsWordAt(tokens, 0, "DROP") || IsWordAt(tokens, 0, "ALTER");
     const auto write = [&](const QList<TToken>& statement) {
         TSqlWriter writer(statement, translation->Params, {true, jetSql, columns});
         translation->Sql = writer.Statement().toUtf8();
-        translation->Cacheable = !writer.UsedSchema();
     };
     if (translation->Kind == TTranslation::Plain) {
         write(tokens);

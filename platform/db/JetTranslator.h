@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zdb {
 
@@ -17,13 +18,22 @@ struct TTranslation {
     QByteArray Sql;       // Plain: SQLite text, parameters as ?1, ?2...; SelectInto: the source query
     QStringList Params;   // parameter names in the order of their numbers
     QList<TToken> Tokens; // DDL: the statement's tokens; SelectInto: the target after INTO
-    bool Cacheable = true; // false when it read the tables' columns (DISTINCTROW over a join)
+    bool ChangesSchema = false; // DDL: translations made before it may read the schema wrongly
 };
 
-// Translates a statement; `columns` gives a table's column names, for the few statements
-// that need them.
-std::shared_ptr<const TTranslation> Translate(const QString& jetSql,
-                                              const std::function<QStringList(const QString&)>& columns = {});
+// A column as its table declares it.
+struct TColumnMeta {
+    QString Type;      // the declared SQLite type: "DATETIME", "VARCHAR(50)", "INTEGER"...
+    QString Collation; // "JET" for text, else "BINARY"
+};
+
+// A column of a table by its name; none when the table has no such column or there is no such
+// table.
+using TColumnLookup = std::function<std::optional<TColumnMeta>(const QString& table, const QString& column)>;
+
+// Translates a statement; `columns` tells the columns of the tables it reads (their types
+// decide some translations, which then hold while the schema does).
+std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColumnLookup& columns = {});
 
 // Translates the tokens of a value as stored in the schema (a column's DEFAULT). Parameter
 // names are added to params (same name, same number, without regard to case).

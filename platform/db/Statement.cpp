@@ -33,6 +33,15 @@ namespace {
 
 } // namespace
 
+int TStatement::Impl::RunSchema()
+{
+    struct TForget {
+        TConnection::Impl& Connection;
+        ~TForget() { Connection.Cache.clear(); } // done or failed half way
+    } forget{*Connection->d};
+    return JetSchema::Run(*Connection, *Translation, Sql, ActionParams);
+}
+
 sqlite3_stmt* TStatement::Impl::Require() const
 {
     if (!Connection)
@@ -88,7 +97,7 @@ bool TStatement::Next()
     sqlite3_stmt* stmt = d->Require();
     if (!stmt) {
         if (!d->Finished)
-            JetSchema::Run(*d->Connection, *d->Translation, d->Sql, d->ActionParams);
+            d->RunSchema();
         d->Finished = true;
         return false;
     }
@@ -98,8 +107,11 @@ bool TStatement::Next()
     if (rc == SQLITE_ROW)
         return true;
     d->Finished = true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (d->Translation && d->Translation->ChangesSchema) // CREATE VIEW...
+            d->Connection->d->Cache.clear();
         return false;
+    }
     sqlite3_reset(stmt);
     d->Connection->d->Raise(rc, d->Sql);
 }
@@ -108,7 +120,7 @@ int TStatement::Execute()
 {
     sqlite3_stmt* stmt = d->Require();
     if (!stmt) {
-        const int changes = JetSchema::Run(*d->Connection, *d->Translation, d->Sql, d->ActionParams);
+        const int changes = d->RunSchema();
         d->Finished = true;
         return changes;
     }

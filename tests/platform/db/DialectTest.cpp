@@ -146,6 +146,8 @@ TEST(Dialect, EveryJetFunctionRefusesAnArgumentCountItDoesNotTake)
                 try {
                     f.Rows(sql);
                 } catch (const EDatabaseError& e) {
+                    if (name == "CDATE" && count == 1) // 'd' and 'abc' are no dates: Jet's CDATE fails
+                        continue;
                     EXPECT_TRUE(e.Message().startsWith("wrong number of arguments to " + name + '\n')) << e.what();
                     ++refused;
                 }

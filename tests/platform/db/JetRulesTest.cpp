@@ -4,6 +4,9 @@
 #include "DbMessages.h"
 #include "DbTestSupport.h"
 
+#include <QDate>
+#include <QLocale>
+
 using namespace zdb;
 
 namespace {
@@ -83,4 +86,49 @@ TEST_F(JetRules, DivisionsRoundTheirOperandsAndRefuseZero)
         {"SELECT 1e300 MOD 2", DbMessages::BadArgument("MOD")},
     };
     CheckErrors(errors);
+}
+
+// A text beside a date column, or a date, is read as a date: the stored and ISO forms and the
+// interface language's short format; a text that is no date is an error.
+TEST_F(JetRules, ADateComparedWithATextReadsTheTextAsADate)
+{
+    const TCase cases[] = {
+        {"SELECT ID FROM T_ITEM WHERE DUE = '2024-01-31'", {"1"}},
+        {"SELECT ID FROM T_ITEM WHERE DUE > '1/1/2024' ORDER BY ID", {"1", "4"}},
+        {"SELECT ID FROM T_ITEM WHERE '2023-12-31 18:30' = DUE", {"2"}},
+        {"SELECT ID FROM T_ITEM AS i WHERE i.DUE BETWEEN '2024-01-01' AND '2024-02-29T14:07:00' ORDER BY ID", {"1", "4"}},
+        {"SELECT ID FROM T_ITEM WHERE (DUE) IN ('2024-01-31', '2024-02-29 14:07:00') ORDER BY ID", {"1", "4"}},
+        {"SELECT count(*) FROM T_ITEM WHERE ID IN (SELECT ID FROM T_ITEM WHERE T_ITEM.DUE < '2024-01-01')", {"1"}},
+        {"SELECT i.ID FROM T_ITEM i INNER JOIN T_ITEM j ON i.ID = j.ID AND j.DUE >= '2024-02-01'", {"4"}},
+        {"SELECT ID FROM T_ITEM WHERE DATEADD('d', 1, DUE) = '2024-02-01'", {"1"}},
+        // texts keep comparing as texts
+        {"SELECT count(*) FROM T_ITEM WHERE NAME = '2024-01-31' OR NOTE = 'abc'", {"0"}},
+    };
+    Check(cases);
+    f.Db->Execute("UPDATE T_ITEM SET QTY = 9 WHERE DUE = '2024-01-31'");
+    f.Db->Execute("DELETE FROM T_ITEM WHERE DUE < '1/1/2024'");
+    EXPECT_EQ(f.StoredRows("SELECT ID, QTY FROM T_ITEM ORDER BY ID"), (QStringList{"1|9", "3|NULL", "4|0"}));
+
+    const QString sql = "SELECT ID FROM T_ITEM WHERE DUE = :d";
+    for (const QVariant& d : {QVariant("2024-01-31"), QVariant(QDate(2024, 1, 31)), QVariant(QDateTime(QDate(2024, 1, 31), QTime()))})
+        EXPECT_EQ(f.StoredRows(sql, {{"d", d}}), QStringList{"1"}) << d.toString().toStdString();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(f.StoredRows(sql, {{"d", "31/01/2024"}}), QStringList{"1"});
+    EXPECT_EQ(f.StoredRows("SELECT ID FROM T_ITEM WHERE DUE < '31/01/2024 00:01' ORDER BY ID"), QStringList{"1"});
+    QLocale::setDefault(QLocale::c());
+
+    const TErrorCase errors[] = {
+        {"SELECT ID FROM T_ITEM WHERE DUE = 'soon'", DbMessages::BadDate("soon")},
+        {"SELECT ID FROM T_ITEM WHERE DUE IN ('2024-01-31', '2024-13-45')", DbMessages::BadDate("2024-13-45")},
+        {"SELECT ID FROM T_ITEM WHERE DUE < NOTE", DbMessages::BadDate("blue")},
+    };
+    CheckErrors(errors);
+    EXPECT_TRUE(ErrorOf([&] { f.StoredRows(sql, {{"d", "abc"}}); }).Message().startsWith(DbMessages::BadDate("abc")));
+
+    // the same statement follows its column's new type
+    f.Run({"CREATE TABLE T_DAY (D VARCHAR(30))", "INSERT INTO T_DAY (D) VALUES ('2024-01-31 00:00:00')"});
+    const QString day = "SELECT count(*) FROM T_DAY WHERE D = '2024-01-31'";
+    EXPECT_EQ(f.StoredRows(day), QStringList{"0"});
+    f.Run({"ALTER TABLE T_DAY ALTER COLUMN D DATETIME"});
+    EXPECT_EQ(f.StoredRows(day), QStringList{"1"});
 }
