@@ -42,6 +42,16 @@ TDataMaintenance TfrmMain::DataMaintenance()
     return TDataMaintenance(ADOConnection, ADOConnectionData, fDeveloper.InForce());
 }
 
+// Every window closed, their pending edits settled first, so that nothing holds the data file;
+// false, with nothing closed when an edit is kept, when a window stays open.
+bool TfrmMain::ReleaseDataFile()
+{
+    if (!SaveOrDropEdits() || !CloseAllWindows())
+        return false;
+    Delay(true, 250); // the closed windows release their data sets
+    return true;
+}
+
 void TfrmMain::actDBBackupExecute()
 {
     TDataMaintenance maintenance = DataMaintenance();
@@ -64,8 +74,10 @@ void TfrmMain::actDBRestoreExecute()
         MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
         return;
     }
-    CloseAllWindows();
-    Delay(true, 250); // the closed windows release their data sets
+    if (!ReleaseDataFile()) {
+        MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
+        return;
+    }
     maintenance.Restore(file);
     MessageDlg(this, Text(this, "msgRestoreEnd"), TMsgDlgType::Information);
     close();
@@ -77,8 +89,8 @@ void TfrmMain::actDBCleanExecute()
     if (MessageDlg(this, Text(this, "msgDBCleanWarning"), TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    CloseAllWindows();
-    Delay(true, 250);
+    if (!ReleaseDataFile())
+        return;
     const qint64 gain = maintenance.Compact();
     if (gain > 99)
         MessageDlg(this, Text(this, "msgDBCleanEndGain").arg(gain), TMsgDlgType::Information);

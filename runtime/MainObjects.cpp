@@ -263,16 +263,18 @@ void TfrmMain::TileWindows(Qt::Orientation orientation)
     }
 }
 
-void TfrmMain::CloseAllWindows()
+bool TfrmMain::CloseAllWindows()
 {
+    bool all = true;
     const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         try {
-            (*it)->close();
+            all = (*it)->close() && all;
         } catch (...) {
-            // closing every window goes on
+            all = false; // closing every window goes on
         }
     }
+    return all;
 }
 
 // Also once the last window has gone: the record panel then shows no position, whatever a

@@ -153,9 +153,10 @@ private:
     void AddTab(QMdiSubWindow* window, const QString& caption);
     void MDITabChange();
     void TileWindows(Qt::Orientation orientation);
-    void CloseAllWindows();
+    bool CloseAllWindows(); // false when a window stays open (its close refused)
     void UpdateWindowActions();
     void CreateMaintenanceCommands();
+    bool ReleaseDataFile();
     QString AskBackupFile(bool save);
     TDataMaintenance DataMaintenance();
     void actDBBackupExecute();

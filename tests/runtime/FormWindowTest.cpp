@@ -1,4 +1,5 @@
 #include "DBControls.h"
+#include "DataMaintenance.h"
 #include "ErrorDisplay.h"
 #include "FormFixture.h"
 #include "FileNameEdit.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <array>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,6 +366,56 @@ TEST_F(FormWindow, ClosingAWindowOrTheProgramWithAPendingEditAsksWhatBecomesOfIt
     closed(fWindow.get(), QMessageBox::Yes);
     EXPECT_TRUE(fWindow->AppClosing());
     EXPECT_EQ(Names(), QStringList { "Cy" });
+}
+
+// A Cancel at the close question of a window with an edit stops the compaction and the
+// restore: the window keeps its edit and the data file stays the very same file.
+TEST_F(FormWindow, CompactionAndRestoreDoNothingWhileAWindowKeepsItsEdit)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann')");
+    const QString data = fWindow->ADOConnectionData.DataSource();
+    TDataMaintenance(fWindow->ADOConnection, fWindow->ADOConnectionData, false).Backup(fApp.Dir.Path("copy.bck"));
+    const auto inode = [&] {
+        struct stat info { };
+        return stat(QFile::encodeName(data).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    TfrmForm* form = Open("CUSTOMERS");
+    auto edit = form->findChild<QLineEdit*>("_NAME");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Anna");
+    const QString question = Language.SectionText("frmForm", "msgSaveRecord");
+    const QString main = QStringLiteral("frmMain");
+
+    TModalWatcher boxes;
+    boxes.Answers = { QMessageBox::Yes, QMessageBox::Cancel };
+    fWindow->actDBClean->trigger();
+    EXPECT_EQ(boxes.Texts, QStringList({ Language.SectionText(main, "msgDBCleanWarning"), question }));
+
+    boxes.Texts.clear();
+    boxes.Answers = { QMessageBox::Yes, QMessageBox::Cancel, QMessageBox::Ok };
+    boxes.AnswerDialog = [&](QDialog* dialog) {
+        auto files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(fApp.Dir.Path("copy.bck"));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    fWindow->actDBRestore->trigger();
+    EXPECT_EQ(boxes.Dialogs, QStringList { "dlgDBRestore" });
+    EXPECT_EQ(boxes.Texts,
+        QStringList({ Language.SectionText(main, "msgRestoreWarning"), question,
+            Language.SectionText(main, "msgRestoreAbortUser") }));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fWindow->MdiArea->subWindowList(), QList<QMdiSubWindow*> { form });
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Edit);
+    EXPECT_EQ(edit->text(), "Anna");
+    EXPECT_TRUE(fWindow->ADOConnectionData.Connected());
+    EXPECT_TRUE(fWindow->isVisible());
+    EXPECT_EQ(inode(), before);
+    fWindow->actDataSetCancel->trigger();
+    EXPECT_EQ(Names(), QStringList { "Ann" });
 }
 
 TEST_F(FormWindow, TheRecordPanelShowsTheActiveFormAndEmptiesWithTheLastWindow)

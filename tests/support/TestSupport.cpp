@@ -57,7 +57,8 @@ void TModalWatcher::Check()
     if (auto box = qobject_cast<QMessageBox*>(modal)) {
         Texts << box->text();
         Details << box->detailedText();
-        if (QAbstractButton* b = box->button(Answer))
+        const QMessageBox::StandardButton answer = Answers.isEmpty() ? Answer : Answers.takeFirst();
+        if (QAbstractButton* b = box->button(answer))
             b->click();
         else
             box->reject();

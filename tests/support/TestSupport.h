@@ -31,13 +31,14 @@ QString StagePath(const QString& relative);
 class QDialog;
 class QTimer;
 
-// While it lives, answers every modal window that opens: a message box with Answer, any
-// other dialog through AnswerDialog or else by rejecting it. The texts of the message boxes are
+// While it lives, answers every modal window that opens: a message box with the first of
+// Answers (taken off the list) or, once they are used up, with Answer; any other dialog through AnswerDialog or else by rejecting it. The texts of the message boxes are
 // kept in Texts, their details in Details, the object names of the other dialogs in Dialogs.
 class TModalWatcher : public QObject {
 public:
     explicit TModalWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
     QMessageBox::StandardButton Answer;
+    QList<QMessageBox::StandardButton> Answers;
     std::function<void(QDialog*)> AnswerDialog;
     QStringList Texts;
     QStringList Details;
