@@ -2,12 +2,12 @@
 // same columns, against the sqlite3 shell's ".mode csv" output of the same columns of a plain
 // copy of the table (the picture left out, as the export does) and its ".import" of the same
 // file, once under the C locale and once under French. Then imports a record of 100 MB and one
-// of 10 MB. Prints the times and their ratios; csv_export and csv_import are the larger of the
-// two locales' ratios.
+// of 10 MB, and text files of one column (no tab) of 20 MB and of 2 MB. Prints the times and
+// their ratios; csv_export and csv_import are the larger of the two locales' ratios.
 //
-// bench_export [--quick] [--rows N] [--keep DIR]: --quick takes 20,000 rows and records of 1 and
-// 10 MB; with --keep, DIR is left holding data.db (ITEMS, and
-// ITEMS2 after importing items.csv with the automatic mapping), items.txt, items.csv,
+// bench_export [--quick] [--rows N] [--keep DIR]: --quick takes 20,000 rows, records of 1 and
+// 10 MB and files of one column of 0.2 and 2 MB; with --keep, DIR is left holding data.db
+// (ITEMS, and ITEMS2 after importing items.csv with the automatic mapping), items.txt, items.csv,
 // items.xls, items.sqlite (the copy of ITEMS alone), bad.csv (items.csv with line 3's QTY
 // made "x") and bad.log, the message of importing bad.csv into ITEMS2 with emptying on; the
 // files are those of the French run.
@@ -127,6 +127,30 @@ void WriteLongRecord(const QString& fileName, qsizetype bytes)
         Fail("cannot write " + fileName);
 }
 
+// A text file of a header and short lines of one column (no tab) up to `bytes` bytes.
+void WriteOneColumn(const QString& fileName, qsizetype bytes)
+{
+    QByteArray text = "NOTE\r\n";
+    text.reserve(bytes + 64);
+    for (int i = 1; text.size() < bytes; ++i)
+        text += "line " + QByteArray::number(i) + " of a file of one column\r\n";
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
+        Fail("cannot write " + fileName);
+}
+
+// The best time of importing a text file of the one column NOTE into NOTES, emptied first; the
+// file is removed afterwards.
+double ImportNotes(zdb::TConnection& data, const QString& file)
+{
+    TImportMapping mapping(ReadImportFileHeader(file, TImportFormat::Text));
+    mapping.Auto({ "ID", "NOTE" });
+    const double seconds
+        = Best([&] { TTableImport(data).Import(file, TImportFormat::Text, "NOTES", mapping, true); });
+    QFile::remove(file);
+    return seconds;
+}
+
 qint64 ImportItems(zdb::TConnection& data, const QString& file, bool clear)
 {
     TImportMapping mapping(ReadImportFileHeader(file, TImportFormat::Csv));
@@ -240,12 +264,15 @@ int main(int argc, char** argv)
     double longSeconds[2] = { 0, 0 };
     const int sizes[2] = { options.Size(10, 1), options.Size(100, 10) };
     for (int i = 0; i < 2; ++i) {
-        const QString file = path("long.txt");
-        WriteLongRecord(file, sizes[i] * 1000 * 1000);
-        TImportMapping mapping(ReadImportFileHeader(file, TImportFormat::Text));
-        mapping.Auto({ "ID", "NOTE" });
-        longSeconds[i] = Best([&] { TTableImport(data).Import(file, TImportFormat::Text, "NOTES", mapping, true); });
-        QFile::remove(file);
+        WriteLongRecord(path("long.txt"), sizes[i] * 1000 * 1000);
+        longSeconds[i] = ImportNotes(data, path("long.txt"));
+    }
+    // a text file of one column: 2 MB and 20 MB
+    double oneColumnSeconds[2] = { 0, 0 };
+    const int oneColumnSizes[2] = { options.Size(2000, 200), options.Size(20000, 2000) }; // kB
+    for (int i = 0; i < 2; ++i) {
+        WriteOneColumn(path("one.txt"), oneColumnSizes[i] * 1000);
+        oneColumnSeconds[i] = ImportNotes(data, path("one.txt"));
     }
     data.Close();
     QFile::remove(path("plain.sqlite"));
@@ -253,8 +280,11 @@ int main(int argc, char** argv)
 
     std::printf("record of %d MB: %.3f s\n", sizes[0], longSeconds[0]);
     std::printf("record of %d MB: %.3f s\n", sizes[1], longSeconds[1]);
+    std::printf("text of one column, %d kB: %.3f s\n", oneColumnSizes[0], oneColumnSeconds[0]);
+    std::printf("text of one column, %d kB: %.3f s\n", oneColumnSizes[1], oneColumnSeconds[1]);
     std::printf("ratio csv_export: %.2f (target < 1.5)\n", worstExport);
     std::printf("ratio csv_import: %.2f (target < 1.5)\n", worstImport);
     std::printf("ratio long_record: %.2f (target < 1.5)\n", longSeconds[1] / (10 * longSeconds[0]));
+    std::printf("ratio text_one_column: %.2f (target < 1.5)\n", oneColumnSeconds[1] / (10 * oneColumnSeconds[0]));
     return 0;
 }

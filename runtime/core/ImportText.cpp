@@ -290,13 +290,12 @@ void TImportReader::CountLines(qsizetype from, qsizetype to)
 }
 
 // Parts at tabs, as TToken splits: an empty part between two tabs counts, a tab at the end
-// adds none; each character copied once.
+// adds none; each character of the line looked at and copied once.
 void TImportReader::ReadTextLine(QStringList& parts)
 {
     while (fAt < fEnd) {
-        qsizetype tab = std::as_const(fText).indexOf(u'\t', fAt);
-        if (tab < 0 || tab > fEnd)
-            tab = fEnd;
+        const qsizetype found = QStringView(fText).sliced(fAt, fEnd - fAt).indexOf(u'\t');
+        const qsizetype tab = found < 0 ? fEnd : fAt + found;
         NewPart(parts) += QStringView(fText).sliced(fAt, tab - fAt);
         fAt = std::min(tab + 1, fEnd);
     }
@@ -310,9 +309,8 @@ void TImportReader::ReadCsvRecord(QStringList& parts)
         if (fText.at(fAt) == u'"') {
             ++fAt;
             for (;;) {
-                qsizetype quote = std::as_const(fText).indexOf(u'"', fAt);
-                if (quote < 0 || quote > end)
-                    quote = end; // an unclosed quote runs to the end
+                const qsizetype found = QStringView(fText).sliced(fAt, end - fAt).indexOf(u'"');
+                const qsizetype quote = found < 0 ? end : fAt + found; // an unclosed quote runs to the end
                 CountLines(fAt, quote);
                 part += QStringView(fText).sliced(fAt, quote - fAt);
                 if (quote + 1 < end && fText.at(quote + 1) == u'"') {
