@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -172,7 +173,8 @@ void TfrmImport::actImportUpdate()
     if (pcMain->currentWidget() == sTabSheet1)
         btnOk->setEnabled(cbxForm->currentIndex() >= 0 && format && !edtFileName->FileName().isEmpty());
     else
-        btnOk->setEnabled(lvColumns->topLevelItemCount() > 1);
+        btnOk->setEnabled(std::any_of(fMapping.Targets().cbegin(), fMapping.Targets().cend(),
+            [](const QString& target) { return !target.isEmpty(); })); // a column to import
     edtFileName->setEnabled(format);
 }
 
@@ -218,6 +220,7 @@ void TfrmImport::ShowTargets()
 {
     for (int i = 0; i < lvColumns->topLevelItemCount() && i < fMapping.Targets().size(); ++i)
         lvColumns->topLevelItem(i)->setText(1, fMapping.Targets()[i]);
+    actImportUpdate();
 }
 
 void TfrmImport::btnManualClick()
@@ -238,7 +241,9 @@ void TfrmImport::ImportFile()
     if (!fMain.LoginState.AllRights)
         throw EZidoError(Language.FormText(this, "msgNotGranted"));
     TTableImport import(fMain.ADOConnectionData);
-    import.PasswordColumn = UserPasswordColumn(fMain.ADOConnection, cbxForm->currentData().toInt());
+    const int form = cbxForm->currentData().toInt();
+    import.PasswordColumn = UserPasswordColumn(fMain.ADOConnection, form);
+    import.Required = RequiredColumns(ReadFormDesign(fMain.ADOConnection, form));
     pbDetail->setRange(0, 100);
     pbDetail->show();
     import.OnProgress = [this](int percent) {

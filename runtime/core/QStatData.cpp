@@ -4,6 +4,9 @@
 #include "TDataSet.h"
 #include "UQStatSort.h"
 
+#include <QHash>
+#include <algorithm>
+
 QList<TStatField> StatFields(zdb::TConnection& design, int qstatId)
 {
     QList<TStatField> fields;
@@ -34,9 +37,25 @@ QList<TStatSlice> ReadSlices(zdb::TQueryDataSet& query, const TStatFieldQuery& f
     query.SetSQL(StatisticsSQL(field.Table, field.Field, field.SortMode));
     query.Open();
     QList<TStatSlice> slices;
+    QHash<QString, qsizetype> byLabel;
+    bool merged = false;
     const zdb::TField& value = query.Fields(0);
     const zdb::TField& count = query.FieldByName(QLatin1String(StatCountColumn));
-    for (query.First(); !query.Eof(); query.Next())
-        slices.append({ value.DisplayText(), count.AsInteger() });
+    for (query.First(); !query.Eof(); query.Next()) {
+        // values shown alike (a null and an empty text) are one slice, where the first stood
+        const QString label = value.DisplayText();
+        if (const auto at = byLabel.constFind(label); at != byLabel.constEnd()) {
+            slices[*at].Count += count.AsInteger();
+            merged = true;
+        } else {
+            byLabel.insert(label, slices.size());
+            slices.append({ label, count.AsInteger() });
+        }
+    }
+    const auto mode = TStatSortMode(field.SortMode);
+    if (merged && (mode == TStatSortMode::CountDesc || mode == TStatSortMode::CountAsc))
+        std::stable_sort(slices.begin(), slices.end(), [mode](const TStatSlice& x, const TStatSlice& y) {
+            return mode == TStatSortMode::CountDesc ? x.Count > y.Count : x.Count < y.Count;
+        });
     return slices;
 }

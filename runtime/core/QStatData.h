@@ -35,5 +35,6 @@ struct TStatSlice {
 };
 
 // Opens `query` (on the data connection) on the counting SQL of the field and reads its
-// slices in the query's order. The query stays open on them.
+// slices in the query's order; values of one label (a null and an empty text) are counted
+// as one slice. The query stays open on them.
 QList<TStatSlice> ReadSlices(zdb::TQueryDataSet& query, const TStatFieldQuery& field);

@@ -56,6 +56,15 @@ QStringList ReadImportFileHeader(const QString& fileName, TImportFormat format)
     return ReadImportHeader(reader);
 }
 
+QList<TRequiredColumn> RequiredColumns(const TFormDesign& form)
+{
+    QList<TRequiredColumn> required;
+    for (const TFormField& field : form.Fields)
+        if (field.Required && HasFieldSettings(field.Type))
+            required.append({ field.Name, field.Caption });
+    return required;
+}
+
 TTableImport::TTableImport(zdb::TConnection& data) : fData(data) {}
 
 namespace {
@@ -111,16 +120,23 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
         targets.append({ c, int(field), *column,
             !PasswordColumn.isEmpty() && column->Info.Name.compare(PasswordColumn, Qt::CaseInsensitive) == 0 });
     }
+    if (fields.isEmpty())
+        throw EZidoError(Language.SectionText("frmImport", "msgNoColumnMapped"));
+    // each required column with the place of its value, or -1 when no column of the file fills it
+    QList<std::pair<const TRequiredColumn*, qsizetype>> required;
+    for (const TRequiredColumn& column : Required) {
+        const auto field = std::find_if(fields.cbegin(), fields.cend(),
+            [&column](const QString& name) { return name.compare(column.Name, Qt::CaseInsensitive) == 0; });
+        required.append({ &column, field == fields.cend() ? -1 : field - fields.cbegin() });
+    }
     QStringList names, marks;
     for (int i = 0; i < fields.size(); ++i) {
         names << zdb::BracketName(fields[i]);
         marks << QStringLiteral(":p%1").arg(i);
     }
     const QString bracketed = zdb::BracketName(table);
-    const QString sql = fields.isEmpty()
-        ? QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" DEFAULT VALUES")
-        : QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" (") + names.join(QStringLiteral(", "))
-            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    const QString sql = QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" (")
+        + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
 
     TImportReader reader(file, format);
     QStringList parts;
@@ -138,12 +154,20 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
             for (const TTarget& target : targets) {
                 const QString& part = target.Column < parts.size() ? parts.at(target.Column) : missing;
                 QVariant& stored = values[target.Field];
+                if (part.isEmpty()) {
+                    stored = QVariant(); // no value, as the export writes a null
+                    continue;
+                }
                 const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
                 if (result != zdb::TConversion::Ok)
                     RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
                 if (target.Password)
                     stored = StoredUserPassword(stored);
             }
+            for (const auto& [column, field] : required)
+                if (field < 0 || values[field].toString().isEmpty())
+                    RaiseAtLine(reader.Line(), QString(),
+                        Language.SectionText("frmForm", "msgRequired").arg(column->Caption));
             for (int i = 0; i < fields.size(); ++i)
                 insert.BindAt(i, values[i]); // :p0, :p1... in order
             try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "FormDesign.h"
 #include "ImportText.h"
 
 #include <QString>
@@ -32,9 +33,17 @@ private:
 // The fields the manual mapping offers: the table's fields in order but "ID".
 QStringList MappableFields(const QStringList& fields);
 
+// A column that no record may leave empty, with the caption that the refusal names.
+struct TRequiredColumn {
+    QString Name, Caption;
+};
+// The required fields of a form, as its post checks them.
+QList<TRequiredColumn> RequiredColumns(const TFormDesign& form);
+
 // Adds the records of a text or CSV file to a table of the data database, in one transaction
 // with the emptying: any failure rolls back and leaves the table as it was, and its message
-// names the line, the field and the cause ("line 3, QTY: ...").
+// names the line, the field and the cause ("line 3, QTY: ..."). An empty part of a line, or
+// one the line lacks, is stored as null. A mapping without a column is refused.
 class TTableImport {
 public:
     explicit TTableImport(zdb::TConnection& data);
@@ -43,6 +52,8 @@ public:
     // The users form's password column (UserPasswordColumn) when `table` is its table: values
     // imported into it are stored as StoredUserPassword gives them.
     QString PasswordColumn;
+    // Columns that a record leaving them empty stops the import at ("msgRequired").
+    QList<TRequiredColumn> Required;
 
     // The number of records added.
     qint64 Import(const QString& fileName, TImportFormat format, const QString& table, const TImportMapping& mapping,

@@ -36,10 +36,10 @@ void WriteApplicationDatabase(const QString& fileName, const QList<TFormDef>& fo
         const qint64 id = connection.LastInsertId();
         int fieldOrder = 0;
         for (const TFieldDef& field : form.Fields)
-            connection.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, NORDER, FIELD_NAME, CAPTION, FIELD_TYPE, AUNIQUE) "
-                               "VALUES (:F, :N, :NAME, :NAME, :TYPE, :U)",
+            connection.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, NORDER, FIELD_NAME, CAPTION, FIELD_TYPE, AUNIQUE, "
+                               "REQUIRED) VALUES (:F, :N, :NAME, :NAME, :TYPE, :U, :R)",
                 { { "F", id }, { "N", ++fieldOrder }, { "NAME", field.Name }, { "TYPE", field.Type },
-                    { "U", field.Unique ? -1 : 0 } });
+                    { "U", field.Unique ? -1 : 0 }, { "R", field.Required ? -1 : 0 } });
     }
     connection.Close();
 }

@@ -4,11 +4,12 @@
 #include <QString>
 #include <QVariantMap>
 
-// A field of a designed form: name, FIELD_TYPE and the unique flag.
+// A field of a designed form: name, FIELD_TYPE, the unique and the required flags.
 struct TFieldDef {
     QString Name;
     int Type;
     bool Unique = false;
+    bool Required = false;
 };
 
 struct TFormDef {

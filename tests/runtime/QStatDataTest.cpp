@@ -56,12 +56,16 @@ TEST_F(QStatData, ValuesAreGroupedWithoutRegardToCaseButWithAccents)
     EXPECT_EQ(slices[2], (TStatSlice { "Geneve", 1 }));
 }
 
-TEST_F(QStatData, NullsMakeOneSliceWithAnEmptyLabel)
+// A null and an empty text show alike: one slice, in its place in every order.
+TEST_F(QStatData, NullsAndEmptyTextsMakeOneSliceWithAnEmptyLabel)
 {
     fApp.AddTowns({ QVariant(), QVariant(), QVariant() });
     EXPECT_EQ(Slices(4), (QList<TStatSlice> { { "", 3 } }));
-    fApp.AddTowns({ "Lyon" });
-    EXPECT_EQ(Slices(4), (QList<TStatSlice> { { "", 3 }, { "Lyon", 1 } }));
+    fApp.AddTowns({ "Lyon", "Lyon", "Lyon", "Lyon", "", "" });
+    EXPECT_EQ(Slices(1), (QList<TStatSlice> { { "", 5 }, { "Lyon", 4 } }));
+    EXPECT_EQ(Slices(2), (QList<TStatSlice> { { "Lyon", 4 }, { "", 5 } }));
+    EXPECT_EQ(Slices(3), (QList<TStatSlice> { { "Lyon", 4 }, { "", 5 } }));
+    EXPECT_EQ(Slices(4), (QList<TStatSlice> { { "", 5 }, { "Lyon", 4 } }));
 }
 
 TEST_F(QStatData, GroupingFieldsComeInTheirOrderAndAGoneOneCountsNothing)

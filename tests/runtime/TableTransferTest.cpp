@@ -2,6 +2,7 @@
 #include "Cp1252.h"
 #include "DatabaseCopy.h"
 #include "Errors.h"
+#include "FormDesign.h"
 #include "FormFixture.h"
 #include "ImportText.h"
 #include "TableExport.h"
@@ -76,7 +77,8 @@ protected:
             "[frmExport]\nmsgTargetIsOpenFile=%1 is open\nmsgCannotWrite=cannot write %1\n"
             "msgMSACCESSAbortExport=copy failed\nmsgMSACCESSFileOutBusy=%1 busy\n"
             "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
-            "msgInvalidValue=bad %1 for %2\nmsgRecordTooLong=line %1 over %2\n"
+            "msgInvalidValue=bad %1 for %2\nmsgRecordTooLong=line %1 over %2\nmsgNoColumnMapped=no column\n"
+            "[frmForm]\nmsgRequired=%1 required\n"
             "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
         Language.SetFileName(fApp.Dir.Path("transfer.lng"));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -97,15 +99,17 @@ protected:
         TTableExport exporter(fApp.Data, { fApp.Data.DataSource(), fApp.Design.DataSource() });
         return exporter.Export(tables, Path(name), format);
     }
-    // Every column but the key, as text, row by row.
+    // Every column but the key, as text ("<null>" for a null), row by row.
     QList<QStringList> Table(const QString& table, zdb::TConnection& connection)
     {
         QList<QStringList> rows;
         zdb::TStatement select = connection.Prepare("SELECT * FROM [" + table + "] ORDER BY ID");
         while (select.Next()) {
             QStringList row;
-            for (int i = 1; i < select.ColumnCount(); ++i)
-                row << select.StoredValue(i).toString();
+            for (int i = 1; i < select.ColumnCount(); ++i) {
+                const QVariant value = select.StoredValue(i);
+                row << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            }
             rows << row;
         }
         return rows;
@@ -184,8 +188,8 @@ TEST_F(TableTransfer, EveryKindComesBackEqualThroughCsvAndText)
         QList<QStringList> expected = before;
         if (format == TExportFormat::Text)
             expected[0][5] = "first second; \"quoted\""; // a text line has no room for a break
-        expected[1][5] = ""; // an empty value comes back as an empty text
-        EXPECT_EQ(Table("ORDERS"), expected) << name;
+        EXPECT_EQ(expected[1][5], "<null>");
+        EXPECT_EQ(Table("ORDERS"), expected) << name; // a null comes back as a null
     }
 }
 
@@ -446,7 +450,7 @@ TEST_F(TableTransfer, TwoColumnsOfOneNameMapByTheirPositions)
     mapping.SetTarget(0, "CITY");
     mapping.SetTarget(1, "NAME");
     EXPECT_EQ(TTableImport(fApp.Data).Import(Path("in.csv"), TImportFormat::Csv, "CLIENTS", mapping, true), 1);
-    EXPECT_EQ(Table("CLIENTS"), QList<QStringList>({ { "second", "first", "" } }));
+    EXPECT_EQ(Table("CLIENTS"), QList<QStringList>({ { "second", "first", "<null>" } }));
 }
 
 TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
@@ -480,5 +484,37 @@ TEST_F(TableTransfer, AQuotedNameOfATableIsImportedAndAnEmptyLineAddsAnEmptyReco
     TImportMapping mapping({ "LOGIN", "PASSWORD" });
     mapping.Auto({ "ID", "LOGIN", "PASSWORD" });
     EXPECT_EQ(TTableImport(fApp.Data).Import(Path("empty.txt"), TImportFormat::Text, "USERS", mapping, true), 3);
-    EXPECT_EQ(Table("USERS"), QList<QStringList>({ { "x", "y" }, { "", "" }, { "z", "" } }));
+    EXPECT_EQ(Table("USERS"), QList<QStringList>({ { "x", "y" }, { "<null>", "<null>" }, { "z", "<null>" } }));
+}
+
+// With no column to import, or at a record that leaves a required field of the form empty
+// (its column empty, or no column for it), nothing is written and the message names the line.
+TEST_F(TableTransfer, NoColumnOrAnEmptyRequiredFieldWritesNothingAndNamesTheLine)
+{
+    fApp.SetField("CLIENTS", "NAME", { { "REQUIRED", -1 }, { "CAPTION", "Name" } });
+    fApp.SetField("CLIENTS", "CITY", { { "REQUIRED", -1 }, { "CAPTION", "City" } });
+    fApp.SetField("CLIENTS", "PHOTO", { { "REQUIRED", -1 } }); // a picture has no such setting
+    const QList<QStringList> before = Table("CLIENTS");
+    fApp.Dir.WriteFile("in.txt", "NAME\tCITY\nBob\tNice\n\tPau\n");
+    TTableImport import(fApp.Data);
+    import.Required = RequiredColumns(ReadFormDesign(fApp.Design, fApp.FormId("CLIENTS")));
+    TImportMapping mapping({ "NAME", "CITY" });
+    const struct {
+        QStringList Targets;
+        QString Error;
+    } cases[] = {
+        { { "", "" }, "no column" },
+        { { "NAME", "CITY" }, "Line 3: Name required" },
+        { { "", "CITY" }, "Line 2: Name required" },
+        { { "NAME", "" }, "Line 2: City required" },
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i)
+            mapping.SetTarget(i, c.Targets[i]);
+        EXPECT_EQ(ErrorOf([&] { import.Import(Path("in.txt"), TImportFormat::Text, "CLIENTS", mapping, true); }), c.Error);
+        EXPECT_EQ(Table("CLIENTS"), before);
+    }
+    fApp.Dir.WriteFile("in.txt", "NAME\tCITY\nBob\tNice\n");
+    mapping.Auto({ "ID", "NAME", "CITY", "PHOTO" });
+    EXPECT_EQ(import.Import(Path("in.txt"), TImportFormat::Text, "CLIENTS", mapping, true), 1);
 }

@@ -38,11 +38,13 @@ protected:
             "[frmExport]\ncbxFormat.Items=Text\\nCsv\\nExcel\\nCopy\nmsgEndExport=exported\nmsgUnmapped=%1 unmapped\n"
             "msgNotGranted=export refused\nmsgFilter=%1 (*.%2)\nmsgTargetIsOpenFile=%1 is open\n"
             "[frmImport]\ncbxFormat.Items=Text\\nCsv\nImportCaption=Import\nmsgEndExport=%1 imported\n"
-            "msgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgFilter=%1 (*.%2)\n");
+            "msgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgFilter=%1 (*.%2)\n"
+            "[frmForm]\nmsgRequired=%1 is required\n");
         Language.SetFileName(fDir.Path("test.lng"));
         InstallWidgetTranslation(Language);
         WriteApplicationDatabase(fDir.Path("app.res"),
-            { { "CLIENTS", { { "NAME", 1 }, { "CITY", 1 } } }, { "ORDERS", { { "ITEM", 1 }, { "QTY", 2 } } } });
+            { { "CLIENTS", { { "NAME", 1, false, true }, { "CITY", 1 } } },
+                { "ORDERS", { { "ITEM", 1 }, { "QTY", 2 } } } });
         fMain = std::make_unique<TfrmMain>(&fSplash, QStringList { fDir.Path("app.res") }, fSkins,
             fDir.Path("default.asz"), fErrors);
         fMain->show();
@@ -54,6 +56,18 @@ protected:
     {
         fMain.reset();
         Language.SetFileName(QString());
+    }
+
+    // Shows `dialog` and goes on to its mapping page for the form and the format of those
+    // indexes and the file of the test folder.
+    void ShowMapping(TfrmImport& dialog, int form, int format, const QString& file, bool clearTable = false)
+    {
+        dialog.show();
+        dialog.cbxForm->setCurrentIndex(form);
+        dialog.cbxFormat->setCurrentIndex(format);
+        dialog.edtFileName->Edit->setText(fDir.Path(file));
+        dialog.ckClearTable->setChecked(clearTable);
+        dialog.btnOk->click();
     }
 
     TTestDir fDir;
@@ -166,32 +180,47 @@ TEST_F(TransferWindow, ImportsACsvFileThroughTheMappingPage)
     EXPECT_EQ(read, QStringList({ "Durand/Nice", "Bon; \"vin\"/Pau" }));
 }
 
-TEST_F(TransferWindow, AHeaderAloneOrOneColumnCannotBeImportedAndABadValueChangesNothing)
+// The import waits for a column to import: a header alone never has one, a single column has
+// one once it is mapped.
+TEST_F(TransferWindow, AHeaderAloneCannotBeImportedNorAFileBeforeAColumnIsMapped)
 {
     for (const auto& [content, columns] : { std::pair<QByteArray, int> { "NAME;CITY\n", 0 }, { "NAME\nx\n", 1 } }) {
         fDir.WriteFile("in.csv", content);
         TfrmImport dialog(*fMain);
-        dialog.show();
-        dialog.cbxForm->setCurrentIndex(0);
-        dialog.cbxFormat->setCurrentIndex(1);
-        dialog.edtFileName->Edit->setText(fDir.Path("in.csv"));
-        dialog.btnOk->click();
+        ShowMapping(dialog, 0, 1, "in.csv");
         EXPECT_EQ(dialog.lvColumns->topLevelItemCount(), columns);
         EXPECT_FALSE(dialog.btnOk->isEnabled());
+        dialog.btnAuto->click();
+        EXPECT_EQ(dialog.btnOk->isEnabled(), columns == 1);
+        dialog.btnClear->click();
+        EXPECT_FALSE(dialog.btnOk->isEnabled());
     }
-    fDir.WriteFile("bad.txt", "ITEM\tQTY\na\t1\nb\tx\n");
-    TfrmImport dialog(*fMain);
-    dialog.show();
-    dialog.cbxForm->setCurrentIndex(1);
-    dialog.cbxFormat->setCurrentIndex(0);
-    dialog.edtFileName->Edit->setText(fDir.Path("bad.txt"));
-    dialog.ckClearTable->setChecked(true);
-    dialog.btnOk->click();
-    dialog.btnAuto->click();
-    TModalWatcher boxes;
-    dialog.btnOk->click();
-    ASSERT_EQ(boxes.Texts.size(), 1);
-    EXPECT_TRUE(boxes.Texts[0].startsWith("Line 3, QTY: ")) << boxes.Texts[0].toStdString();
-    EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT ITEM FROM ORDERS").toString(), QString::fromUtf8("Łódź"));
-    EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT COUNT(*) FROM ORDERS").toInt(), 1);
+}
+
+// A bad value, or a record that leaves a required field of the form empty, stops the import
+// naming its line, with the table as it was.
+TEST_F(TransferWindow, ABadValueOrAnEmptyRequiredFieldChangesNothing)
+{
+    const struct {
+        int Form;
+        QByteArray Lines;
+        QString Refusal; // how the message begins
+        QString Table, Column, Kept; // the one row's value
+    } cases[] = {
+        { 0, "NAME\tCITY\nBob\tNice\n\tPau\n", "Line 3: NAME is required", "CLIENTS", "NAME",
+            QString::fromUtf8("Dupré") },
+        { 1, "ITEM\tQTY\na\t1\nb\tx\n", "Line 3, QTY: ", "ORDERS", "ITEM", QString::fromUtf8("Łódź") },
+    };
+    for (const auto& c : cases) {
+        fDir.WriteFile("in.txt", c.Lines);
+        TfrmImport dialog(*fMain);
+        ShowMapping(dialog, c.Form, 0, "in.txt", true);
+        dialog.btnAuto->click();
+        TModalWatcher boxes;
+        dialog.btnOk->click();
+        ASSERT_EQ(boxes.Texts.size(), 1);
+        EXPECT_TRUE(boxes.Texts[0].startsWith(c.Refusal)) << boxes.Texts[0].toStdString();
+        EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT COUNT(*) FROM " + c.Table).toInt(), 1);
+        EXPECT_EQ(fMain->ADOConnectionData.Scalar("SELECT " + c.Column + " FROM " + c.Table).toString(), c.Kept);
+    }
 }
