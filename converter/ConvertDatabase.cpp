@@ -1,6 +1,7 @@
 #include "ConvertDatabase.h"
 
 #include "DumpLines.h"
+#include "Leftovers.h"
 #include "LoadProgress.h"
 #include "ReplaceFile.h"
 #include "SqliteFile.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -83,10 +85,11 @@ QString TemporaryTemplate(const QFileInfo& target)
     return target.absolutePath() + "/." + target.fileName() + ".XXXXXX~";
 }
 
-void RemoveLeftovers(const QFileInfo& target)
+QStringList KilledRunLeftovers(const QFileInfo& target)
 {
     const QString prefix = u'.' + target.fileName() + u'.';
     const QDir dir = target.absoluteDir();
+    QStringList leftovers;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(prefix))
             continue;
@@ -96,8 +99,9 @@ void RemoveLeftovers(const QFileInfo& target)
         const bool temporary = rest.size() == 7 && rest.endsWith(u'~')
             && std::all_of(rest.begin(), rest.end() - 1, [](QChar c) { return c.isLetterOrNumber(); });
         if (temporary)
-            QFile::remove(dir.filePath(name));
+            leftovers << dir.filePath(name);
     }
+    return leftovers;
 }
 
 // The mode a new file gets from the user's default (the umask).
@@ -136,15 +140,17 @@ void BuildDatabase(const QString& folder, const QString& database, bool replace)
     const QFileInfo target(database);
     struct stat old { };
     const bool existed = stat(QFile::encodeName(database).constData(), &old) == 0;
+    RemoveLeftovers(KilledRunLeftovers(target));
     QString work = database;
+    // A fresh file beside the old one, renamed over it only once the run succeeded; held open
+    // meanwhile, so that another run sees it in use.
+    std::unique_ptr<QTemporaryFile> temporary;
     if (replace) {
-        RemoveLeftovers(target);
-        // A fresh file beside the old one, renamed over it only once the run succeeded.
-        QTemporaryFile temporary(TemporaryTemplate(target));
-        if (!temporary.open())
-            throw EConvertError(database, 0, temporary.errorString());
-        work = temporary.fileName();
-        temporary.setAutoRemove(false);
+        temporary = std::make_unique<QTemporaryFile>(TemporaryTemplate(target));
+        if (!temporary->open())
+            throw EConvertError(database, 0, temporary->errorString());
+        work = temporary->fileName();
+        temporary->setAutoRemove(false);
     }
     try {
         {

@@ -1,11 +1,36 @@
 #include "TempFolder.h"
 
+#include "Leftovers.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <unistd.h>
+
+void RemoveEndedTempFolders(const QString& parent)
+{
+    static const QRegularExpression name(QStringLiteral("^zidoruvi-([1-9]\\d*)-[A-Za-z0-9]{6}$"));
+    const QDir dir(parent);
+    QStringList ended;
+    for (const QFileInfo& entry : dir.entryInfoList({ QStringLiteral("zidoruvi-*") }, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(entry.fileName());
+        const QString pid = match.captured(1);
+        if (match.hasMatch() && !entry.isSymLink() && entry.ownerId() == getuid()
+            && pid.toLongLong() != QCoreApplication::applicationPid() && !QFileInfo::exists("/proc/" + pid))
+            ended << entry.absoluteFilePath();
+    }
+    RemoveLeftovers(ended);
+}
 
 QString GetTempDirectory()
 {
-    static QTemporaryDir folder(QDir::tempPath() + "/zidoruvi-XXXXXX");
+    static QTemporaryDir folder([] {
+        const QString parent = QDir::tempPath();
+        RemoveEndedTempFolders(parent);
+        return parent + QStringLiteral("/zidoruvi-%1-XXXXXX").arg(QCoreApplication::applicationPid());
+    }());
     if (!folder.isValid())
         return QDir::tempPath() + '/';
     return folder.path() + '/';

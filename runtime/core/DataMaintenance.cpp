@@ -96,6 +96,8 @@ void TDataMaintenance::Backup(const QString& target)
         } catch (const EZidoError&) {
             Refuse("msgBackupError");
         }
+        QFile held(temp); // open until renamed: another start sees it in use, not left over
+        held.open(QIODevice::ReadOnly);
         CheckCopy(temp, fData.GetTableNames(), true, "msgBackupError");
         if (!fKeepJetForm)
             HideJetDatabase(temp);

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataMaintenance.h"
+#include "Leftovers.h"
 #include "TSqlText.h"
 #include "UDbErrors.h"
 #include "ULang.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using zdb::BracketName;
 
@@ -41,6 +43,22 @@ QString EngineWords(const EZidoError& error)
     if (auto db = dynamic_cast<const zdb::EDatabaseError*>(&error))
         return DbErrorDetails(*db);
     return error.Message();
+}
+
+// The files that a start killed during its backup left beside the data file: the temporary
+// names (TDataMaintenance::TempName) of its backups "<data> <date> <time>[ (n)].bck" and their
+// journals.
+QStringList StartBackupLeftovers(const QString& dataFile)
+{
+    const QFileInfo data(dataFile);
+    const QRegularExpression name(u'^' + QRegularExpression::escape(u'.' + data.completeBaseName() + u' ')
+        + QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?\.bck\.part~(-journal)?$)"));
+    QStringList leftovers;
+    const QDir dir = data.absoluteDir();
+    for (const QString& file : dir.entryList({ QStringLiteral(".*.part~*") }, QDir::Files | QDir::Hidden))
+        if (name.match(file).hasMatch())
+            leftovers << dir.filePath(file);
+    return leftovers;
 }
 
 } // namespace
@@ -100,6 +118,7 @@ void TdmDBUpdate::UpdateDatabase()
 {
     fStatements.clear();
     fBackupFile.clear();
+    RemoveLeftovers(StartBackupLeftovers(fData.DataSource()));
     if (!QFileInfo::exists(fData.DataSource()))
         CreateMSAccessDatabase(fData.DataSource());
     fData.Open();

@@ -34,7 +34,8 @@ public:
     // The backup stays in Jet form (the developer's conveniences are in force).
     bool KeepJetForm = false;
 
-    // Creates the data file (the data connection's Data Source) when missing, then SyncTables.
+    // Removes what a start killed during its backup left beside the data file (the connection's
+    // Data Source), creates the file when missing, then SyncTables.
     void UpdateDatabase();
     void SyncTables();
 

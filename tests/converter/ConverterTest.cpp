@@ -243,6 +243,52 @@ TEST_F(TConverterTest, ReplacingKeepsTheModeAndRemovesLeftovers)
         (QStringList { ".app.res.Ab12Cd", ".app.res.Ab1~", ".app.res.backup", "app.res" }));
 }
 
+// A run with /F that is killed leaves its temporary database; the next run, with /F or not,
+// removes it, but never the temporary database of a run still going.
+TEST_F(TConverterTest, TheNextRunRemovesTheFileOfAKilledOneNotOfARunningOne)
+{
+    QByteArray big = "A\tB\r\n";
+    for (int i = 0; i < 3000000; ++i)
+        big += "row\t" + QByteArray::number(i) + "\r\n";
+    fDir.WriteFile("big/T.dbtext", big);
+    Dump("S.dbtext", "A\r\n1\r\n");
+    const auto temporaries = [&] {
+        return QDir(fDir.Path()).entryList({ ".app.res.*~*" }, QDir::Files | QDir::Hidden); // journals too
+    };
+    // the temporary database of a run that has just made it
+    const auto startBig = [&](QProcess& run) {
+        const QStringList before = temporaries();
+        QString made;
+        run.setWorkingDirectory(fDir.Path());
+        run.start(StagePath("Zuvurazi"), { "big", "app.res", "/F" });
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const QString& name : temporaries())
+                if (name.endsWith('~') && !before.contains(name))
+                    made = name;
+            return !made.isEmpty();
+        }));
+        return made;
+    };
+    QProcess killed;
+    const QString left = startBig(killed);
+    WaitUntil([&] { return temporaries().contains(left + "-journal"); }, 2000);
+    killed.kill();
+    killed.waitForFinished();
+    QProcess running;
+    const QString live = startBig(running);
+
+    ASSERT_EQ(Run({ "data", "app.res" }).ExitCode, 0);
+    for (const QString& name : temporaries())
+        EXPECT_TRUE(name.startsWith(live)) << name.toStdString();
+    EXPECT_TRUE(temporaries().contains(live));
+    EXPECT_EQ(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished();
+    ASSERT_EQ(Run({ "data", "app.res", "/F" }).ExitCode, 0);
+    EXPECT_TRUE(temporaries().isEmpty());
+    EXPECT_EQ(Rows(Db(), "S"), QStringList { "1" });
+}
+
 TEST(LoadProgress, QuietFirstSecondThenAtMostFourTimesASecond)
 {
     qint64 now = 0;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -281,6 +282,54 @@ TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
 
     other.kill();
     other.waitForFinished();
+}
+
+// A killed program leaves its private temporary folder, a start killed during its backup the
+// backup's temporary copy beside the data file: the next start removes both kinds whatever
+// their age, but nothing that only looks alike, nor the copy of a backup still being made.
+TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    const QString temp = fDir.Path("tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const auto start = [&](QProcess& process) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("TMPDIR", temp);
+        process.setProcessEnvironment(environment);
+        process.start(StagePath("Veruvira"), { fDir.Path("app.res") });
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(WaitUntil([&] { return zdb::TConnection::IsFileInUse(fDir.Path("app.db")); }, 20000))
+            << process.readAllStandardError().toStdString();
+        return QDir(temp).entryList({ QStringLiteral("zidoruvi-%1-*").arg(process.processId()) }, QDir::Dirs);
+    };
+    QProcess killed;
+    const QStringList killedFolder = start(killed);
+    ASSERT_EQ(killedFolder.size(), 1);
+    killed.kill();
+    killed.waitForFinished();
+
+    const QStringList left { ".app 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31 10-00-00 (2).bck.part~",
+        ".app 2020-01-31 10-00-00.bck.part~-journal" };
+    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part~", ".other 2020-01-31 10-00-00.bck.part~",
+        ".app 2020-01-31.bck.part~", ".app 2021-02-28 11-00-00.bck.part~" };
+    for (const QString& name : left + alike) {
+        fDir.WriteFile(name, "a copy");
+        QFile file(fDir.Path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime(QDate(2020, 1, 31), QTime(10, 0)), QFileDevice::FileModificationTime);
+    }
+    const TFileHolder backingUp(fDir.Path(alike.last()), fDir.Path()); // another start's backup
+    QProcess next;
+    const QStringList nextFolder = start(next);
+    EXPECT_EQ(nextFolder.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(temp + '/' + killedFolder[0]));
+    for (const QString& name : left)
+        EXPECT_FALSE(QFileInfo::exists(fDir.Path(name))) << name.toStdString();
+    for (const QString& name : alike)
+        EXPECT_TRUE(QFileInfo::exists(fDir.Path(name))) << name.toStdString();
+    next.kill();
+    next.waitForFinished();
 }
 
 TEST_F(RuntimeWindow, TheDataCommandsAskTheUserAndLeaveTheDataOpen)

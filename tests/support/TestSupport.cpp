@@ -86,6 +86,24 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+TFileHolder::TFileHolder(const QString& file, const QString& folder)
+{
+    fProcess.setWorkingDirectory(folder);
+    fProcess.setStandardInputFile(file);
+    fProcess.start("sleep", { "600" });
+    const QString held = QFileInfo(file).canonicalFilePath();
+    if (!fProcess.waitForStarted() || !WaitUntil([&] {
+            return QFileInfo(QStringLiteral("/proc/%1/fd/0").arg(fProcess.processId())).symLinkTarget() == held;
+        }))
+        throw std::runtime_error("cannot hold " + file.toStdString());
+}
+
+TFileHolder::~TFileHolder()
+{
+    fProcess.kill();
+    fProcess.waitForFinished();
+}
+
 QByteArray TestPng(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -52,3 +52,17 @@ private:
 
 // Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+#include <QProcess>
+
+// Another running process that has `file` open (as its input) and works in `folder`, from its
+// construction, which waits until /proc shows it, to its destruction.
+class TFileHolder {
+public:
+    TFileHolder(const QString& file, const QString& folder);
+    ~TFileHolder();
+    qint64 Pid() const { return fProcess.processId(); }
+
+private:
+    QProcess fProcess;
+};
