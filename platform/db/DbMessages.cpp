@@ -123,6 +123,11 @@ QString BadArgument(const QString& function)
     return QStringLiteral("Argument incorrect pour %1.").arg(function);
 }
 
+QString Overflow(const QString& function)
+{
+    return QStringLiteral("Dépassement de capacité dans %1.").arg(function);
+}
+
 QString Damaged(const QString& fileName)
 {
     return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);

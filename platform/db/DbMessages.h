@@ -30,6 +30,7 @@ QString BadDate(const QString& text);
 QString WrongArgumentCount(const QString& function);
 QString DivisionByZero();
 QString BadArgument(const QString& function);
+QString Overflow(const QString& function);
 QString Damaged(const QString& fileName);
 
 } // namespace zdb::DbMessages

@@ -379,7 +379,7 @@ TExprKind KindOf(JetFunctions::TResultKind kind)
 
 QString JetCall(const char* jetName, const QString& arguments)
 {
-    return JetFunctions::SqlName(QString::fromLatin1(jetName)) + u'(' + arguments + u')';
+    return JetFunctions::WrittenSqlName(jetName) + u'(' + arguments + u')';
 }
 
 } // namespace
@@ -455,14 +455,13 @@ TExpr TSqlWriter::Cast()
         return {lead, JetCall("CDATE", x), TExprKind::Date};
     if (type.SqlType == QLatin1String("BIT"))
         return {lead, JetCall("CBOOL", x), TExprKind::Number};
-    if (type.SqlType == QLatin1String("CURRENCY")) // four decimals, as Jet keeps money
-        return {lead, JetCall("ROUND", JetCall("CDBL", x) + QLatin1String(", 4")), TExprKind::Number};
-    if (type.SqlType == QLatin1String("DOUBLE") || type.SqlType == QLatin1String("REAL")
-        || type.SqlType == QLatin1String("NUMERIC"))
-        return {lead, JetCall("CDBL", x), TExprKind::Number};
     if (type.SqlType == QLatin1String("BLOB"))
         return {lead, QLatin1String("CAST(") + x + QLatin1String(" AS BLOB)")};
-    return {lead, JetCall("CLNG", x), TExprKind::Number};
+    static const QHash<QString, const char*> numbers = {
+        {"CURRENCY", "CCUR"}, {"DOUBLE", "CDBL"}, {"NUMERIC", "CDBL"}, {"REAL", "CSNG"},
+        {"SMALLINT", "CINT"}, {"TINYINT", "CBYTE"},
+    };
+    return {lead, JetCall(numbers.value(type.SqlType, "CLNG"), x), TExprKind::Number};
 }
 
 TExpr TSqlWriter::Extract()

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace zdb::JetFunctions {
@@ -371,14 +372,53 @@ ZFN(Format)
     ResultText(ctx, JetFormat::Format(value, argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? Text(argv[1]) : QString()));
 }
 
-ZFN(CStr) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0])); }
-ZFN(CDbl) { NULL_IN_NULL_OUT sqlite3_result_double(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT ? Val(Text(argv[0])) : sqlite3_value_double(argv[0])); }
-ZFN(CLng)
+// A half goes to the even neighbour, as Jet rounds.
+double RoundHalfEven(double x, qint64 decimals)
 {
-    NULL_IN_NULL_OUT
-    const double d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? Val(Text(argv[0])) : sqlite3_value_double(argv[0]);
-    sqlite3_result_int64(ctx, sqlite3_int64(std::nearbyint(d))); // halves to even, as Jet rounds
+    if (decimals > 15 || !std::isfinite(x))
+        return x;
+    const double scale = std::pow(10.0, double(decimals));
+    const double v = x * scale, below = std::floor(v);
+    // a product that misses the half by a rounding error of its own is still a half
+    const bool half = std::fabs(v - below - 0.5) <= 1e-9 * std::max(1.0, std::fabs(v));
+    const double rounded = half ? (std::fmod(below, 2.0) == 0 ? below : below + 1) : std::round(v);
+    return rounded / scale;
 }
+
+// Jet's conversions to a type with a range: the value as the type keeps it (whole numbers and
+// money rounded halves to even), or an overflow error naming the function beyond the range.
+struct TConversion {
+    const char* Name;
+    double Min, Max;
+    int Decimals; // -1: kept as it is
+};
+
+constexpr TConversion ToInteger{"CINT", -32768, 32767, 0}, ToLong{"CLNG", -2147483648.0, 2147483647, 0},
+    ToByte{"CBYTE", 0, 255, 0}, ToCurrency{"CCUR", -922337203685477.5808, 922337203685477.5807, 4},
+    ToSingle{"CSNG", -3.402823466e38, 3.402823466e38, -1},
+    ToDouble{"CDBL", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), -1};
+
+void ResultConverted(sqlite3_context* ctx, sqlite3_value* v, const TConversion& c)
+{
+    double d = sqlite3_value_type(v) == SQLITE_TEXT ? Val(Text(v)) : sqlite3_value_double(v);
+    if (c.Decimals == 0)
+        d = std::nearbyint(d);
+    else if (c.Decimals > 0)
+        d = RoundHalfEven(d, c.Decimals);
+    if (!(d >= c.Min && d <= c.Max))
+        return ResultError(ctx, DbMessages::Overflow(QLatin1String(c.Name)));
+    if (c.Decimals == 0)
+        return sqlite3_result_int64(ctx, sqlite3_int64(d));
+    sqlite3_result_double(ctx, d);
+}
+
+ZFN(CStr) { NULL_IN_NULL_OUT ResultText(ctx, Text(argv[0])); }
+ZFN(CDbl) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToDouble); }
+ZFN(CSng) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToSingle); }
+ZFN(CCur) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToCurrency); }
+ZFN(CLng) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToLong); }
+ZFN(CInt) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToInteger); }
+ZFN(CByte) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToByte); }
 ZFN(CBool) { NULL_IN_NULL_OUT sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0); }
 ZFN(CDate)
 {
@@ -406,15 +446,7 @@ ZFN(Round)
     const qint64 decimals = argc > 1 ? CountArg(argv[1]) : 0;
     if (decimals < 0)
         return ResultError(ctx, DbMessages::BadArgument(QStringLiteral("ROUND")));
-    const double x = sqlite3_value_double(argv[0]);
-    if (decimals > 15 || !std::isfinite(x))
-        return sqlite3_result_double(ctx, x);
-    const double scale = std::pow(10.0, double(decimals));
-    const double v = x * scale, below = std::floor(v);
-    // a product that misses the half by a rounding error of its own is still a half
-    const bool half = std::fabs(v - below - 0.5) <= 1e-9 * std::max(1.0, std::fabs(v));
-    const double rounded = half ? (std::fmod(below, 2.0) == 0 ? below : below + 1) : std::round(v);
-    sqlite3_result_double(ctx, rounded / scale);
+    sqlite3_result_double(ctx, RoundHalfEven(sqlite3_value_double(argv[0]), decimals));
 }
 ZFN(Int) { NULL_IN_NULL_OUT ResultNumber(ctx, std::floor(sqlite3_value_double(argv[0]))); }
 ZFN(Fix) { NULL_IN_NULL_OUT ResultNumber(ctx, std::trunc(sqlite3_value_double(argv[0]))); }
@@ -520,6 +552,7 @@ struct TFunctionDef {
     TFunction Function;
     bool Deterministic;
     TResultKind Result;
+    bool Named = true; // false: written for CAST only, Jet SQL has no such function
 };
 
 constexpr TResultKind Any = TResultKind::Any, Number = TResultKind::Number, Date = TResultKind::Date;
@@ -541,11 +574,13 @@ const TFunctionDef Functions[] = {
     {"DATEPART", 2, 2, DatePart, true, Number}, {"DATESERIAL", 3, 3, DateSerial, true, Date},
     {"FORMAT", 1, 2, Format, true, Any},       {"CSTR", 1, 1, CStr, true, Any},
     {"CDBL", 1, 1, CDbl, true, Number},        {"CLNG", 1, 1, CLng, true, Number},
-    {"CINT", 1, 1, CLng, true, Number},        {"CBOOL", 1, 1, CBool, true, Number},
+    {"CINT", 1, 1, CInt, true, Number},        {"CBOOL", 1, 1, CBool, true, Number},
     {"CDATE", 1, 1, CDate, true, Date},        {"INT", 1, 1, Int, true, Number},
     {"FIX", 1, 1, Fix, true, Number},          {"SGN", 1, 1, Sgn, true, Number},
     {"STR", 1, 1, Str, true, Any},             {"SPACE", 1, 1, Space, true, Any},
     {"ROUND", 1, 2, Round, true, Number},
+    {"CBYTE", 1, 1, CByte, true, Number, false}, {"CSNG", 1, 1, CSng, true, Number, false},
+    {"CCUR", 1, 1, CCur, true, Number, false},
 };
 
 // SQLite's own functions that give numbers.
@@ -572,10 +607,19 @@ QString SqlName(const QString& upperName)
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> h;
         for (const TFunctionDef& f : Functions)
-            h.insert(QString::fromLatin1(f.JetName), SqlNameOf(f.JetName));
+            if (f.Named)
+                h.insert(QString::fromLatin1(f.JetName), SqlNameOf(f.JetName));
         return h;
     }();
     return names.value(upperName);
+}
+
+QString WrittenSqlName(const char* jetName)
+{
+    for (const TFunctionDef& f : Functions)
+        if (std::strcmp(f.JetName, jetName) == 0)
+            return SqlNameOf(f.JetName);
+    return {};
 }
 
 void Register(sqlite3* db)
@@ -599,7 +643,8 @@ TResultKind ResultKindOf(const QString& upperName)
     static const QHash<QString, TResultKind> kinds = [] {
         QHash<QString, TResultKind> h;
         for (const TFunctionDef& f : Functions)
-            h.insert(QString::fromLatin1(f.JetName), f.Result);
+            if (f.Named)
+                h.insert(QString::fromLatin1(f.JetName), f.Result);
         for (const QString& name : NumberFunctions())
             h.insert(name, TResultKind::Number);
         return h;
@@ -617,7 +662,8 @@ QStringList JetNames()
 {
     QStringList names;
     for (const TFunctionDef& f : Functions)
-        names << QString::fromLatin1(f.JetName);
+        if (f.Named)
+            names << QString::fromLatin1(f.JetName);
     return names;
 }
 

@@ -17,6 +17,10 @@ void Register(sqlite3* db);
 // is left as written (COUNT, SUM, ABS...).
 QString SqlName(const QString& upperName);
 
+// The SQLite name of a function that the translator writes itself (CAST as CLNG, EXTRACT as
+// YEAR...), CBYTE, CSNG and CCUR too, which Jet SQL does not call by name.
+QString WrittenSqlName(const char* jetName);
+
 // The Jet name behind an SQLite name of this layer (jet_mid -> MID); empty for any other.
 QString JetNameOf(const QString& sqlName);
 

@@ -132,3 +132,32 @@ TEST_F(JetRules, ADateComparedWithATextReadsTheTextAsADate)
     f.Run({"ALTER TABLE T_DAY ALTER COLUMN D DATETIME"});
     EXPECT_EQ(f.StoredRows(day), QStringList{"1"});
 }
+
+TEST_F(JetRules, AConversionBeyondItsTypesRangeOverflows)
+{
+    const TCase cases[] = {
+        {"SELECT CINT(32767.4), CINT(-32768.5), CINT('2.5'), CINT(NULL), CLNG(2147483647), CLNG(-2147483648.4)",
+         {"32767|-32768|2|NULL|2147483647|-2147483648"}},
+        {"SELECT CAST(255 AS BYTE), CAST(254.5 AS BYTE), CAST(-0.4 AS BYTE), CAST(2.5 AS SMALLINT), "
+         "CAST(1.23456 AS Currency), CAST(3e38 AS REAL), CDBL('1e300')",
+         {"255|254|0|2|1.2346|3e+38|1e+300"}},
+        {"SELECT CINT(QTY * 1000), CLNG(PRICE * 1e6) FROM T_ITEM WHERE ID = 2", {"7000|6700000"}},
+    };
+    Check(cases);
+    const TErrorCase errors[] = {
+        {"SELECT CINT(40000)", DbMessages::Overflow("CINT")},
+        {"SELECT CINT(32767.5)", DbMessages::Overflow("CINT")},
+        {"SELECT CINT(1e308)", DbMessages::Overflow("CINT")},
+        {"SELECT CINT(QTY * 10000) FROM T_ITEM", DbMessages::Overflow("CINT")},
+        {"SELECT CAST(-32769 AS SMALLINT)", DbMessages::Overflow("CINT")},
+        {"SELECT CLNG(3000000000)", DbMessages::Overflow("CLNG")},
+        {"SELECT CLNG('-2147483648.6')", DbMessages::Overflow("CLNG")},
+        {"SELECT CAST(3e9 AS INTEGER)", DbMessages::Overflow("CLNG")},
+        {"SELECT CAST(256 AS BYTE)", DbMessages::Overflow("CBYTE")},
+        {"SELECT CAST(-1 AS BYTE)", DbMessages::Overflow("CBYTE")},
+        {"SELECT CAST(1e15 AS Currency)", DbMessages::Overflow("CCUR")},
+        {"SELECT CAST(-4e38 AS REAL)", DbMessages::Overflow("CSNG")},
+        {"SELECT CDBL('1e400')", DbMessages::Overflow("CDBL")},
+    };
+    CheckErrors(errors);
+}
