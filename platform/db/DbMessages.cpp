@@ -128,6 +128,11 @@ QString Overflow(const QString& function)
     return QStringLiteral("Dépassement de capacité dans %1.").arg(function);
 }
 
+QString DateOutOfRange(const QString& operation)
+{
+    return QStringLiteral("La date donnée par %1 est hors des années 100 à 9999.").arg(operation);
+}
+
 QString Damaged(const QString& fileName)
 {
     return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);

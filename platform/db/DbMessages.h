@@ -31,6 +31,7 @@ QString WrongArgumentCount(const QString& function);
 QString DivisionByZero();
 QString BadArgument(const QString& function);
 QString Overflow(const QString& function);
+QString DateOutOfRange(const QString& operation);
 QString Damaged(const QString& fileName);
 
 } // namespace zdb::DbMessages

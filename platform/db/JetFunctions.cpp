@@ -105,13 +105,19 @@ QDateTime DateArg(sqlite3_value* v)
     return sqlite3_value_type(v) == SQLITE_TEXT ? JetValues::ParseDate(Text(v)) : QDateTime();
 }
 
-void ResultDate(sqlite3_context* ctx, const QDateTime& d)
+// A date result in its stored form (null for none), or an error naming the function when it
+// lies outside the years 100 to 9999 that Jet holds.
+void ResultDate(sqlite3_context* ctx, const QDateTime& d, const char* function)
 {
-    if (d.isValid())
-        ResultText(ctx, JetValues::DateText(d));
-    else
-        sqlite3_result_null(ctx);
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    if (d.date().year() < 100 || d.date().year() > 9999)
+        return ResultError(ctx, DbMessages::DateOutOfRange(QLatin1String(function)));
+    ResultText(ctx, JetValues::DateText(d));
 }
+
+// A whole-number argument as Jet takes it: rounded, halves to even.
+double WholeArg(sqlite3_value* v) { return std::nearbyint(sqlite3_value_double(v)); }
 
 // Val: the number at the start of the text, blanks ignored; 0 when there is none.
 double Val(const QString& text)
@@ -253,9 +259,9 @@ ZFN(Nz)
     ResultText(ctx, QString());
 }
 ZFN(IsNull) { sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0); }
-ZFN(Now) { ResultDate(ctx, QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec())); }
-ZFN(DateFn) { ResultDate(ctx, QDateTime(QDate::currentDate(), QTime(0, 0))); }
-ZFN(TimeFn) { ResultDate(ctx, QDateTime(QDate(1899, 12, 30), QTime::fromString(QTime::currentTime().toString("HH:mm:ss"), "HH:mm:ss"))); }
+ZFN(Now) { ResultDate(ctx, QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec()), "NOW"); }
+ZFN(DateFn) { ResultDate(ctx, QDateTime(QDate::currentDate(), QTime(0, 0)), "DATE"); }
+ZFN(TimeFn) { ResultDate(ctx, QDateTime(QDate(1899, 12, 30), QTime::fromString(QTime::currentTime().toString("HH:mm:ss"), "HH:mm:ss")), "TIME"); }
 
 template <int Part>
 ZFN(DatePartOf)
@@ -270,41 +276,29 @@ ZFN(DatePartOf)
 }
 
 // Interval codes of DateAdd, DateDiff and DatePart.
-// Days in ten thousand years: a step past it leaves every date Jet can hold.
-constexpr qint64 MaxDays = 3660000;
-
-QDateTime AddInterval(const QDateTime& d, const QString& interval, qint64 n)
-{
-    if (n > MaxDays * 86400 || n < -MaxDays * 86400)
-        return {};
-    const QString i = interval.toLower();
-    const qint64 perUnit = i == "yyyy" ? 366 : i == "q" ? 92 : i == "m" ? 31 : i == "ww" ? 7 : 1;
-    const qint64 divisor = i == "h" ? 24 : i == "n" ? 1440 : i == "s" ? 86400 : 1;
-    if (std::abs(n / divisor) > MaxDays / perUnit)
-        return {};
-    if (i == "yyyy")
-        return d.addYears(int(n));
-    if (i == "q")
-        return d.addMonths(int(3 * n));
-    if (i == "m")
-        return d.addMonths(int(n));
-    if (i == "y" || i == "d" || i == "w")
-        return d.addDays(n);
-    if (i == "ww")
-        return d.addDays(7 * n);
-    if (i == "h")
-        return d.addSecs(3600 * n);
-    if (i == "n")
-        return d.addSecs(60 * n);
-    if (i == "s")
-        return d.addSecs(n);
-    return {};
-}
-
+// DateAdd: years, quarters and months by a whole number (rounded, halves to even), the other
+// intervals by the number as it is, to the nearest second.
 ZFN(DateAdd)
 {
     NULL_IN_NULL_OUT
-    ResultDate(ctx, AddInterval(DateArg(argv[2]), Text(argv[0]), sqlite3_value_int64(argv[1])));
+    const QDateTime d = DateArg(argv[2]);
+    const QString i = Text(argv[0]).toLower();
+    static const QHash<QString, int> months = {{"yyyy", 12}, {"q", 3}, {"m", 1}};
+    static const QHash<QString, int> seconds = {{"y", 86400}, {"d", 86400}, {"w", 86400}, {"ww", 7 * 86400},
+                                                {"h", 3600},  {"n", 60},    {"s", 1}};
+    if (!d.isValid() || (!months.contains(i) && !seconds.contains(i)))
+        return sqlite3_result_null(ctx);
+    const QString function = QStringLiteral("DATEADD");
+    if (months.contains(i)) {
+        const double count = WholeArg(argv[1]) * months.value(i);
+        if (!(std::fabs(count) < 120000)) // ten thousand years
+            return ResultError(ctx, DbMessages::DateOutOfRange(function));
+        return ResultDate(ctx, d.addMonths(int(count)), "DATEADD");
+    }
+    const double step = sqlite3_value_double(argv[1]) * seconds.value(i);
+    if (!(std::fabs(step) < 4e11))
+        return ResultError(ctx, DbMessages::DateOutOfRange(function));
+    JetResults::ResultDateSeconds(ctx, JetValues::DateSeconds(d) + std::llround(step), function);
 }
 
 ZFN(DateDiff)
@@ -354,14 +348,17 @@ ZFN(DatePart)
     sqlite3_result_int(ctx, parts.value(i));
 }
 
+// DateSerial(year, month, day): years 0 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999;
+// months and days beyond their ends carry over.
 ZFN(DateSerial)
 {
     NULL_IN_NULL_OUT
-    const qint64 year = CountArg(argv[0]), month = CountArg(argv[1]), day = CountArg(argv[2]);
-    if (std::abs(year) > MaxDays / 366 || std::abs(month) > MaxDays / 31 || std::abs(day) > MaxDays)
-        return sqlite3_result_null(ctx);
-    const QDate base(int(year), 1, 1);
-    ResultDate(ctx, QDateTime(base.addMonths(int(month) - 1).addDays(day - 1), QTime(0, 0)));
+    const double year = WholeArg(argv[0]), month = WholeArg(argv[1]), day = WholeArg(argv[2]);
+    if (!(std::fabs(year) < 1e5 && std::fabs(month) < 2e6 && std::fabs(day) < 4e7))
+        return ResultError(ctx, DbMessages::DateOutOfRange(QStringLiteral("DATESERIAL")));
+    const int y = int(year) < 0 || int(year) > 99 ? int(year) : int(year) + (year < 30 ? 2000 : 1900);
+    const QDate date = QDate(y, 1, 1).addMonths(int(month) - 1).addDays(qint64(day) - 1);
+    ResultDate(ctx, QDateTime(date, QTime(0, 0)), "DATESERIAL");
 }
 
 ZFN(Format)
@@ -426,8 +423,9 @@ ZFN(CDate)
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) { // a Jet serial number: days, fractions are hours
         const double days = sqlite3_value_double(argv[0]);
-        const QString text = std::fabs(days) < 3e6 ? JetValues::SecondsDateText(std::llround(days * 86400)) : QString();
-        return text.isEmpty() ? sqlite3_result_null(ctx) : ResultText(ctx, text);
+        if (!(std::fabs(days) < 3e6))
+            return ResultError(ctx, DbMessages::DateOutOfRange(QStringLiteral("CDATE")));
+        return JetResults::ResultDateSeconds(ctx, std::llround(days * 86400), QStringLiteral("CDATE"));
     }
     // a text as the interface language reads dates (the stored and ISO forms, its short format),
     // or as a #date# literal; no date is an error, as Jet's conversion fails
@@ -437,7 +435,7 @@ ZFN(CDate)
         d = JetValues::ParseDateLiteral(text);
     if (!d.isValid())
         return ResultError(ctx, DbMessages::BadDate(text));
-    ResultDate(ctx, d);
+    ResultDate(ctx, d, "CDATE");
 }
 // Round(x[, decimals]): a half goes to the even neighbour, as Jet rounds.
 ZFN(Round)
@@ -531,9 +529,9 @@ ZFN(Convert)
         QDateTime date = type == SQLITE_TEXT ? JetValues::ParseDate(Text(argv[0])) : QDateTime();
         if (!date.isValid() && type == SQLITE_TEXT)
             date = JetValues::ParseDateLiteral(Text(argv[0]));
-        if (!date.isValid())
+        if (!date.isValid() || date.date().year() < 100 || date.date().year() > 9999)
             return refuse();
-        return ResultDate(ctx, date);
+        return ResultDate(ctx, date, "CDATE");
     }
     if (type != SQLITE_BLOB)
         return refuse();

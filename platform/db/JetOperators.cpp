@@ -57,14 +57,6 @@ bool DaysArg(sqlite3_value* v, qint64& seconds)
     return true;
 }
 
-void ResultDate(sqlite3_context* ctx, qint64 seconds)
-{
-    const QString text = JetValues::SecondsDateText(seconds);
-    if (text.isEmpty())
-        return sqlite3_result_null(ctx);
-    ResultText(ctx, text);
-}
-
 // Sum or difference of two numbers as SQLite gives it: integers while they fit.
 void ResultArithmetic(sqlite3_context* ctx, const TNumber& a, const TNumber& b, bool subtract)
 {
@@ -85,11 +77,12 @@ void DateArithmetic(sqlite3_context* ctx, sqlite3_value** argv, bool subtract)
             return ResultText(ctx, JetValues::Text(argv[0]) + JetValues::Text(argv[1])); // Jet joins two texts
         return ResultArithmetic(ctx, NumberArg(argv[0]), NumberArg(argv[1]), subtract);
     }
+    const QString op = subtract ? QStringLiteral("-") : QStringLiteral("+");
     if ((!dateA && !DaysArg(argv[0], a)) || (!dateB && !DaysArg(argv[1], b)))
-        return sqlite3_result_null(ctx);
+        return ResultError(ctx, DbMessages::DateOutOfRange(op));
     if (subtract && dateA && dateB)
         return ResultNumber(ctx, double(a - b) / 86400);
-    ResultDate(ctx, subtract ? a - b : a + b);
+    JetResults::ResultDateSeconds(ctx, subtract ? a - b : a + b, op);
 }
 
 void AddFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)

@@ -1,5 +1,8 @@
 #include "JetResults.h"
 
+#include "DbMessages.h"
+#include "JetValues.h"
+
 #include <QByteArray>
 #include <cmath>
 #include <sqlite3.h>
@@ -32,6 +35,14 @@ void ResultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_int64(ctx, sqlite3_int64(d));
     else
         sqlite3_result_double(ctx, d);
+}
+
+void ResultDateSeconds(sqlite3_context* ctx, qint64 seconds, const QString& operation)
+{
+    const QString text = JetValues::SecondsDateText(seconds);
+    if (text.isEmpty())
+        return ResultError(ctx, DbMessages::DateOutOfRange(operation));
+    ResultText(ctx, text);
 }
 
 } // namespace zdb::JetResults

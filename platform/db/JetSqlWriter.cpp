@@ -233,7 +233,7 @@ QString TSqlWriter::Token(const TToken& t)
     case TTokenKind::Number: text = t.Text; break;
     case TTokenKind::Date: {
         const QDateTime d = JetValues::ParseDateLiteral(t.Text);
-        if (!d.isValid())
+        if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text));
         text = QuoteString(JetValues::DateText(d));
         break;

@@ -15,8 +15,15 @@
 namespace zdb::JetValues {
 
 namespace {
+
 const QDate ZeroDate(1899, 12, 30);
+
+qint64 Seconds(QDate date, QTime time)
+{
+    return (date.toJulianDay() - ZeroDate.toJulianDay()) * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
+
+} // namespace
 
 QString DateText(const QDateTime& value)
 {
@@ -69,9 +76,11 @@ bool DateSeconds(const QString& text, qint64& seconds)
     QTime time;
     if (!ParseStoredDate(text, date, time))
         return false;
-    seconds = (date.toJulianDay() - ZeroDate.toJulianDay()) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    seconds = Seconds(date, time);
     return true;
 }
+
+qint64 DateSeconds(const QDateTime& value) { return Seconds(value.date(), value.time()); }
 
 QString SecondsDateText(qint64 seconds)
 {

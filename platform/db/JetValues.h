@@ -20,6 +20,7 @@ bool ParseStoredDate(const QString& text, QDate& date, QTime& time);
 // Dates as Jet reckons with them: seconds from 1899-12-30 00:00:00, its day 0. The stored
 // form only; false for any other text.
 bool DateSeconds(const QString& text, qint64& seconds);
+qint64 DateSeconds(const QDateTime& value);
 // The stored form of such a count; empty outside the years 100 to 9999 that Jet holds.
 QString SecondsDateText(qint64 seconds);
 

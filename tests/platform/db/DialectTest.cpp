@@ -177,10 +177,11 @@ TEST(Dialect, CountArgumentsAreReadWholeAndClamped)
         {"SELECT MID('abc', 9), MID('abc', 2, -1), MID('abc', -4294967296)", {"||abc"}},
         {"SELECT LEN(SPACE(3)), LEN(SPACE(-2))", {"3|0"}},
         {"SELECT INSTR(4294967298, 'abcb', 'b'), INSTR(9, 'abc', 'c')", {"0|0"}},
-        {"SELECT DATEADD('yyyy', 4294967298, #2000-01-01#), DATESERIAL(4294967298, 1, 1)", {"NULL|NULL"}},
     };
     for (const TQueryCase& c : cases)
         EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+    for (const char* sql : {"SELECT DATEADD('yyyy', 4294967298, #2000-01-01#)", "SELECT DATESERIAL(4294967298, 1, 1)"})
+        EXPECT_TRUE(ErrorOf([&] { f.Rows(sql); }).Message().contains("9999")) << sql; // beyond the years Jet holds
     for (const char* sql : {"SELECT LEN(SPACE(4294967299))", "SELECT LEN(SPACE(2147483648))", "SELECT SPACE(2000000000)"})
         EXPECT_TRUE(ErrorOf([&] { f.Rows(sql); }).Message().startsWith("string or blob too big")) << sql;
 }

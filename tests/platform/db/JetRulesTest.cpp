@@ -161,3 +161,41 @@ TEST_F(JetRules, AConversionBeyondItsTypesRangeOverflows)
     };
     CheckErrors(errors);
 }
+
+// Every date that an operation gives lies in the years 100 to 9999; DATEADD adds whole years,
+// quarters and months (rounded) and the other intervals with their fractions.
+TEST_F(JetRules, DatesStayWithinTheYearsJetHolds)
+{
+    const TCase cases[] = {
+        {"SELECT #9999-12-30# + 1, #0100-01-02# - 1, DATEADD('d', 1, #9999-12-30#), DATEADD('yyyy', -1924, #2024-01-01#)",
+         {"9999-12-31 00:00:00|0100-01-01 00:00:00|9999-12-31 00:00:00|0100-01-01 00:00:00"}},
+        {"SELECT DATEADD('h', 1.5, DUE), DATEADD('n', 2.5, DUE), DATEADD('d', 0.25, DUE), DATEADD('s', 0.4, DUE) "
+         "FROM T_ITEM WHERE ID = 1",
+         {"2024-01-31 01:30:00|2024-01-31 00:02:30|2024-01-31 06:00:00|2024-01-31 00:00:00"}},
+        {"SELECT DATEADD('m', 1.5, DUE), DATEADD('m', 2.5, DUE), DATEADD('q', 1, DUE), DATEADD('yyyy', 0.4, DUE), "
+         "DATEADD('ww', -1, DUE) FROM T_ITEM WHERE ID = 1",
+         {"2024-03-31 00:00:00|2024-03-31 00:00:00|2024-04-30 00:00:00|2024-01-31 00:00:00|2024-01-24 00:00:00"}},
+        {"SELECT DATESERIAL(24, 2, 30), DATESERIAL(99, 1, 1), DATESERIAL(2024, 0, 0), DATESERIAL(2024, 1.5, 1), "
+         "CDATE(-657434), CDATE(2958465.5)",
+         {"2024-03-01 00:00:00|1999-01-01 00:00:00|2023-11-30 00:00:00|2024-02-01 00:00:00|0100-01-01 00:00:00|"
+          "9999-12-31 12:00:00"}},
+        {"SELECT DUE + 1, DATEADD('d', 1, DUE), DATESERIAL(YEAR(DUE), 13, 1) FROM T_ITEM WHERE ID = 3", {"NULL|NULL|NULL"}},
+    };
+    Check(cases);
+    const TErrorCase errors[] = {
+        {"SELECT #9999-12-31# + 1", DbMessages::DateOutOfRange("+")},
+        {"SELECT #0100-01-01# - 0.5", DbMessages::DateOutOfRange("-")},
+        {"SELECT DUE + 3e7 FROM T_ITEM", DbMessages::DateOutOfRange("+")},
+        {"SELECT DATEADD('d', 1, #9999-12-31#)", DbMessages::DateOutOfRange("DATEADD")},
+        {"SELECT DATEADD('yyyy', -2000, #2024-01-01#)", DbMessages::DateOutOfRange("DATEADD")},
+        {"SELECT DATEADD('yyyy', 4294967298, #2000-01-01#)", DbMessages::DateOutOfRange("DATEADD")},
+        {"SELECT DATEADD('s', 1e300, DUE) FROM T_ITEM", DbMessages::DateOutOfRange("DATEADD")},
+        {"SELECT DATESERIAL(10000, 1, 1)", DbMessages::DateOutOfRange("DATESERIAL")},
+        {"SELECT DATESERIAL(100, 1, 0)", DbMessages::DateOutOfRange("DATESERIAL")},
+        {"SELECT DATESERIAL(4294967298, 1, 1)", DbMessages::DateOutOfRange("DATESERIAL")},
+        {"SELECT CDATE(2958466)", DbMessages::DateOutOfRange("CDATE")},
+        {"SELECT CDATE('0050-01-01')", DbMessages::DateOutOfRange("CDATE")},
+        {"SELECT #0050-01-01#", DbMessages::BadDate("0050-01-01")},
+    };
+    CheckErrors(errors);
+}
