@@ -1,6 +1,7 @@
 #include "TableImport.h"
 
 #include "DataSetMessages.h"
+#include "ImportRows.h"
 #include "Errors.h"
 #include "TSqlText.h"
 #include "TableTransfer.h"
@@ -129,15 +130,6 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
             [&column](const QString& name) { return name.compare(column.Name, Qt::CaseInsensitive) == 0; });
         required.append({ &column, field == fields.cend() ? -1 : field - fields.cbegin() });
     }
-    QStringList names, marks;
-    for (int i = 0; i < fields.size(); ++i) {
-        names << zdb::BracketName(fields[i]);
-        marks << QStringLiteral(":p%1").arg(i);
-    }
-    const QString bracketed = zdb::BracketName(table);
-    const QString sql = QStringLiteral("INSERT INTO ") + bracketed + QStringLiteral(" (")
-        + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-
     TImportReader reader(file, format);
     QStringList parts;
     reader.Next(parts); // the header
@@ -146,11 +138,15 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
     try {
         zdb::TTransactionGuard transaction(fData);
         if (clearTable)
-            fData.Execute(QStringLiteral("DELETE FROM ") + bracketed);
-        zdb::TStatement insert = fData.Prepare(sql);
-        QList<QVariant> values(fields.size());
+            fData.Execute(QStringLiteral("DELETE FROM ") + zdb::BracketName(table));
+        TImportRows rows(fData, table, fields);
         const QString missing; // a column the line lacks
+        const auto refuse = [&](const QString& field, const QString& cause) {
+            rows.WritePending(); // an insert error of an earlier line comes first
+            RaiseAtLine(reader.Line(), field, cause);
+        };
         while (reader.Next(parts)) {
+            QVariant* values = rows.Next();
             for (const TTarget& target : targets) {
                 const QString& part = target.Column < parts.size() ? parts.at(target.Column) : missing;
                 QVariant& stored = values[target.Field];
@@ -160,27 +156,18 @@ qint64 TTableImport::Import(const QString& fileName, TImportFormat format, const
                 }
                 const zdb::TConversion result = zdb::TextToStorage(target.Type.Type, part, stored);
                 if (result != zdb::TConversion::Ok)
-                    RaiseAtLine(reader.Line(), target.Type.Info.Name, ConversionError(result, part, target.Type));
+                    refuse(target.Type.Info.Name, ConversionError(result, part, target.Type));
                 if (target.Password)
                     stored = StoredUserPassword(stored);
             }
             for (const auto& [column, field] : required)
                 if (field < 0 || values[field].toString().isEmpty())
-                    RaiseAtLine(reader.Line(), QString(),
-                        Language.SectionText("frmForm", "msgRequired").arg(column->Caption));
-            for (int i = 0; i < fields.size(); ++i)
-                insert.BindAt(i, values[i]); // :p0, :p1... in order
-            try {
-                insert.Execute();
-            } catch (const zdb::EDatabaseError& error) {
-                const EZidoError user = UserError(error, fData.DataSource());
-                throw EZidoError(Language.SectionText("frmImport", "msgAtLine").arg(reader.Line()) + u' ' + user.Message(),
-                    user.Details());
-            }
-            values.fill(QVariant()); // the reader then writes its next line over the room of this one
+                    refuse(QString(), Language.SectionText("frmForm", "msgRequired").arg(column->Caption));
+            rows.Add(reader.Line()); // the reader then writes its next line over the room of this one
             ++added;
             progress.Step(reader.Position());
         }
+        rows.WritePending();
         transaction.Commit();
     } catch (const zdb::EDatabaseError& error) {
         throw UserError(error, fData.DataSource());

@@ -478,6 +478,31 @@ TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
         "cannot read " + Path("none.txt") + " No such file or directory");
 }
 
+// Rows go in by runs of many: a refused row names its own line, also when a later line of its
+// run holds a bad value.
+TEST_F(TableTransfer, ARefusedRowAmongManyNamesItsLine)
+{
+    const QList<QStringList> before = Table("CLIENTS");
+    TImportMapping mapping({ "NAME" });
+    mapping.Auto({ "ID", "NAME", "CITY", "PHOTO" });
+    for (const bool badLater : { false, true }) {
+        QByteArray lines = "NAME\n";
+        for (int line = 2; line <= 300; ++line) {
+            if (line == 150)
+                lines += "n10\n"; // as line 10
+            else if (line == 170 && badLater)
+                lines += QByteArray(300, 'x') + '\n'; // too long
+            else
+                lines += "n" + QByteArray::number(line) + '\n';
+        }
+        fApp.Dir.WriteFile("many.txt", lines);
+        const QString error = ErrorOf(
+            [&] { TTableImport(fApp.Data).Import(Path("many.txt"), TImportFormat::Text, "CLIENTS", mapping, true); });
+        EXPECT_TRUE(error.startsWith("Line 150: duplicate in ")) << error.toStdString();
+        EXPECT_EQ(Table("CLIENTS"), before);
+    }
+}
+
 TEST_F(TableTransfer, AQuotedNameOfATableIsImportedAndAnEmptyLineAddsAnEmptyRecord)
 {
     fApp.Dir.WriteFile("empty.txt", "LOGIN\tPASSWORD\nx\ty\n\nz\n");
