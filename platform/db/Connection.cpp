@@ -266,6 +266,40 @@ TStatement TConnection::PrepareNative(const QString& sql)
     return TStatement(std::move(impl));
 }
 
+TStatement TConnection::PrepareTempCopy(const QString& table, const QString& select)
+{
+    sqlite3* db = d->Require();
+    auto impl = std::make_unique<TStatement::Impl>();
+    impl->Connection = this;
+    impl->Sql = select;
+    impl->Translation = d->TranslationOf(select);
+    if (impl->Translation->Kind != TTranslation::Plain)
+        d->Raise(SQLITE_ERROR, select);
+    const QByteArray text = "CREATE TEMP TABLE " + table.toUtf8() + " AS " + impl->Translation->Sql;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &impl->Stmt, nullptr);
+    if (rc != SQLITE_OK)
+        d->Raise(rc, select);
+    impl->Params = impl->Translation->Params;
+    d->Statements.insert(impl.get());
+    return TStatement(std::move(impl));
+}
+
+void TConnection::Interrupt()
+{
+    if (d->Db)
+        sqlite3_interrupt(d->Db);
+}
+
+std::unique_ptr<TConnection> TConnection::OpenReader() const
+{
+    if (!d->Db || d->OpenExclusive || !sqlite3_get_autocommit(d->Db))
+        return nullptr;
+    auto reader = std::make_unique<TConnection>();
+    reader->SetDataSource(d->OpenPath);
+    reader->Open();
+    return reader;
+}
+
 qint64 TConnection::LastInsertId() const { return sqlite3_last_insert_rowid(d->Require()); }
 
 void TConnection::BeginTrans()

@@ -121,6 +121,11 @@ public:
     QVariant Scalar(const QString& sql, const QVariantMap& params = {}); // first column of first row
     TStatement Prepare(const QString& sql);
     TStatement PrepareNative(const QString& sql); // SQLite SQL of this layer, :name parameters, no translation
+    // Makes the temporary table `table` of this connection from the rows of a Jet select, in
+    // their order (row ids from 1); the select's parameters are the statement's.
+    TStatement PrepareTempCopy(const QString& table, const QString& select);
+    // Stops the statement running on this connection; safe from another thread.
+    void Interrupt();
     qint64 LastInsertId() const;
 
     void BeginTrans();
@@ -138,6 +143,11 @@ public:
     QList<TRelationInfo> GetRelations(const QString& table) const;
 
     sqlite3* Handle() const; // for the other classes of this layer
+
+    // Another connection on the same file, opened here and used by one thread at a time, to read
+    // away from this one; none while this one holds the file alone or is in a transaction (the
+    // other would wait for it, or miss what it has not committed).
+    std::unique_ptr<TConnection> OpenReader() const;
 
     // A new empty database in Jet form; fails when the file exists or its folder is missing.
     // Built under a hidden temporary name beside it and renamed when whole.

@@ -5,6 +5,7 @@
 #include "FieldError.h"
 #include "TKeySetCursor.h"
 #include "TQueryCursor.h"
+#include "TSortedRows.h"
 #include "TSqlText.h"
 
 #include <QRegularExpression>
@@ -208,6 +209,7 @@ void TDataSet::Open()
     }
     try {
         OpenCursor();
+        fSourceSort = fSort;
         CreateFields();
         fState = TDataSetState::Browse;
         Reposition(fSource->Exists(0) ? 0 : -1);
@@ -231,6 +233,7 @@ void TDataSet::Close()
         return;
     Fire(BeforeClose);
     fState = TDataSetState::Inactive;
+    fAside.reset();
     ClearBuffer();
     fCurrent = nullptr;
     fFields.clear();
@@ -635,11 +638,33 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::Reopen(bool keepRecord)
 {
-    const TBookmark key = Bookmark();
-    const int oldPos = fPos;
     QVariantMap params;
     const QString where = WhereText(params);
-    std::unique_ptr<TRowSource> source = OpenSource(where, params, OrderText());
+    const QString order = OrderText();
+    const bool wasSorting = Sorting();
+    fAside.reset(); // a sort still being made is dropped
+    try {
+        fAside = OpenAside(where, params, order,
+            [this, keepRecord](std::exception_ptr error) { AsideReady(keepRecord, error); });
+    } catch (...) {
+        if (wasSorting)
+            Notify(TDataSource::TEvent::StateChanged);
+        throw;
+    }
+    if (fAside || wasSorting)
+        Notify(TDataSource::TEvent::StateChanged);
+    if (!fAside) {
+        Adopt(OpenSource(where, params, order), keepRecord);
+        fSourceSort = fSort;
+    }
+}
+
+// The rows of a reopen take the place of those held; the current record stays (keepRecord) by
+// its key, else at its position, or goes to the first.
+void TDataSet::Adopt(std::unique_ptr<TRowSource> source, bool keepRecord)
+{
+    const TBookmark key = Bookmark();
+    const int oldPos = fPos;
     bool sameColumns = source->Columns().size() == fSource->Columns().size();
     for (int i = 0; sameColumns && i < source->Columns().size(); ++i)
         sameColumns = source->Columns()[i].Name == fSource->Columns()[i].Name
@@ -662,6 +687,40 @@ void TDataSet::Reopen(bool keepRecord)
     if (!keepRecord)
         fBof = true;
     Notify(TDataSource::TEvent::DataSetChanged);
+}
+
+std::unique_ptr<TSortedRows> TDataSet::OpenAside(
+    const QString&, const QVariantMap&, const QString&, std::function<void(std::exception_ptr)>)
+{
+    return nullptr;
+}
+
+// The rows made aside are there; on an error the rows held stay, in their order.
+void TDataSet::AsideReady(bool keepRecord, std::exception_ptr error)
+{
+    std::unique_ptr<TSortedRows> rows = std::move(fAside);
+    if (!error) {
+        try {
+            Fire(BeforeScroll);
+            Adopt(std::move(rows), keepRecord);
+            fSourceSort = fSort;
+            Fire(AfterScroll);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error)
+        fSort = fSourceSort;
+    Notify(TDataSource::TEvent::StateChanged);
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        const std::vector<TDataSource*> sources = fSources;
+        for (TDataSource* source : sources)
+            source->HandleError(e);
+    }
 }
 
 void TDataSet::Refresh()
@@ -968,14 +1027,45 @@ QVariant TQueryDataSet::ParamValue(const QString& name) const
     return QVariant();
 }
 
-std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, const QVariantMap& params,
-    const QString& orderBy)
+TQueryDataSet::~TQueryDataSet() = default;
+
+std::optional<TPlainSelect> TQueryDataSet::PlainTable() const
+{
+    auto plain = ParsePlainSelect(fSQL);
+    if (plain && !Connection().GetTableNames().contains(plain->Table, Qt::CaseInsensitive))
+        plain.reset();
+    return plain;
+}
+
+// The filter and the sort apply to the query's result columns; the count needs no order.
+TQueryText TQueryDataSet::QueryText(const QString& where, const QVariantMap& params, const QString& orderBy) const
 {
     QVariantMap all = fParams;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         all.insert(it.key(), it.value());
-    if (const auto plain = ParsePlainSelect(fSQL);
-        plain && Connection().GetTableNames().contains(plain->Table, Qt::CaseInsensitive)) {
+    QString sql = fSQL.trimmed();
+    while (sql.endsWith(';'))
+        sql.chop(1);
+    const QString unordered = WithoutOrderBy(sql);
+    const QString filtered = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    TQueryText text { sql, sql, unordered, all };
+    if (!orderBy.isEmpty())
+        text.Sql = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered
+            + QStringLiteral(" ORDER BY ") + orderBy;
+    else if (!where.isEmpty())
+        text.Sql = QStringLiteral("SELECT * FROM (") + sql + ')' + filtered;
+    if (!where.isEmpty())
+        text.Unordered = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered;
+    return text;
+}
+
+std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, const QVariantMap& params,
+    const QString& orderBy)
+{
+    if (const auto plain = PlainTable()) {
+        QVariantMap all = fParams;
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            all.insert(it.key(), it.value());
         const QList<TSourceColumn> tableColumns = TableColumns(Connection(), plain->Table);
         QList<TSourceColumn> columns;
         for (const QString& name : plain->Columns) {
@@ -994,21 +1084,15 @@ std::unique_ptr<TRowSource> TQueryDataSet::OpenSource(const QString& where, cons
             conditions.join(QStringLiteral(" AND ")), all, orderBy.isEmpty() ? plain->OrderBy : orderBy };
         return std::make_unique<TKeySetCursor>(Connection(), std::move(spec));
     }
-    QString sql = fSQL.trimmed();
-    while (sql.endsWith(';'))
-        sql.chop(1);
-    // The filter and the sort apply to the query's result columns; the count needs no order.
-    const QString unordered = WithoutOrderBy(sql);
-    const QString filtered = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
-    TQueryText text { sql, sql, unordered, all };
-    if (!orderBy.isEmpty())
-        text.Sql = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered
-            + QStringLiteral(" ORDER BY ") + orderBy;
-    else if (!where.isEmpty())
-        text.Sql = QStringLiteral("SELECT * FROM (") + sql + ')' + filtered;
-    if (!where.isEmpty())
-        text.Unordered = QStringLiteral("SELECT * FROM (") + unordered + ')' + filtered;
-    return std::make_unique<TQueryCursor>(Connection(), std::move(text));
+    return std::make_unique<TQueryCursor>(Connection(), QueryText(where, params, orderBy));
+}
+
+std::unique_ptr<TSortedRows> TQueryDataSet::OpenAside(const QString& where, const QVariantMap& params,
+    const QString& orderBy, std::function<void(std::exception_ptr error)> ready)
+{
+    if (!fSortAside || orderBy.isEmpty() || PlainTable())
+        return nullptr;
+    return TSortedRows::Start(Connection(), QueryText(where, params, orderBy), std::move(ready));
 }
 
 } // namespace zdb

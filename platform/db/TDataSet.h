@@ -3,11 +3,13 @@
 #include "Connection.h"
 #include "TDataSource.h"
 #include "TField.h"
+#include "TQueryCursor.h"
 #include "TRowSource.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <exception>
 #include <functional>
 #include <list>
 #include <memory>
@@ -15,6 +17,9 @@
 #include <vector>
 
 namespace zdb {
+
+class TSortedRows;
+struct TPlainSelect;
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 
@@ -107,6 +112,10 @@ public:
     // "[NAME] ASC" or "[NAME] DESC", several joined by commas; empty: the natural order.
     void SetSort(const QString& sort);
     const QString& Sort() const { return fSort; }
+    // The rows of a new sort (or of a filter or refresh while sorted) are being made away from
+    // the window's thread (TQueryDataSet::SetSortAside); the data set shows the rows it had until
+    // they are there. Links hear StateChanged when this starts and ends.
+    bool Sorting() const { return bool(fAside); }
 
     // This data set shows the rows whose detail fields equal the master's fields.
     void SetMasterSource(TDataSource* master, const QStringList& masterFields, const QStringList& detailFields);
@@ -137,6 +146,10 @@ protected:
     // master link, `orderBy` the sort (Jet texts, empty when none).
     virtual std::unique_ptr<TRowSource> OpenSource(const QString& where, const QVariantMap& params,
         const QString& orderBy) = 0;
+    // The same rows made away from the window's thread, when this data set does so for a reopen;
+    // `ready` is called once they are there. None: OpenSource makes them at once.
+    virtual std::unique_ptr<TSortedRows> OpenAside(const QString& where, const QVariantMap& params,
+        const QString& orderBy, std::function<void(std::exception_ptr error)> ready);
 
 private:
     friend class TField;
@@ -164,6 +177,8 @@ private:
     QString WhereText(QVariantMap& params) const;
     QString OrderText() const;
     void Reopen(bool keepRecord);
+    void Adopt(std::unique_ptr<TRowSource> source, bool keepRecord);
+    void AsideReady(bool keepRecord, std::exception_ptr error);
     bool Matches(const TRecord& record, const std::vector<TField*>& fields, const std::vector<QVariant>& values,
         TLocateOptions options) const;
     int Find(const QStringList& fields, const QVariantList& values, TLocateOptions options) const;
@@ -193,6 +208,8 @@ private:
     QVariantMap fFilterParams;
     bool fFiltered = false;
     QString fSort;
+    QString fSourceSort; // the order of the rows held
+    std::unique_ptr<TSortedRows> fAside;
 
     std::unique_ptr<TMasterLink> fMasterLink;
     QStringList fMasterFields, fDetailFields;
@@ -222,6 +239,7 @@ private:
 class TQueryDataSet : public TDataSet {
 public:
     using TDataSet::TDataSet;
+    ~TQueryDataSet() override;
     void SetSQL(const QString& sql);
     const QString& SQL() const { return fSQL; }
     QStringList ParamNames() const; // as the text writes them
@@ -229,14 +247,24 @@ public:
     QVariant ParamValue(const QString& name) const;
     const QVariantMap& ParamValues() const { return fParams; }
     void ClearParams() { fParams.clear(); }
+    // A sort of its own, set once the data set is open, is made away from the window's thread
+    // (Sorting), by a second connection when one can read the file; a query of one table sorts
+    // at once.
+    void SetSortAside(bool aside) { fSortAside = aside; }
 
 protected:
     std::unique_ptr<TRowSource> OpenSource(const QString& where, const QVariantMap& params,
         const QString& orderBy) override;
+    std::unique_ptr<TSortedRows> OpenAside(const QString& where, const QVariantMap& params,
+        const QString& orderBy, std::function<void(std::exception_ptr error)> ready) override;
 
 private:
+    std::optional<TPlainSelect> PlainTable() const; // a select of one table of the file
+    TQueryText QueryText(const QString& where, const QVariantMap& params, const QString& orderBy) const;
+
     QString fSQL;
     QVariantMap fParams;
+    bool fSortAside = false;
 };
 
 // Columns of a table as the data layer sees them; throws when there is no such table.

@@ -24,6 +24,7 @@ protected:
         if (const TDataSet* dataSet = DataSet())
             fModel.RowValuesChanged(dataSet->CurrentRow(), field);
     }
+    void StateChanged() override { emit fModel.StateChanged(); }
 
 private:
     TDataSetTableModel& fModel;

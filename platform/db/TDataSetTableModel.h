@@ -50,6 +50,9 @@ public:
     bool submit() override;
     void revert() override;
 
+signals:
+    void StateChanged(); // of the data set: its state, or whether it is sorting
+
 private:
     class TLink;
     void Reset(bool recentre = false);

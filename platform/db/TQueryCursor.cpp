@@ -31,35 +31,6 @@ namespace {
         return false;
     }
 
-    // Columns of the statement, named as a sub-query of the source names them: twins apart.
-    QList<TSourceColumn> ColumnsOf(
-        TConnection& connection, const TStatement& statement, const TQueryText& text)
-    {
-        const QStringList own = NamesOf(statement);
-        QStringList names = own, unique = own;
-        try {
-            if (text.Sql != text.Source
-                && std::any_of(own.begin(), own.end(), [](const QString& n) { return n.contains(':'); }))
-                names = NamesOf(
-                    connection.Prepare(text.Source)); // the statement wraps the source: its names are unique
-            else if (HasTwins(own))
-                unique = NamesOf(connection.Prepare(QStringLiteral("SELECT * FROM (") + text.Source + ')'));
-        } catch (const EZidoError&) {
-            names = unique = own; // a source that cannot be wrapped has its own names
-        }
-        QList<TSourceColumn> columns;
-        for (int c = 0; c < statement.ColumnCount(); ++c) {
-            TSourceColumn column;
-            column.Name = unique.value(c, own[c]);
-            if (names.value(c) != column.Name)
-                column.Caption = names.value(c);
-            column.Type = FieldTypeOf(statement.ColumnType(c), 0, false);
-            column.ReadOnly = true;
-            columns << column;
-        }
-        return columns;
-}
-
 // Steps a statement; a failure leaves it where it can be stepped again from the first row.
 bool Step(TStatement& statement)
 {
@@ -73,23 +44,62 @@ bool Step(TStatement& statement)
 
 } // namespace
 
+QList<TSourceColumn> QueryColumns(TConnection& connection, const TStatement& statement, const TQueryText& text)
+{
+    const QStringList own = NamesOf(statement);
+    QStringList names = own, unique = own;
+    try {
+        if (text.Sql != text.Source
+            && std::any_of(own.begin(), own.end(), [](const QString& n) { return n.contains(':'); }))
+            names = NamesOf(
+                connection.Prepare(text.Source)); // the statement wraps the source: its names are unique
+        else if (HasTwins(own))
+            unique = NamesOf(connection.Prepare(QStringLiteral("SELECT * FROM (") + text.Source + ')'));
+    } catch (const EZidoError&) {
+        names = unique = own; // a source that cannot be wrapped has its own names
+    }
+    QList<TSourceColumn> columns;
+    for (int c = 0; c < statement.ColumnCount(); ++c) {
+        TSourceColumn column;
+        column.Name = unique.value(c, own[c]);
+        if (names.value(c) != column.Name)
+            column.Caption = names.value(c);
+        column.Type = FieldTypeOf(statement.ColumnType(c), 0, false);
+        column.ReadOnly = true;
+        columns << column;
+    }
+    return columns;
+}
+
+std::vector<int> ComputedColumns(const TStatement& statement)
+{
+    std::vector<int> computed;
+    for (int c = 0; c < statement.ColumnCount(); ++c)
+        if (statement.ColumnType(c).isEmpty())
+            computed.push_back(c);
+    return computed;
+}
+
+void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed, const QVariant* first)
+{
+    if (!first)
+        return;
+    for (const int c : computed)
+        if (!first[c].isNull())
+            columns[c].Type = FieldTypeOfValue(first[c]);
+}
+
 TQueryCursor::TQueryCursor(TConnection& connection, TQueryText text)
     : fConnection(connection)
     , fText(std::move(text))
     , fStatement(connection.Prepare(fText.Sql))
-    , fColumns(ColumnsOf(connection, *fStatement, fText))
+    , fColumns(QueryColumns(connection, *fStatement, fText))
     , fCache(int(fColumns.size()), PageSize, 0)
 {
     BindUsedParams(*fStatement, fText.Sql, fText.Params);
-    std::vector<int> computed; // by an expression: they take the type of what they hold
-    for (int c = 0; c < fColumns.size(); ++c)
-        if (fStatement->ColumnType(c).isEmpty())
-            computed.push_back(c);
+    const std::vector<int> computed = ComputedColumns(*fStatement);
     StepPast(0);
-    if (const QVariant* first = fCache.Find(0))
-        for (const int c : computed)
-            if (!first[c].isNull())
-                fColumns[c].Type = FieldTypeOfValue(first[c]);
+    TypeComputedColumns(fColumns, computed, fCache.Find(0));
 }
 
 // The statement steps on to the end of the page of `pos`. Far ahead, the rows before the last

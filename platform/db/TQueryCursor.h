@@ -5,6 +5,7 @@
 #include "TRowSource.h"
 
 #include <optional>
+#include <vector>
 
 namespace zdb {
 
@@ -15,6 +16,13 @@ struct TQueryText {
     QString Unordered; // the same rows in any order, to count them
     QVariantMap Params;
 };
+
+// Columns of a query's statement, named as a sub-query of its source names them: twins apart.
+QList<TSourceColumn> QueryColumns(TConnection& connection, const TStatement& statement, const TQueryText& text);
+// The columns of the statement computed by an expression: they take the type of the value
+// they hold in the first row (TypeComputedColumns, with that row or null).
+std::vector<int> ComputedColumns(const TStatement& statement);
+void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed, const QVariant* first);
 
 // The rows of any query, read lazily in their order and kept (a query's rows cannot be read
 // again by key). One statement steps through the rows; a row far ahead of it (the last one,

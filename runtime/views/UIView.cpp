@@ -33,12 +33,26 @@ constexpr int MaxColumnWidth = 200;
 
 } // namespace
 
+// Hears the rows change under the same query: a filter, a sort, a refresh.
+class TfrmIView::TRowsLink : public zdb::TDataLink {
+public:
+    explicit TRowsLink(TfrmIView& view) : fView(view) {}
+
+protected:
+    bool IsControl() const override { return false; }
+    void DataSetChanged() override { fView.Recount(); }
+
+private:
+    TfrmIView& fView;
+};
+
 TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
     : QWidget(parent), ViewId(viewId), qryExecView(host.DataConnection()), ds(&qryExecView), fHost(host)
 {
     setObjectName("frmIView");
     resize(584, 319);
     qryExecView.SetReadOnly(true);
+    qryExecView.SetSortAside(true); // a title's sort of many rows leaves the window free
     qryExecView.AfterOpen = [this](zdb::TDataSet& query) {
         TCurrencySymbols(fHost.DesignConnection()).Apply(query, FieldInfos, fPrepared);
     };
@@ -62,6 +76,8 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
         dsDataChange();
     };
     fCounter.OnError = ds.OnError;
+    fRowsLink = std::make_unique<TRowsLink>(*this);
+    fRowsLink->SetDataSource(&ds);
     TimerClose = new QTimer(this);
     TimerClose->setObjectName("TimerClose");
     TimerClose->setSingleShot(true);
@@ -75,6 +91,7 @@ TfrmIView::TfrmIView(TViewHost& host, int viewId, QWidget* parent)
 
 TfrmIView::~TfrmIView()
 {
+    fRowsLink.reset();
     fCounter.Stop();
     ds.OnError = nullptr;
     ds.OnDataChange = nullptr;
@@ -123,14 +140,15 @@ void TfrmIView::FormShow()
     fPrepared = qryExecView.SQL();
 }
 
+// Runs the query again at the same row; the rows held stay shown while a sort of them is made.
 void TfrmIView::FormActivate()
 {
     if (fHost.AppClosing() || !Prepared())
         return;
-    const int recNo = qryExecView.Active() ? qryExecView.RecNo() : -1;
-    OpenQuery();
-    if (recNo > 1)
-        qryExecView.MoveBy(recNo - 1);
+    if (qryExecView.Active())
+        qryExecView.Refresh();
+    else
+        OpenQuery();
 }
 
 // Opens the query again; the total is counted once the grid has painted its first rows.
@@ -185,10 +203,21 @@ void TfrmIView::Count()
     fCounter.Start(qryExecView);
 }
 
+// The rows changed: the total is counted again, and not shown until it is known.
+void TfrmIView::Recount()
+{
+    if (!ShowsPosition || !qryExecView.Active())
+        return;
+    fCounter.Stop();
+    fCount = -1;
+    Count();
+}
+
 void TfrmIView::dsDataChange()
 {
-    if (ShowsPosition && fCount >= 0 && qryExecView.Active())
-        fHost.ShowPosition(QStringLiteral("%1/%2").arg(qryExecView.RecNo()).arg(fCount));
+    if (ShowsPosition && qryExecView.Active())
+        fHost.ShowPosition(fCount >= 0 ? QStringLiteral("%1/%2").arg(qryExecView.RecNo()).arg(fCount) : QString());
+    emit RecordMoved();
 }
 
 void TfrmIView::SaveRecNo()

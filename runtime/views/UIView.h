@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QTimer;
 class TDBGridEx;
@@ -57,8 +58,13 @@ public:
     // Shows only the rows whose link column equals `value` (null: none); raises when the
     // query cannot run so.
     void SetLink(const QVariant& value);
-    // Counted after the first paint without holding the window; -1 until known.
+    // Counted after the first paint without holding the window, and again when the rows change
+    // (a filter, a refresh); -1 until known.
     int RecordCount() const { return fCount; }
+
+signals:
+    // The current record moved, or the rows changed.
+    void RecordMoved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +74,7 @@ private:
     void OpenQuery();
     void ApplyColumns();
     void Count();
+    void Recount();
     void dsDataChange();
     void dbgItemsDblClick(const QModelIndex& index);
 
@@ -78,5 +85,7 @@ private:
     QVariant fLinkValue;
     int fCount = -1;
     zdb::TRowCounter fCounter;
+    class TRowsLink;
+    std::unique_ptr<TRowsLink> fRowsLink;
     QStringList fSized; // columns given their first width
 };

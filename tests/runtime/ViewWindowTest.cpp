@@ -1,4 +1,5 @@
 #include "ErrorDisplay.h"
+#include "FormActions.h"
 #include "FormFixture.h"
 #include "TDBGridEx.h"
 #include "TDataSetTableModel.h"
@@ -11,6 +12,9 @@
 #include "UView.h"
 #include "StandaloneViewHost.h"
 
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,6 +269,90 @@ TEST_F(ViewWindow, TheCountFollowsARunAgainAndEndsWithItsWindow)
     EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
 }
 
+// The status line counts what a filter of the column menu leaves, and shows no stale total meanwhile.
+TEST_F(ViewWindow, TheCountFollowsAFilterOfTheColumnMenu)
+{
+    TfrmIView& view = *Open(1)->View();
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/5"; })) << fHost.Position.toStdString();
+    TDBGridEx& grid = *view.dbgItems;
+    grid.BuildColumnMenu(grid.ColumnIndexOf("CLIENT"));
+    QAction* smith = nullptr;
+    for (QAction* action : grid.ColumnMenu().actions())
+        if (action->text() == "Smith")
+            smith = action;
+    ASSERT_NE(smith, nullptr);
+    smith->trigger();
+    EXPECT_NE(fHost.Position, "1/5");
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/2"; })) << fHost.Position.toStdString();
+    view.qryExecView.Next();
+    EXPECT_EQ(fHost.Position, "2/2");
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
+}
+
+namespace {
+
+// The time this thread has run, in seconds: what the window's thread spends itself, whatever
+// else the machine runs.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+} // namespace
+
+// A click on a title sorts a million rows away from the window: the loop never works long
+// between two events and never waits on the sort, the grid tells it sorts and shows the rows it
+// had meanwhile, then the rows in the new order. (The sort alone takes a second or more.)
+TEST_F(ViewWindow, AMillionRowsSortByATitleWithoutHoldingTheWindow)
+{
+    fApp.App.Data
+        .PrepareNative("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                       "INSERT INTO [ORDER] (ID, AMOUNT, [NOTE]) SELECT i, 1000000 - i, 'order ' || i FROM n")
+        .Execute();
+    TfrmIView& view = *Open(1)->View();
+    TDBGridEx& grid = *view.dbgItems;
+    ASSERT_TRUE(WaitUntil([&] { return fHost.Position == "1/1000000"; }, 30000)) << fHost.Position.toStdString();
+    const QLabel* mark = grid.findChild<QLabel*>("lbSorting");
+    ASSERT_NE(mark, nullptr);
+    const auto firstNote = [&] { return grid.Model().index(0, view.qryExecView.FieldByName("NOTE").Index()).data().toString(); };
+    QHeaderView* header = grid.horizontalHeader();
+    const int amount = view.qryExecView.FieldByName("AMOUNT").Index();
+    const QPoint title(header->sectionViewportPosition(amount) + 10, header->height() / 2);
+
+    for (const char* first : { "order 1000000", "order 6" }) { // ascending, then descending
+        SCOPED_TRACE(first);
+        double longestWork = 0, longestPause = 0;
+        bool sawMark = false, sawRows = false;
+        QElapsedTimer tick;
+        double worked = ThreadSeconds();
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const double now = ThreadSeconds();
+            longestWork = std::max(longestWork, now - worked);
+            longestPause = std::max(longestPause, tick.restart() / 1000.0);
+            worked = now;
+            sawMark = sawMark || mark->isVisible();
+            sawRows = sawRows || (view.qryExecView.Sorting() && grid.Model().rowCount() > 0);
+        });
+        tick.start();
+        ticks.start(0);
+        QTimer::singleShot(0, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title); });
+        ASSERT_TRUE(WaitUntil([&] { return view.qryExecView.Sorting(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !view.qryExecView.Sorting(); }, 60000));
+        ticks.stop();
+        EXPECT_LT(longestWork, 0.1);
+        EXPECT_LT(longestPause, 0.5); // a loaded machine's own pauses, but no wait on the sort
+        EXPECT_TRUE(sawMark);
+        EXPECT_TRUE(sawRows);
+        EXPECT_FALSE(mark->isVisible());
+        EXPECT_EQ(firstNote(), first);
+        EXPECT_EQ(fHost.Position, "1/1000000");
+    }
+    EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join("\n").toStdString();
+}
+
 TEST_F(ViewWindow, TwinColumnsKeepTheirOwnCaptionsAndFilters)
 {
     TfrmIView& view = *Open(4)->View();
@@ -359,6 +448,7 @@ protected:
             fApp.App.Dir.Path("default.asz"), fErrors);
         RegisterFormWindows(*fWindow);
         RegisterViewWindows(*fWindow);
+        ConnectDataSetActions(*fWindow);
         fWindow->show();
         EXPECT_TRUE(WaitUntil([&] { return fWindow->LoggedIn(); }));
     }
@@ -436,4 +526,61 @@ TEST_F(FormViews, AFormWindowShownEmptiesTheScriptValues)
     fWindow->SQLParameters().ParamValues.Set("least", "5");
     ASSERT_NE(OpenForm("ORDER"), nullptr);
     EXPECT_TRUE(fWindow->SQLParameters().ParamValues.IsEmpty());
+}
+
+// The ribbon's record commands move through the rows of the focused view, in a view window and
+// in a form; the commands that change records stay disabled there.
+TEST_F(FormViews, TheRecordCommandsMoveThroughTheFocusedView)
+{
+    TModalWatcher boxes;
+    TfrmMain& main = *fWindow;
+    QApplication::setActiveWindow(&main);
+    QAction* const first = main.actDataSetFirst;
+    QAction* const prior = main.actDataSetPrev;
+    QAction* const next = main.actDataSetNext;
+    QAction* const last = main.actDataSetLast;
+    const auto enabled = [&] {
+        QString flags;
+        for (QAction* a : { first, prior, next, last, main.actDataSetInsert, main.actDataSetEdit,
+                 main.actDataSetDelete, main.actDataSetPost, main.actDataSetCancel })
+            flags += a->isEnabled() ? '1' : '0';
+        return flags.toStdString();
+    };
+    auto window = qobject_cast<TfrmView*>(main.ShowObject(1, TDesignObjectType::View, false));
+    ASSERT_NE(window, nullptr);
+    zdb::TQueryDataSet& rows = window->View()->qryExecView;
+    ASSERT_TRUE(WaitUntil([&] { return rows.Active(); }));
+    window->View()->dbgItems->setFocus();
+    EXPECT_EQ(enabled(), "001100000");
+    next->trigger();
+    EXPECT_EQ(rows.RecNo(), 2);
+    EXPECT_EQ(enabled(), "111100000");
+    last->trigger();
+    EXPECT_EQ(rows.RecNo(), 5);
+    EXPECT_EQ(enabled(), "110000000");
+    prior->trigger();
+    EXPECT_EQ(rows.RecNo(), 4);
+    first->trigger();
+    EXPECT_EQ(rows.RecNo(), 1);
+
+    // In a form, the commands follow the focus: the embedded view's rows, or the form's table.
+    TfrmForm* form = OpenForm("CLIENT");
+    ASSERT_NE(form, nullptr);
+    TfrmIView& orders = *View(*form, "VNAME");
+    zdb::TDataSet& table = form->Data().Table;
+    ASSERT_EQ(Column(orders, "ID"), QStringList({ "1", "3" }));
+    QApplication::setActiveWindow(&main); // the boxes of the broken link took it
+    orders.dbgItems->setFocus();
+    EXPECT_EQ(enabled(), "001100000");
+    next->trigger();
+    EXPECT_EQ(orders.qryExecView.RecNo(), 2);
+    EXPECT_EQ(table.RecNo(), 1);
+    EXPECT_FALSE(next->isEnabled());
+    form->findChild<QWidget*>("_NAME")->setFocus();
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_TRUE(main.actDataSetEdit->isEnabled());
+    next->trigger();
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_EQ(Column(orders, "ID"), QStringList({ "2", "4" }));
+    EXPECT_EQ(boxes.Texts, QStringList { "cannot filter CLIENT of View 2" }); // the fixture's broken link
 }

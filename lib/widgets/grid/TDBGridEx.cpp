@@ -5,10 +5,12 @@
 #include "TDataSet.h"
 #include "TDataSetTableModel.h"
 #include "TDataSetViewLink.h"
+#include "ULang.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 
 void TDBColumnEx::SetVisible(bool visible)
@@ -28,6 +30,7 @@ TDBGridEx::TDBGridEx(zdb::TDataSource& source, QWidget* parent)
     , fModel(new zdb::TDataSetTableModel(source, this))
     , fHeader(new TGridHeader(*this))
     , fCorner(new TGridCorner(*this))
+    , fSortingMark(new QLabel(this))
     , fAlternateColor(palette().color(QPalette::Base))
     , fGlobalMenu(this)
     , fColumnMenu(this)
@@ -42,6 +45,14 @@ TDBGridEx::TDBGridEx(zdb::TDataSource& source, QWidget* parent)
     verticalHeader()->setFixedWidth(12);
     fLink = new zdb::TDataSetViewLink(this, fModel);
     connect(fModel, &QAbstractItemModel::modelReset, this, &TDBGridEx::ModelReset);
+    connect(fModel, &zdb::TDataSetTableModel::StateChanged, this, &TDBGridEx::ShowSorting);
+    fSortingMark->setObjectName(QStringLiteral("lbSorting"));
+    fSortingMark->setAutoFillBackground(true);
+    fSortingMark->setBackgroundRole(QPalette::ToolTipBase);
+    fSortingMark->setForegroundRole(QPalette::ToolTipText);
+    fSortingMark->setFrameShape(QFrame::Box);
+    fSortingMark->setMargin(6);
+    fSortingMark->hide();
     connect(fHeader, &QHeaderView::sectionMoved, this, &TDBGridEx::SectionMoved);
     connect(fHeader, &QHeaderView::sectionResized, this, &TDBGridEx::SectionResized);
     ModelReset();
@@ -135,6 +146,21 @@ void TDBGridEx::ModelReset()
         fSortedColumn = -1;
     }
     ApplyColumns();
+    ShowSorting();
+}
+
+void TDBGridEx::ShowSorting()
+{
+    const zdb::TDataSet* dataSet = DataSet();
+    const bool sorting = dataSet && dataSet->Sorting();
+    if (sorting) {
+        fSortingMark->setText(Language.SectionText("TDBGridEx", "sSorting"));
+        fSortingMark->adjustSize();
+        const QRect area = viewport()->geometry();
+        fSortingMark->move(area.left() + (area.width() - fSortingMark->width()) / 2, area.top() + 8);
+        fSortingMark->raise();
+    }
+    fSortingMark->setVisible(sorting);
 }
 
 void TDBGridEx::ColumnsChanged()

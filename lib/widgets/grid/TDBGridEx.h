@@ -128,6 +128,7 @@ private:
     friend class TGridHeader;
     friend class TGridDelegate;
     void ModelReset();
+    void ShowSorting(); // the mark that tells a sort is being made
     void ApplyColumns();
     void SectionMoved(int logical, int oldVisual, int newVisual);
     void SectionResized(int logical, int oldSize, int newSize);
@@ -146,6 +147,7 @@ private:
     zdb::TDataSetViewLink* fLink;
     class TGridHeader* fHeader;
     QWidget* fCorner;
+    class QLabel* fSortingMark;
     std::vector<TDBColumnEx> fColumns;
     std::vector<TDBColumnEx> fSavedColumns;
     QColor fAlternateColor;

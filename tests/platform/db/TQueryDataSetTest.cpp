@@ -166,3 +166,74 @@ TEST_F(Queries, TwinColumnsAreNamedApartForFiltersAndSorts)
     EXPECT_EQ(query.FieldNames().join(' '), "ID NAME ID:1 ITEM");
     EXPECT_EQ(query.Fields(2).DisplayLabel(), "ID");
 }
+
+namespace {
+
+// Counts what the data set tells its links.
+class TStateLink : public TDataLink {
+public:
+    int States = 0, Changes = 0;
+
+protected:
+    void StateChanged() override { ++States; }
+    void DataSetChanged() override { ++Changes; }
+};
+
+} // namespace
+
+// A sort made aside: the rows held stay, and can be walked, until the sorted ones are there,
+// typed as before; a newer sort drops one being made, a close drops it too; one that fails keeps
+// the rows and the sort, and tells the data source.
+TEST_F(Queries, ASortAsideKeepsTheRowsUntilTheSortedOnesAreThere)
+{
+    TDataSource source(&query);
+    TStateLink link;
+    link.SetDataSource(&source);
+    QStringList errors;
+    source.OnError = [&](const std::exception& e) { errors << ExceptionMessage(e); };
+    const auto first = [&](const char* field) {
+        query.First();
+        return query.FieldByName(field).AsString();
+    };
+    query.SetSortAside(true);
+    query.SetSQL("SELECT C.NAME, C.AGE, C.BORN, C.ACTIVE FROM CLIENTS AS C WHERE C.ID > :FROM");
+    query.SetParamValue("FROM", 0);
+    query.Open();
+
+    query.SetSort("[AGE] DESC");
+    EXPECT_TRUE(query.Sorting());
+    EXPECT_EQ(link.States, 1);
+    EXPECT_EQ(query.FieldByName("NAME").AsString(), "C0001");
+    query.Next();
+    EXPECT_EQ(query.FieldByName("NAME").AsString(), "C0002"); // the rows held
+    ASSERT_TRUE(WaitUntil([&] { return !query.Sorting(); }));
+    EXPECT_EQ(link.States, 2);
+    EXPECT_EQ(link.Changes, 1);
+    EXPECT_EQ(first("AGE"), "89");
+    EXPECT_EQ(query.RecordCount(), 700);
+    EXPECT_EQ(query.FieldByName("BORN").Kind(), TFieldKind::DateTime);
+    EXPECT_EQ(query.FieldByName("ACTIVE").Kind(), TFieldKind::Boolean);
+    query.Last();
+    EXPECT_EQ(query.FieldByName("AGE").AsInteger(), 0);
+
+    query.SetSort("[NAME] DESC");
+    query.SetSort("[NAME] ASC");
+    ASSERT_TRUE(WaitUntil([&] { return !query.Sorting(); }));
+    EXPECT_EQ(first("NAME"), "C0001");
+    query.SetSort("[AGE] ASC");
+    query.Close();
+    EXPECT_FALSE(query.Sorting());
+    EXPECT_FALSE(WaitUntil([] { return false; }, 50)); // the dropped sort would end now
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // a value too long to be made, in the 700th row only: the first rows show, the sort fails
+    query.SetSQL("SELECT C.NAME, SPACE(IIF(C.ID = 700, 2000000000, 1)) AS PAD FROM CLIENTS AS C");
+    query.SetSort(QString());
+    query.Open();
+    query.SetSort("[PAD] ASC");
+    ASSERT_TRUE(query.Sorting());
+    ASSERT_TRUE(WaitUntil([&] { return !query.Sorting(); }));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(query.Sort(), QString());
+    EXPECT_EQ(first("NAME"), "C0001");
+}
