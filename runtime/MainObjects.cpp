@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "ObjectWindow.h"
 #include "LazyIcon.h"
+#include "Ribbon.h"
 #include "ULang.h"
 #include "UMDIChild.h"
 
@@ -75,6 +76,7 @@ void BringToFront(QMdiArea* area, QMdiSubWindow* window)
 }
 
 constexpr char kKind[] = "objectKind";
+constexpr int kObjectButtonWidth = 105;
 constexpr char kId[] = "objectId";
 
 } // namespace
@@ -96,11 +98,12 @@ void TfrmMain::BuildObjectButtons()
         for (const TRuntimeObject& object : page.Objects) {
             auto button = new QToolButton;
             button->setObjectName(QStringLiteral("btnObject%1_%2").arg(static_cast<int>(object.Kind)).arg(object.Id));
-            button->setText(object.Caption);
-            button->setToolTip(object.Caption); // the whole caption where the button cuts it
+            // the whole caption, on as many lines as it takes
+            button->setText(WrappedCaption(object.Caption, button->fontMetrics(), kObjectButtonWidth - 8));
+            button->setToolTip(object.Caption);
             button->setIcon(ObjectIcon(TRuntimeObjects(ADOConnection, LoginState).Icon(object.Kind, object.Id), object.Kind));
             button->setIconSize(QSize(32, 32));
-            button->setFixedWidth(105);
+            button->setFixedWidth(kObjectButtonWidth);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
             button->setProperty(kKind, static_cast<int>(object.Kind));
@@ -232,7 +235,7 @@ void TfrmMain::AddTab(QMdiSubWindow* window, const QString& caption)
             if (MDITab->tabData(i).value<QObject*>() == MdiArea->activeSubWindow())
                 MDITab->setCurrentIndex(i);
         fWindows.removeIf([gone](const TOpenWindow& open) { return open.Object == gone; });
-        UpdateWindowActions();
+        UpdateWindowActions(gone);
     });
 }
 
@@ -277,13 +280,17 @@ bool TfrmMain::CloseAllWindows()
     return all;
 }
 
-// Also once the last window has gone: the record panel then shows no position, whatever a
-// closing window wrote there last.
-void TfrmMain::UpdateWindowActions()
+// Also as a window goes (still listed by the area): once the last one has gone, the status
+// line shows no position and no hint, whatever a closing window wrote there last.
+void TfrmMain::UpdateWindowActions(const QObject* gone)
 {
-    const bool any = !MdiArea->subWindowList().isEmpty();
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    const bool any = std::any_of(windows.begin(), windows.end(), [gone](const QObject* w) { return w != gone; });
     for (QAction* action : fWindowActions)
         action->setEnabled(fLoggedIn && any);
-    if (!any)
-        StatusPanels[1]->clear();
+    if (any)
+        return;
+    StatusPanels[1]->clear();
+    if (gone && fLoggedIn && !fAppClosing)
+        SetStatusText(Language.FormText(this, "msgReady"));
 }

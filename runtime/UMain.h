@@ -154,7 +154,7 @@ private:
     void MDITabChange();
     void TileWindows(Qt::Orientation orientation);
     bool CloseAllWindows(); // false when a window stays open (its close refused)
-    void UpdateWindowActions();
+    void UpdateWindowActions(const QObject* gone = nullptr); // `gone`: a window being destroyed
     void CreateMaintenanceCommands();
     bool ReleaseDataFile();
     QString AskBackupFile(bool save);

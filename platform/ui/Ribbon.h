@@ -5,6 +5,8 @@
 #include <Qt>
 
 class QAction;
+class QFontMetrics;
+class QString;
 class QToolButton;
 class QWidget;
 
@@ -19,3 +21,6 @@ enum class TRibbonButtons { Large, Small };
 QWidget* RibbonGroup(
     const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons = TRibbonButtons::Large);
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups);
+// A caption broken into lines at its blanks, each as long as fits `width` pixels (a word
+// longer than that stands on a line of its own).
+QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int width);

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ TEST_F(RuntimeWindow, AStartThatDropsValuesSaysWhereTheirCopyIs)
 }
 
 // Every page of the ribbon fits a screen 1366 pixels wide in each shipped language: no page
-// scrolls, so nothing moves under the mouse.
+// scrolls, so nothing moves under the mouse; no two of its commands have the same caption.
 TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
@@ -242,6 +243,12 @@ TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
                 << language << ' ' << page->objectName().toStdString();
             // once the page has settled
             EXPECT_TRUE(WaitUntil([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 2000));
+            QStringList captions;
+            for (const QToolButton* button : page->findChildren<QToolButton*>())
+                if (button->isVisibleTo(page) && !button->text().isEmpty()) {
+                    EXPECT_FALSE(captions.contains(button->text())) << language << ' ' << button->text().toStdString();
+                    captions << button->text();
+                }
         }
         main.close();
         fWindow.reset();

@@ -92,7 +92,7 @@ protected:
         design.Execute("UPDATE T_FORM SET CATEGORY='Sales' WHERE TABLE_NAME='CLIENTS'");
         design.Execute("UPDATE T_FORM SET CATEGORY='Admin' WHERE TABLE_NAME='USERS'");
         design.Execute("UPDATE T_FORM SET CATEGORY='Sales', FVISIBLE=0 WHERE TABLE_NAME='NOTES'");
-        design.Execute("INSERT INTO T_VIEW (PK_VIEW, CAPTION, CATEGORY, NORDER, FVISIBLE) VALUES (1, 'All', 'Sales', 9, -1)");
+        design.Execute("INSERT INTO T_VIEW (PK_VIEW, CAPTION, CATEGORY, NORDER, FVISIBLE) VALUES (1, 'All the clients (landscape)', 'Sales', 9, -1)");
         design.Execute("INSERT INTO T_SECURITY_PROFIL (PK_PROFIL, PROFIL) VALUES (1, 'Desk')");
         fClients = id("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME='CLIENTS'").toInt();
         fNotes = id("SELECT PK_FORM FROM T_FORM WHERE TABLE_NAME='NOTES'").toInt();
@@ -164,10 +164,16 @@ TEST_F(ObjectWindows, TheAdministratorSeesEveryObjectAndTheTools)
     EXPECT_EQ(PageTitles(), QStringList({ "File", "Home", "Admin", "Sales", "Tools" }));
     QStringList buttons;
     for (QToolButton* b : main.ObjectButtons()) {
-        buttons << b->text();
-        EXPECT_EQ(b->toolTip(), b->text()) << "the whole caption of a button too narrow for it";
+        buttons << b->toolTip();
+        // the whole caption, on lines that the button shows whole
+        EXPECT_EQ(QString(b->text()).replace('\n', ' '), b->toolTip());
+        for (const QString& line : b->text().split('\n'))
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(line), b->width() - 8) << line.toStdString();
+        EXPECT_GE(b->sizeHint().height(), b->text().count('\n') * b->fontMetrics().height() + 32);
+        EXPECT_LE(b->sizeHint().height(), main.pcMenubar->currentWidget()->height());
     }
-    EXPECT_EQ(buttons, QStringList({ "USERS form", "CLIENTS form", "All" }));
+    EXPECT_EQ(buttons, QStringList({ "USERS form", "CLIENTS form", "All the clients (landscape)" }));
+    EXPECT_EQ(main.ObjectButtons().last()->text().count('\n'), 1);
 }
 
 TEST_F(ObjectWindows, AUserSeesTheGrantedObjectsWithoutTheTools)
