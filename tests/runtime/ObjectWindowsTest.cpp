@@ -253,9 +253,11 @@ TEST_F(ObjectWindows, TheRecordPanelEmptiesWithTheLastWindow)
     ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
     QMdiSubWindow* form = main.ShowObject(fClients, TDesignObjectType::Form, false);
     form->close();
-    main.StatusPanels[1]->setText("1/8");
+    main.StatusPanels[1]->setText("1/8"); // what a closing window writes last
+    main.SetStatusText("a command's hint");
     EXPECT_TRUE(WaitUntilDeleted([&] { return main.MDITab->count() == 0; }));
     EXPECT_EQ(main.StatusPanels[1]->text(), "");
+    EXPECT_EQ(main.StatusText(), "ready");
 }
 
 TEST_F(ObjectWindows, MaximisingTwiceGivesBackTheBounds)
