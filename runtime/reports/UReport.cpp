@@ -2,6 +2,7 @@
 
 #include "DTools.h"
 #include "Errors.h"
+#include "PdfPrint.h"
 #include "ReportJob.h"
 #include "ReportPdf.h"
 #include "Shell.h"
@@ -16,11 +17,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +30,48 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
+
+namespace {
+
+// The print dialog's own options for the print service (a property of Qt's print engine).
+constexpr auto DialogOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+TPrintRequest PrintRequestOf(QPrinter& printer, const QString& title)
+{
+    TPrintRequest request;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        request.FileName = printer.outputFileName();
+    else
+        request.PrinterName = printer.printerName();
+    request.Title = title;
+    if (printer.printRange() == QPrinter::PageRange)
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            request.Pages.append({ range.from, range.to });
+    request.LastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    request.Copies = printer.copyCount();
+    request.Collate = printer.collateCopies();
+    request.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        request.Sides = TPrintRequest::TSides::OneSided;
+        break;
+    case QPrinter::DuplexLongSide:
+        request.Sides = TPrintRequest::TSides::LongEdge;
+        break;
+    case QPrinter::DuplexShortSide:
+        request.Sides = TPrintRequest::TSides::ShortEdge;
+        break;
+    case QPrinter::DuplexAuto: // turned over as a book is, whatever the orientation
+        request.Sides
+            = request.Landscape ? TPrintRequest::TSides::ShortEdge : TPrintRequest::TSides::LongEdge;
+        break;
+    }
+    request.Media = printer.pageLayout().pageSize().key();
+    request.DialogOptions = printer.printEngine()->property(DialogOptionsProperty).toStringList();
+    return request;
+}
+
+} // namespace
 
 TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     : ReportId(reportId)
@@ -180,6 +223,10 @@ void TfrmReport::btnCancelClick()
         fJob->Cancel();
         return;
     }
+    if (Sending()) {
+        fSend->Cancel(); // the viewer stays
+        return;
+    }
     TimerPages->stop();
     TimerClose->start();
 }
@@ -272,27 +319,46 @@ void TfrmReport::SaveCopy(const QString& fileName) const
             Language.SectionText("frmReport", "msgReportNotWritten").arg(fileName), target.errorString());
 }
 
+// The dialog opens on the report's paper and orientation; the PDF goes as it is, in slices.
 void TfrmReport::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    if (Sending())
+        return;
+    QPrinter printer;
+    const QSizeF page = Document->pagePointSize(0);
+    printer.setPageSize(
+        QPageSize(QSizeF(std::min(page.width(), page.height()), std::max(page.width(), page.height())),
+            QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QString title = windowTitle().section(": ", 1);
+    printer.setDocName(title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, Document->pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int to = printer.toPage() > 0 ? printer.toPage() - 1 : Document->pageCount() - 1;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw EZidoError(Language.FormText(this, "msgPrintFailed"));
-    for (int page = from; page <= to; ++page) {
-        if (page > from)
-            printer.newPage();
-        const QRect area = painter.viewport();
-        const QSizeF points = Document->pagePointSize(page);
-        const QSize size = points.scaled(area.size(), Qt::KeepAspectRatio).toSize();
-        painter.drawImage(QRect(area.topLeft(), size), Document->render(page, size));
-    }
-    painter.end();
+    auto work = std::make_unique<TPdfPrint>(PdfFileName, PrintRequestOf(printer, title));
+    pbProgress->setFormat(Language.FormText(this, "msgSending"));
+    pbProgress->setRange(0, work->Total());
+    pbProgress->setValue(0);
+    fSend = new TReportJob(
+        std::move(work), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
+    connect(fSend, &TReportJob::Progress, pbProgress, &QProgressBar::setValue);
+    connect(fSend, &TReportJob::Finished, this, &TfrmReport::SendFinished);
+    btnPrint->setEnabled(false);
+    pnlProgress->show();
+    fSend->Start();
+}
+
+bool TfrmReport::Sending() const
+{
+    return fSend != nullptr;
+}
+
+void TfrmReport::SendFinished()
+{
+    pnlProgress->hide();
+    btnPrint->setEnabled(true);
+    std::exchange(fSend, nullptr)->deleteLater();
 }
 
 void TfrmReport::FormActivate()
@@ -317,6 +383,8 @@ void TfrmReport::ReleaseFile()
 {
     if (fJob)
         fJob->Cancel();
+    if (fSend)
+        fSend->Cancel();
     TimerPages->stop();
     Viewer->setDocument(nullptr);
     Document->close();

@@ -16,8 +16,9 @@ class TReportJob;
 // A report's window: once first shown it asks the view's parameters, prints the report's rows
 // into a PDF of the temporary folder in slices between the events, with its progress and a
 // Cancel that closes the window and leaves no file, and shows the PDF in its viewer (pages,
-// zoom, save a copy, print); an empty result shows "msgReportEmpty" instead. Closing or
-// deleting it deletes the file.
+// zoom, save a copy, print); an empty result shows "msgReportEmpty" instead. Print sends that
+// PDF as it is to the printer or the file chosen, in slices with its progress and a Cancel.
+// Closing or deleting it deletes the file.
 class TfrmReport : public TfrmMDIChild {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     // the build has run: the PDF shows, or the result was empty, cancelled or failed
     bool Built() const { return fBuilt; }
     bool Printing() const; // the PDF is being written
+    bool Sending() const; // the PDF is being sent to a printer or a file
 
     QLabel* lbStatus;
     QWidget* pnlProgress;
@@ -51,6 +53,7 @@ protected:
 private:
     bool BuildPdf();
     void PrintFinished(bool written);
+    void SendFinished();
     void btnCancelClick();
     void ShowPdf();
     void ReadPageSizes();
@@ -66,6 +69,7 @@ private:
 
     TfrmMain& fMain;
     TReportJob* fJob = nullptr;
+    TReportJob* fSend = nullptr;
     int fPagesRead = 0;
     bool fShown = false, fBuilt = false;
 };

@@ -1,10 +1,8 @@
 #include "ReportJob.h"
 
-#include "ReportPdf.h"
-
-TReportJob::TReportJob(std::unique_ptr<TReportPdfWriter> writer, TGuard guard, QObject* parent)
+TReportJob::TReportJob(std::unique_ptr<TJobWork> work, TGuard guard, QObject* parent)
     : QObject(parent)
-    , fWriter(std::move(writer))
+    , fWork(std::move(work))
     , fGuard(std::move(guard))
 {
     fTimer.setSingleShot(true);
@@ -16,43 +14,43 @@ TReportJob::~TReportJob() = default;
 
 void TReportJob::Start()
 {
-    if (fWriter)
+    if (fWork)
         fTimer.start();
 }
 
 void TReportJob::Cancel()
 {
-    if (fWriter)
+    if (fWork)
         End(false);
 }
 
 void TReportJob::Slice()
 {
-    bool ran = false, written = false;
-    fGuard([this, &ran, &written] {
-        written = fWriter->Done(); // the file is ended in a slice of its own
-        if (written)
-            fWriter->Commit();
+    bool ran = false, done = false;
+    fGuard([this, &ran, &done] {
+        done = fWork->Done(); // the output is finished in a slice of its own
+        if (done)
+            fWork->Finish();
         else
-            fWriter->PrintFor(SliceMs);
+            fWork->WorkFor(SliceMs);
         ran = true;
     });
     if (!ran) {
         Cancel();
         return;
     }
-    if (written) {
+    if (done) {
         End(true);
         return;
     }
-    emit Progress(fWriter->RowsPrinted(), fWriter->RowCount());
-    if (fWriter)
+    emit Progress(fWork->Worked(), fWork->Total());
+    if (fWork)
         fTimer.start(); // unless cancelled on the way
 }
 
-void TReportJob::End(bool written)
+void TReportJob::End(bool done)
 {
     fTimer.stop();
-    fWriter.reset();
-    emit Finished(written);
+    fWork.reset();
+    emit Finished(done);
 }

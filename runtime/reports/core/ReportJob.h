@@ -5,33 +5,43 @@
 #include <functional>
 #include <memory>
 
-class TReportPdfWriter;
+// Work that a TReportJob runs a slice at a time.
+class TJobWork {
+public:
+    virtual ~TJobWork() = default;
+    virtual bool Done() const = 0; // all is done but Finish
+    virtual void WorkFor(int milliseconds) = 0; // a step, then more until the time is up
+    virtual void Finish() = 0; // once Done: the output takes its place
+    virtual int Worked() const = 0;
+    virtual int Total() const = 0;
+};
 
-// Prints a report in slices on the thread's event loop, so that the windows stay live while it
-// prints: each slice prints for SliceMs, then the events waiting run.
+// Runs a report's work (printing it into its PDF, sending the PDF to a printer) in slices on
+// the thread's event loop, so that the windows stay live meanwhile: each slice works for
+// SliceMs, then the events waiting run.
 class TReportJob : public QObject {
     Q_OBJECT
 public:
     static constexpr int SliceMs = 25;
     using TGuard = std::function<void(const std::function<void()>&)>;
 
-    // `guard` runs each slice and shows what it raises; the job then ends, writing nothing.
-    TReportJob(std::unique_ptr<TReportPdfWriter> writer, TGuard guard, QObject* parent = nullptr);
+    // `guard` runs each slice and shows what it raises; the job then ends, leaving nothing.
+    TReportJob(std::unique_ptr<TJobWork> work, TGuard guard, QObject* parent = nullptr);
     ~TReportJob() override;
 
     void Start(); // the first slice runs once the events waiting have run
-    void Cancel(); // stops at once: no file is written
-    bool Running() const { return fWriter != nullptr; }
+    void Cancel(); // stops at once: the work is dropped, leaving nothing
+    bool Running() const { return fWork != nullptr; }
 
 signals:
-    void Progress(int printed, int total);
-    void Finished(bool written); // false: cancelled or failed
+    void Progress(int worked, int total);
+    void Finished(bool done); // false: cancelled or failed
 
 private:
     void Slice();
-    void End(bool written);
+    void End(bool done);
 
-    std::unique_ptr<TReportPdfWriter> fWriter;
+    std::unique_ptr<TJobWork> fWork;
     TGuard fGuard;
     QTimer fTimer;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportDefinition.h"
+#include "ReportJob.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,18 +21,18 @@ enum class TReportResult { Written, Empty };
 // between its events: it reads the rows forward, so what it holds does not grow with them.
 // The file is written under a temporary name beside it and renamed over it in Commit only: a
 // failure, or a writer dropped before, leaves no file and replaces none.
-class TReportPdfWriter {
+class TReportPdfWriter : public TJobWork {
 public:
     // Runs the `query` made ready by PrepareViewQuery (its columns in `infos`); an empty result
     // opens no file.
     TReportPdfWriter(const TReportDefinition& definition, const zdb::TQueryDataSet& query,
         const QList<TFieldInfo>& infos, const QString& fileName);
-    ~TReportPdfWriter();
+    ~TReportPdfWriter() override;
     TReportPdfWriter(const TReportPdfWriter&) = delete;
     TReportPdfWriter& operator=(const TReportPdfWriter&) = delete;
 
     bool Empty() const { return fEmpty; }
-    bool Done() const; // every row is printed
+    bool Done() const override; // every row is printed
     int RowCount() const;
     int RowsPrinted() const;
 
@@ -40,6 +41,12 @@ public:
     void PrintFor(int milliseconds);
     // Once Done (or Empty): ends the document and gives the file its name.
     TReportResult Commit();
+
+    // As a job's work, measured in rows.
+    void WorkFor(int milliseconds) override { PrintFor(milliseconds); }
+    void Finish() override { Commit(); }
+    int Worked() const override { return RowsPrinted(); }
+    int Total() const override { return RowCount(); }
 
 private:
     [[noreturn]] void Failed(const QString& reason) const;

@@ -13,7 +13,9 @@
 #include "USQLParameters.h"
 #include "UView.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,8 +23,12 @@
 #include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +58,11 @@ protected:
             "E\r\n");
         fLong = fApp.AddReport(cards, "Long",
             "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C, ITEMS AS D\r\n");
+        TReport wide;
+        wide.Type = TReportType::StandardLandscape;
+        wide.Items = cards.Items;
+        fWide = fApp.AddReport(
+            wide, "Wide", "SELECT\r\n  A.NAME as [Name]\r\nFROM ITEMS AS A, ITEMS AS B, ITEMS AS C\r\n");
         fForm = fApp.App.FormId("ITEMS");
         fApp.App.Design.Close();
         fApp.App.Data.Close();
@@ -95,6 +106,32 @@ protected:
         return window;
     }
 
+    // Clicks Print and prints into `fileName` through the print dialog, pages `from` to `to`
+    // (none: every page); `accepted` runs once the dialog is accepted.
+    void PrintToFile(TfrmReport& window, const QString& fileName, int from = 0, int to = 0,
+        const std::function<void(QPrinter&)>& accepted = {})
+    {
+        TModalWatcher dialogs;
+        dialogs.AnswerDialog = [&](QDialog* dialog) {
+            auto print = qobject_cast<QPrintDialog*>(dialog);
+            ASSERT_NE(print, nullptr);
+            auto printers = print->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            print->findChild<QLineEdit*>("filename")->setText(fileName);
+            if (from > 0) {
+                print->findChild<QRadioButton*>("printRange")->setChecked(true);
+                print->findChild<QSpinBox*>("from")->setValue(from);
+                print->findChild<QSpinBox*>("to")->setValue(to);
+            }
+            print->accept();
+            if (accepted)
+                accepted(*print->printer());
+        };
+        window.btnPrint->click();
+        EXPECT_EQ(dialogs.Dialogs.size(), 1);
+    }
+
     QToolButton* Button(int id) const
     {
         for (QToolButton* button : fWindow->ObjectButtons())
@@ -104,7 +141,7 @@ protected:
     }
 
     TReportFixture fApp;
-    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0, fLong = 0, fLonger = 0;
+    int fForm = 0, fReport = 0, fEmpty = 0, fByCode = 0, fLong = 0, fLonger = 0, fWide = 0;
     QStringList fBoxes; // message boxes shown while the parameter dialog was answered
     TSkinManager fSkins;
     TErrorDisplay fErrors;
@@ -218,6 +255,67 @@ TEST_F(ReportWindow, ALongReportOpensItsPagesBetweenTheEvents)
     EXPECT_EQ(window->Document->pageCount(), 1296);
     EXPECT_EQ(window->lbPage->text(), "Page 1 of 1296");
     EXPECT_TRUE(window->btnSave->isEnabled());
+}
+
+// Print sends the written PDF as it is: into a file, every page in the report's orientation and
+// of the report's size, or the pages asked for; the events run meanwhile, with the progress
+// shown, and a Cancel leaves no file and the viewer open.
+TEST_F(ReportWindow, PrintSendsTheWrittenPdfAsItIsBetweenTheEvents)
+{
+    TfrmReport* window = Open(fWide);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Document->pageCount(), 216);
+    const TPdfContents report = ReadPdf(window->PdfFileName);
+
+    QElapsedTimer clock;
+    qint64 longest = -1;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (clock.isValid())
+            longest = std::max(longest, clock.restart());
+    });
+    ticks.start();
+    bool progressShown = false, printDisabled = false;
+    const QString all = fApp.App.Dir.Path("all.pdf");
+    PrintToFile(*window, all, 0, 0, [&](QPrinter& printer) {
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        clock.start();
+    });
+    progressShown = window->pnlProgress->isVisible();
+    printDisabled = !window->btnPrint->isEnabled();
+    ASSERT_TRUE(WaitUntil([&] { return !window->Sending(); }));
+    ticks.stop();
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(printDisabled);
+    EXPECT_FALSE(window->pnlProgress->isVisible());
+    EXPECT_TRUE(window->btnPrint->isEnabled());
+    EXPECT_GE(longest, 0);
+    EXPECT_LT(longest, 100);
+    const TPdfContents printed = ReadPdf(all);
+    EXPECT_EQ(printed.Pages, 216);
+    EXPECT_EQ(printed.PageSize, QSizeF(842, 596));
+    EXPECT_LE(QFileInfo(all).size(), 2 * QFileInfo(window->PdfFileName).size());
+    EXPECT_EQ(printed.Texts, report.Texts);
+
+    const QString some = fApp.App.Dir.Path("some.pdf");
+    PrintToFile(*window, some, 3, 5);
+    ASSERT_TRUE(WaitUntil([&] { return !window->Sending(); }));
+    EXPECT_EQ(ReadPdf(some).Texts, report.Texts.mid(2, 3));
+    EXPECT_LT(QFileInfo(some).size(), QFileInfo(all).size());
+
+    const QString cancelled = fApp.App.Dir.Path("cancelled.pdf");
+    const QStringList files = QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    PrintToFile(*window, cancelled);
+    ASSERT_TRUE(window->Sending());
+    window->btnCancel->click();
+    EXPECT_FALSE(window->Sending());
+    EXPECT_FALSE(window->pnlProgress->isVisible());
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_EQ(QDir(fApp.App.Dir.Path()).entryList(QDir::Files | QDir::Hidden), files);
+    QTest::qWait(50);
+    EXPECT_TRUE(window->Viewer->isVisible());
+    EXPECT_EQ(window->Document->pageCount(), 216);
 }
 
 TEST_F(ReportWindow, AReportThatCannotBePrintedShowsItsErrorAndCloses)
