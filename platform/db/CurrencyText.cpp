@@ -28,4 +28,12 @@ QString CurrencyText(double amount, const QString& symbol)
     return (tenThousandths < 0 && cents != 0 ? QStringLiteral("-") : QString()) + digits + suffix;
 }
 
+QString CurrencyAmountText(const QString& text, const QString& symbol)
+{
+    const QString trimmed = text.trimmed();
+    if (symbol.isEmpty() || !trimmed.endsWith(symbol))
+        return trimmed;
+    return trimmed.chopped(symbol.size()).trimmed();
+}
+
 } // namespace zdb

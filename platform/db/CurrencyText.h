@@ -15,4 +15,7 @@ QString FieldCurrencySymbol(const QString& own, bool useSystem);
 // separator, no group separator, then a blank and the symbol (nothing for an empty symbol).
 QString CurrencyText(double amount, const QString& symbol);
 
+// A typed amount without the `symbol` that a CurrencyText ends with, to be read as a number.
+QString CurrencyAmountText(const QString& text, const QString& symbol);
+
 } // namespace zdb

@@ -144,9 +144,9 @@ QByteArray TField::AsBytes() const
 QVariant TField::ToStorage(const QVariant& value) const
 {
     QVariant stored;
-    const TConversion result = value.typeId() == QMetaType::QString
-        ? TextToStorage(fType, value.toString(), stored)
-        : zdb::ToStorage(fType, value, stored);
+    const TConversion result = value.typeId() != QMetaType::QString ? zdb::ToStorage(fType, value, stored)
+        : fCurrency ? TextToStorage(fType, CurrencyAmountText(value.toString(), fCurrencySymbol), stored)
+                    : TextToStorage(fType, value.toString(), stored);
     switch (result) {
     case TConversion::Ok:
         return stored;
@@ -158,6 +158,14 @@ QVariant TField::ToStorage(const QVariant& value) const
         break;
     }
     throw EFieldError(TFieldErrorKind::InvalidValue, DisplayLabel(), value.toString());
+}
+
+void TField::SetCurrency(bool currency, const QString& symbol)
+{
+    fCurrency = currency;
+    fCurrencySymbol = symbol;
+    if (currency && !IsNumericKind(fType.Kind))
+        fType = TFieldType { TFieldKind::Currency };
 }
 
 void TField::SetValue(const QVariant& value)

@@ -69,11 +69,8 @@ public:
     void SetDefaultExpression(const QString& expression) { fDefaultExpression = expression; }
     bool Currency() const { return fCurrency; } // display in the currency format
     const QString& CurrencySymbol() const { return fCurrencySymbol; }
-    void SetCurrency(bool currency, const QString& symbol = SystemCurrencySymbol())
-    {
-        fCurrency = currency;
-        fCurrencySymbol = symbol;
-    }
+    // A field shown as currency holds amounts, a computed one too whatever its first rows held.
+    void SetCurrency(bool currency, const QString& symbol = SystemCurrencySymbol());
 
     // The current record.
     QVariant Value() const;

@@ -80,13 +80,15 @@ std::vector<int> ComputedColumns(const TStatement& statement)
     return computed;
 }
 
-void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed, const QVariant* first)
+void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed,
+    const std::function<const QVariant*(int row)>& rowAt, int rows)
 {
-    if (!first)
-        return;
     for (const int c : computed)
-        if (!first[c].isNull())
-            columns[c].Type = FieldTypeOfValue(first[c]);
+        for (int row = 0; row < rows; ++row)
+            if (const QVariant* values = rowAt(row); values && !values[c].isNull()) {
+                columns[c].Type = FieldTypeOfValue(values[c]);
+                break;
+            }
 }
 
 TQueryCursor::TQueryCursor(TConnection& connection, TQueryText text)
@@ -99,7 +101,8 @@ TQueryCursor::TQueryCursor(TConnection& connection, TQueryText text)
     BindUsedParams(*fStatement, fText.Sql, fText.Params);
     const std::vector<int> computed = ComputedColumns(*fStatement);
     StepPast(0);
-    TypeComputedColumns(fColumns, computed, fCache.Find(0));
+    // the first value of the first page: a null tells nothing
+    TypeComputedColumns(fColumns, computed, [this](int row) { return fCache.Find(row); }, fStepped);
 }
 
 // The statement steps on to the end of the page of `pos`. Far ahead, the rows before the last

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Connection.h"
 #include "TRowCache.h"
 #include "TRowSource.h"
@@ -19,10 +21,12 @@ struct TQueryText {
 
 // Columns of a query's statement, named as a sub-query of its source names them: twins apart.
 QList<TSourceColumn> QueryColumns(TConnection& connection, const TStatement& statement, const TQueryText& text);
-// The columns of the statement computed by an expression: they take the type of the value
-// they hold in the first row (TypeComputedColumns, with that row or null).
+// The columns of the statement computed by an expression: they take the type of the first
+// value that is not null among the first `rows` rows (TypeComputedColumns; `rowAt` gives a
+// row's values or null).
 std::vector<int> ComputedColumns(const TStatement& statement);
-void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed, const QVariant* first);
+void TypeComputedColumns(QList<TSourceColumn>& columns, const std::vector<int>& computed,
+    const std::function<const QVariant*(int row)>& rowAt, int rows);
 
 // The rows of any query, read lazily in their order and kept (a query's rows cannot be read
 // again by key). One statement steps through the rows; a row far ahead of it (the last one,

@@ -89,7 +89,7 @@ void TSortedRows::Finished(int count, std::exception_ptr error)
         try {
             fCount = count;
             fReady = true;
-            TypeComputedColumns(fColumns, fComputed, Row(0));
+            TypeComputedColumns(fColumns, fComputed, [this](int row) { return Row(row); }, 1);
         } catch (...) {
             fReady = false;
             error = std::current_exception();

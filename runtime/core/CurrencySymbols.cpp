@@ -30,40 +30,53 @@ TCurrencySymbols::TCurrencySymbols(zdb::TConnection& design)
     }
 }
 
-QString TCurrencySymbols::Of(const QString& table, const QString& column) const
+// A column reads a field, or applies a function to one: an amount when the field is a form's
+// Currency field and the function keeps its type.
+QList<TCurrencySymbols::TColumn> TCurrencySymbols::Columns(
+    const QList<TFieldInfo>& infos, const QString& sql, int columns) const
 {
-    const auto found = fSymbols.constFind(Key(table, column));
-    return found == fSymbols.constEnd() ? zdb::SystemCurrencySymbol() : *found;
+    static const QRegularExpression applied(
+        QStringLiteral("^(\\w+)\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keepingType { "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST" };
+    const QString from = FromText(sql);
+    QList<TColumn> result;
+    for (int i = 0; i < columns; ++i) {
+        QString table, column;
+        bool keepsType = true;
+        if (i < infos.size()) {
+            table = infos[i].TableName;
+            column = infos[i].FieldName;
+            if (const auto m = applied.match(infos[i].ColumnText); table.isEmpty() && m.hasMatch()) {
+                keepsType = keepingType.contains(m.captured(1), Qt::CaseInsensitive);
+                table = m.captured(2);
+                column = m.captured(3);
+            }
+        }
+        const auto found = table.isEmpty() ? fSymbols.constEnd()
+                                           : fSymbols.constFind(Key(TableOfAlias(from, table), column));
+        if (found == fSymbols.constEnd())
+            result.append({ zdb::SystemCurrencySymbol(), false });
+        else
+            result.append({ *found, keepsType });
+    }
+    return result;
 }
 
 QStringList TCurrencySymbols::ColumnSymbols(
     const QList<TFieldInfo>& infos, const QString& sql, int columns) const
 {
-    static const QRegularExpression applied(
-        QStringLiteral("^\\w+\\s*\\(\\s*(?:DISTINCT\\s+)?(\\w+)\\.(\\w+)\\s*\\)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString from = FromText(sql);
     QStringList symbols;
-    for (int i = 0; i < columns; ++i) {
-        QString table, column;
-        if (i < infos.size()) {
-            table = infos[i].TableName;
-            column = infos[i].FieldName;
-            if (const auto m = applied.match(infos[i].ColumnText); table.isEmpty() && m.hasMatch()) {
-                table = m.captured(1);
-                column = m.captured(2);
-            }
-        }
-        symbols.append(table.isEmpty() ? zdb::SystemCurrencySymbol() : Of(TableOfAlias(from, table), column));
-    }
+    for (const TColumn& column : Columns(infos, sql, columns))
+        symbols.append(column.Symbol);
     return symbols;
 }
 
 void TCurrencySymbols::Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const
 {
-    const QStringList symbols = ColumnSymbols(infos, sql, rows.FieldCount());
+    const QList<TColumn> columns = Columns(infos, sql, rows.FieldCount());
     for (int i = 0; i < rows.FieldCount(); ++i) {
         zdb::TField& field = rows.Fields(i);
-        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency, symbols[i]);
+        field.SetCurrency(field.Kind() == zdb::TFieldKind::Currency || columns[i].Amount, columns[i].Symbol);
     }
 }

@@ -19,16 +19,21 @@ public:
     TCurrencySymbols() = default;
     explicit TCurrencySymbols(zdb::TConnection& design);
 
-    // The symbol of a form's column; the system's for a column of no Currency field.
-    QString Of(const QString& table, const QString& column) const;
     // The symbol of each of a view's `columns`: that of the field it reads (a total: of the
     // field it applies its function to). `infos` and `sql` are the view's prepared columns and
     // text (PrepareSQL).
     QStringList ColumnSymbols(const QList<TFieldInfo>& infos, const QString& sql, int columns) const;
-    // Gives each field of a view's rows its column's symbol, and the currency display to its
-    // Currency columns.
+    // Gives each field of a view's rows its column's symbol, and the currency display to the
+    // columns of an amount: a Currency column, and a sum, mean, least or greatest, first or last
+    // of a Currency field.
     void Apply(zdb::TDataSet& rows, const QList<TFieldInfo>& infos, const QString& sql) const;
 
 private:
+    struct TColumn {
+        QString Symbol;
+        bool Amount = false;
+    };
+    QList<TColumn> Columns(const QList<TFieldInfo>& infos, const QString& sql, int columns) const;
+
     QHash<QString, QString> fSymbols; // by "TABLE.COLUMN" in capitals
 };

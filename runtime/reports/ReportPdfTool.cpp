@@ -1,11 +1,14 @@
 // report_pdf DESIGN DATA CAPTION OUT.pdf [NAME=VALUE...]: prints a report without a window,
-// the values as a script sets them. Exit 0 written, 2 for an empty result (no file), 1 with
-// the message on an error.
+// the values as a script sets them, in the interface language of the system locale (French
+// where it has no file of its own, as the designer starts). Exit 0 written, 2 for an empty
+// result (no file), 1 with the message on an error.
 #include "Errors.h"
+#include "InterfaceLocale.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
 #include "ReportPdf.h"
 #include "RuntimeLanguage.h"
+#include "StartupLanguage.h"
 #include "TDataSet.h"
 #include "TempFolder.h"
 #include "UJetConnection.h"
@@ -66,12 +69,14 @@ int main(int argc, char** argv)
     }
     // the runtime's sections of the designer's language file, as a build writes them
     TLanguage designer;
-    designer.SetFileName(ProgramDataPath("Langs/English.lng"));
+    designer.SetFileName(LanguageFileName(
+        StartupLanguageWithFile(QStringLiteral("report_pdf"), ProgramDataPath(QStringLiteral("Langs")))));
     QFile runtime(GetTempDirectory() + "runtime.lng");
     if (runtime.open(QIODevice::WriteOnly))
         runtime.write(RuntimeLanguageFile(designer));
     runtime.close();
     Language.SetFileName(runtime.fileName());
+    ApplyInterfaceLocale(Language);
     try {
         return Run(arguments);
     } catch (const std::exception& e) {

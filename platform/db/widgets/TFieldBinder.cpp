@@ -72,7 +72,10 @@ TFieldBinder::TFieldBinder(QWidget* widget, TDataSource& source, const QString& 
             const int maxLength = field && field->Kind() == TFieldKind::Text && field->Size() > 0 ? field->Size() : 32767;
             if (maxLength != edit->maxLength())
                 edit->setMaxLength(maxLength);
-            const QString text = !field ? QString() : edit->hasFocus() ? field->AsString() : field->DisplayText();
+            // an amount reads as one while typed too; its symbol is left out when it is read
+            QString text;
+            if (field)
+                text = edit->hasFocus() && !field->Currency() ? field->AsString() : field->DisplayText();
             if (text != edit->text()) // the same text keeps the selection and the cursor
                 edit->setText(text);
         };

@@ -1,4 +1,3 @@
-#include "CurrencyText.h"
 #include "ReportFixture.h"
 #include "ReportValues.h"
 #include "UFieldTypes.h"
@@ -7,6 +6,7 @@
 #include <QColor>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +57,8 @@ TEST(ReportTool, ExitCodesAndFiles)
 
 namespace {
 
-// Every report of the staged sample prints from its data file; the totals are the engine's.
+// Every report of the staged sample prints from its data file; the totals are the engine's,
+// as amounts of the interface language of the system locale: French under the C locale.
 TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
 {
     TTestDir dir;
@@ -75,22 +76,29 @@ TEST(ReportTool, TheSampleReportsPrintFromTheSampleData)
         captions << reports.Value(0).toString();
     ASSERT_EQ(captions.size(), 5);
     const QString biscuits
-        = CurrencyText(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'"),
-            zdb::SystemCurrencySymbol())
-              .remove(' '); // the texts read back have no white space
+        = QString::number(data.Scalar("SELECT SUM(PRICE) FROM PRODUCTS WHERE LABEL='Biscuits'").toDouble(), 'f', 2);
     design.Close();
     data.Close();
-    for (const QString& caption : captions) {
+    const auto print = [&](const QString& caption, const QString& locale) {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", locale);
+        process.setProcessEnvironment(environment);
         process.start(StagePath("report_pdf"),
             { dir.Path("Sample.rivo"), dir.Path("Sample.db"), caption, dir.Path("out.pdf") });
-        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << caption.toStdString();
-        const TPdfContents pdf = ReadPdf(dir.Path("out.pdf"));
+        return ReadPdf(dir.Path("out.pdf"));
+    };
+    for (const QString& caption : captions) {
+        const TPdfContents pdf = print(caption, "C");
         EXPECT_GE(pdf.Pages, 1);
         if (caption == "Stock totals") {
-            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + biscuits))
+            // the texts read back have no white space
+            EXPECT_TRUE(pdf.Texts[0].contains("BiscuitsProducts1Totalprice" + QString(biscuits).replace('.', ',')
+                + QString::fromUtf8("€")))
                 << pdf.Texts[0].toStdString();
+            EXPECT_TRUE(print(caption, "en_US.UTF-8").Texts[0].contains("Totalprice" + biscuits + "$"));
         }
         if (caption == "Contact cards") {
             // every value of the card, and the orange stamp of the footer

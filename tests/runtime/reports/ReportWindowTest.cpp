@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -383,17 +384,26 @@ TEST_F(ReportWindow, TheMainWindowIsDeletedWithObjectWindowsOpen)
     EXPECT_FALSE(QFile::exists(file));
 }
 
-// An amount reads the same wherever it shows: with its field's own symbol on the form, in a view's
-// grid and in a report.
+// An amount reads the same wherever it shows and at all times: with its field's own symbol on
+// the form, while typed and once its window comes back by its tab, in a view's grid and its
+// totals, and in a report.
 TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
 {
     TReportFixture app;
     app.App.SetField("ITEMS", "AMOUNT", { { "CURRENCY_STRING", "CHF" } });
-    app.Insert({ { "NAME", "Tea" }, { "AMOUNT", 42 } });
+    app.Insert({ { "NAME", "Tea" }, { "AMOUNT", 42 }, { "QTY", 3 } });
+    app.Insert({ { "NAME", "Coffee" }, { "AMOUNT", 90.345 }, { "QTY", 1 } });
+    app.Insert({ { "NAME", "Biscuits" } });
     TReport report;
     report.Items = { Item(int(TDesignFieldType::Currency), "ITEMS.AMOUNT", QRect(0, 0, 200, 30)) };
     const int reportId = app.AddReport(report, "Prices");
     const int formId = app.App.FormId("ITEMS");
+    // by name, so that the first row's total is null
+    app.App.Design.Execute("INSERT INTO T_VIEW (CAPTION, NORDER, QUERY_SQL) VALUES ('Totals', 2, :SQL)",
+        { { "SQL",
+            "SELECT\r\n  ITEMS.NAME as [Name], SUM(ITEMS.AMOUNT) as [Total], SUM(ITEMS.QTY) as [Units], "
+            "COUNT(ITEMS.AMOUNT) as [Priced]\r\nFROM ITEMS\r\nGROUP BY ITEMS.NAME\r\nORDER BY ITEMS.NAME\r\n" } });
+    const int totalsId = int(app.App.Design.LastInsertId());
     const QString shown = zdb::CurrencyText(42, "CHF");
     ASSERT_TRUE(shown.endsWith(" CHF"));
 
@@ -413,13 +423,47 @@ TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
     ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
     auto form = qobject_cast<TfrmForm*>(main.ShowObject(formId, TDesignObjectType::Form, false));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->findChild<QLineEdit*>("_AMOUNT")->text(), shown);
+    auto amount = form->findChild<QLineEdit*>("_AMOUNT");
+    EXPECT_EQ(amount->text(), shown);
+
     auto view = qobject_cast<TfrmView*>(main.ShowObject(app.ViewId, TDesignObjectType::View, false));
     ASSERT_NE(view, nullptr);
     TfrmIView& items = *view->View();
     ASSERT_TRUE(WaitUntil([&] { return items.qryExecView.Active(); }));
     const TDBGridEx& grid = *items.dbgItems;
     EXPECT_EQ(grid.Model().index(0, grid.ColumnIndexOf("AMOUNT")).data().toString(), shown);
+
+    // back by its tab, and in the amount
+    for (int i = 0; i < main.MDITab->count(); ++i)
+        if (main.MDITab->tabData(i).value<QObject*>() == form)
+            main.MDITab->setCurrentIndex(i);
+    ASSERT_EQ(main.MdiArea->activeSubWindow(), form);
+    amount->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(amount->hasFocus());
+    EXPECT_EQ(amount->text(), shown);
+    amount->selectAll();
+    QTest::keyClicks(amount, zdb::CurrencyText(7.25, "CHF"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(form->Data().Table.FieldByName("AMOUNT").AsFloat(), 7.25);
+    EXPECT_EQ(amount->text(), zdb::CurrencyText(7.25, "CHF"));
+    form->Data().Table.Cancel();
+
+    auto totals = qobject_cast<TfrmView*>(main.ShowObject(totalsId, TDesignObjectType::View, false));
+    ASSERT_NE(totals, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return totals->View()->qryExecView.Active(); }));
+    const TDBGridEx& sums = *totals->View()->dbgItems;
+    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+        return sums.Model().index(row, column).data(role);
+    };
+    EXPECT_EQ(cell(0, 1).toString(), QString()); // Biscuits: no amount
+    EXPECT_EQ(cell(1, 1).toString(), zdb::CurrencyText(90.345, "CHF"));
+    EXPECT_EQ(cell(2, 1).toString(), shown);
+    EXPECT_EQ(cell(2, 2).toString(), "3");
+    for (const int column : { 1, 2, 3 })
+        for (const int row : { 0, 1 })
+            EXPECT_EQ(cell(row, column, Qt::TextAlignmentRole), QVariant(int(Qt::AlignRight | Qt::AlignVCenter)))
+                << column;
     main.MdiArea->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
