@@ -222,8 +222,13 @@ void TDataSet::Open()
     }
     fBof = true;
     fEof = fPos < 0;
+    try {
+        Fire(AfterOpen); // first: what it sets on the fields (labels, amounts...) shows at once
+    } catch (...) {
+        Notify(TDataSource::TEvent::ActiveChanged);
+        throw;
+    }
     Notify(TDataSource::TEvent::ActiveChanged);
-    Fire(AfterOpen);
     Fire(AfterScroll);
 }
 

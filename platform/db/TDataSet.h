@@ -43,7 +43,7 @@ public:
     TConnection& Connection() const { return fConnection; }
 
     using TEvent = std::function<void(TDataSet&)>;
-    TEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose; // AfterOpen: before the controls are told
     TEvent BeforeScroll, AfterScroll;
     TEvent BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
     TEvent BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;

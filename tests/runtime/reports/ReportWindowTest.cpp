@@ -438,6 +438,8 @@ TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
         if (main.MDITab->tabData(i).value<QObject*>() == form)
             main.MDITab->setCurrentIndex(i);
     ASSERT_EQ(main.MdiArea->activeSubWindow(), form);
+    QTest::qWait(200); // the refresh of its activation
+    EXPECT_EQ(amount->text(), shown);
     amount->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(amount->hasFocus());
