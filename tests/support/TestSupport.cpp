@@ -73,6 +73,31 @@ void TModalWatcher::Check()
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
+#include <time.h>
+
+namespace {
+
+qint64 ThreadTimeNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+TLoopPauses::TLoopPauses()
+    : fLast(ThreadTimeNs())
+{
+    auto timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        const qint64 now = ThreadTimeNs();
+        fLongest = std::max(fLongest, now - fLast);
+        fLast = now;
+    });
+    timer->start(1);
+}
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {

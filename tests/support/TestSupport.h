@@ -49,6 +49,17 @@ private:
     QTimer* fTimer;
 };
 
+// While it lives, the longest time the thread worked between two turns of its event loop, in
+// the thread's own processor time: a machine busy with other programs does not count, work that
+// keeps the windows from answering does.
+class TLoopPauses : public QObject {
+public:
+    TLoopPauses();
+    qint64 LongestMs() const { return fLongest / 1000000; }
+
+private:
+    qint64 fLast, fLongest = 0; // nanoseconds
+};
 
 // Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -268,31 +268,21 @@ TEST_F(ReportWindow, PrintSendsTheWrittenPdfAsItIsBetweenTheEvents)
     ASSERT_EQ(window->Document->pageCount(), 216);
     const TPdfContents report = ReadPdf(window->PdfFileName);
 
-    QElapsedTimer clock;
-    qint64 longest = -1;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (clock.isValid())
-            longest = std::max(longest, clock.restart());
-    });
-    ticks.start();
-    bool progressShown = false, printDisabled = false;
+    std::optional<TLoopPauses> pauses;
     const QString all = fApp.App.Dir.Path("all.pdf");
     PrintToFile(*window, all, 0, 0, [&](QPrinter& printer) {
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-        clock.start();
+        pauses.emplace();
     });
-    progressShown = window->pnlProgress->isVisible();
-    printDisabled = !window->btnPrint->isEnabled();
+    const bool progressShown = window->pnlProgress->isVisible();
+    const bool printDisabled = !window->btnPrint->isEnabled();
     ASSERT_TRUE(WaitUntil([&] { return !window->Sending(); }));
-    ticks.stop();
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(printDisabled);
     EXPECT_FALSE(window->pnlProgress->isVisible());
     EXPECT_TRUE(window->btnPrint->isEnabled());
-    EXPECT_GE(longest, 0);
-    EXPECT_LT(longest, 100);
+    ASSERT_TRUE(pauses);
+    EXPECT_LT(pauses->LongestMs(), 100);
     const TPdfContents printed = ReadPdf(all);
     EXPECT_EQ(printed.Pages, 216);
     EXPECT_EQ(printed.PageSize, QSizeF(842, 596));
