@@ -91,7 +91,7 @@ protected:
     TfrmForm* Click(const QString& table)
     {
         for (QToolButton* button : fWindow->ObjectButtons()) {
-            if (button->text() != table + " form")
+            if (button->toolTip() != table + " form") // the text may wrap
                 continue;
             fWindow->pcMenubar->setCurrentWidget(button->parentWidget());
             QTest::mouseClick(button, Qt::LeftButton);
