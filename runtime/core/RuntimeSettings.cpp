@@ -4,27 +4,35 @@
 
 namespace {
 
-TRegistryIniFile Key(const QString& programName)
+QString Key(const QString& programName, const char* section)
 {
-    return TRegistryIniFile("Software\\" + programName);
+    return "Software\\" + programName + '\\' + QLatin1String(section);
 }
 
 } // namespace
 
+// One store for all: the settings file is read once.
 void TRuntimeSettings::Read(const QString& programName)
 {
-    const TRegistryIniFile ini = Key(programName);
-    WindowState = ini.ReadInteger("frmMain", "WindowState", WindowState);
-    ShowStatusBar = ini.ReadBool("Settings", "ShowStatusBar", ShowStatusBar);
-    ShowHomePage = ini.ReadBool("Settings", "ShowHomePage", ShowHomePage);
-    SkinName = ini.ReadString("Settings", "SkinName", SkinName);
+    TRegistry reg;
+    if (reg.OpenKeyReadOnly(Key(programName, "frmMain")))
+        WindowState = reg.ReadInteger("WindowState", WindowState);
+    if (reg.OpenKeyReadOnly(Key(programName, "Settings"))) {
+        ShowStatusBar = reg.ReadBool("ShowStatusBar", ShowStatusBar);
+        ShowHomePage = reg.ReadBool("ShowHomePage", ShowHomePage);
+        SkinName = reg.ReadString("SkinName", SkinName);
+    }
 }
 
+// Written in one go as the program ends: each write of the file waits for the disk.
 void TRuntimeSettings::Write(const QString& programName) const
 {
-    TRegistryIniFile ini = Key(programName);
-    ini.WriteInteger("frmMain", "WindowState", WindowState);
-    ini.WriteBool("Settings", "ShowStatusBar", ShowStatusBar);
-    ini.WriteBool("Settings", "ShowHomePage", ShowHomePage);
-    ini.WriteString("Settings", "SkinName", SkinName);
+    TRegistry reg;
+    if (reg.OpenKey(Key(programName, "frmMain"), true))
+        reg.WriteInteger("WindowState", WindowState);
+    if (reg.OpenKey(Key(programName, "Settings"), true)) {
+        reg.WriteBool("ShowStatusBar", ShowStatusBar);
+        reg.WriteBool("ShowHomePage", ShowHomePage);
+        reg.WriteString("SkinName", SkinName);
+    }
 }
