@@ -2,11 +2,22 @@
 
 #include "Registry.h"
 
+#include <functional>
+
 namespace {
 
 QString Key(const QString& programName, const char* section)
 {
     return "Software\\" + programName + '\\' + QLatin1String(section);
+}
+
+// A value the store holds already is not written again: an unchanged file is not written, and
+// each write of it waits for the disk.
+template <typename T, typename Read, typename Write>
+void Keep(TRegistry& reg, const QString& name, const T& value, Read read, Write write)
+{
+    if (!reg.ValueExists(name) || std::invoke(read, reg, name, value) != value)
+        std::invoke(write, reg, name, value);
 }
 
 } // namespace
@@ -24,15 +35,15 @@ void TRuntimeSettings::Read(const QString& programName)
     }
 }
 
-// Written in one go as the program ends: each write of the file waits for the disk.
+// Written in one go as the program ends.
 void TRuntimeSettings::Write(const QString& programName) const
 {
     TRegistry reg;
     if (reg.OpenKey(Key(programName, "frmMain"), true))
-        reg.WriteInteger("WindowState", WindowState);
+        Keep(reg, "WindowState", WindowState, &TRegistry::ReadInteger, &TRegistry::WriteInteger);
     if (reg.OpenKey(Key(programName, "Settings"), true)) {
-        reg.WriteBool("ShowStatusBar", ShowStatusBar);
-        reg.WriteBool("ShowHomePage", ShowHomePage);
-        reg.WriteString("SkinName", SkinName);
+        Keep(reg, "ShowStatusBar", ShowStatusBar, &TRegistry::ReadBool, &TRegistry::WriteBool);
+        Keep(reg, "ShowHomePage", ShowHomePage, &TRegistry::ReadBool, &TRegistry::WriteBool);
+        Keep(reg, "SkinName", SkinName, &TRegistry::ReadString, &TRegistry::WriteString);
     }
 }

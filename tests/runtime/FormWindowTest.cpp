@@ -366,6 +366,10 @@ TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
     EXPECT_TRUE(code->isReadOnly());
     EXPECT_TRUE(city->lineEdit()->isReadOnly());
     EXPECT_EQ(vip->focusPolicy(), Qt::NoFocus);
+    const auto looksReadOnly = [](const QWidget* control) {
+        return control->palette().color(QPalette::Base) == control->palette().color(QPalette::Window);
+    };
+    EXPECT_TRUE(looksReadOnly(name) && looksReadOnly(vip) && looksReadOnly(city));
     for (QWidget* control : std::initializer_list<QWidget*> { city, vip, stars, photo })
         EXPECT_TRUE(control->property("readOnly").toBool()) << control->objectName().toStdString();
     name->setFocus();
@@ -393,6 +397,7 @@ TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
     EXPECT_TRUE(town->isReadOnly());
     fWindow->actDataSetInsert->trigger();
     EXPECT_FALSE(town->isReadOnly());
+    EXPECT_FALSE(looksReadOnly(town));
     town->setFocus();
     QTest::keyClicks(town, "Rome");
     fWindow->actDataSetPost->trigger();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tuple>
 
 // The language and the locale it names (dates and numbers) come from the LANG resource.
@@ -65,6 +66,15 @@ TEST(RuntimeSettings, AreReadAsTheyWereWrittenUnderTheProgramsKey)
     EXPECT_EQ(std::tuple(read.WindowState, read.ShowStatusBar, read.ShowHomePage, read.SkinName),
         std::tuple(2, false, false, QString("Blue")));
     EXPECT_EQ(TRegistryIniFile("Software\\settings test").ReadString("Settings", "SkinName", ""), "Blue");
+    // the same settings again: the file is not written (each write waits for the disk)
+    const auto fileId = [] {
+        struct stat info { };
+        ::stat(QDir(RegistryFolder()).filePath("HKEY_CURRENT_USER.ini").toLocal8Bit().constData(), &info);
+        return info.st_ino;
+    };
+    const auto before = fileId();
+    read.Write("settings test");
+    EXPECT_EQ(fileId(), before);
     TRuntimeSettings none;
     none.Read("no such program");
     EXPECT_EQ(

@@ -154,8 +154,10 @@ TFieldBinder::~TFieldBinder() = default;
 
 void TFieldBinder::Attach()
 {
-    if (fWidget)
+    if (fWidget) {
         fFocusPolicy = fWidget->focusPolicy();
+        fBase = fWidget->palette().color(QPalette::Base);
+    }
     if (fWidget && fKind != TKind::Custom)
         fWidget->installEventFilter(this);
     fLink->SetDataSource(&fSource); // shows the value
@@ -214,6 +216,13 @@ void TFieldBinder::UpdateReadOnly()
         widget->setFocusPolicy(readOnly ? Qt::NoFocus : fFocusPolicy);
         widget->setProperty("readOnly", readOnly);
     }
+    // the window's colour behind the value, as the style draws a disabled field; a skin's
+    // style sheet draws its own
+    QPalette palette = widget->palette();
+    if (readOnly)
+        fBase = palette.color(QPalette::Base);
+    palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Window) : fBase);
+    widget->setPalette(palette);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

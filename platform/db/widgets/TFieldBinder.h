@@ -2,6 +2,7 @@
 
 #include "TDataSource.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -74,6 +75,7 @@ private:
     bool fKeepWidget = false; // while a change made in the widget starts the edit
     bool fWindowLeft = false; // the last focus out went to another window
     Qt::FocusPolicy fFocusPolicy = Qt::NoFocus; // while the value may be changed
+    QColor fBase; // the background of the value then
 };
 
 } // namespace zdb
