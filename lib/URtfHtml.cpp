@@ -453,7 +453,8 @@ private:
     // Twips (1/1440 inch) at 96 pixels per inch, scaled by a percentage.
     static int Pixels(int goalTwips, int pixels, int scale)
     {
-        const long long base = goalTwips > 0 ? (goalTwips + 7) / 15 : std::max(pixels, 0);
+        const long long base
+            = goalTwips > 0 ? (static_cast<long long>(goalTwips) + 7) / 15 : std::max(pixels, 0);
         return static_cast<int>(std::clamp<long long>(base * std::clamp(scale, 1, 1000) / 100, 0, 100000));
     }
 

@@ -1,7 +1,6 @@
 // The ribbon's object buttons, the opening of objects and the object windows with their tab bar.
 #include "UMain.h"
 
-#include "Errors.h"
 #include "ObjectWindow.h"
 #include "LazyIcon.h"
 #include "Ribbon.h"
@@ -48,9 +47,10 @@ QIcon ObjectIcon(const QByteArray& bytes, TDesignObjectType kind)
 }
 
 // Back inside the visible area when the cascade put it partly outside; a window larger than the
-// area starts at its top left corner.
+// area is cut to it (its form scrolls) from its top left corner.
 void PlaceInArea(QMdiSubWindow* window, const QSize& area)
 {
+    window->resize(window->size().boundedTo(area));
     const QRect frame = window->geometry();
     window->move(std::clamp(frame.left(), 0, std::max(0, area.width() - frame.width())),
         std::clamp(frame.top(), 0, std::max(0, area.height() - frame.height())));
@@ -141,8 +141,6 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
     const int k = static_cast<int>(kind);
     if (k < 0 || k > 3 || !fFactories[k])
         return nullptr;
-    if (!TRuntimeObjects(ADOConnection, LoginState).MayOpen(kind, id))
-        throw EZidoError(Language.FormText(this, "msgNotGranted"));
     CurrentObjectId = id;
     const QString kinds[] = { Language.SectionTextDef("frmMain", "object0", "0"),
         Language.SectionTextDef("frmMain", "object1", "1"), Language.SectionTextDef("frmMain", "object2", "2"),
@@ -170,6 +168,8 @@ QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen,
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(title);
+    // the application's picture, else the kind's: never the toolkit's own
+    window->setWindowIcon(QApplication::windowIcon().isNull() ? KindIcon(kind) : QApplication::windowIcon());
     MdiArea->addSubWindow(window);
     window->show();
     if (auto child = qobject_cast<TfrmMDIChild*>(window))

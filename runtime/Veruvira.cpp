@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ErrorDisplay.h"
 #include "FormActions.h"
+#include "LazyIcon.h"
 #include "LocalTime.h"
 #include "ProgramLanguage.h"
 #include "ProgramResources.h"
@@ -15,6 +16,9 @@
 #include "UReport.h"
 #include "USplash.h"
 #include "UView.h"
+
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char** argv)
 {
@@ -30,6 +34,12 @@ int main(int argc, char** argv)
         // a damaged table: the program runs with its own texts, look and picture
     }
     const std::unique_ptr<QTranslator> buttons = StartProgramLanguage(resources);
+    if (const QByteArray icon = resources.value("MAINICON"); !icon.isEmpty())
+        app.setWindowIcon(LazyIcon([icon] {
+            QPixmap picture;
+            picture.loadFromData(icon);
+            return QIcon(picture);
+        }));
     const QString tempSkinFile = GetTempDirectory() + "default.asz";
     WriteSkinResource(resources, tempSkinFile);
     TSkinManager skins; // the whole program

@@ -56,6 +56,9 @@ public:
     std::function<void(TDataSource&)> OnStateChange;
     // Receives every error of an operation started through Guard; EAbort never arrives.
     std::function<void(const std::exception&)> OnError;
+    // Whether controls may start a change of the record shown (none: they may); a record being
+    // edited or inserted may always be typed into. Controls that may not are read-only.
+    std::function<bool()> MayEdit;
 
     // Runs the action; an exception goes to OnError instead of the caller. True on success.
     bool Guard(const std::function<void()>& action);

@@ -17,15 +17,19 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
+        const qreal opacity = painter->opacity();
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(opacity * kDisabledOpacity);
         Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        painter->setOpacity(opacity);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Framed(Icon().pixmap(size, mode, state), size, 1);
+        return Faded(Framed(Icon().pixmap(size, mode, state), size, 1), mode);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        return Framed(Icon().pixmap(size, scale, mode, state), size, scale);
+        return Faded(Framed(Icon().pixmap(size, scale, mode, state), size, scale), mode);
     }
     // The size asked for: a picture that has no size as large stands centred in it, so that
     // every button of a row sets its text at the same height.
@@ -40,6 +44,22 @@ public:
     QIconEngine* clone() const override { return new TLazyIconEngine(fMake); }
 
 private:
+    // The style's disabled pictures keep the contrast of dark lines on white, so that they read
+    // as enabled: a disabled one is also drawn faint.
+    static constexpr qreal kDisabledOpacity = 0.45;
+    static QPixmap Faded(const QPixmap& picture, QIcon::Mode mode)
+    {
+        if (mode != QIcon::Disabled || picture.isNull())
+            return picture;
+        QPixmap faded(picture.size());
+        faded.setDevicePixelRatio(picture.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(kDisabledOpacity);
+        painter.drawPixmap(0, 0, picture);
+        return faded;
+    }
+
     static QPixmap Framed(const QPixmap& picture, const QSize& size, qreal scale)
     {
         const QSize frame = size * scale;

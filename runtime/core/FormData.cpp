@@ -1,6 +1,8 @@
 #include "FormData.h"
 
 #include "Errors.h"
+#include "TSqlText.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "UserPasswords.h"
 
@@ -31,6 +33,7 @@ TFormData::TFormData(
             fCurrencySymbols.insert(field.Name.toUpper(), field.CurrencySymbol);
     }
     Table.SetTableName(form.Table);
+    Source.MayEdit = [this] { return MayEdit(); };
     Table.AfterOpen = [this](zdb::TDataSet&) { AfterOpen(); };
     Table.BeforeEdit = [this](zdb::TDataSet&) {
         if (!fRights.MayUpdate())
@@ -89,6 +92,12 @@ void TFormData::AfterOpen()
             fCurrencySymbols.value(field.FieldName().toUpper(), zdb::SystemCurrencySymbol()));
         field.SetReadOnly(fReadOnly.contains(field.FieldName(), Qt::CaseInsensitive));
     }
+}
+
+// An edit of an empty table starts an insert.
+bool TFormData::MayEdit() const
+{
+    return Editing() || (Table.IsEmpty() ? fRights.MayInsert() : fRights.MayUpdate());
 }
 
 bool TFormData::Editing() const
@@ -152,4 +161,39 @@ bool TFormData::Refresh()
     if (recNo > 1)
         Table.MoveBy(recNo - 1);
     return true;
+}
+
+EZidoError TFormData::RecordError(const std::exception& error) const
+{
+    const auto db = dynamic_cast<const zdb::EDatabaseError*>(&error);
+    if (db && db->Kind() == zdb::TDbErrorKind::Duplicate) {
+        const QString field = DuplicateField();
+        if (!field.isEmpty())
+            return EZidoError(
+                Language.SectionText("frmForm", "msgDuplicateValue").arg(field), DbErrorDetails(*db));
+    }
+    return UserError(error, Table.Connection().DataSource());
+}
+
+// The caption of the first field of a one-column unique index whose value in the record shown
+// another record holds; empty when there is none.
+QString TFormData::DuplicateField() const
+{
+    const zdb::TField* id = Table.FindField(QStringLiteral("ID"));
+    for (const zdb::TIndexInfo& index : Table.Connection().GetIndexes(fForm.Table)) {
+        const zdb::TField* field
+            = index.Unique && index.Columns.size() == 1 ? Table.FindField(index.Columns[0]) : nullptr;
+        if (!field || field->IsNull())
+            continue;
+        const QString column = zdb::BracketName(field->FieldName());
+        const QVariant others = Table.Connection().Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:V AND (:ID IS NULL OR ID<>:ID)")
+                .arg(zdb::BracketName(fForm.Table), column),
+            { { "V", field->Value() }, { "ID", id ? id->Value() : QVariant() } });
+        if (others.toInt() > 0) {
+            const TFieldSetting setting = fSettings.value(field->FieldName().toUpper());
+            return setting.Caption.isEmpty() ? field->FieldName() : setting.Caption;
+        }
+    }
+    return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Errors.h"
 #include "FormDesign.h"
 #include "FormIntegrity.h"
 #include "FormRights.h"
@@ -48,6 +49,9 @@ public:
 
     void Open();
     bool Editing() const;
+    // Whether the user may change the record shown: one being edited or inserted, else by the
+    // rights; the controls of a record the user may not change are read-only.
+    bool MayEdit() const;
     // Edit and cancel at once, so that the edit (or, on an empty table, the insert) steps
     // run; a refusal stays silent.
     void ProbeEdit();
@@ -57,9 +61,13 @@ public:
 
     void ApplyDefaults();
     void CheckRequired() const;
+    // An error of the records as the user reads it (UserError): a value that another record holds
+    // in a unique index names its field, the engine's words in the details.
+    EZidoError RecordError(const std::exception& error) const;
 
 private:
     void AfterOpen();
+    QString DuplicateField() const;
     void RunScript(const QString& event) const;
 
     const TFormDesign& fForm;

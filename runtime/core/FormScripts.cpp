@@ -12,8 +12,23 @@ void RaiseScriptRefusal(const TScriptRun& run)
         throw EAbort();
     if (!run.Exception.isEmpty())
         throw EZidoError(run.Exception);
-    if (run.Failed)
-        throw EScriptFailed();
+}
+
+QString ScriptEventName(TScriptEvent event, const QString& subject)
+{
+    static const char* const controlEvents[] = { "msgScriptOnChange", "msgScriptOnClick",
+        "msgScriptOnDblClick", "msgScriptOnMouseOver", "msgScriptOnMouseLeave" };
+    static const std::pair<const char*, const char*> namedEvents[] = { { "ON_EDIT", "msgScriptOnEdit" },
+        { "ON_INSERT", "msgScriptOnInsert" }, { "ON_POST", "msgScriptOnPost" },
+        { "ON_DELETE", "msgScriptOnDelete" }, { "ON_DATA_CHANGE", "msgScriptOnDataChange" },
+        { "ON_LOAD", "msgScriptOnLoad" }, { "ON_ACTIVATE", "msgScriptOnActivate" },
+        { "ON_DEACTIVATE", "msgScriptOnDeactivate" }, { "ON_UNLOAD", "msgScriptOnUnload" } };
+    if (event < TScriptEvent::Dataset)
+        return Language.SectionText("Script", controlEvents[int(event)]).arg(subject);
+    for (const auto& [key, text] : namedEvents)
+        if (subject.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return Language.SectionText("Script", text);
+    return subject;
 }
 
 TFormScripts::TFormScripts(
@@ -48,16 +63,17 @@ void TFormScripts::SetStopLimit(int ms)
     fScript.SetStopLimit(ms);
 }
 
-TScriptRun TFormScripts::Start(const QString& name, const QString& actionScript)
+TScriptRun TFormScripts::Start(const QString& form, const QString& actionScript)
 {
     if (actionScript.isEmpty() || Running())
         return TScriptRun();
     if (!ScriptCopyFile.isEmpty())
         WriteScriptCopy(actionScript);
-    return Perform(name, [&] {
-        fScript.Lines = QStringList { actionScript };
-        fScript.Execute();
-    });
+    return Perform([form] { return Language.SectionText("Script", "msgScriptOnStart").arg(form); },
+        [&] {
+            fScript.Lines = QStringList { actionScript };
+            fScript.Execute();
+        });
 }
 
 bool TFormScripts::HasHandler(TScriptEvent event, const QString& key) const
@@ -65,12 +81,15 @@ bool TFormScripts::HasHandler(TScriptEvent event, const QString& key) const
     return fHandlers[int(event)].contains(key.toUpper());
 }
 
-TScriptRun TFormScripts::Run(const QString& title, TScriptEvent event, const QString& key)
+TScriptRun TFormScripts::Run(TScriptEvent event, const QString& key)
 {
     const QJSValue handler = fHandlers[int(event)].value(key.toUpper());
     if (!handler.isCallable() || !fScript.HasEngine())
         return TScriptRun();
-    return Perform(title, [&] { fScript.Call(handler); });
+    const auto name = [this, event, key] {
+        return ScriptEventName(event, event < TScriptEvent::Dataset ? fWindow.ControlCaption(key) : key);
+    };
+    return Perform(name, [&] { fScript.Call(handler); });
 }
 
 void TFormScripts::Close()
@@ -78,7 +97,7 @@ void TFormScripts::Close()
     fScript.Close();
 }
 
-TScriptRun TFormScripts::Perform(const QString& title, const std::function<void()>& run)
+TScriptRun TFormScripts::Perform(std::function<QString()> name, const std::function<void()>& run)
 {
     TScriptRun result;
     if (fDepth >= MaxDepth - 1)
@@ -86,7 +105,7 @@ TScriptRun TFormScripts::Perform(const QString& title, const std::function<void(
     QElapsedTimer timer;
     timer.start();
     ++fDepth;
-    fRuns.push_back({ title, QString(), false });
+    fRuns.push_back({ std::move(name), QString(), false });
     run();
     const TRunState state = fRuns.back();
     fRuns.pop_back();
@@ -143,15 +162,15 @@ void TFormScripts::HostSet(const QString& first, const QString& second, const QJ
         fHandlers[int(event)].remove(key.toUpper());
 }
 
+// A stopped run has no line that would tell the user anything: it names its event.
 void TFormScripts::ShowScriptError(const TScriptError& error)
 {
-    QString description = error.Description;
-    if (!fRuns.empty()) {
+    if (!fRuns.empty())
         fRuns.back().Failed = true;
-        if (error.Stopped)
-            description = Language.SectionText("Script", "msgScriptStopped")
-                              .arg(fRuns.back().Title, QString::number(fScript.StopLimit() / 1000.0));
-    }
-    fWindow.ShowError(std::make_exception_ptr(EZidoError(
-        Language.SectionText("Script", "msgScriptError").arg(QString::number(error.Line), description))));
+    const QString text = error.Stopped && !fRuns.empty()
+        ? Language.SectionText("Script", "msgScriptStopped")
+              .arg(fRuns.back().Name(), QString::number(fScript.StopLimit() / 1000.0))
+        : Language.SectionText("Script", "msgScriptError")
+              .arg(QString::number(error.Line), error.Description);
+    fWindow.ShowError(std::make_exception_ptr(EZidoError(text)));
 }

@@ -16,6 +16,7 @@ public:
     virtual void ShowAlert(const QString& text) = 0; // "#10" is a line feed already
     virtual void ShowError(std::exception_ptr error) = 0; // the window's error display
     virtual void QueryContinue() = 0; // while a script runs: process the pending events
+    virtual QString ControlCaption(const QString& name) const = 0; // as the user knows it
 };
 
 enum class TScriptEvent { Change, Click, DblClick, MouseOver, MouseLeave, Dataset, Form };
@@ -28,13 +29,13 @@ struct TScriptRun {
     qint64 ElapsedMs = 0;
 };
 
-// A script error that has been shown: it refuses the operation the script ran in without a
-// further message, but a close goes on.
-class EScriptFailed : public EAbort { };
-
-// The refusal a run asks for: the "exception" message (EAbort for "!"), else EScriptFailed
-// after a script error; nothing otherwise.
+// The refusal a run asks for: the "exception" message (EAbort for "!"); nothing otherwise, a
+// script error included (it has been shown, and the operation goes on).
 void RaiseScriptRefusal(const TScriptRun& run);
+
+// The event of a run as a user reads it: a control's event with its caption, or a data or form
+// event by its key ("ON_POST"...).
+QString ScriptEventName(TScriptEvent event, const QString& subject);
 
 // The scripts of one form window: the action script runs once on an engine kept until Close,
 // and registers through Host.set the handlers that the window's events then run on it. Runs
@@ -54,12 +55,11 @@ public:
     // script); a failed write goes to the window's error display and the script runs all the same.
     QString ScriptCopyFile;
 
-    // `name` names the run in the message of a stopped script.
-    TScriptRun Start(const QString& name, const QString& actionScript);
+    // `form` names the run in the message of a stopped script.
+    TScriptRun Start(const QString& form, const QString& actionScript);
     bool HasHandler(TScriptEvent event, const QString& key) const;
-    // The handler of a control (key: its name) or of a data or form event (key: "ON_POST"...);
-    // `title` names the run in the message of a stopped script.
-    TScriptRun Run(const QString& title, TScriptEvent event, const QString& key);
+    // The handler of a control (key: its name) or of a data or form event (key: "ON_POST"...).
+    TScriptRun Run(TScriptEvent event, const QString& key);
 
     int Depth() const { return fDepth; } // -1 when no script runs
     bool Running() const { return fScript.Running(); }
@@ -68,11 +68,12 @@ public:
 
 private:
     struct TRunState {
-        QString Title, Exception;
+        std::function<QString()> Name; // in the message of a stopped script
+        QString Exception;
         bool Failed = false;
     };
 
-    TScriptRun Perform(const QString& title, const std::function<void()>& run);
+    TScriptRun Perform(std::function<QString()> name, const std::function<void()>& run);
     QString HostCall(const QString& command, const THostScriptlet::TCallArgs& args);
     void WriteScriptCopy(const QString& actionScript);
     void HostSet(const QString& first, const QString& second, const QJSValue& handler);

@@ -72,19 +72,6 @@ QList<TObjectPage> TRuntimeObjects::Pages() const
     return pages;
 }
 
-bool TRuntimeObjects::MayOpen(TDesignObjectType kind, int id) const
-{
-    if (fLogin.AllRights)
-        return true;
-    const TKindTables& k = TablesOf(kind);
-    return fDesign
-        .Scalar(QStringLiteral("SELECT count(*) FROM %1, T_SECURITY_PROFIL WHERE %2=:ID AND PK_PROFIL=FK_PROFIL "
-                               "AND PROFIL=:PROFIL")
-                    .arg(QLatin1String(k.Rights), QLatin1String(k.RightsKey)),
-            { { "ID", id }, { "PROFIL", fLogin.LoggedProfile } })
-        .toInt() > 0;
-}
-
 QByteArray TRuntimeObjects::Icon(TDesignObjectType kind, int id) const
 {
     const TKindTables& k = TablesOf(kind);

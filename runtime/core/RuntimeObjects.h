@@ -35,9 +35,6 @@ public:
     // empty one; with all rights every object, else those granted to the profile.
     QList<TObjectPage> Pages() const;
 
-    // Whether the user may open the object, shown on the ribbon or not.
-    bool MayOpen(TDesignObjectType kind, int id) const;
-
     // The object's ribbon picture: its ICON bytes when ICON and ICON_TYPE are both set.
     QByteArray Icon(TDesignObjectType kind, int id) const;
 

@@ -2,29 +2,48 @@
 
 #include "Registry.h"
 
+#include <functional>
+
 namespace {
 
-TRegistryIniFile Key(const QString& programName)
+QString Key(const QString& programName, const char* section)
 {
-    return TRegistryIniFile("Software\\" + programName);
+    return "Software\\" + programName + '\\' + QLatin1String(section);
+}
+
+// A value the store holds already is not written again: an unchanged file is not written, and
+// each write of it waits for the disk.
+template <typename T, typename Read, typename Write>
+void Keep(TRegistry& reg, const QString& name, const T& value, Read read, Write write)
+{
+    if (!reg.ValueExists(name) || std::invoke(read, reg, name, value) != value)
+        std::invoke(write, reg, name, value);
 }
 
 } // namespace
 
+// One store for all: the settings file is read once.
 void TRuntimeSettings::Read(const QString& programName)
 {
-    const TRegistryIniFile ini = Key(programName);
-    WindowState = ini.ReadInteger("frmMain", "WindowState", WindowState);
-    ShowStatusBar = ini.ReadBool("Settings", "ShowStatusBar", ShowStatusBar);
-    ShowHomePage = ini.ReadBool("Settings", "ShowHomePage", ShowHomePage);
-    SkinName = ini.ReadString("Settings", "SkinName", SkinName);
+    TRegistry reg;
+    if (reg.OpenKeyReadOnly(Key(programName, "frmMain")))
+        WindowState = reg.ReadInteger("WindowState", WindowState);
+    if (reg.OpenKeyReadOnly(Key(programName, "Settings"))) {
+        ShowStatusBar = reg.ReadBool("ShowStatusBar", ShowStatusBar);
+        ShowHomePage = reg.ReadBool("ShowHomePage", ShowHomePage);
+        SkinName = reg.ReadString("SkinName", SkinName);
+    }
 }
 
+// Written in one go as the program ends.
 void TRuntimeSettings::Write(const QString& programName) const
 {
-    TRegistryIniFile ini = Key(programName);
-    ini.WriteInteger("frmMain", "WindowState", WindowState);
-    ini.WriteBool("Settings", "ShowStatusBar", ShowStatusBar);
-    ini.WriteBool("Settings", "ShowHomePage", ShowHomePage);
-    ini.WriteString("Settings", "SkinName", SkinName);
+    TRegistry reg;
+    if (reg.OpenKey(Key(programName, "frmMain"), true))
+        Keep(reg, "WindowState", WindowState, &TRegistry::ReadInteger, &TRegistry::WriteInteger);
+    if (reg.OpenKey(Key(programName, "Settings"), true)) {
+        Keep(reg, "ShowStatusBar", ShowStatusBar, &TRegistry::ReadBool, &TRegistry::WriteBool);
+        Keep(reg, "ShowHomePage", ShowHomePage, &TRegistry::ReadBool, &TRegistry::WriteBool);
+        Keep(reg, "SkinName", SkinName, &TRegistry::ReadString, &TRegistry::WriteString);
+    }
 }

@@ -125,9 +125,9 @@ TsDBDateEditEx::TsDBDateEditEx(QWidget* parent)
         option.rect = arrow.rect();
         style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
     }
-    QAction* button = addAction(QIcon(arrow), QLineEdit::TrailingPosition);
-    button->setObjectName(QStringLiteral("actCalendar"));
-    connect(button, &QAction::triggered, this, &TsDBDateEditEx::ShowCalendar);
+    fButton = addAction(QIcon(arrow), QLineEdit::TrailingPosition);
+    fButton->setObjectName(QStringLiteral("actCalendar"));
+    connect(fButton, &QAction::triggered, this, &TsDBDateEditEx::ShowCalendar);
     const auto choose = [this](QDate date) {
         if (!fPopup->isVisible())
             return; // a double click chooses once
@@ -177,6 +177,13 @@ void TsDBDateEditEx::ShowCalendar()
     fCalendar->setFocus();
     if (OnDatePopup)
         OnDatePopup();
+}
+
+void TsDBDateEditEx::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        fButton->setEnabled(!isReadOnly());
 }
 
 void TsDBDateEditEx::keyPressEvent(QKeyEvent* event)

@@ -93,10 +93,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override; // the calendar's button follows the read-only state
 
 private:
     QFrame* fPopup;
     QCalendarWidget* fCalendar;
+    QAction* fButton;
 };
 
 // The picture of an image column, zoomed to fit; clicks open its menu. Without a picture it

@@ -9,13 +9,15 @@
 #include "ScriptQuery.h"
 #include "Shell.h"
 #include "TDataSet.h"
+#include "TFieldBinder.h"
+#include "TFieldValue.h"
 #include "UForm.h"
 #include "UHTMLExtract.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "UserPasswords.h"
-#include "USQLParameters.h"
 #include "UPickList.h"
+#include "USQLParameters.h"
+#include "UserPasswords.h"
 #include "WidgetProperties.h"
 
 #include <QAbstractButton>
@@ -63,6 +65,21 @@ int ColourValue(QString text)
 QString Flag(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// What the user typed and has not left yet, as the column would hold it (a text that is no value
+// of the column as typed); the column's value otherwise.
+QVariant TypedValue(QWidget* control, const zdb::TField& field)
+{
+    const auto binder = control->findChild<zdb::TFieldBinder*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!binder || !binder->Pending())
+        return field.Value();
+    const QVariant typed = binder->WidgetValue();
+    QVariant stored;
+    if (typed.typeId() != QMetaType::QString
+        || zdb::TextToStorage(field.Type(), typed.toString(), stored) != zdb::TConversion::Ok)
+        return typed;
+    return zdb::StorageToValue(field.Type().Kind, stored);
 }
 
 } // namespace
@@ -151,7 +168,8 @@ QString TFormScriptHost::GetValue(const QString& name)
             return label->text();
         return qobject_cast<QAbstractButton*>(control->Widget)->text();
     }
-    return ToScriptText(fForm.Data().Table.FieldByName(name.mid(1)).Value());
+    const zdb::TField& field = fForm.Data().Table.FieldByName(name.mid(1));
+    return ToScriptText(TypedValue(control->Widget, field));
 }
 
 void TFormScriptHost::SetValue(const QString& name, QString value)

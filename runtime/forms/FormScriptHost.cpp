@@ -49,7 +49,7 @@ void TFormScriptHost::RunScript(const QString& title, TScriptEvent event, const 
     const bool cursor = busy && Scripts.Depth() == -1;
     if (cursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TScriptRun run = Scripts.Run(title, event, key);
+    const TScriptRun run = Scripts.Run(event, key);
     if (cursor)
         QApplication::restoreOverrideCursor();
     if (logged) {
@@ -89,8 +89,6 @@ bool TFormScriptHost::QueryClose()
     try {
         RunFormEvent("ON_DEACTIVATE");
         RunFormEvent("ON_UNLOAD");
-    } catch (const EScriptFailed&) {
-        // a script error does not keep the window open
     } catch (...) {
         if (fMain.AppClosing())
             return true;
@@ -117,6 +115,15 @@ void TFormScriptHost::ShowAlert(const QString& text)
 void TFormScriptHost::ShowError(std::exception_ptr error)
 {
     fMain.Guard([&] { std::rethrow_exception(error); });
+}
+
+// The field's caption; its name without the "_" when it has none.
+QString TFormScriptHost::ControlCaption(const QString& name) const
+{
+    for (const TFormField& field : fForm.Design().Fields)
+        if (field.ControlName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.Caption.isEmpty() ? field.Name : field.Caption;
+    return name;
 }
 
 void TFormScriptHost::QueryContinue()

@@ -42,6 +42,7 @@ public:
     void ShowAlert(const QString& text) override;
     void ShowError(std::exception_ptr error) override;
     void QueryContinue() override;
+    QString ControlCaption(const QString& name) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

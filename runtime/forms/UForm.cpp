@@ -5,9 +5,8 @@
 #include "FormScriptHost.h"
 #include "MessageBox.h"
 #include "TFieldBinder.h"
-#include "UDbErrors.h"
-#include "ULang.h"
 #include "UIView.h"
+#include "ULang.h"
 #include "UMain.h"
 #include "USQLParameters.h"
 #include "ViewHost.h"
@@ -20,10 +19,26 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// The form at its designed size, scrolled in a window smaller than it.
+class TFormScrollArea : public QScrollArea {
+public:
+    explicit TFormScrollArea(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->size() : QScrollArea::sizeHint(); }
+};
+
+} // namespace
 
 TfrmForm::TfrmForm(TfrmMain& main, int formId)
     : FormId(formId)
@@ -72,7 +87,10 @@ TfrmForm::TfrmForm(TfrmMain& main, int formId)
     BuildFields();
     ScriptHost->ConnectControls();
     LinkViews();
-    setWidget(pcForm);
+    auto scroll = new TFormScrollArea(this);
+    scroll->setObjectName("sbForm");
+    scroll->setWidget(pcForm);
+    setWidget(scroll);
     adjustSize();
     connect(
         this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
@@ -268,22 +286,29 @@ void TfrmForm::ShowError(const std::exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error) || fMain.AppClosing())
         return;
-    const EZidoError shown = UserError(error, fMain.ADOConnectionData.DataSource());
+    const EZidoError shown = fData->RecordError(error);
     ErrorBox(this, shown.Message(), shown.Details());
 }
 
+// Load and Remove only where the user may change the record.
 void TfrmForm::ImageClick(TDBImage* image)
 {
     MenuImage = image;
-    if (image->HasPicture())
-        ppImg->popup(QCursor::pos());
-    else
-        mnuLoadImgClick();
+    const bool mayEdit = image->Binder->CanEdit();
+    if (!image->HasPicture()) {
+        if (mayEdit)
+            mnuLoadImgClick();
+        return;
+    }
+    mnuLoadImg->setEnabled(mayEdit);
+    mnuDelImg->setEnabled(mayEdit);
+    ppImg->popup(QCursor::pos());
 }
 
+// The edit starts once a file is chosen: a cancelled dialog leaves the record as it was.
 void TfrmForm::mnuLoadImgClick()
 {
-    if (!MenuImage || !MenuImage->Binder->BeginChange())
+    if (!MenuImage || !MenuImage->Binder->CanEdit())
         return;
     const QString fileName = QFileDialog::getOpenFileName(
         this, QString(), QString(), Language.FormText(this, "msgPictureFilter"));

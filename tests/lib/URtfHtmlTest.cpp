@@ -75,6 +75,23 @@ TEST(RtfToHtml, PngPictureWithItsSize)
     EXPECT_TRUE(Body(rtf).contains("src=\"#\""));
 }
 
+// The largest sizes a control word carries are computed without overflow and bounded.
+TEST(RtfToHtml, PictureSizesAtTheLimitsAreBounded)
+{
+    const struct {
+        const char* Words;
+        const char* Size;
+    } cases[] = {
+        { "\\picwgoal2147483647\\pichgoal2147483647", "width=100000 height=100000" },
+        { "\\picw2147483647\\pich4\\picscalex2147483647", "width=100000 height=4" },
+        { "\\picwgoal-2147483648\\picw-5\\pich3", "width=0 height=3" },
+    };
+    const QByteArray hex = TestPng(4, 3).toHex();
+    for (const auto& c : cases)
+        EXPECT_TRUE(Body(QByteArray("{\\rtf1{\\pict\\pngblip") + c.Words + " " + hex + "}}").contains(c.Size))
+            << c.Words;
+}
+
 TEST(RtfToHtml, RandomBytesDoNotCrash)
 {
     QRandomGenerator random(35);

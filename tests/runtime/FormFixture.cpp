@@ -7,7 +7,8 @@ TFormFixture::TFormFixture(const QList<TFormDef>& forms)
 {
     Dir.WriteFile("test.lng",
         "[frmForm]\nmsgNotAuthorized=not allowed\nmsgRequired=%1 is required\n"
-        "msgForeignErrorDelete=still used in %2 of %1\nmsgFormNotFound=no form %1\n"
+        "msgForeignErrorDelete=still used in %2 of %1\nmsgFormNotFound=no form %1\nmsgDuplicateValue=%1 is "
+        "taken\n"
         "[frmMain]\nmsgEmptyValue=(none)\n");
     Language.SetFileName(Dir.Path("test.lng"));
     WriteApplicationDatabase(Dir.Path("app.res"), forms);

@@ -179,6 +179,7 @@ TEST_F(FormData, RightsDecideEditInsertDeleteAndTheProbe)
         fApp.Data.Execute("DELETE FROM CUSTOMERS");
         AddCustomers({ "Ann", "Bob" });
         auto data = Open(c.Rights);
+        EXPECT_EQ(data->MayEdit(), c.Edit);
         const QString refused = "not allowed";
         EXPECT_EQ(ErrorOf([&] { data->Table.Edit(); }), c.Edit ? "" : refused);
         data->Table.Cancel();
@@ -193,11 +194,45 @@ TEST_F(FormData, RightsDecideEditInsertDeleteAndTheProbe)
         fApp.Data.Execute("DELETE FROM CUSTOMERS");
         data->Table.Close();
         data->Open();
+        EXPECT_EQ(data->MayEdit(), c.Insert) << "an edit of an empty table inserts";
         fEvents.clear();
         EXPECT_EQ(ErrorOf([&] { data->ProbeEdit(); }), "");
         EXPECT_EQ(data->Table.State(), zdb::TDataSetState::Browse);
         EXPECT_EQ(fEvents, c.Rights.MayUpdate() && c.Insert ? QStringList({ "ON_INSERT" }) : QStringList());
     }
+}
+
+// The engine's words go to the details; a value no other record holds is left to them.
+TEST_F(FormData, AValueAnotherRecordHoldsInAUniqueFieldNamesTheField)
+{
+    fApp.SetField("CUSTOMERS", "CODE", { { "CAPTION", "Login" } });
+    AddCustomers({ "Ann", "Bob" }); // codes Ann0 and Bob1
+    auto data = Open();
+    auto refusal = [&](const std::function<void()>& change) {
+        change();
+        try {
+            data->Table.Post();
+        } catch (const std::exception& e) {
+            const EZidoError shown = data->RecordError(e); // the refused values still in the record
+            data->Table.Cancel();
+            return shown;
+        }
+        return EZidoError("posted");
+    };
+    const EZidoError edited = refusal([&] {
+        data->Table.Last();
+        data->Table.Edit();
+        data->Table.FieldByName("CODE").SetAsString("ANN0");
+    });
+    EXPECT_EQ(edited.Message(), "Login is taken");
+    EXPECT_TRUE(edited.Details().contains("risque de doublon")) << edited.Details().toStdString();
+    const EZidoError inserted = refusal([&] {
+        data->Table.Append();
+        data->Table.FieldByName("NAME").SetAsString("Cy");
+        data->Table.FieldByName("CODE").SetAsString("Bob1");
+    });
+    EXPECT_EQ(inserted.Message(), "Login is taken");
+    EXPECT_EQ(data->RecordError(EZidoError("other")).Message(), "other");
 }
 
 TEST_F(FormData, DefaultsFillNewRecordsOnlyAndRequiredTextRefusesThePost)

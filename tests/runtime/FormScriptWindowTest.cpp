@@ -39,10 +39,11 @@ protected:
             { "NOTES", { { "TEXT", 1 } } } })
     {
         fApp.Dir.WriteFile("script.lng",
-            "[Script]\nmsgScriptError=Error: Line number %1, %2\nmsgScriptStopped=%1 stopped after %2 s\n"
+            "[Script]\nmsgScriptError=Error: Line number %1, %2\nmsgScriptStopped=%1 stopped after %2 "
+            "s\nmsgScriptOnClick=%1\n"
             "[frmForm]\nmsgScriptQueryRefused=refused %1\nmsgScriptAddressRefused=not opened: %1\n"
             "msgScriptBadColour=no colour %1\nmsgDeleteConfirm=delete?\nmsgRequired=%1 is required\n"
-            "msgNotAuthorized=not allowed\n[frmMain]\nmsgNotGranted=not granted\n");
+            "msgNotAuthorized=not allowed\n");
         Language.SetFileName(fApp.Dir.Path("script.lng"));
         fApp.SetForm("CUSTOMERS", { { "TABS", "Main\r\nMore\r\n" }, { "AWIDTH", 400 }, { "AHEIGHT", 300 } });
         fApp.SetField("CUSTOMERS", "NAME", { { "ATOP", 10 }, { "ALEFT", 20 }, { "AWIDTH", 100 }, { "AHEIGHT", 39 } });
@@ -119,6 +120,30 @@ Host.set("_GO", "press", function () { action.setGlobalVar("PRESS", "1"); });)js
     EXPECT_EQ(Var("GO"), "a\nb"); // an escape stays an escape
     EXPECT_EQ(Var("PRESS"), "");
     EXPECT_NO_THROW(form->Data().Table.Post());
+    EXPECT_EQ(Stored("NAME"), "Bo");
+}
+
+// "On change of NAME: set TITLE to upper case of NAME" sees what has just been typed, before the
+// field is left and its column written.
+TEST_F(FormScriptWindow, AChangeHandlerReadsTheValueJustTyped)
+{
+    TfrmForm* form
+        = Open(R"js($("#NAME").change(function () { $("#TITLE").val($("#NAME").val().toUpperCase()); });
+$("#AGE").change(function () { action.setGlobalVar("AGE", str2num($("#AGE").val()) + 1); });)js");
+    const struct {
+        const char* Control;
+        const char* Typed;
+        const char* Seen;
+    } cases[] = { { "_NAME", "Bo", "BO" }, { "_AGE", "41", "42" } };
+    for (const auto& c : cases) {
+        auto edit = form->findChild<QLineEdit*>(c.Control);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.Typed);
+        EXPECT_EQ(QString(c.Control) == "_NAME" ? Call(form, "getValue", "_TITLE") : Var("AGE"), c.Seen)
+            << c.Control;
+    }
+    form->Data().Table.Post();
     EXPECT_EQ(Stored("NAME"), "Bo");
 }
 
@@ -224,7 +249,8 @@ $("#GO").click(function () {
     EXPECT_EQ(Var("AFTER"), "went on");
 }
 
-TEST_F(FormScriptWindow, TheRightsOfTheUserHoldForTheScript)
+// A script opens a form the profile does not list; the rights on its records still hold there.
+TEST_F(FormScriptWindow, TheRightsOfTheUserHoldForTheScriptAndTheFormsItOpens)
 {
     zdb::TConnection& design = fWindow->ADOConnection;
     design.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES ('Desk')");
@@ -240,9 +266,13 @@ TEST_F(FormScriptWindow, TheRightsOfTheUserHoldForTheScript)
                               .arg(FormId("NOTES")));
     TModalWatcher boxes;
     form->findChild<QPushButton*>("_GO")->click();
-    EXPECT_EQ(boxes.Texts, QStringList({ "not allowed", "not granted" }));
+    EXPECT_EQ(boxes.Texts, QStringList({ "not allowed" }));
     EXPECT_EQ(Var("AFTER"), "Ann");
-    EXPECT_EQ(fWindow->MdiArea->subWindowList().size(), 1);
+    auto notes = qobject_cast<TfrmForm*>(fWindow->MdiArea->activeSubWindow());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->Design().Table, "NOTES");
+    EXPECT_FALSE(notes->Rights().MayInsert() || notes->Rights().MayUpdate() || notes->Rights().MayDelete());
+    EXPECT_TRUE(notes->findChild<QLineEdit*>("_TEXT")->isReadOnly());
 }
 
 // "exception" with a message, empty and "!" in a post, a delete and a close.
@@ -294,21 +324,26 @@ TEST_F(FormScriptWindow, AnExceptionRefusesThePostTheDeleteOrTheCloseItRanIn)
     }
 }
 
-TEST_F(FormScriptWindow, AScriptErrorRefusesThePostSilentlyButNotTheClose)
+// Only "exception" refuses: a script error is shown and the save, the delete or the close is done.
+TEST_F(FormScriptWindow, AScriptErrorIsShownAndTheSaveTheDeleteOrTheCloseIsDone)
 {
     TfrmForm* form = Open(R"js(action.onDatasetEvent("ON_POST", function () { undefinedCheck(); });
+action.onDatasetEvent("ON_DELETE", function () { undefinedToo(); });
 action.onFormEvent("ON_UNLOAD", function () { undefinedEither(); });)js");
     zdb::TDataSet& table = form->Data().Table;
-    TModalWatcher boxes;
+    TModalWatcher boxes(QMessageBox::Yes);
     table.Edit();
     table.FieldByName("NAME").SetAsString("Zed");
-    EXPECT_THROW(table.Post(), EScriptFailed);
-    EXPECT_EQ(Stored("NAME"), "Ann");
+    table.Post();
+    EXPECT_EQ(Stored("NAME"), "Zed");
     ASSERT_EQ(boxes.Texts.size(), 1);
     EXPECT_TRUE(boxes.Texts[0].startsWith("Error: Line number 1, ")) << boxes.Texts[0].toStdString();
-    table.Cancel();
+    table.Delete();
+    EXPECT_EQ(fWindow->ADOConnectionData.Scalar("SELECT COUNT(*) FROM CUSTOMERS").toInt(), 0);
+    ASSERT_EQ(boxes.Texts.size(), 3); // the question, then the error
+    EXPECT_TRUE(boxes.Texts[2].startsWith("Error: Line number 2, ")) << boxes.Texts[2].toStdString();
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(boxes.Texts.size(), 2);
+    EXPECT_EQ(boxes.Texts.size(), 4);
 }
 
 TEST_F(FormScriptWindow, ANestedRunKeepsTheOuterRefusalAndTheTwelfthNestedRunIsSkipped)
@@ -350,7 +385,7 @@ $("#GO").click(function () {
     form->ScriptHost->Scripts.SetStopLimit(300);
     TModalWatcher boxes;
     form->findChild<QPushButton*>("_GO")->click();
-    EXPECT_EQ(boxes.Texts, QStringList({ "Error: Line number 0, ON CLICK OF _GO stopped after 0.3 s" }));
+    EXPECT_EQ(boxes.Texts, QStringList({ "Go stopped after 0.3 s" }));
     QTest::mouseClick(form->findChild<QLineEdit*>("_NAME"), Qt::LeftButton);
     EXPECT_EQ(Var("CLICK"), "yes");
     EXPECT_EQ(Call(form, "getValue", "_NAME"), "Ann");

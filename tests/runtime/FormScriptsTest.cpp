@@ -26,7 +26,7 @@ public:
         Log << Joined(command, args);
         if (command == "nest") {
             Depths << Scripts.Depth();
-            Nested << Scripts.Run("ON CLICK OF _NEST", TScriptEvent::Click, "_NEST");
+            Nested << Scripts.Run(TScriptEvent::Click, "_NEST");
         } else if (command == "close") {
             Scripts.Close();
         } else if (command == "refuse") {
@@ -45,11 +45,9 @@ public:
         }
     }
     void QueryContinue() override { }
+    QString ControlCaption(const QString& name) const override { return name.mid(1).toLower(); }
 
-    TScriptRun Click(const QString& control)
-    {
-        return Scripts.Run("ON CLICK OF " + control, TScriptEvent::Click, control);
-    }
+    TScriptRun Click(const QString& control) { return Scripts.Run(TScriptEvent::Click, control); }
 
     TFormScripts Scripts;
     QStringList Log, Errors;
@@ -61,8 +59,6 @@ QString RefusalOf(const TScriptRun& run)
 {
     try {
         RaiseScriptRefusal(run);
-    } catch (const EScriptFailed&) {
-        return "failed";
     } catch (const EAbort&) {
         return "silent";
     } catch (const EZidoError& e) {
@@ -124,14 +120,14 @@ TEST(FormScripts, ExceptionRefusesAfterTheHandlerHasRun)
             QStringLiteral("action.onDatasetEvent('ON_POST', function () {\n  %1;\n"
                            "  Host.call('after');\n});")
                 .arg(c.Call));
-        const TScriptRun run = window.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST");
+        const TScriptRun run = window.Scripts.Run(TScriptEvent::Dataset, "ON_POST");
         EXPECT_EQ(RefusalOf(run), c.Refusal) << c.Call;
         EXPECT_EQ(window.Log.last(), "after|||||");
         EXPECT_TRUE(window.Errors.isEmpty());
     }
 }
 
-TEST(FormScripts, AScriptErrorShowsOneBoxWithTheActionScriptLineAndRefusesSilently)
+TEST(FormScripts, AScriptErrorShowsOneBoxWithTheActionScriptLineAndRefusesNothing)
 {
     TFakeWindow window;
     const TScriptRun start = window.Scripts.Start("CLIENTS", "var a = 1;\nvar b = 2;\nvar c = (;");
@@ -143,7 +139,8 @@ TEST(FormScripts, AScriptErrorShowsOneBoxWithTheActionScriptLineAndRefusesSilent
     window.Errors.clear();
     window.Scripts.Start("CLIENTS", "$('#B').click(function () {\n  var x = 1;\n  x.no.member = 2;\n});");
     const TScriptRun click = window.Click("_B");
-    EXPECT_EQ(RefusalOf(click), "failed");
+    EXPECT_TRUE(click.Failed);
+    EXPECT_EQ(RefusalOf(click), "none");
     ASSERT_EQ(window.Errors.size(), 1);
     EXPECT_TRUE(window.Errors[0].startsWith("Error: Line number 3, TypeError"))
         << window.Errors[0].toStdString();
@@ -156,7 +153,7 @@ TEST(FormScripts, ANestedRunKeepsTheOuterRefusal)
         "$('#NEST').click(function () { action.exception('inner'); });\n"
         "action.onDatasetEvent('ON_POST', function () {\n"
         "  action.exception('outer');\n  Host.call('nest');\n});");
-    const TScriptRun post = window.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST");
+    const TScriptRun post = window.Scripts.Run(TScriptEvent::Dataset, "ON_POST");
     EXPECT_EQ(RefusalOf(post), "message outer");
     ASSERT_EQ(window.Nested.size(), 1);
     EXPECT_EQ(RefusalOf(window.Nested[0]), "message inner");
@@ -181,12 +178,14 @@ TEST(FormScripts, ARunawayHandlerIsStoppedWithABoxAndTheFormGoesOn)
     window.Scripts.SetStopLimit(150);
     window.Scripts.Start("CLIENTS",
         "$('#LOOP').click(function () { while (true) {} });\n"
+        "action.onDatasetEvent('ON_POST', function () { while (true) {} });\n"
         "$('#B').click(function () { Host.call('still here'); });");
-    EXPECT_EQ(RefusalOf(window.Click("_LOOP")), "failed");
-    ASSERT_EQ(window.Errors.size(), 1);
-    EXPECT_EQ(window.Errors[0],
-        "Error: Line number 0, The script ON CLICK OF _LOOP was stopped: it ran for 0.15 "
-        "seconds without a pause.");
+    EXPECT_EQ(RefusalOf(window.Click("_LOOP")), "none");
+    window.Scripts.Run(TScriptEvent::Dataset, "ON_POST");
+    EXPECT_EQ(window.Errors,
+        QStringList({ "The script of the click on \"loop\" was stopped: it ran for 0.15 seconds without a "
+                      "pause.",
+            "The script of the save of the record was stopped: it ran for 0.15 seconds without a pause." }));
     EXPECT_TRUE(window.Click("_B").Ran);
     EXPECT_EQ(window.Log, QStringList { "still here|||||" });
 }

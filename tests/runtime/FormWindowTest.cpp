@@ -27,13 +27,15 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <array>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +199,25 @@ TEST_F(FormWindow, AnImageFieldShowsOnItsPageAndLoadsAPicture)
     EXPECT_EQ(dialogs.Dialogs.size(), 1);
 }
 
+// Tiled windows smaller than their forms scroll to every control; the form keeps its size.
+TEST_F(FormWindow, AFormWindowSmallerThanItsFormScrolls)
+{
+    fWindow->resize(700, 500);
+    TfrmForm* customers = Open("CUSTOMERS");
+    Open("NOTES");
+    Open("PLACES");
+    fWindow->actTileV->trigger();
+    ASSERT_LT(customers->width(), 400);
+    auto scroll = qobject_cast<QScrollArea*>(customers->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), customers->pcForm);
+    EXPECT_EQ(customers->pcForm->size(), QSize(400, 300));
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    auto code = customers->findChild<QLineEdit*>("_CODE"); // at the bottom
+    scroll->ensureWidgetVisible(code);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(code->mapTo(scroll->viewport(), QPoint(0, 0))));
+}
+
 TEST_F(FormWindow, AFormWhoseTableIsMissingOpensNoWindow)
 {
     fWindow->ADOConnectionData.Execute("DROP TABLE NOTES");
@@ -309,6 +330,104 @@ TEST_F(FormWindow, TheCommandsAProfileDoesNotGrantAreDisabledForThatWindow)
     EXPECT_EQ(commands(), QList<bool>({ true, false, false }));
     Open("CUSTOMERS");
     EXPECT_EQ(commands(), QList<bool>({ false, false, false }));
+}
+
+// What a profile may not change is read-only and looks it, with no refusal box: a guest who may
+// only read, and one who may add PLACES records, into a new one only.
+TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
+{
+    zdb::TConnection& design = fWindow->ADOConnection;
+    design.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES ('Guest')");
+    for (const auto& [table, insert] : { std::pair("CUSTOMERS", 0), std::pair("PLACES", -1) })
+        design.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, "
+                       "CMD_DELETE) SELECT PK_PROFIL, PK_FORM, -1, 0, :I, 0 FROM T_SECURITY_PROFIL, T_FORM "
+                       "WHERE TABLE_NAME=:T",
+            { { "T", table }, { "I", insert } });
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    picture.save(&buffer, "PNG");
+    fWindow->ADOConnectionData.Execute(
+        "INSERT INTO CUSTOMERS (NAME, VIP, STARS, PHOTO) VALUES ('Ann', 0, 2, :P)", { { "P", png } });
+    fWindow->ADOConnectionData.Execute("INSERT INTO PLACES (TOWN) VALUES ('Oslo')");
+    fWindow->LoginState = { false, "Guest" };
+
+    TModalWatcher boxes;
+    TfrmForm* form = Open("CUSTOMERS");
+    auto name = form->findChild<QLineEdit*>("_NAME");
+    auto code = form->findChild<QLineEdit*>("_CODE");
+    auto city = form->findChild<QComboBox*>("_CITY");
+    auto vip = form->findChild<QCheckBox*>("_VIP");
+    auto stars = form->findChild<TsDBRate*>("_STARS");
+    auto photo = form->findChild<TDBImage*>("_PHOTO");
+    ASSERT_TRUE(name && code && city && city->lineEdit() && vip && stars && photo);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(city->lineEdit()->isReadOnly());
+    EXPECT_EQ(vip->focusPolicy(), Qt::NoFocus);
+    const auto looksReadOnly = [](const QWidget* control) {
+        return control->palette().color(QPalette::Base) == control->palette().color(QPalette::Window);
+    };
+    EXPECT_TRUE(looksReadOnly(name) && looksReadOnly(vip) && looksReadOnly(city));
+    for (QWidget* control : std::initializer_list<QWidget*> { city, vip, stars, photo })
+        EXPECT_TRUE(control->property("readOnly").toBool()) << control->objectName().toStdString();
+    name->setFocus();
+    QTest::keyClicks(name, "Bob");
+    QTest::keyClicks(city->lineEdit(), "Rome");
+    form->pcForm->setCurrentIndex(1);
+    QTest::mouseClick(vip, Qt::LeftButton);
+    form->pcForm->setCurrentIndex(0);
+    stars->click();
+    EXPECT_EQ(name->text(), "Ann");
+    EXPECT_FALSE(vip->isChecked());
+    EXPECT_EQ(stars->ImageIndex(), 2);
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Browse);
+    form->pcForm->setCurrentIndex(1);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_TRUE(form->ppImg->isVisible());
+    EXPECT_TRUE(form->mnuShowImg->isEnabled());
+    EXPECT_FALSE(form->mnuLoadImg->isEnabled());
+    EXPECT_FALSE(form->mnuDelImg->isEnabled());
+    form->ppImg->hide();
+    EXPECT_EQ(boxes.Texts, QStringList());
+
+    TfrmForm* places = Open("PLACES");
+    auto town = places->findChild<QLineEdit*>("_TOWN");
+    EXPECT_TRUE(town->isReadOnly());
+    fWindow->actDataSetInsert->trigger();
+    EXPECT_FALSE(town->isReadOnly());
+    EXPECT_FALSE(looksReadOnly(town));
+    town->setFocus();
+    QTest::keyClicks(town, "Rome");
+    fWindow->actDataSetPost->trigger();
+    EXPECT_EQ(Rows("PLACES"), 2);
+    EXPECT_TRUE(town->isReadOnly());
+    EXPECT_EQ(boxes.Texts, QStringList());
+
+    fWindow->LoginState = { true, "" }; // a window opened with every right
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = Open("CUSTOMERS");
+    EXPECT_FALSE(form->findChild<QLineEdit*>("_NAME")->isReadOnly());
+    EXPECT_EQ(form->findChild<QCheckBox*>("_VIP")->focusPolicy(), Qt::StrongFocus);
+}
+
+// A cancelled file dialog leaves the record as it was: no edit, no question at the close.
+TEST_F(FormWindow, ACancelledPictureDialogLeavesTheRecordInBrowse)
+{
+    fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann')");
+    TfrmForm* form = Open("CUSTOMERS");
+    auto photo = form->findChild<TDBImage*>("_PHOTO");
+    form->pcForm->setCurrentIndex(1);
+    TModalWatcher dialogs;
+    dialogs.AnswerDialog = [](QDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject"); };
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1);
+    EXPECT_EQ(form->Data().Table.State(), zdb::TDataSetState::Browse);
+    EXPECT_FALSE(photo->HasPicture());
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dialogs.Texts, QStringList());
 }
 
 TEST_F(FormWindow, ClosingAWindowOrTheProgramWithAPendingEditAsksWhatBecomesOfIt)

@@ -255,6 +255,26 @@ TEST_F(RuntimeWindow, EveryRibbonPageFitsTheScreenInEachLanguage)
     }
 }
 
+// A disabled command's picture reads as disabled, the Edit command's dark lines on white too:
+// it is drawn faint.
+TEST_F(RuntimeWindow, DisabledCommandsDrawTheirPictureFaint)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+    const auto ink = [](const QIcon& icon, QIcon::Mode mode) {
+        const QImage image = icon.pixmap(32, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y)) * (255 - qGray(image.pixel(x, y)));
+        return sum;
+    };
+    for (QAction* action : { main.actDataSetEdit, main.actCloseActiveForm, main.actDataSetPost })
+        EXPECT_LT(ink(action->icon(), QIcon::Disabled) * 2, ink(action->icon(), QIcon::Normal))
+            << action->objectName().toStdString();
+}
+
 TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });

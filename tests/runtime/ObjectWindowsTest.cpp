@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -79,8 +81,9 @@ class ObjectWindows : public ::testing::Test {
 protected:
     ObjectWindows()
     {
-        fDir.WriteFile("test.lng", "[frmMain]\nmsgReady=ready\nobject0=Form\nobject1=View\nmsgNotGranted=not yours\n"
-                                   "[frmLogin]\nmsgBadLogin=bad\nmsgUserRequired=who\n");
+        fDir.WriteFile("test.lng",
+            "[frmMain]\nmsgReady=ready\nobject0=Form\nobject1=View\n"
+            "[frmLogin]\nmsgBadLogin=bad\nmsgUserRequired=who\n");
         Language.SetFileName(fDir.Path("test.lng"));
         WriteApplicationDatabase(fDir.Path("app.res"),
             { { "CLIENTS", { { "NAME", 1 } } }, { "USERS", { { "LOGIN", 1 }, { "PWD", 4 }, { "PROFILE", 5 } } },
@@ -185,10 +188,10 @@ TEST_F(ObjectWindows, AUserSeesTheGrantedObjectsWithoutTheTools)
     ASSERT_EQ(main.ObjectButtons().size(), 1);
     main.ObjectButtons().first()->click();
     EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-    // a grant without a button opens; no grant refuses, whoever asks
+    // what a script or a view opens, the designer's script decides: a grant is not asked
     EXPECT_NE(main.ShowObject(fNotes, TDesignObjectType::Form, false), nullptr);
-    EXPECT_THROW(main.ShowObject(1, TDesignObjectType::View, false), EZidoError);
-    EXPECT_EQ(main.MdiArea->subWindowList().size(), 2);
+    EXPECT_NE(main.ShowObject(1, TDesignObjectType::View, false), nullptr);
+    EXPECT_EQ(main.MdiArea->subWindowList().size(), 3);
 }
 
 TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
@@ -230,6 +233,23 @@ TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
     EXPECT_TRUE(WaitUntilDeleted([&] { return main.MDITab->count() == 0; }));
     EXPECT_FALSE(main.actCloseAll->isEnabled());
     Q_UNUSED(again);
+}
+
+// The application's picture on every window, else the kind's; never the toolkit's.
+TEST_F(ObjectWindows, WindowsShowTheApplicationsPicture)
+{
+    TfrmMain& main = Start({ { "Admin", "top" } });
+    ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
+    const QIcon toolkit = main.style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+    QMdiSubWindow* form = main.ShowObject(fClients, TDesignObjectType::Form, false);
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_NE(form->windowIcon().pixmap(16).toImage(), toolkit.pixmap(16).toImage());
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(picture));
+    QMdiSubWindow* view = main.ShowObject(1, TDesignObjectType::View, false);
+    EXPECT_EQ(view->windowIcon().pixmap(16).toImage(), picture.toImage());
+    QApplication::setWindowIcon(QIcon());
 }
 
 TEST_F(ObjectWindows, OpenFormAtATableAndARecord)

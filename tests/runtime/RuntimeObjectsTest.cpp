@@ -66,17 +66,6 @@ TEST_F(RuntimeObjects, PagesByCategoryObjectsByOrderAsTheProfileMaySee)
         EXPECT_EQ(Ribbon(login), expected) << login.LoggedProfile.toStdString();
 }
 
-TEST_F(RuntimeObjects, OpeningNeedsTheGrantNotTheButton)
-{
-    const TLoginState desk { false, "Desk" };
-    const TRuntimeObjects objects(fDesign, desk);
-    EXPECT_TRUE(objects.MayOpen(TDesignObjectType::Form, 2)); // hidden from the ribbon, granted
-    EXPECT_FALSE(objects.MayOpen(TDesignObjectType::View, 1));
-    EXPECT_FALSE(objects.MayOpen(TDesignObjectType::Form, 3));
-    const TLoginState all { true, "" };
-    EXPECT_TRUE(TRuntimeObjects(fDesign, all).MayOpen(TDesignObjectType::Form, 3));
-}
-
 TEST_F(RuntimeObjects, IconsAndTheFormOfATable)
 {
     fDesign.Execute("UPDATE T_FORM SET ICON=:I, ICON_TYPE='png' WHERE PK_FORM=1", { { "I", QByteArray("png bytes") } });

@@ -1,4 +1,6 @@
 #include "RuntimeResources.h"
+#include "Registry.h"
+#include "RuntimeSettings.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "ULang.h"
@@ -6,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tuple>
 
 // The language and the locale it names (dates and numbers) come from the LANG resource.
 TEST(RuntimeResources, LanguageFromItsResourceThroughAFileThatGoes)
@@ -46,4 +50,33 @@ TEST(RuntimeResources, SkinAndSplashPicture)
         EXPECT_EQ(picture.Bytes, c.Bytes);
         EXPECT_EQ(picture.Png, c.Png) << c.Bytes.constData();
     }
+}
+
+// What the program keeps between runs, under its own name, read back as written.
+TEST(RuntimeSettings, AreReadAsTheyWereWrittenUnderTheProgramsKey)
+{
+    TRuntimeSettings written;
+    written.WindowState = 2;
+    written.ShowStatusBar = false;
+    written.ShowHomePage = false;
+    written.SkinName = "Blue";
+    written.Write("settings test");
+    TRuntimeSettings read;
+    read.Read("settings test");
+    EXPECT_EQ(std::tuple(read.WindowState, read.ShowStatusBar, read.ShowHomePage, read.SkinName),
+        std::tuple(2, false, false, QString("Blue")));
+    EXPECT_EQ(TRegistryIniFile("Software\\settings test").ReadString("Settings", "SkinName", ""), "Blue");
+    // the same settings again: the file is not written (each write waits for the disk)
+    const auto fileId = [] {
+        struct stat info { };
+        ::stat(QDir(RegistryFolder()).filePath("HKEY_CURRENT_USER.ini").toLocal8Bit().constData(), &info);
+        return info.st_ino;
+    };
+    const auto before = fileId();
+    read.Write("settings test");
+    EXPECT_EQ(fileId(), before);
+    TRuntimeSettings none;
+    none.Read("no such program");
+    EXPECT_EQ(
+        std::tuple(none.WindowState, none.SkinName), std::tuple(TRuntimeSettings().WindowState, QString()));
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace zdb {
 
@@ -153,6 +154,10 @@ TFieldBinder::~TFieldBinder() = default;
 
 void TFieldBinder::Attach()
 {
+    if (fWidget) {
+        fFocusPolicy = fWidget->focusPolicy();
+        fBase = fWidget->palette().color(QPalette::Base);
+    }
     if (fWidget && fKind != TKind::Custom)
         fWidget->installEventFilter(this);
     fLink->SetDataSource(&fSource); // shows the value
@@ -180,18 +185,46 @@ void TFieldBinder::Load()
 bool TFieldBinder::CanEdit() const
 {
     const TField* field = Field();
-    return field && !field->ReadOnly() && field->DataSet().CanModify();
+    if (!field || field->ReadOnly() || !field->DataSet().CanModify())
+        return false;
+    const TDataSetState state = field->DataSet().State();
+    return state == TDataSetState::Edit || state == TDataSetState::Insert || !fSource.MayEdit
+        || fSource.MayEdit();
 }
 
+// Texts turn read-only; the other widgets, which have no such state, take no focus. Each is
+// marked with the property "readOnly", which the skins draw.
 void TFieldBinder::UpdateReadOnly()
 {
+    QWidget* widget = fWidget.data();
+    if (!widget)
+        return;
     const bool readOnly = !CanEdit();
-    if (auto* edit = qobject_cast<QLineEdit*>(fWidget.data()))
+    if (widget->property("readOnly").toBool() == readOnly && widget->property("readOnly").isValid())
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setReadOnly(readOnly);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(fWidget.data()))
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
         memo->setReadOnly(readOnly);
-    else if (auto* date = qobject_cast<QDateTimeEdit*>(fWidget.data()))
+    else if (auto* date = qobject_cast<QDateTimeEdit*>(widget))
         date->setReadOnly(readOnly);
+    else {
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+            combo->lineEdit()->setReadOnly(readOnly);
+        if (readOnly)
+            fFocusPolicy = widget->focusPolicy();
+        widget->setFocusPolicy(readOnly ? Qt::NoFocus : fFocusPolicy);
+        widget->setProperty("readOnly", readOnly);
+    }
+    // the window's colour behind the value, as the style draws a disabled field; a skin's
+    // style sheet draws its own
+    QPalette palette = widget->palette();
+    if (readOnly)
+        fBase = palette.color(QPalette::Base);
+    palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Window) : fBase);
+    widget->setPalette(palette);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 bool TFieldBinder::BeginChange()

@@ -2,6 +2,7 @@
 
 #include "TDataSource.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -42,6 +43,11 @@ public:
     bool BeginChange();                 // false when the edit was refused
     void Changed(bool storeNow = true); // the user changed the widget
     void Load();                        // show the field's value again
+    // Whether the user may change the value now: the field, its data set and the source allow it.
+    bool CanEdit() const;
+    // A change typed into the widget waits to be written into the field; WidgetValue reads it.
+    bool Pending() const { return fPending; }
+    QVariant WidgetValue() const { return fAccess.Read ? fAccess.Read() : QVariant(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +61,6 @@ private:
     void StoreNow(); // throws
     bool Store();    // through the data source's Guard
     void StoreUnlessWindowLeft();
-    bool CanEdit() const;
     void UpdateReadOnly();
     bool StartsChange(QEvent* event) const;
 
@@ -69,6 +74,8 @@ private:
     bool fLoading = false;
     bool fKeepWidget = false; // while a change made in the widget starts the edit
     bool fWindowLeft = false; // the last focus out went to another window
+    Qt::FocusPolicy fFocusPolicy = Qt::NoFocus; // while the value may be changed
+    QColor fBase; // the background of the value then
 };
 
 } // namespace zdb

@@ -49,6 +49,7 @@ public:
     void ShowAlert(const QString& text) override { Log << "alert " + text; }
     void ShowError(std::exception_ptr) override { Log << "error"; }
     void QueryContinue() override { }
+    QString ControlCaption(const QString& name) const override { return name; }
     QWidget Window;
     TFormScripts Scripts;
     QStringList Log;
@@ -163,10 +164,10 @@ TEST_F(ActionEditorTest, TheGeneratedScriptRunsInTheRuntimeHost)
 
     TFakeForm form;
     EXPECT_FALSE(form.Scripts.Start("CLIENTS", js).Failed);
-    EXPECT_TRUE(form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO").Ran);
+    EXPECT_TRUE(form.Scripts.Run(TScriptEvent::Click, "_GO").Ran);
     EXPECT_EQ(form.Log,
         (QStringList { "setValue|_NAME|Dupont|||", QString("showForm|%1||||").arg(formId) }));
-    EXPECT_EQ(form.Scripts.Run("ON POST", TScriptEvent::Dataset, "ON_POST").Exception, "Refused");
+    EXPECT_EQ(form.Scripts.Run(TScriptEvent::Dataset, "ON_POST").Exception, "Refused");
 }
 
 TEST_F(ActionEditorTest, EveryBlockOfOursRunsInTheRuntimeHost)
@@ -197,7 +198,7 @@ TEST_F(ActionEditorTest, EveryBlockOfOursRunsInTheRuntimeHost)
 
     TFakeForm form;
     ASSERT_FALSE(form.Scripts.Start("CLIENTS", js).Failed) << js.toStdString();
-    const TScriptRun run = form.Scripts.Run("ON CLICK OF _GO", TScriptEvent::Click, "_GO");
+    const TScriptRun run = form.Scripts.Run(TScriptEvent::Click, "_GO");
     EXPECT_TRUE(run.Ran);
     EXPECT_FALSE(run.Failed) << js.toStdString();
     EXPECT_EQ(run.Exception, "!"); // an exception without a message
