@@ -270,6 +270,5 @@ void TFileCommands::Compact()
 void TFileCommands::PrepareTemplates()
 {
     PrepareTemplateCatalogue(ProgramDataPath(QStringLiteral("Templates")),
-                             QFileInfo(Language.GetFileName()).completeBaseName(), TemplateCatalogueFile());
-    fObjects.CollapseAll();
+        QFileInfo(Language.GetFileName()).completeBaseName(), TemplateCatalogueFile());
 }

@@ -85,8 +85,9 @@ TfrmHelp* TfrmMain::HelpWindow() const
     return fHelp;
 }
 
-// Choosing the language already loaded changes nothing; another one is loaded, the window
-// translated again and the choice kept for the next start.
+// Choosing the language already loaded changes nothing; another one is loaded, the window and
+// the others that are open (the editors, the manual) translated again and the choice kept for
+// the next start.
 void TfrmMain::cbxLangChange(int index)
 {
     const QString name = cbxLang->itemText(index);
@@ -95,6 +96,8 @@ void TfrmMain::cbxLangChange(int index)
     Language.SetFileName(FindCaseBlind(LangsFolder, name + ".lng"));
     ApplyInterfaceLocale(Language);
     Language.TranslateForm(this);
+    if (fHelp)
+        Language.TranslateForm(fHelp);
     ApplyHints();
     if (Hooks.Translated)
         Hooks.Translated();

@@ -52,7 +52,7 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
     guarded(a.Down, [this] { Move(1); });
     guarded(a.Refresh, [this] { LoadObjects(-1, -1); });
     guarded(a.ExpandAll, [this] { fList.SetAllExpanded(true); });
-    guarded(a.CollapseAll, [this] { CollapseAll(); });
+    guarded(a.CollapseAll, [this] { fList.SetAllExpanded(false); });
     guarded(a.ViewIcon, [this] { SetStyle(TListStyle::Tile); });
     guarded(a.ViewList, [this] { SetStyle(TListStyle::SmallIcon); });
     guarded(a.ViewReport, [this] { SetStyle(TListStyle::Report); });
@@ -173,11 +173,6 @@ void TObjectListController::Clear()
     fCounts = {};
     fList.Clear();
     UpdateActions();
-}
-
-void TObjectListController::CollapseAll()
-{
-    fList.SetAllExpanded(false);
 }
 
 void TObjectListController::Edit()

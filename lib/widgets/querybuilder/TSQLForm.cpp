@@ -250,11 +250,16 @@ void TSQLForm::SetSQLText(const QString& text)
     UpdateActions();
 }
 
-void TSQLForm::showEvent(QShowEvent* event)
+void TSQLForm::Translate()
 {
     Language.TranslateForm(this);
     lvSortDest->setHeaderLabels({ Language.SectionText("SQLForm", "lvSortDest.Columns.Items[0].Caption"),
         Language.SectionText("SQLForm", "lvSortDest.Columns.Items[1].Caption") });
+}
+
+void TSQLForm::showEvent(QShowEvent* event)
+{
+    Translate();
     if (fQuery.DBEngine) {
         fQuery.ReadTables();
         lbxTables->clear();
