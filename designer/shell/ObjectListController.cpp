@@ -208,10 +208,20 @@ void TObjectListController::Rename()
     LoadObjects(kind, id);
 }
 
+// A form that relation lists of other forms use: the question names those forms.
 void TObjectListController::Delete()
 {
     const TListEntry* item = Selected();
-    if (!item || !Confirm(Language.SectionText("frmMain", "msgDeleteConfirm")))
+    if (!item)
+        return;
+    const QStringList users
+        = item->Kind == otForm ? TObjectStore(fConnection).RelationListUsers(item->Id) : QStringList();
+    QStringList quoted;
+    for (const QString& caption : users)
+        quoted << QLatin1Char('"') + caption + QLatin1Char('"');
+    if (!Confirm(users.isEmpty() ? Language.SectionText("frmMain", "msgDeleteConfirm")
+                                 : Language.SectionText("frmMain", "msgDeleteUsedFormConfirm")
+                                       .arg(quoted.join(QStringLiteral(", ")))))
         return;
     const TObjectKey next = SelectionAfterDelete(fList.Model(), fList.Selected());
     TObjectStore(fConnection).Delete(item->Kind, item->Id);
