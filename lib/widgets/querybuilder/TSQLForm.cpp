@@ -95,7 +95,10 @@ TSQLForm::TSQLForm(QWidget* parent)
     spTables->setSizes({ 600, 162 });
     connect(lbxTables, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const QSize view = Diagram->viewport()->size();
-        DropTable(item->text(), QPoint(view.width() / 2, view.height() / 2));
+        const QPoint centre(view.width() / 2, view.height() / 2); // of the part in sight
+        const int table = DropTable(item->text(), Diagram->Canvas()->mapFrom(Diagram->viewport(), centre));
+        if (table >= 0 && table < fWindows.size())
+            Diagram->ensureWidgetVisible(fWindows[table], 0, 0); // it may have moved clear of others
     });
 
     pnBottom = new QWidget(spBottom);
