@@ -200,9 +200,26 @@ bool TLanguage::ApplyValue(QObject* target, const QString& path, const QString& 
 
 void TLanguage::TranslateForm(QObject* window)
 {
+    TranslateForm(window, {});
+}
+
+void TLanguage::TranslateForm(QObject* window, const QList<QObject*>& lent)
+{
     const QString section = SectionOf(window);
     const QStringList keys = SectionKeys(section);
-    const QHash<QString, QObject*> components = ComponentsByName(window);
+    QHash<QString, QObject*> components = ComponentsByName(window);
+    // The names found in the window itself come first.
+    const auto add = [&components](const QString& name, QObject* object) {
+        if (!name.isEmpty() && !components.contains(name))
+            components.insert(name, object);
+    };
+    for (QObject* part : lent)
+        if (part) {
+            add(part->objectName().toUpper(), part);
+            const QHash<QString, QObject*> inside = ComponentsByName(part);
+            for (auto it = inside.begin(); it != inside.end(); ++it)
+                add(it.key(), it.value());
+        }
     for (const QString& rawKey : keys) {
         const QString key = rawKey.trimmed();
         const QString value = SectionText(section, key);

@@ -25,6 +25,9 @@ public:
     void SetFileName(const QString& fileName); // same name: not read again; missing file: empty
 
     void TranslateForm(QObject* window);
+    // The same, with the window's components that lie elsewhere for a while (the tool panels
+    // an editor lends to the main window) found under `lent` too.
+    void TranslateForm(QObject* window, const QList<QObject*>& lent);
 
     QString FormTextDef(const QObject* window, const QString& key, const QString& def) const;
     QString FormText(const QObject* window, const QString& key) const;

@@ -16,6 +16,11 @@ TEditor::~TEditor()
         delete panel.data();
 }
 
+void TEditor::Translate()
+{
+    Language.TranslateForm(this, QList<QObject*>(fToolPanels.begin(), fToolPanels.end()));
+}
+
 QWidget* TEditor::AdoptToolPanel(QWidget* panel)
 {
     fToolPanels.emplace_back(panel);

@@ -19,6 +19,9 @@ public:
     virtual bool CloseQuery() = 0; // false keeps the page open
     virtual void Activate() = 0;
     virtual void Save() = 0;
+    // The language changed: the editor's texts again from its section, its tool panels' too
+    // wherever they are lent; the main window then has the active editor lend its tools again.
+    virtual void Translate();
 
 protected:
     // A tool panel sits in the ribbon while it is lent; the editor still owns it.

@@ -84,31 +84,38 @@ void TEditorTabs::RemovePage(int index)
     fEditors.removeIf([&](const TPage& p) { return p.Editor == editor || !p.Editor; });
     if (fActive == editor)
         fActive = nullptr;
-    fPages.removeTab(index);
-    delete editor;
-    emit PagesChanged();
+    {
+        const QSignalBlocker quiet(&fPages);
+        fPages.removeTab(index);
+    }
+    delete editor; // its going schedules the hiding of the tools
 }
 
 void TEditorTabs::CloseRequested(int index)
 {
     auto* editor = qobject_cast<TEditor*>(fPages.widget(index));
-    if (editor && editor->CloseQuery())
-        RemovePage(index);
+    if (!editor || !editor->CloseQuery())
+        return;
+    RemovePage(index);
+    CurrentChanged(); // the editor now in front takes the tools and Save back
 }
 
 void TEditorTabs::CloseEditors()
 {
-    const QSignalBlocker quiet(&fPages);
     while (fPages.count() > 0)
         RemovePage(fPages.count() - 1);
     fActive = nullptr;
+    emit PagesChanged();
 }
 
-void TEditorTabs::UpdateCaptions()
+void TEditorTabs::Translate()
 {
     for (const TPage& p : fEditors)
         if (const int i = IndexOf(p.Editor); i >= 0) {
             fPages.setTabText(i, PageCaption(p));
             p.Editor->setWindowTitle(PageCaption(p));
+            p.Editor->Translate();
         }
+    if (fActive)
+        fTools.KeepingFront([this] { fActive->Activate(); });
 }

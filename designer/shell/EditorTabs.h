@@ -30,8 +30,9 @@ public:
     bool CanCloseEditors();
     // Frees every page with its editor.
     void CloseEditors();
-    // Captions again from the current language.
-    void UpdateCaptions();
+    // The current language for the page captions and every editor; the active editor lends its
+    // tools again with their new titles, the ribbon keeping the page it shows.
+    void Translate();
 
 signals:
     void PagesChanged(); // a page came, went or became the active one

@@ -5,6 +5,7 @@
 #include "DesignFile.h"
 #include "EditorTabs.h"
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "MessageBox.h"
 #include "ObjectListController.h"
 #include "ProgramFolders.h"
@@ -50,6 +51,7 @@ TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TCon
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(DesignFileFilters());
         dialog.setObjectName(QStringLiteral("odProject"));
+        FitFileDialogColumns(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     AskSaveFile = [this](const QString& initial) {
@@ -58,6 +60,7 @@ TFileCommands::TFileCommands(QWidget& window, TFileCommandsHost& host, zdb::TCon
         dialog.setNameFilters(DesignFileFilters());
         dialog.setDefaultSuffix(QStringLiteral("rivo"));
         dialog.setObjectName(QStringLiteral("sdProject"));
+        FitFileDialogColumns(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ChooseTemplate = [this] {
@@ -270,6 +273,5 @@ void TFileCommands::Compact()
 void TFileCommands::PrepareTemplates()
 {
     PrepareTemplateCatalogue(ProgramDataPath(QStringLiteral("Templates")),
-                             QFileInfo(Language.GetFileName()).completeBaseName(), TemplateCatalogueFile());
-    fObjects.CollapseAll();
+        QFileInfo(Language.GetFileName()).completeBaseName(), TemplateCatalogueFile());
 }

@@ -113,7 +113,7 @@ void TfrmMain::CreateDesignControllers()
     Hooks.UpdateActions = [this] { ObjectList->UpdateActions(); };
     Hooks.Translated = [this] {
         ObjectList->Translate();
-        EditorTabs->UpdateCaptions();
+        EditorTabs->Translate();
     };
 
     ppRecentFiles = new QMenu(this);

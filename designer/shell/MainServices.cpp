@@ -36,7 +36,9 @@ void TfrmMain::CreateServices()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     ManualBase = program.absoluteDir().filePath(program.completeBaseName());
-    OpenAddress = ShellOpen;
+    OpenAddress = [this](const QString& address, std::function<void()> failed) {
+        ShellOpenChecked(address, this, std::move(failed));
+    };
     OutsideReader = [](const QString& file, int page) { OpenPDF(file, page, false); }; // the user's readers keep running
     VersionCheck.ProgramFolder = ProgramFolder();
     VersionCheck.ProgramPath = program.absoluteFilePath();
@@ -54,8 +56,14 @@ void TfrmMain::CreateServices()
     actHelp->setShortcut(QKeySequence::HelpContents);
     addAction(actHelp);
     connect(actHelp, &QAction::triggered, this, [this] { Guard([this] { ShowHelp(); }); });
-    connect(actTuto, &QAction::triggered, this, [this] { OpenAddress(Settings.TutorialsAddress); });
-    connect(actWebSite, &QAction::triggered, this, [this] { OpenAddress(Settings.WebSiteAddress); });
+    const auto open = [this](const QString& address) {
+        OpenAddress(address, [this, address] {
+            MessageDlg(
+                this, Language.FormText(this, "msgAddressNotOpened").arg(address), TMsgDlgType::Warning);
+        });
+    };
+    connect(actTuto, &QAction::triggered, this, [this, open] { open(Settings.TutorialsAddress); });
+    connect(actWebSite, &QAction::triggered, this, [this, open] { open(Settings.WebSiteAddress); });
     connect(cbxLang, &QComboBox::activated, this, [this](int index) { Guard([this, index] { cbxLangChange(index); }); });
 }
 
@@ -85,8 +93,9 @@ TfrmHelp* TfrmMain::HelpWindow() const
     return fHelp;
 }
 
-// Choosing the language already loaded changes nothing; another one is loaded, the window
-// translated again and the choice kept for the next start.
+// Choosing the language already loaded changes nothing; another one is loaded, the window and
+// the others that are open (the editors, the manual) translated again and the choice kept for
+// the next start.
 void TfrmMain::cbxLangChange(int index)
 {
     const QString name = cbxLang->itemText(index);
@@ -95,6 +104,8 @@ void TfrmMain::cbxLangChange(int index)
     Language.SetFileName(FindCaseBlind(LangsFolder, name + ".lng"));
     ApplyInterfaceLocale(Language);
     Language.TranslateForm(this);
+    if (fHelp)
+        Language.TranslateForm(fHelp);
     ApplyHints();
     if (Hooks.Translated)
         Hooks.Translated();

@@ -52,7 +52,7 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
     guarded(a.Down, [this] { Move(1); });
     guarded(a.Refresh, [this] { LoadObjects(-1, -1); });
     guarded(a.ExpandAll, [this] { fList.SetAllExpanded(true); });
-    guarded(a.CollapseAll, [this] { CollapseAll(); });
+    guarded(a.CollapseAll, [this] { fList.SetAllExpanded(false); });
     guarded(a.ViewIcon, [this] { SetStyle(TListStyle::Tile); });
     guarded(a.ViewList, [this] { SetStyle(TListStyle::SmallIcon); });
     guarded(a.ViewReport, [this] { SetStyle(TListStyle::Report); });
@@ -175,11 +175,6 @@ void TObjectListController::Clear()
     UpdateActions();
 }
 
-void TObjectListController::CollapseAll()
-{
-    fList.SetAllExpanded(false);
-}
-
 void TObjectListController::Edit()
 {
     const TListEntry* item = Selected();
@@ -213,10 +208,20 @@ void TObjectListController::Rename()
     LoadObjects(kind, id);
 }
 
+// A form that relation lists of other forms use: the question names those forms.
 void TObjectListController::Delete()
 {
     const TListEntry* item = Selected();
-    if (!item || !Confirm(Language.SectionText("frmMain", "msgDeleteConfirm")))
+    if (!item)
+        return;
+    const QStringList users
+        = item->Kind == otForm ? TObjectStore(fConnection).RelationListUsers(item->Id) : QStringList();
+    QStringList quoted;
+    for (const QString& caption : users)
+        quoted << QLatin1Char('"') + caption + QLatin1Char('"');
+    if (!Confirm(users.isEmpty() ? Language.SectionText("frmMain", "msgDeleteConfirm")
+                                 : Language.SectionText("frmMain", "msgDeleteUsedFormConfirm")
+                                       .arg(quoted.join(QStringLiteral(", ")))))
         return;
     const TObjectKey next = SelectionAfterDelete(fList.Model(), fList.Selected());
     TObjectStore(fConnection).Delete(item->Kind, item->Id);

@@ -48,7 +48,6 @@ public:
     // Reloads the list and selects the object of that kind and id, or the first one (id -1).
     void LoadObjects(int kind, int id);
     void Clear();
-    void CollapseAll();
     bool IsEmpty() const { return fObjects.isEmpty(); }
     TObjectCounts Counts() const { return fCounts; }
 

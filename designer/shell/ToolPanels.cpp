@@ -60,7 +60,7 @@ void TToolPanels::ShowAdditionalTools(QWidget* first, QWidget* second, std::func
     PlacePanel(fParts.Tools1, first, firstTitle);
     PlacePanel(fParts.Tools2, second, secondTitle);
     if (first || second) {
-        if (!fParts.ShowTools || fParts.ShowTools->isChecked())
+        if (!fKeepFront && (!fParts.ShowTools || fParts.ShowTools->isChecked()))
             fParts.Ribbon->setCurrentWidget(first ? fParts.Tools1 : fParts.Tools2);
         if (fParts.EditorItem) {
             fParts.EditorItem->setText(caption);
@@ -72,6 +72,18 @@ void TToolPanels::ShowAdditionalTools(QWidget* first, QWidget* second, std::func
     }
     fSave = std::move(save);
     fParts.Save->setEnabled(bool(fSave));
+}
+
+void TToolPanels::KeepingFront(const std::function<void()>& lend)
+{
+    fKeepFront = true;
+    try {
+        lend();
+    } catch (...) {
+        fKeepFront = false;
+        throw;
+    }
+    fKeepFront = false;
 }
 
 void TToolPanels::HideAdditionalToolsDelayed()

@@ -28,6 +28,8 @@ public:
 
     void ShowAdditionalTools(QWidget* first, QWidget* second, std::function<void()> save,
                              const QString& secondTitle, const QString& firstTitle, const QString& caption);
+    // Runs `lend` (an editor lending its tools again) with the ribbon's page in front kept.
+    void KeepingFront(const std::function<void()>& lend);
     // The tools go 100 ms later unless an editor shows its own meanwhile.
     void HideAdditionalToolsDelayed();
     // The editor that lent its save goes away: Save is unavailable from now on.
@@ -43,4 +45,5 @@ private:
     TParts fParts;
     QTimer fTimer;
     std::function<void()> fSave;
+    bool fKeepFront = false;
 };

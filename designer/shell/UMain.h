@@ -87,7 +87,8 @@ public:
     // Services of the window (MainServices.cpp); tests replace what they reach outside.
     TDesignerSettings Settings;
     TVersionCheck VersionCheck;
-    std::function<void(const QString&)> OpenAddress; // the tutorials and web site in the browser
+    // The tutorials and web site in the browser; `failed` runs when no browser could show them.
+    std::function<void(const QString& address, std::function<void()> failed)> OpenAddress;
     QString ManualBase;            // the manual and its chapter map: ManualBase + ".pdf", ".chp"
     std::function<void(const QString& file, int page)> OutsideReader; // the desktop's PDF reader
     // The manual at the topic's page, in our own window (the outside reader when our window

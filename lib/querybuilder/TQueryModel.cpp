@@ -3,6 +3,44 @@
 #include "VQBEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The place nearest to `wanted` where the window overlaps no window of `taken` and keeps a gap
+// to each: tried on rings of candidates a step apart, the nearer ones first, none left of or
+// above the diagram's origin. The wanted place itself when it is free.
+QRect ClearPlace(const QRect& wanted, const QList<QRect>& taken)
+{
+    constexpr int Gap = 10, Step = 20, Rings = 500;
+    const auto free = [&taken](const QRect& r) {
+        return std::none_of(taken.begin(), taken.end(),
+            [&r](const QRect& t) { return t.adjusted(-Gap, -Gap, Gap, Gap).intersects(r); });
+    };
+    if (free(wanted))
+        return wanted;
+    for (int ring = 1; ring <= Rings; ++ring) {
+        QList<QPoint> steps;
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j)
+                if (std::max(std::abs(i), std::abs(j)) == ring)
+                    steps << QPoint(i, j);
+        // Nearer first; at one distance, right and down before left and up.
+        std::stable_sort(steps.begin(), steps.end(), [](QPoint a, QPoint b) {
+            const int da = a.x() * a.x() + a.y() * a.y(), db = b.x() * b.x() + b.y() * b.y();
+            return da != db ? da < db : std::pair(-a.x(), -a.y()) < std::pair(-b.x(), -b.y());
+        });
+        for (const QPoint& step : steps) {
+            const QRect place = wanted.translated(step * Step);
+            if (place.left() >= 0 && place.top() >= 0 && free(place))
+                return place;
+        }
+    }
+    return wanted;
+}
+
+} // namespace
 
 TQueryModel::TQueryModel()
     : ColumnsGrid(*this)
@@ -59,8 +97,12 @@ int TQueryModel::DropTable(const QString& tableName, QPoint at)
     TQueryTable table;
     table.TableName = tableName;
     table.Alias = UniqueAlias(tableName);
-    table.Bounds = QRect(at.x() - TableWindowWidth / 2, at.y() - TableFrameHeight / 2, TableWindowWidth,
-        TableWindowHeight);
+    QList<QRect> taken;
+    for (const TQueryTable& t : Tables)
+        taken << t.Bounds;
+    table.Bounds = ClearPlace(QRect(at.x() - TableWindowWidth / 2, at.y() - TableFrameHeight / 2,
+                                  TableWindowWidth, TableWindowHeight),
+        taken);
     DBEngine->ReadFieldList(tableName);
     table.FieldNames = DBEngine->FieldsList;
     table.FieldTypes = DBEngine->FieldsTypeList;

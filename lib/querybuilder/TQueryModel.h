@@ -32,7 +32,8 @@ public:
     void ReadTables(); // the engine's table list, read again each time the builder shows
     int FindTable(const QString& alias) const; // -1 when none
     QString UniqueAlias(const QString& tableName) const;
-    // A window for the table, centred on x with its caption bar on y; its index.
+    // A window for the table, centred on x with its caption bar on y, or at the nearest place
+    // clear of the other windows; its index.
     int DropTable(const QString& tableName, QPoint at);
     // The table of the engine's list (without regard to case) dropped at (100, 50), every item
     // checked with CheckAll; -1 when the list has no such table.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -57,10 +58,12 @@ bool SetHint(QObject* o, const QString& value)
     return o->setProperty("toolTip", value) && o->setProperty("statusTip", value);
 }
 
+// A box that shows a choice keeps it, and tells nobody: only the texts changed.
 bool SetComboItems(QObject* o, const QString& value)
 {
     auto combo = As<QComboBox>(o);
     const int index = combo->currentIndex();
+    const QSignalBlocker quiet(index >= 0 ? combo : nullptr);
     combo->clear();
     combo->addItems(SplitListValue(value));
     combo->setCurrentIndex(std::min(index, combo->count() - 1));

@@ -17,6 +17,28 @@ void ShellOpen(const QString& target)
     OpenWithDesktop(target);
 }
 
+void ShellOpenChecked(const QString& target, QObject* context, std::function<void()> failed)
+{
+    // No pipes: a program the opener starts may outlive it, and us.
+    auto* opener = new QProcess(context);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(
+        opener, &QProcess::errorOccurred, context, [opener, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            opener->deleteLater();
+            failed();
+        });
+    QObject::connect(
+        opener, &QProcess::finished, context, [opener, failed](int code, QProcess::ExitStatus status) {
+            opener->deleteLater();
+            if (status != QProcess::NormalExit || code != 0)
+                failed();
+        });
+    opener->start(QStringLiteral("xdg-open"), { target });
+}
+
 bool ExecuteFileEx(const QString& fileName, const QStringList& arguments, bool /*hidden*/)
 {
     const QFileInfo info(fileName);

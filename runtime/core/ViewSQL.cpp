@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +152,21 @@ QString TableOfAlias(const QString& fromText, const QString& name)
             return table.Text;
     }
     return name;
+}
+
+QStringList ColumnCaptions(const QList<TFieldInfo>& infos)
+{
+    QStringList captions;
+    for (const TFieldInfo& info : infos) {
+        const auto same = [&info](const TFieldInfo& other) {
+            return other.Caption.compare(info.Caption, Qt::CaseInsensitive) == 0;
+        };
+        const bool twin = std::count_if(infos.begin(), infos.end(), same) > 1;
+        captions << (twin && !info.TableName.isEmpty()
+                ? QStringLiteral("%1 (%2)").arg(info.Caption, info.TableName)
+                : info.Caption);
+    }
+    return captions;
 }
 
 QString FindIdTable(const QList<TFieldInfo>& infos, const QString& sql)

@@ -24,6 +24,10 @@ QString FromText(const QString& sql);
 // The table a name of the FROM text stands for: the table of an alias, else the name itself.
 QString TableOfAlias(const QString& fromText, const QString& name);
 
+// The titles of a view's columns, one per item: its caption, followed by its table (as the
+// query names it) in brackets where another column has the same caption, "ID (SUPPLIERS)".
+QStringList ColumnCaptions(const QList<TFieldInfo>& infos);
+
 // The table of the view's "ID" column (through its alias), empty when it has none.
 QString FindIdTable(const QList<TFieldInfo>& infos, const QString& sql);
 

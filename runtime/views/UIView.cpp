@@ -168,6 +168,7 @@ void TfrmIView::OpenQuery()
 void TfrmIView::ApplyColumns()
 {
     const QFontMetrics metrics = dbgItems->fontMetrics();
+    const QStringList captions = ColumnCaptions(FieldInfos);
     for (int i = 0; i < dbgItems->ColumnCount(); ++i) {
         TDBColumnEx& column = dbgItems->Column(i);
         const zdb::TField* field = dbgItems->FieldOfColumn(i);
@@ -185,7 +186,7 @@ void TfrmIView::ApplyColumns()
             column.SetVisible(info.FieldName.isEmpty()
                 || (info.FieldName != QLatin1String("ID")
                     && info.FieldName.compare(SubFormInfo.LinkFieldName, Qt::CaseInsensitive) != 0));
-            column.Caption = info.Caption;
+            column.Caption = captions[field->Index()];
         }
         if (field->Kind() == zdb::TFieldKind::Boolean)
             column.Style = TDBColumnStyle::csCheckBox;

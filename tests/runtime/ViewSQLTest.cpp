@@ -82,6 +82,24 @@ TEST(ViewSQL, FindIdTableGoesThroughTheAliasToItsTable)
     }
 }
 
+// Twin captions of a join name their tables; a caption of its own, or an expression's, stays.
+TEST(ViewSQL, ColumnCaptionsNameTheTablesOfTwins)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        { "SELECT\r\n  SUPPLIERS.ID as [ID], PRODUCTS.ID as [ID], PRODUCTS.LABEL as [Label]\r\nFROM\r\n"
+          "  SUPPLIERS, PRODUCTS",
+            { "ID (SUPPLIERS)", "ID (PRODUCTS)", "Label" } },
+        { "SELECT\r\n  T.NAME as [Name], T_1.NAME as [name], T.TOWN as [Town]\r\nFROM\r\n  T, T T_1",
+            { "Name (T)", "name (T_1)", "Town" } },
+        { "SELECT\r\n  T.ID as [ID], T.NAME as [Name]\r\nFROM\r\n  T", { "ID", "Name" } },
+    };
+    for (const auto& [sql, captions] : cases) {
+        QList<TFieldInfo> infos;
+        PrepareSQL(sql, &infos);
+        EXPECT_EQ(ColumnCaptions(infos), captions) << sql;
+    }
+}
+
 TEST(ViewSQL, ParamValuesAreConvertedForTheirColumnInTheLocale)
 {
     const QLocale french(QLocale::French, QLocale::France), english(QLocale::English, QLocale::UnitedStates);

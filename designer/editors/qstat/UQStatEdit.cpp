@@ -176,12 +176,17 @@ QWidget* TfrmQStatEdit::CreateProperties()
     return tsProperties;
 }
 
-void TfrmQStatEdit::showEvent(QShowEvent* event)
+void TfrmQStatEdit::Translate()
 {
-    Language.TranslateForm(this);
+    TEditor::Translate();
     pcProperties->setTabText(0, Language.FormText(this, "tsProperties.Caption"));
     StatGroup->setText(0, Language.FormText(this, "StatGroup"));
     FreeGroup->setText(0, Language.FormText(this, "FreeGroup"));
+}
+
+void TfrmQStatEdit::showEvent(QShowEvent* event)
+{
+    Translate();
     TEditor::showEvent(event);
 }
 

@@ -28,6 +28,7 @@ public:
     bool CloseQuery() override;
     void Activate() override;
     void Save() override;
+    void Translate() override; // also each time it is shown
 
     void Load();
     bool Modified() const { return fModified; }

@@ -181,6 +181,12 @@ bool TfrmViewEdit::SaveView()
     return true;
 }
 
+void TfrmViewEdit::Translate()
+{
+    TEditor::Translate();
+    SQLForm->Translate();
+}
+
 void TfrmViewEdit::Activate()
 {
     fHost.LendTools(nullptr, nullptr, [this] { Run([this] { SaveView(); }); });

@@ -29,6 +29,7 @@ public:
     bool CloseQuery() override;
     void Activate() override;
     void Save() override { SaveView(); }
+    void Translate() override; // the builder's texts too
 
     // Reads the row and loads its document into the builder; a document that cannot be read
     // raises, and the editor does not open. What the document named and the design lacks is

@@ -41,6 +41,19 @@ void TObjectStore::Delete(int kind, int id)
     fConnection.Execute(QStringLiteral("DELETE FROM %1 WHERE %2=:%2").arg(ObjectTable(kind), key), {{key, id}});
 }
 
+QStringList TObjectStore::RelationListUsers(int formId) const
+{
+    QStringList captions;
+    zdb::TStatement q = fConnection.Prepare(QStringLiteral(
+        "SELECT DISTINCT T_FORM.CAPTION FROM T_FORM, T_FORM_FIELDS AS R, T_FORM_FIELDS AS S "
+        "WHERE T_FORM.PK_FORM=R.FK_FORM AND R.FIELD_TYPE=5 AND R.LIST_TYPE=2 "
+        "AND R.FK_FORM_FIELD=S.PK_FORM_FIELD AND S.FK_FORM=:FORM AND R.FK_FORM<>:FORM ORDER BY 1"));
+    q.Bind(QStringLiteral("FORM"), formId);
+    while (q.Next())
+        captions << q.Value(0).toString();
+    return captions;
+}
+
 void TObjectStore::Rename(int kind, int id, const QString& caption)
 {
     if (caption.size() <= 1)

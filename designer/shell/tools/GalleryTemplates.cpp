@@ -401,9 +401,9 @@ void WriteSampleDesigns(const QString& samplesFolder)
             forms += t.Forms;
         WriteDesign(folder.filePath("Sample.rivo"), forms);
         AddSampleReports(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
-        AddSampleSecurity(folder.filePath("Sample.rivo"));
+        AddSampleSecurity(folder.filePath("Sample.rivo"), QString::fromUtf8(language.Language));
         WriteSampleStatistics(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), language.Language);
-        AddSampleUsers(folder.filePath("Sample.db"));
+        AddSampleUsers(folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
         AddSampleReportData(folder.filePath("Sample.rivo"), folder.filePath("Sample.db"), QString::fromUtf8(language.Language));
     }
 }

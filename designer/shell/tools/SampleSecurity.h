@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// Protects a written sample design: a form "Users" with its user name, password and profile
-// fields, the profiles "Staff" and "Guest" with rights on the other forms, security on, and
-// the administrator "admin" with the password "sample".
-void AddSampleSecurity(const QString& designFile);
+// Protects a written sample design in its language ("English" or "Français", the language
+// file's name): a users form ("Users", "Utilisateurs") with its user name, password and profile
+// fields, two profiles ("Staff" and "Guest", "Équipe" and "Invité"), the first with every right
+// on the other forms and the second reading them, security on, and the administrator "admin"
+// with the password "sample".
+void AddSampleSecurity(const QString& designFile, const QString& language);
 
-// The users of the sample's data file, written after its tables: "staff" of the profile Staff
-// and "guest" of Guest, each with its name as its password, stored hashed as the runtime does.
-void AddSampleUsers(const QString& dataFile);
+// The users of the sample's data file, written after its tables: "staff" of the first profile
+// and "guest" of the second, each with its name as its password, stored hashed as the runtime
+// does.
+void AddSampleUsers(const QString& dataFile, const QString& language);

@@ -95,7 +95,10 @@ TSQLForm::TSQLForm(QWidget* parent)
     spTables->setSizes({ 600, 162 });
     connect(lbxTables, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const QSize view = Diagram->viewport()->size();
-        DropTable(item->text(), QPoint(view.width() / 2, view.height() / 2));
+        const QPoint centre(view.width() / 2, view.height() / 2); // of the part in sight
+        const int table = DropTable(item->text(), Diagram->Canvas()->mapFrom(Diagram->viewport(), centre));
+        if (table >= 0 && table < fWindows.size())
+            Diagram->ensureWidgetVisible(fWindows[table], 0, 0); // it may have moved clear of others
     });
 
     pnBottom = new QWidget(spBottom);
@@ -250,11 +253,16 @@ void TSQLForm::SetSQLText(const QString& text)
     UpdateActions();
 }
 
-void TSQLForm::showEvent(QShowEvent* event)
+void TSQLForm::Translate()
 {
     Language.TranslateForm(this);
     lvSortDest->setHeaderLabels({ Language.SectionText("SQLForm", "lvSortDest.Columns.Items[0].Caption"),
         Language.SectionText("SQLForm", "lvSortDest.Columns.Items[1].Caption") });
+}
+
+void TSQLForm::showEvent(QShowEvent* event)
+{
+    Translate();
     if (fQuery.DBEngine) {
         fQuery.ReadTables();
         lbxTables->clear();

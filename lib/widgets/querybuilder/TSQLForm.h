@@ -62,6 +62,7 @@ public:
 
     TCheckListBoxEx* TableWindow(const QString& alias) const;
     void Refresh(); // every view from the model
+    void Translate(); // the texts from the current language (also each time it is shown)
     void pcMainChange();
     void EditCriterion(int row); // in the expression builder; row from 0
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-// An editor that counts what the main window asks of it.
+// An editor that counts what the main window asks of it; as every editor, it lets the tools
+// go when it goes.
 class TTestEditor : public TEditor {
 public:
     TTestEditor(TToolPanels& tools, const QString& name) : fTools(tools), fPanel(new QLabel(name))
@@ -23,6 +24,7 @@ public:
         AdoptToolPanel(fPanel);
         fPanel->setObjectName(name + "Tools");
     }
+    ~TTestEditor() override { fTools.HideAdditionalToolsDelayed(); }
     bool CloseQuery() override
     {
         ++Asked;
@@ -79,6 +81,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    void TearDown() override { tabs->CloseEditors(); }
+
     void UseLanguage(const QString& name, const QString& mainSection)
     {
         dir.WriteFile(name, StringToCp1252("[frmMain]\n" + mainSection));
@@ -118,7 +122,7 @@ TEST_F(EditorPages, OneObjectOnePageAlsoAfterALanguageChange)
     EXPECT_EQ(pages->count(), 2);
 
     UseLanguage("Français.lng", "objForm=Formulaire\nobjView=Vue\n");
-    tabs->UpdateCaptions();
+    tabs->Translate();
     EXPECT_EQ(pages->tabText(0), "Formulaire Clients");
     EXPECT_EQ(Open(0, 5, "Clients"), first);
     EXPECT_EQ(pages->count(), 2);
@@ -161,6 +165,30 @@ TEST_F(EditorPages, SaveIsDisabledAfterTheDelayedHideWhenNoEditorIsLeft)
     EXPECT_FALSE(editorItem->isVisible());
     EXPECT_EQ(tabs->ActiveEditor(), nullptr);
     EXPECT_EQ(tabs->FindEditor(0, 1), nullptr);
+}
+
+// The page closed is the one in front or one behind: the editor in front keeps its tools and
+// its Save once the closed one's delayed hide has run.
+TEST_F(EditorPages, TheEditorInFrontKeepsItsToolsWhenAnotherPageCloses)
+{
+    for (const bool closeFront : { true, false }) {
+        SCOPED_TRACE(closeFront ? "front" : "behind");
+        TTestEditor* kept = Open(0, 1, "A");
+        TTestEditor* closed = Open(0, 2, "B");
+        if (!closeFront)
+            pages->setCurrentWidget(kept);
+        emit pages->tabCloseRequested(pages->indexOf(closed));
+        QTest::qWait(250);
+        EXPECT_EQ(tabs->ActiveEditor(), kept);
+        EXPECT_EQ(kept->Panel()->parentWidget(), tools1);
+        EXPECT_TRUE(ribbon->isTabVisible(ribbon->indexOf(tools1)));
+        EXPECT_EQ(editorItem->text(), "Form A");
+        ASSERT_TRUE(actSave->isEnabled());
+        const int saves = kept->Saves;
+        QTest::keyClick(kept, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(kept->Saves, saves + 1);
+        tabs->CloseEditors();
+    }
 }
 
 TEST_F(EditorPages, AskingEditorsStopsAtTheFirstRefusal)

@@ -187,15 +187,27 @@ TEST_F(MainServices, UpdaterStartedByTheDailyCheckAndByTheCommand)
     EXPECT_EQ(started.size(), 2);
 }
 
-TEST_F(MainServices, TutorialsAndWebSiteOpenTheirAddresses)
+// An address that no browser could show is named in a warning.
+TEST_F(MainServices, TutorialsAndWebSiteOpenTheirAddressesOrSaySoWhenTheyCannot)
 {
     TRegistryIniFile("Software\\Zidoruvi").WriteString("Settings", "WebSiteAddress", "http://127.0.0.1/site");
     auto main = Start();
     QStringList opened;
-    main->OpenAddress = [&](const QString& address) { opened << address; };
+    bool browser = true;
+    main->OpenAddress = [&](const QString& address, const std::function<void()>& failed) {
+        opened << address;
+        if (!browser)
+            failed();
+    };
+    TModalWatcher watcher;
     main->actTuto->trigger();
     main->actWebSite->trigger();
     EXPECT_EQ(opened, QStringList({ TDesignerSettings().TutorialsAddress, "http://127.0.0.1/site" }));
+    EXPECT_TRUE(watcher.Texts.isEmpty());
+    browser = false;
+    main->actWebSite->trigger();
+    EXPECT_EQ(watcher.Texts,
+        QStringList { Language.SectionText("frmMain", "msgAddressNotOpened").arg("http://127.0.0.1/site") });
 }
 
 // A design opened in one run is on the recent page of the next, with its folder; the corner

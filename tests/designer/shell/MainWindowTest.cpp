@@ -453,3 +453,57 @@ TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
         EXPECT_EQ(main->ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM").toInt(), reply == QMessageBox::Yes ? 0 : 1);
     }
 }
+
+// Deleting a form whose fields other forms' relation lists take their values from names those
+// forms in the question; a form that none uses gets the plain question.
+TEST_F(MainWindow, DeletingAFormThatRelationListsUseNamesThemInTheQuestion)
+{
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    int customers = 0, orders = 0;
+    WriteNewDesign(design, [&](zdb::TConnection& c) {
+        const auto field = [&](int form, const char* caption, int type, int listType, int source) {
+            c.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, FIELD_TYPE, LIST_TYPE, FK_FORM_FIELD) "
+                      "VALUES (:F, :C, :T, :L, :S)",
+                { { "F", form }, { "C", caption }, { "T", type }, { "L", listType }, { "S", source } });
+            return c.Scalar("SELECT MAX(PK_FORM_FIELD) FROM T_FORM_FIELDS").toInt();
+        };
+        customers = AddTestForm(c, "Customers", "Sales", 1);
+        orders = AddTestForm(c, "Orders", "Sales", 2);
+        const int invoices = AddTestForm(c, "Invoices", "Sales", 3);
+        const int name = field(customers, "Name", 1, 0, 0);
+        field(customers, "Sponsor", 5, 2, name); // its own list goes with it
+        field(orders, "Customer", 5, 2, name);
+        field(invoices, "Customer", 5, 2, name);
+        field(invoices, "Payer", 5, 2, name);
+        field(invoices, "Kind", 5, 0, name); // a fixed list takes nothing from it
+    });
+    TRegistryIniFile("Software\\Zidoruvi").WriteString("", "Version", "V2.3.0.a");
+    auto main = Create(design);
+    Start(*main);
+    ASSERT_TRUE(WaitUntil([&] { return !main->ObjectList->IsEmpty(); }));
+    QStringList asked;
+    main->ObjectList->Confirm = [&](const QString& question) {
+        asked << question;
+        return false;
+    };
+    const struct {
+        int Form;
+        QString Question;
+    } cases[] = {
+        { customers,
+            Language.SectionText("frmMain", "msgDeleteUsedFormConfirm").arg("\"Invoices\", \"Orders\"") },
+        { orders, Language.SectionText("frmMain", "msgDeleteConfirm") },
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        main->LoadObjects(0, c.Form);
+        main->lvObjects->setFocus();
+        main->UpdateActions();
+        ASSERT_TRUE(main->actDelete->isEnabled());
+        main->actDelete->trigger();
+        EXPECT_EQ(asked, QStringList { c.Question });
+    }
+    EXPECT_EQ(main->ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM").toInt(), 3); // refused: all stay
+    main->FileCommands->CloseDesign();
+}

@@ -53,6 +53,40 @@ TEST_F(QueryModel, DropCentresTheWindowOnXWithItsCaptionBarOnY)
     EXPECT_EQ(Query.Tables.size(), 2);
 }
 
+// A window dropped onto others moves to the nearest free place; one dropped where there is
+// room stays where it was dropped.
+TEST_F(QueryModel, ANewWindowLandsClearOfTheOthers)
+{
+    const struct {
+        const char* name;
+        QList<QPoint> drops;
+    } cases[] = {
+        { "the same point", { { 300, 200 }, { 300, 200 }, { 300, 200 }, { 300, 200 } } },
+        { "near the origin", { { 0, 0 }, { 10, 10 }, { 0, 0 } } },
+        { "overlapping a little", { { 300, 200 }, { 400, 250 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query.New();
+        for (const QPoint& at : c.drops)
+            Query.DropTable("T_CLIENT", at);
+        EXPECT_EQ(Query.Tables[0].Bounds.topLeft(), c.drops[0] - QPoint(76, 10));
+        for (int i = 0; i < Query.Tables.size(); ++i)
+            for (int j = i + 1; j < Query.Tables.size(); ++j)
+                EXPECT_FALSE(Query.Tables[i].Bounds.intersects(Query.Tables[j].Bounds)) << i << " " << j;
+        for (int i = 1; i < Query.Tables.size(); ++i) {
+            EXPECT_GE(Query.Tables[i].Bounds.left(), 0);
+            EXPECT_GE(Query.Tables[i].Bounds.top(), 0);
+            EXPECT_LT(
+                (Query.Tables[i].Bounds.topLeft() - Query.Tables[0].Bounds.topLeft()).manhattanLength(), 600);
+        }
+    }
+    Query.New();
+    Query.DropTable("T_CLIENT", QPoint(100, 60));
+    Query.DropTable("T_ORDER", QPoint(500, 60)); // room there
+    EXPECT_EQ(Query.Tables[1].Bounds.topLeft(), QPoint(500 - 76, 50));
+}
+
 TEST_F(QueryModel, LinkRules)
 {
     const int o = Add("T_ORDER"), c = Add("T_CLIENT");

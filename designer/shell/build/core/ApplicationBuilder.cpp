@@ -160,13 +160,17 @@ void TApplicationBuilder::VerifyGlobal()
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgApplicationRequired"));
     if (!HasRow(fDesign, "SELECT 1 FROM T_FORM"))
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgFormRequired"));
-    auto relation = fDesign.Prepare("SELECT T_FORM_FIELDS.CAPTION,T_FORM.CAPTION\n"
-                                    "FROM T_FORM,T_FORM_FIELDS\n"
-                                    "WHERE PK_FORM=FK_FORM\n"
-                                    "AND FIELD_TYPE=5\n"
-                                    "AND LIST_TYPE=2\n"
-                                    "AND (FK_FORM_FIELD=0\n"
-                                    "OR FK_FORM_FIELD IS NULL)");
+    // Also a list whose source field went with its form: its values would never come.
+    auto relation
+        = fDesign.Prepare("SELECT T_FORM_FIELDS.CAPTION,T_FORM.CAPTION\n"
+                          "FROM T_FORM,T_FORM_FIELDS\n"
+                          "WHERE PK_FORM=FK_FORM\n"
+                          "AND FIELD_TYPE=5\n"
+                          "AND LIST_TYPE=2\n"
+                          "AND (FK_FORM_FIELD=0\n"
+                          "OR FK_FORM_FIELD IS NULL\n"
+                          "OR FK_FORM_FIELD NOT IN (SELECT S.PK_FORM_FIELD FROM T_FORM_FIELDS AS S, "
+                          "T_FORM AS F WHERE F.PK_FORM=S.FK_FORM))");
     if (relation.Next())
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgIncompleteRelationList")
                              .arg(relation.Value(0).toString(), relation.Value(1).toString()));

@@ -1,11 +1,14 @@
 // The view editor on a real design file: the document it shows, closing, icons and saving.
 #include "ViewEditFixture.h"
 
+#include "TCheckListBoxEx.h"
 #include "TQueryModel.h"
 #include "TSQLForm.h"
+#include "TScrollBoxEx.h"
 #include "ULang.h"
 #include "UViewCreation.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,4 +282,37 @@ TEST_F(ViewEditTest, IconsKeepTheirBytes)
     lentSave();
     EXPECT_TRUE(Value("ICON").isNull());
     EXPECT_EQ(Value("ICON_TYPE").toString(), "");
+}
+
+// A table double-clicked in the list lands clear of the windows already on the diagram, in sight.
+TEST_F(ViewEditTest, ANewTableOverlapsNoOtherWindow)
+{
+    TfrmViewEdit& e = Open();
+    QListWidget* list = e.SQLForm->lbxTables;
+    ASSERT_EQ(list->count(), 1);
+    const auto doubleClick = [&] {
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // two double clicks, not four clicks
+        // the new window in sight, the diagram scrolled to it where it had to go further
+        const TQueryModel& query = e.SQLForm->Query();
+        const QWidget* added = e.SQLForm->TableWindow(query.Tables.last().Alias);
+        const QWidget* canvas = e.SQLForm->Diagram->Canvas();
+        EXPECT_TRUE(
+            e.SQLForm->Diagram->viewport()->rect().contains(added->geometry().translated(canvas->pos())))
+            << query.Tables.size();
+    };
+    // The table chosen by a click, then added by each double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    for (int i = 0; i < 3; ++i)
+        doubleClick();
+    QList<QWidget*> windows;
+    for (QWidget* w : e.SQLForm->Diagram->Canvas()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            windows << w;
+    ASSERT_EQ(windows.size(), 4);
+    for (int i = 0; i < windows.size(); ++i)
+        for (int j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << " " << j;
 }

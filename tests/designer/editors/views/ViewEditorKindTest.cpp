@@ -22,17 +22,14 @@ TEST(ViewEditorKind, TheObjectListOpensViewsAndSaveWritesThem)
     Language.SetFileName(StagePath("Langs/English.lng"));
     TTestDir dir;
     const QString design = dir.Path("Shop.rivo");
-    WriteNewDesign(design);
     int viewId = 0, brokenId = 0;
-    {
-        TDesignConnection c;
-        OpenForTest(c, design);
+    WriteNewDesign(design, [&](zdb::TConnection& c) {
         viewId = CreateView(c, "Clients", "Lists", AddTestForm(c, "Clients", "Sales", 1));
         brokenId = CreateView(c, "Broken", "Lists", -1);
         c.Execute("UPDATE T_VIEW SET QUERY_SRC='[#VisualQueryBuilder#]\r\n--------------\r\n[FORMS]\r\n2\r\n' "
                   "WHERE PK_VIEW=:ID",
             { { "ID", brokenId } });
-    }
+    });
 
     TMainOnDesign window(design);
     TfrmMain& main = window.Main();

@@ -54,6 +54,18 @@ TEST_F(TBuildTest, DesignChecks)
         { "no form", [&] { fDesign.Execute("DELETE FROM T_FORM"); }, "msgFormRequired", false },
         { "relation list without its key", [&] { field("Town", 5, 2, QVariant()); },
             "msgIncompleteRelationList", false },
+        { "relation list whose source field is gone", [&] { field("Town", 5, 2, 999); },
+            "msgIncompleteRelationList", false },
+        { "relation list whose source form is gone",
+            [&] {
+                const int clients = form;
+                form = AddTestForm(fDesign, "Customers", "Main", 2);
+                const int source = field("Name", 1, 0, QVariant());
+                form = clients;
+                field("Customer", 5, 2, source);
+                fDesign.Execute("DELETE FROM T_FORM WHERE CAPTION='Customers'");
+            },
+            "msgIncompleteRelationList", false },
         { "other lists pass",
             [&] {
                 const int source = field("Name", 1, 0, QVariant());

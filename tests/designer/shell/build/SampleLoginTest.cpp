@@ -41,10 +41,15 @@ TEST_F(TBuildTest, TheBuiltSampleLetsItsAdministratorIn)
     EXPECT_EQ(check.Check("admin", "Sample", state), TLoginAnswer::BadLogin);
 }
 
-// The sample's users, "staff" and "guest" with their names as passwords, are stored hashed.
+// The sample's users, "staff" and "guest" with their names as passwords, are stored hashed
+// and belong to the profiles of the sample's language.
 TEST_F(TBuildTest, TheSampleUsersLogInWithHashedPasswords)
 {
-    for (const char* name : { "English", "Français" }) {
+    const std::tuple<const char*, const char*, const char*, const char*> samples[] = {
+        { "English", "SELECT PWD FROM USERS", "Staff", "Guest" },
+        { "Français", "SELECT MOT_DE_PASSE FROM UTILISATEURS", "Équipe", "Invité" },
+    };
+    for (const auto& [name, passwordQuery, staff, guest] : samples) {
         const QString language = QString::fromUtf8(name);
         const QString folder = fDir.Path("users-" + language.left(2));
         QDir().mkpath(folder);
@@ -55,7 +60,7 @@ TEST_F(TBuildTest, TheSampleUsersLogInWithHashedPasswords)
         InstallJetFileHandlers(data, {});
         data.SetDataSource(folder + "/Sample.db");
         data.Open();
-        zdb::TStatement passwords = data.Prepare("SELECT PWD FROM USERS");
+        zdb::TStatement passwords = data.Prepare(passwordQuery);
         int count = 0;
         while (passwords.Next()) {
             EXPECT_TRUE(IsPasswordHash(passwords.Value(0).toString())) << passwords.Value(0).toString().toStdString();
@@ -64,14 +69,15 @@ TEST_F(TBuildTest, TheSampleUsersLogInWithHashedPasswords)
         EXPECT_EQ(count, 2);
         const TLoginCheck check(design, data);
         const std::tuple<const char*, const char*, TLoginAnswer, const char*> cases[] = {
-            { "staff", "staff", TLoginAnswer::Accepted, "Staff" },
-            { "guest", "guest", TLoginAnswer::Accepted, "Guest" },
+            { "staff", "staff", TLoginAnswer::Accepted, staff },
+            { "guest", "guest", TLoginAnswer::Accepted, guest },
             { "staff", "guest", TLoginAnswer::BadLogin, "" },
         };
         for (const auto& [user, password, answer, profile] : cases) {
             TLoginState state;
-            EXPECT_EQ(check.Check(user, password, state), answer) << user << " " << password;
-            EXPECT_EQ(state.LoggedProfile, profile) << user << " " << password;
+            EXPECT_EQ(check.Check(user, password, state), answer) << name << " " << user << " " << password;
+            EXPECT_EQ(state.LoggedProfile, QString::fromUtf8(profile))
+                << name << " " << user << " " << password;
         }
     }
 }

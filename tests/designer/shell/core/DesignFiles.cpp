@@ -20,7 +20,7 @@ void OpenForTest(zdb::TConnection& connection, const QString& fileName)
     connection.Open();
 }
 
-void WriteNewDesign(const QString& fileName)
+void WriteNewDesign(const QString& fileName, const std::function<void(zdb::TConnection&)>& fill)
 {
     CreateMSAccessDatabase(fileName);
     TDesignConnection c;
@@ -28,6 +28,8 @@ void WriteNewDesign(const QString& fileName)
     CreateBaseTables(c);
     TdmApplication application(c);
     TdmApplicationUpdate(c, application).UpgradeSchema();
+    if (fill)
+        fill(c);
     c.Close();
 }
 

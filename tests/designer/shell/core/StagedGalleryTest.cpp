@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,4 +74,48 @@ TEST(StagedGallery, EachLanguageHasItsSampleDesignWithFormsInTwoCategories)
         EXPECT_EQ(counts.Categories, 2);
         EXPECT_EQ(counts.FirstCategory, QString::fromUtf8(category));
     }
+}
+
+// Every text a user of the French sample meets is French: none is also a text of the English
+// sample, but the words both languages write alike.
+TEST(StagedGallery, TheFrenchSampleHoldsNoEnglishCaption)
+{
+    const char* const kTexts[] = {
+        "SELECT CAPTION FROM T_FORM",
+        "SELECT CATEGORY FROM T_FORM",
+        "SELECT TABS FROM T_FORM",
+        "SELECT CAPTION FROM T_FORM_FIELDS",
+        "SELECT [VALUES] FROM T_FORM_FIELDS",
+        "SELECT PROFIL FROM T_SECURITY_PROFIL",
+        "SELECT CAPTION FROM T_VIEW",
+        "SELECT CATEGORY FROM T_VIEW",
+        "SELECT CAPTION FROM T_REPORT",
+        "SELECT CATEGORY FROM T_REPORT",
+        "SELECT CAPTION FROM T_REPORT_FIELDS WHERE FIELD_TYPE NOT IN (8, 13)", // pictures and shapes show
+                                                                               // none
+        "SELECT CAPTION FROM T_QSTAT",
+        "SELECT CATEGORY FROM T_QSTAT",
+    };
+    const QStringList alike = { "Contacts", "ID", "Notes", "Photo", "Stock" };
+    const auto texts = [&](const char* language) {
+        TTestDir dir;
+        CopyDesignFile(
+            StagePath("Samples/" + QString::fromUtf8(language) + "/Sample.rivo"), dir.Path("copy.rivo"));
+        TDesignConnection c;
+        OpenDesign(c, dir.Path("copy.rivo"));
+        QMap<QString, QString> found; // text -> where
+        for (const char* query : kTexts) {
+            zdb::TStatement rows = c.Prepare(query);
+            while (rows.Next())
+                for (const QString& line : rows.Value(0).toString().split(QRegularExpression("[\r\n]+")))
+                    if (!line.trimmed().isEmpty())
+                        found.insert(line.trimmed(), query);
+        }
+        return found;
+    };
+    const QMap<QString, QString> english = texts("English"), french = texts("Français");
+    ASSERT_TRUE(english.contains("Users"));
+    for (auto it = french.begin(); it != french.end(); ++it)
+        EXPECT_TRUE(!english.contains(it.key()) || alike.contains(it.key()))
+            << it.key().toStdString() << " in " << it.value().toStdString();
 }
