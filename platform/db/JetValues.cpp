@@ -111,6 +111,10 @@ QDateTime ParseDate(const QString& text)
     return {};
 }
 
+int Weekday(QDate date) { return date.dayOfWeek() % 7 + 1; }
+
+int WeekOfYear(QDate date) { return (date.dayOfYear() + Weekday(QDate(date.year(), 1, 1)) - 2) / 7 + 1; }
+
 QDateTime ParseDateLiteral(const QString& text)
 {
     const QDateTime iso = ParseDate(text);
