@@ -7,14 +7,35 @@
 #include "JetValues.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace zdb {
 
+// A statement of a cached translation goes back to the cache, reset and unbound, unless the
+// cache has one already or has forgotten it.
 TStatement::Impl::~Impl()
 {
-    if (Connection)
-        Connection->d->Statements.erase(this);
+    if (Connection) {
+        (Newer ? Newer->Older : Connection->d->Statements) = Older;
+        if (Older)
+            Older->Newer = Newer;
+        if (Stmt && Prepared && !Prepared->Forgotten && !Prepared->Idle) {
+            sqlite3_reset(Stmt);
+            sqlite3_clear_bindings(Stmt);
+            Prepared->Idle = std::exchange(Stmt, nullptr);
+            Prepared->Kinds = std::move(Kinds);
+            Prepared->Texts = std::move(Texts);
+        }
+    }
     sqlite3_finalize(Stmt);
+}
+
+void TStatement::Impl::Attach(TConnection* connection)
+{
+    Connection = connection;
+    Older = std::exchange(connection->d->Statements, this);
+    if (Older)
+        Older->Newer = this;
 }
 
 void TStatement::Impl::Detach()
@@ -22,6 +43,7 @@ void TStatement::Impl::Detach()
     sqlite3_finalize(Stmt);
     Stmt = nullptr;
     Connection = nullptr;
+    Older = Newer = nullptr;
 }
 
 namespace {
@@ -37,7 +59,7 @@ int TStatement::Impl::RunSchema()
 {
     struct TForget {
         TConnection::Impl& Connection;
-        ~TForget() { Connection.Cache.clear(); } // done or failed half way
+        ~TForget() { Connection.ForgetPrepared(); } // done or failed half way
     } forget{*Connection->d};
     return JetSchema::Run(*Connection, *Translation, Sql, ActionParams);
 }
@@ -109,7 +131,7 @@ bool TStatement::Next()
     d->Finished = true;
     if (rc == SQLITE_DONE) {
         if (d->Translation && d->Translation->ChangesSchema) // CREATE VIEW...
-            d->Connection->d->Cache.clear();
+            d->Connection->d->ForgetPrepared();
         return false;
     }
     sqlite3_reset(stmt);
