@@ -53,6 +53,7 @@ struct TStatement::Impl {
     std::vector<QByteArray> Texts; // bound text by parameter, read by SQLite in place
     QVariantMap ActionParams; // DDL and SELECT INTO run by the engine on Execute
     bool Finished = false;
+    bool Stepped = false; // since its last reset, which a new binding needs first
 
     ~Impl();
     void Attach(TConnection* connection); // among the connection's open statements

@@ -98,10 +98,11 @@ void TStatement::BindAt(int position, const QVariant& value)
         d->Finished = false;
         return;
     }
-    if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
+    if (d->Stepped) {
         sqlite3_reset(d->Stmt);
-        d->Finished = false;
+        d->Stepped = false;
     }
+    d->Finished = false;
     d->Texts.resize(size_t(d->Params.size()));
     const int rc = JetValues::Bind(d->Stmt, position + 1, value, &d->Texts[size_t(position)]);
     if (rc != SQLITE_OK)
@@ -125,6 +126,7 @@ bool TStatement::Next()
     }
     if (d->Finished)
         return false;
+    d->Stepped = true;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -135,6 +137,7 @@ bool TStatement::Next()
         return false;
     }
     sqlite3_reset(stmt);
+    d->Stepped = false;
     d->Connection->d->Raise(rc, d->Sql);
 }
 
@@ -150,7 +153,7 @@ int TStatement::Execute()
         Reset();
     while (Next()) {
     }
-    return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(sqlite3_db_handle(stmt));
+    return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(d->Connection->d->Db);
 }
 
 void TStatement::Reset()
@@ -158,7 +161,7 @@ void TStatement::Reset()
     sqlite3_stmt* stmt = d->Require();
     if (stmt)
         sqlite3_reset(stmt);
-    d->Finished = false;
+    d->Finished = d->Stepped = false;
 }
 
 int TStatement::ColumnCount() const
