@@ -1,6 +1,6 @@
 // Inserts a million rows in one transaction and scans them, through the engine and through
-// raw SQLite on a plain file; turns a script-heavy page of 200 KB and of 2 MB into text.
-// Prints the times and their ratios.
+// raw SQLite on a plain file; turns a script-heavy page of 200 KB and of 2 MB into text; looks
+// rows up one at a time by key. Prints the times and their ratios.
 #include "BenchOptions.h"
 #include "Connection.h"
 #include "UHTMLExtract.h"
@@ -123,6 +123,111 @@ double HtmlToTextSeconds(const QByteArray& page)
     return seconds;
 }
 
+// Keyed lookups one at a time, as a form or a rule reads one record: through the engine (prepare,
+// bind, step, read, release) and through SQLite on the handle of another connection to the same
+// file (the same header shim, collation and indexes) with its statement kept prepared. Microseconds
+// per lookup, the best of three runs taking turns.
+struct TLookupTimes {
+    double EngineId = 1e9, RawId = 1e9, EngineName = 1e9, RawName = 1e9;
+};
+
+double EngineLookups(zdb::TConnection& db, const QString& sql, const QList<QVariant>& keys, qint64& sum)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString param = "p";
+    for (const QVariant& key : keys) {
+        zdb::TStatement lookup = db.Prepare(sql);
+        lookup.Bind(param, key);
+        if (lookup.Next())
+            sum += lookup.Value(0).toLongLong() + lookup.Value(1).toString().size()
+                + lookup.Value(2).toLongLong();
+    }
+    return timer.nsecsElapsed() / 1e3 / keys.size();
+}
+
+double RawLookups(sqlite3* db, const char* sql, const QList<QVariant>& keys, qint64& sum)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* lookup = nullptr;
+    Check(sqlite3_prepare_v2(db, sql, -1, &lookup, nullptr), db);
+    for (const QVariant& key : keys) {
+        if (key.typeId() == QMetaType::QString) {
+            const QByteArray text = key.toString().toUtf8();
+            sqlite3_bind_text(lookup, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(lookup, 1, key.toLongLong());
+        }
+        if (sqlite3_step(lookup) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(lookup, 1));
+            sum += sqlite3_column_int64(lookup, 0)
+                + QString::fromUtf8(name, sqlite3_column_bytes(lookup, 1)).size()
+                + sqlite3_column_int64(lookup, 2);
+        }
+        sqlite3_reset(lookup);
+    }
+    sqlite3_finalize(lookup);
+    return timer.nsecsElapsed() / 1e3 / keys.size();
+}
+
+TLookupTimes PointLookups(const TBenchOptions& options)
+{
+    const int rows = options.Size(100000, 2000), lookups = options.Size(100000, 2000);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lookup.rivo");
+    zdb::TConnection::CreateDatabase(file);
+    zdb::TConnection db, other;
+    db.SetDataSource(file);
+    db.Open();
+    db.Execute("CREATE TABLE T (ID COUNTER, NAME VARCHAR(50), N INTEGER, PRIMARY KEY (ID))");
+    db.Execute("CREATE UNIQUE INDEX IX_NAME ON T (NAME)");
+    db.BeginTrans();
+    zdb::TStatement insert = db.Prepare("INSERT INTO T (NAME, N) VALUES (:name, :n)");
+    for (int i = 0; i < rows; ++i) {
+        insert.Bind("name", NameOf(i));
+        insert.Bind("n", i);
+        insert.Execute();
+    }
+    db.CommitTrans();
+    other.SetDataSource(file);
+    other.Open();
+    QList<QVariant> ids, names;
+    for (int i = 0; i < lookups; ++i) {
+        const int row = int(qint64(i) * 7919 % rows);
+        ids << row + 1;
+        names << NameOf(row);
+    }
+    TLookupTimes t;
+    for (int run = 0; run < 3; ++run) {
+        qint64 engineSum = 0, rawSum = 0;
+        t.EngineId = std::min(
+            t.EngineId, EngineLookups(db, "SELECT ID, NAME, N FROM T WHERE ID = :p", ids, engineSum));
+        t.RawId = std::min(
+            t.RawId, RawLookups(other.Handle(), "SELECT ID, NAME, N FROM T WHERE ID = ?1", ids, rawSum));
+        t.RawName = std::min(t.RawName,
+            RawLookups(other.Handle(), "SELECT ID, NAME, N FROM T WHERE NAME = ?1", names, rawSum));
+        t.EngineName = std::min(
+            t.EngineName, EngineLookups(db, "SELECT ID, NAME, N FROM T WHERE NAME = :p", names, engineSum));
+        if (engineSum != rawSum) {
+            std::fprintf(stderr, "the lookups disagree\n");
+            std::exit(1);
+        }
+    }
+    return t;
+}
+
+void PrintPointLookups(const TBenchOptions& options)
+{
+    const TLookupTimes t = PointLookups(options);
+    std::printf("engine point lookup ID = :id: %.2f us\n", t.EngineId);
+    std::printf("sqlite point lookup ID = ?: %.2f us\n", t.RawId);
+    std::printf("engine point lookup NAME = :p: %.2f us\n", t.EngineName);
+    std::printf("sqlite point lookup NAME = ?: %.2f us\n", t.RawName);
+    std::printf("ratio point_lookup: %.3f (target < 1.3)\n",
+        std::max(t.EngineId / t.RawId, t.EngineName / t.RawName));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +268,6 @@ int main(int argc, char** argv)
     std::printf("ratio insert: %.3f (target < 1.15)\n", engineInsert / rawInsert);
     std::printf("ratio scan: %.3f (target < 1.15)\n", engineScan / rawScan);
     std::printf("ratio html_text: %.3f (target < 1.5)\n", htmlBig / (10 * htmlSmall));
+    PrintPointLookups(options);
     return 0;
 }

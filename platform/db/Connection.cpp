@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <sqlite3.h>
+#include <utility>
 
 namespace zdb {
 
@@ -100,7 +101,7 @@ sqlite3* TConnection::Impl::Require() const
     return Db;
 }
 
-std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QString& sql)
+std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
 {
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
         return *it;
@@ -118,9 +119,20 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
         throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
     }
     if (Cache.size() >= CacheLimit)
-        Cache.clear();
-    Cache.insert(sql, translation);
-    return translation;
+        ForgetPrepared();
+    auto prepared = std::make_shared<TPrepared>();
+    prepared->Translation = std::move(translation);
+    Cache.insert(sql, prepared);
+    return prepared;
+}
+
+void TConnection::Impl::ForgetPrepared()
+{
+    for (const std::shared_ptr<TPrepared>& p : std::as_const(Cache)) {
+        p->Forgotten = true;
+        sqlite3_finalize(std::exchange(p->Idle, nullptr));
+    }
+    Cache.clear();
 }
 
 void TConnection::Impl::Raise(int rc, const QString& statement)
@@ -133,7 +145,7 @@ void TConnection::Impl::AfterFailure()
 {
     if (!Db)
         return;
-    Cache.clear(); // a schema change may have been rolled back
+    ForgetPrepared(); // a schema change may have been rolled back
     if (sqlite3_get_autocommit(Db))
         TransactionEnded(); // SQLite has rolled the transaction back
     else if (TransDepth == 0)
@@ -198,10 +210,10 @@ void TConnection::Close()
 {
     if (!d->Db)
         return;
-    for (TStatement::Impl* s : d->Statements)
-        s->Detach();
-    d->Statements.clear();
-    d->Cache.clear();
+    for (TStatement::Impl* s = d->Statements; s;)
+        std::exchange(s, s->Older)->Detach();
+    d->Statements = nullptr;
+    d->ForgetPrepared();
     CloseHandle(d->Db, d->OpenExclusive);
     d->Db = nullptr;
     d->TransDepth = 0;
@@ -233,17 +245,22 @@ TStatement TConnection::Prepare(const QString& sql)
 {
     sqlite3* db = d->Require();
     auto impl = std::make_unique<TStatement::Impl>();
-    impl->Connection = this;
     impl->Sql = sql;
-    impl->Translation = d->TranslationOf(sql);
-    if (impl->Translation->Kind == TTranslation::Plain) {
+    impl->Prepared = d->PreparedOf(sql);
+    impl->Translation = impl->Prepared->Translation;
+    if (impl->Prepared->Idle) {
+        impl->Stmt = std::exchange(impl->Prepared->Idle, nullptr);
+        impl->Kinds = std::move(impl->Prepared->Kinds);
+        impl->Texts = std::move(impl->Prepared->Texts);
+    } else if (impl->Translation->Kind == TTranslation::Plain) {
         const QByteArray& text = impl->Translation->Sql;
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &impl->Stmt, nullptr);
+        const int rc = sqlite3_prepare_v3(
+            db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &impl->Stmt, nullptr);
         if (rc != SQLITE_OK)
             d->Raise(rc, sql);
     }
     impl->Params = impl->Translation->Params;
-    d->Statements.insert(impl.get());
+    impl->Attach(this);
     return TStatement(std::move(impl));
 }
 
@@ -251,7 +268,6 @@ TStatement TConnection::PrepareNative(const QString& sql)
 {
     sqlite3* db = d->Require();
     auto impl = std::make_unique<TStatement::Impl>();
-    impl->Connection = this;
     impl->Sql = sql;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &impl->Stmt, nullptr);
@@ -262,7 +278,7 @@ TStatement TConnection::PrepareNative(const QString& sql)
         const char* name = sqlite3_bind_parameter_name(impl->Stmt, i);
         impl->Params.append(name ? QString::fromUtf8(name + 1) : QString());
     }
-    d->Statements.insert(impl.get());
+    impl->Attach(this);
     return TStatement(std::move(impl));
 }
 
@@ -270,9 +286,8 @@ TStatement TConnection::PrepareTempCopy(const QString& table, const QString& sel
 {
     sqlite3* db = d->Require();
     auto impl = std::make_unique<TStatement::Impl>();
-    impl->Connection = this;
     impl->Sql = select;
-    impl->Translation = d->TranslationOf(select);
+    impl->Translation = d->PreparedOf(select)->Translation;
     if (impl->Translation->Kind != TTranslation::Plain)
         d->Raise(SQLITE_ERROR, select);
     const QByteArray text = "CREATE TEMP TABLE " + table.toUtf8() + " AS " + impl->Translation->Sql;
@@ -280,7 +295,7 @@ TStatement TConnection::PrepareTempCopy(const QString& table, const QString& sel
     if (rc != SQLITE_OK)
         d->Raise(rc, select);
     impl->Params = impl->Translation->Params;
-    d->Statements.insert(impl.get());
+    impl->Attach(this);
     return TStatement(std::move(impl));
 }
 
@@ -340,7 +355,7 @@ void TConnection::CommitTrans()
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
     }
     if (d->TransDepth == 1 && d->SchemaTrans && HasForeignKeyViolation(db)) {
-        d->Cache.clear();
+        d->ForgetPrepared();
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::ForeignKeyViolation(), QStringLiteral("COMMIT"));
@@ -350,7 +365,7 @@ void TConnection::CommitTrans()
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        d->Cache.clear();
+        d->ForgetPrepared();
         if (d->TransDepth == 1)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (sqlite3_get_autocommit(db))
@@ -368,7 +383,7 @@ void TConnection::RollbackTrans()
         d->TransactionEnded();
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::NoTransaction());
     }
-    d->Cache.clear(); // a schema change may be rolled back
+    d->ForgetPrepared(); // a schema change may be rolled back
     if (d->TransDepth == 1) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {

@@ -7,10 +7,19 @@
 #include "JetTypes.h"
 
 #include <QHash>
-#include <set>
 #include <vector>
 
 namespace zdb {
+
+// A statement's translation and, while no statement uses it, its prepared SQLite statement:
+// running the same text again takes it back without preparing.
+struct TPrepared {
+    std::shared_ptr<const TTranslation> Translation;
+    sqlite3_stmt* Idle = nullptr; // reset, without bindings
+    std::vector<TValueKind> Kinds; // how Idle's columns read, once asked
+    std::vector<QByteArray> Texts; // the room of its bound texts
+    bool Forgotten = false; // out of the cache: a statement given back is finalized
+};
 
 struct TConnection::Impl {
     sqlite3* Db = nullptr;
@@ -20,11 +29,12 @@ struct TConnection::Impl {
     bool OpenExclusive = false; // as the handle was opened
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
-    QHash<QString, std::shared_ptr<const TTranslation>> Cache; // cleared when the schema may change
-    std::set<TStatement::Impl*> Statements; // finalized by Close
+    QHash<QString, std::shared_ptr<TPrepared>> Cache; // by Jet text; forgotten when the schema may change
+    TStatement::Impl* Statements = nullptr; // the newest open statement; Close finalizes them all
 
     sqlite3* Require() const; // the handle, or NotConnected
-    std::shared_ptr<const TTranslation> TranslationOf(const QString& sql);
+    std::shared_ptr<TPrepared> PreparedOf(const QString& sql);
+    void ForgetPrepared(); // finalizes the idle statements and empties the cache
     [[noreturn]] void Raise(int rc, const QString& statement);
     void AfterFailure(); // a failed statement never leaves a transaction open
     void TransactionEnded(); // depth 0; foreign keys on again after a schema transaction
@@ -34,14 +44,19 @@ struct TStatement::Impl {
     TConnection* Connection = nullptr;
     sqlite3_stmt* Stmt = nullptr;
     std::shared_ptr<const TTranslation> Translation; // null for native statements
+    std::shared_ptr<TPrepared> Prepared; // where Stmt goes back; null when it is not kept
+    TStatement::Impl* Older = nullptr; // the connection's other open statements
+    TStatement::Impl* Newer = nullptr;
     QString Sql;                                     // as given, for messages
     QStringList Params;
     std::vector<TValueKind> Kinds;
     std::vector<QByteArray> Texts; // bound text by parameter, read by SQLite in place
     QVariantMap ActionParams; // DDL and SELECT INTO run by the engine on Execute
     bool Finished = false;
+    bool Stepped = false; // since its last reset, which a new binding needs first
 
     ~Impl();
+    void Attach(TConnection* connection); // among the connection's open statements
     void Detach(); // the connection closes
     int RunSchema(); // a statement the engine carries out; the translations made before go
     sqlite3_stmt* Require() const;

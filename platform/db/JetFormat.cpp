@@ -1,170 +1,218 @@
 #include "JetFormat.h"
 
+#include "JetFormatParts.h"
 #include "JetValues.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <cmath>
+#include <tuple>
 
 namespace zdb::JetFormat {
 
 namespace {
 
-QString FormatDate(const QDateTime& d, const QString& f)
+// A value as FORMAT reads it: a date also has its serial number (days from Jet's day 0), a number
+// given as a text keeps that text.
+enum class TKind { Null, Number, Date, Text };
+
+struct TValue {
+    TKind Kind = TKind::Null;
+    double Number = 0;
+    QDate Day;
+    QTime Time;
+    QString Text;
+};
+
+TValue ValueOf(const QVariant& value)
 {
-    static const char* const months[] = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
-                                         "août", "septembre", "octobre", "novembre", "décembre"};
-    static const char* const days[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-    QString out;
-    bool lastWasHour = false;
-    for (qsizetype i = 0; i < f.size();) {
-        const QChar c = f[i].toLower();
-        qsizetype run = 1;
-        while (i + run < f.size() && f[i + run].toLower() == c)
-            ++run;
-        const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
-        if (c == u'\\' && i + 1 < f.size()) {
-            out += f[i + 1];
-            i += 2;
-            continue;
-        }
-        if (c == u'"') {
-            const qsizetype close = f.indexOf(u'"', i + 1);
-            out += f.mid(i + 1, close < 0 ? -1 : close - i - 1);
-            i = close < 0 ? f.size() : close + 1;
-            continue;
-        }
-        if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            out += d.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-            continue;
-        }
-        bool hour = false;
-        if (c == u'y') {
-            out += run >= 3 ? QString::number(d.date().year()) : two(d.date().year() % 100);
-        } else if (c == u'm' && lastWasHour && run <= 2) {
-            out += run == 2 ? two(d.time().minute()) : QString::number(d.time().minute());
-        } else if (c == u'm') {
-            const int m = d.date().month();
-            out += run == 1 ? QString::number(m)
-                 : run == 2 ? two(m)
-                 : run == 3 ? QString::fromUtf8(months[m - 1]).left(3) + u'.'
-                            : QString::fromUtf8(months[m - 1]);
-        } else if (c == u'd') {
-            const int day = d.date().day();
-            const QString name = QString::fromUtf8(days[d.date().dayOfWeek() - 1]);
-            out += run == 1 ? QString::number(day) : run == 2 ? two(day) : run == 3 ? name.left(3) + u'.' : name;
-        } else if (c == u'h') {
-            out += run >= 2 ? two(d.time().hour()) : QString::number(d.time().hour());
-            hour = true;
-        } else if (c == u'n') {
-            out += run >= 2 ? two(d.time().minute()) : QString::number(d.time().minute());
-        } else if (c == u's') {
-            out += run >= 2 ? two(d.time().second()) : QString::number(d.time().second());
-        } else {
-            out += f.mid(i, run);
-            i += run;
-            if (c.isLetterOrNumber())
-                lastWasHour = false;
-            continue;
-        }
-        lastWasHour = hour;
-        i += run;
+    TValue v;
+    if (value.isNull())
+        return v;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        v.Kind = TKind::Number;
+        v.Number = value.toDouble();
+        return v;
+    default:
+        break;
     }
-    return out;
+    v.Text = value.toString();
+    if (const QDateTime d = JetValues::ParseDate(v.Text); d.isValid()) {
+        v.Kind = TKind::Date;
+        v.Day = d.date();
+        v.Time = d.time();
+        v.Number = double(JetValues::DateSeconds(d)) / 86400;
+        return v;
+    }
+    bool number = false;
+    v.Number = v.Text.toDouble(&number);
+    v.Kind = number && std::isfinite(v.Number) ? TKind::Number : TKind::Text;
+    return v;
 }
 
-QString FormatNumber(double value, const QString& f)
+// A number read as the date of its serial; false outside the years Jet holds.
+bool ReadAsDate(TValue& v)
 {
-    const qsizetype first = f.indexOf(QRegularExpression(QStringLiteral("[0#.,]")));
-    if (first < 0)
-        return f;
-    qsizetype last = first;
-    while (last + 1 < f.size() && QStringLiteral("0#.,").contains(f[last + 1]))
-        ++last;
-    const QString pattern = f.mid(first, last - first + 1);
-    QString suffix = f.mid(last + 1);
-    const QString prefix = f.left(first);
-    if (suffix.contains(u'%'))
-        value *= 100;
-    const qsizetype dot = pattern.indexOf(u'.');
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int decimals = int(decPart.count(u'0') + decPart.count(u'#'));
-    const int minDecimals = int(decPart.count(u'0'));
-    const int minInt = int(intPart.count(u'0'));
-    const bool grouping = intPart.contains(u',');
+    if (!(std::fabs(v.Number) < 3e6))
+        return false;
+    const QString text = JetValues::SecondsDateText(std::llround(v.Number * 86400));
+    return !text.isEmpty() && JetValues::ParseStoredDate(text, v.Day, v.Time);
+}
 
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
-    QString whole = digits.section(u'.', 0, 0);
-    QString frac = digits.section(u'.', 1);
-    while (frac.size() > minDecimals && frac.endsWith(u'0'))
-        frac.chop(1);
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(u'0');
-    if (grouping)
-        for (qsizetype k = whole.size() - 3; k > 0; k -= 3)
-            whole.insert(k, u' ');
-    QString number = whole;
-    if (!frac.isEmpty())
-        number += u',' + frac;
-    const bool negative = value < 0 && (number.count(u'0') + number.count(u' ') + number.count(u',')) != number.size();
-    return (negative ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+QString GeneralNumber(double n, const TFormatTexts& texts)
+{
+    return QString::number(n, 'g', 15).replace(u'e', u'E').replace(u'.', texts.Decimal);
+}
+
+// What a format of another kind leaves as it is.
+std::optional<QString> Unformatted(const TValue& v, const TFormatTexts& texts)
+{
+    switch (v.Kind) {
+    case TKind::Null:
+        return std::nullopt;
+    case TKind::Number:
+        return v.Text.isNull() ? GeneralNumber(v.Number, texts) : v.Text;
+    case TKind::Date:
+        return GeneralDate(v.Day, v.Time, texts);
+    case TKind::Text:
+        return v.Text;
+    }
+    return std::nullopt;
+}
+
+QString Currency(double n, const TFormatTexts& texts)
+{
+    const QString digits = FormatNumberSection(std::fabs(n), Pieces(QStringLiteral("#,##0.00")), texts);
+    return (n < 0 ? QStringLiteral("-") : QString()) + texts.Currency.arg(digits);
+}
+
+std::optional<QString> FormatNumber(
+    const TValue& v, const QList<TPieces>& sections, const TFormatTexts& texts)
+{
+    if (v.Kind == TKind::Null)
+        return sections.size() >= 4 ? std::optional(FormatNumberSection(0, sections[3], texts))
+                                    : std::nullopt;
+    if (v.Kind == TKind::Text)
+        return v.Text;
+    const double n = v.Number;
+    if (n < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        return FormatNumberSection(-n, sections[1], texts);
+    if (n == 0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return FormatNumberSection(0, sections[2], texts);
+    return (n < 0 ? QStringLiteral("-") : QString()) + FormatNumberSection(std::fabs(n), sections[0], texts);
+}
+
+// '@' shows a character or a blank, '&' a character or nothing, filled from the right unless '!'
+// fills them from the left; the characters beyond them go with the first (or the last) of them.
+QString FormatTextSection(QString text, const TPieces& section)
+{
+    bool fromLeft = false;
+    QList<qsizetype> placeholders;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const TPiece& p = section[i];
+        if (p.IsChar(u'@') || p.IsChar(u'&'))
+            placeholders.append(i);
+        fromLeft = fromLeft || p.IsChar(u'!');
+        if (p.IsChar(u'<'))
+            text = text.toLower();
+        else if (p.IsChar(u'>'))
+            text = text.toUpper();
+    }
+    const qsizetype n = placeholders.size(), extra = text.size() - n;
+    QString out;
+    qsizetype k = 0;
+    for (const TPiece& p : section) {
+        if (p.IsChar(u'@') || p.IsChar(u'&')) {
+            const qsizetype at = fromLeft ? k : k + extra;
+            if (extra > 0 && k == (fromLeft ? n - 1 : 0))
+                out += fromLeft ? text.mid(k) : text.left(extra + 1);
+            else if (at >= 0 && at < text.size())
+                out += text[at];
+            else if (p.Char == u'@')
+                out += u' ';
+            ++k;
+        } else if (!p.Literal.isNull()) {
+            out += p.Literal;
+        } else if (!p.IsChar(u'!') && !p.IsChar(u'<') && !p.IsChar(u'>')) {
+            out += p.Char;
+        }
+    }
+    return n == 0 ? out + text : out;
+}
+
+std::optional<QString> FormatText(const TValue& v, const QList<TPieces>& sections, const TFormatTexts& texts)
+{
+    const QString text = Unformatted(v, texts).value_or(QString());
+    if (text.isEmpty() && sections.size() >= 2)
+        return FormatTextSection(text, sections[1]);
+    if (v.Kind == TKind::Null)
+        return std::nullopt;
+    return FormatTextSection(text, sections[0]);
+}
+
+bool IsTextFormat(const TPieces& pieces)
+{
+    bool text = false;
+    for (const TPiece& p : pieces) {
+        if (p.IsChar(u'0') || p.IsChar(u'#'))
+            return false;
+        text = text || p.IsChar(u'@') || p.IsChar(u'&') || p.IsChar(u'<') || p.IsChar(u'>') || p.IsChar(u'!');
+    }
+    return text;
+}
+
+// The named formats that are patterns of the others.
+const QHash<QString, QString>& NamedPatterns()
+{
+    static const QHash<QString, QString> patterns = {
+        { "fixed", "0.00" },
+        { "standard", "#,##0.00" },
+        { "percent", "0.00%" },
+        { "scientific", "0.00E+00" },
+        { "general date", "c" },
+        { "long date", "dddddd" },
+        { "medium date", "dd-mmm-yy" },
+        { "short date", "ddddd" },
+        { "long time", "ttttt" },
+        { "medium time", "hh:nn AMPM" },
+        { "short time", "hh:nn" },
+    };
+    return patterns;
 }
 
 } // namespace
 
-QString Format(const QVariant& value, const QString& format)
+std::optional<QString> Format(const QVariant& value, const QString& format)
 {
-    const QString f = format.trimmed();
-    const QString named = f.toLower();
-    QDateTime date = value.typeId() == QMetaType::QString ? JetValues::ParseDate(value.toString()) : QDateTime();
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
+    const TFormatTexts& texts = FormatTexts();
+    TValue v = ValueOf(value);
+    const QString named = format.trimmed().toLower();
+    const bool number = v.Kind == TKind::Number || v.Kind == TKind::Date;
+    if (named.isEmpty())
+        return Unformatted(v, texts);
+    if (named == QLatin1String("general number"))
+        return number ? GeneralNumber(v.Number, texts) : Unformatted(v, texts);
+    if (named == QLatin1String("currency"))
+        return number ? Currency(v.Number, texts) : Unformatted(v, texts);
+    for (const auto& [name, on, off] : { std::tuple { QLatin1String("yes/no"), &texts.Yes, &texts.No },
+             { QLatin1String("true/false"), &texts.True, &texts.False },
+             { QLatin1String("on/off"), &texts.On, &texts.Off } })
+        if (named == name)
+            return number ? *(v.Number != 0 ? on : off) : Unformatted(v, texts);
 
-    if (f.isEmpty())
-        return value.toString();
-    if (named == "yes/no" || named == "true/false" || named == "on/off") {
-        const bool on = number != 0;
-        if (named == "yes/no")
-            return on ? QStringLiteral("Oui") : QStringLiteral("Non");
-        if (named == "true/false")
-            return on ? QStringLiteral("Vrai") : QStringLiteral("Faux");
-        return on ? QStringLiteral("Actif") : QStringLiteral("Inactif");
+    const TPieces pieces = Pieces(NamedPatterns().value(named, format));
+    if (IsDateFormat(pieces)) {
+        if (v.Kind == TKind::Date || (v.Kind == TKind::Number && ReadAsDate(v)))
+            return FormatDate(v.Day, v.Time, pieces, texts);
+        return Unformatted(v, texts);
     }
-    if (date.isValid()) {
-        if (named == "short date")
-            return FormatDate(date, "dd/mm/yyyy");
-        if (named == "medium date")
-            return FormatDate(date, "dd-mmm-yy");
-        if (named == "long date")
-            return FormatDate(date, "dddd d mmmm yyyy");
-        if (named == "short time")
-            return FormatDate(date, "hh:nn");
-        if (named == "medium time")
-            return FormatDate(date, "hh:nn AM/PM");
-        if (named == "long time")
-            return FormatDate(date, "hh:nn:ss");
-        if (named == "general date")
-            return FormatDate(date, date.time() == QTime(0, 0) ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
-        return FormatDate(date, f);
-    }
-    if (!isNumber)
-        return value.toString();
-    if (named == "general number")
-        return QString::number(number, 'g', 15).replace(u'.', u',');
-    if (named == "fixed")
-        return FormatNumber(number, "0.00");
-    if (named == "standard")
-        return FormatNumber(number, "#,##0.00");
-    if (named == "percent")
-        return FormatNumber(number, "0.00%");
-    if (named == "currency")
-        return FormatNumber(number, "#,##0.00 €");
-    if (named == "scientific")
-        return QString::number(number, 'E', 2).replace(u'.', u',');
-    return FormatNumber(number, f);
+    const QList<TPieces> sections = Sections(pieces);
+    if (IsTextFormat(pieces))
+        return FormatText(v, sections, texts);
+    return FormatNumber(v, sections, texts);
 }
 
 } // namespace zdb::JetFormat

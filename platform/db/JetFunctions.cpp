@@ -271,7 +271,7 @@ ZFN(DatePartOf)
     if (!d.isValid())
         return sqlite3_result_null(ctx);
     const int values[] = {d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
-                          d.time().second(), d.date().dayOfWeek() % 7 + 1};
+                          d.time().second(), JetValues::Weekday(d.date())};
     sqlite3_result_int(ctx, values[Part]);
 }
 
@@ -341,7 +341,7 @@ ZFN(DatePart)
     const QDate date = d.date();
     const QHash<QString, int> parts = {
         {"yyyy", date.year()}, {"q", (date.month() - 1) / 3 + 1}, {"m", date.month()}, {"y", date.dayOfYear()},
-        {"d", date.day()}, {"w", date.dayOfWeek() % 7 + 1}, {"ww", (date.dayOfYear() + QDate(date.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1},
+        {"d", date.day()}, {"w", JetValues::Weekday(date)}, {"ww", JetValues::WeekOfYear(date)},
         {"h", d.time().hour()}, {"n", d.time().minute()}, {"s", d.time().second()}};
     if (!parts.contains(i))
         return sqlite3_result_null(ctx);
@@ -361,12 +361,15 @@ ZFN(DateSerial)
     ResultDate(ctx, QDateTime(date, QTime(0, 0)), "DATESERIAL");
 }
 
+// Null in, Null out, unless the format has a section for Null.
 ZFN(Format)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
     const QVariant value = JetValues::FromValue(argv[0]);
-    ResultText(ctx, JetFormat::Format(value, argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? Text(argv[1]) : QString()));
+    const std::optional<QString> text
+        = JetFormat::Format(value, argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? Text(argv[1]) : QString());
+    if (!text)
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, *text);
 }
 
 // A half goes to the even neighbour, as Jet rounds.

@@ -111,6 +111,10 @@ QDateTime ParseDate(const QString& text)
     return {};
 }
 
+int Weekday(QDate date) { return date.dayOfWeek() % 7 + 1; }
+
+int WeekOfYear(QDate date) { return (date.dayOfYear() + Weekday(QDate(date.year(), 1, 1)) - 2) / 7 + 1; }
+
 QDateTime ParseDateLiteral(const QString& text)
 {
     const QDateTime iso = ParseDate(text);
@@ -145,13 +149,29 @@ QDateTime ParseDateLiteral(const QString& text)
 
 namespace {
 
-// UTF-8 written over the buffer, which keeps its room: no allocation once it is large enough.
-void WriteUtf8(QStringView value, QByteArray& out)
+// ASCII text without a NUL narrowed into `out`; false at the first character that is not one.
+bool NarrowAscii(QStringView value, char* out)
 {
+    for (const QChar c : value) {
+        if (c.unicode() - 1u >= 0x7Fu)
+            return false;
+        *out++ = char(c.unicode());
+    }
+    return true;
+}
+
+// UTF-8 written over the buffer, which keeps its room: no allocation once it is large enough.
+// True when it holds no NUL.
+bool WriteUtf8(QStringView value, QByteArray& out)
+{
+    out.resize(value.size());
+    if (NarrowAscii(value, out.data()))
+        return true;
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     out.resize(encoder.requiredSpace(value.size()));
     char* end = encoder.appendToBuffer(out.data(), value);
     out.truncate(end - out.constData());
+    return std::strlen(out.constData()) == size_t(out.size());
 }
 
 // Text without a NUL inside goes in with its terminator: SQLite's text functions (the VARCHAR
@@ -160,9 +180,9 @@ int BindText(sqlite3_stmt* stmt, int index, const QString& value, QByteArray* ke
 {
     QByteArray own;
     QByteArray& utf8 = keep ? *keep : own;
-    WriteUtf8(value, utf8);
+    const bool noNul = WriteUtf8(value, utf8);
     const auto size = size_t(utf8.size());
-    if (size < INT_MAX && std::strlen(utf8.constData()) == size)
+    if (size < INT_MAX && noNul)
         return sqlite3_bind_text(stmt, index, utf8.constData(), -1, keep ? SQLITE_STATIC : SQLITE_TRANSIENT);
     return sqlite3_bind_text64(stmt, index, utf8.constData(), size, SQLITE_TRANSIENT, SQLITE_UTF8);
 }

@@ -24,6 +24,10 @@ qint64 DateSeconds(const QDateTime& value);
 // The stored form of such a count; empty outside the years 100 to 9999 that Jet holds.
 QString SecondsDateText(qint64 seconds);
 
+// Jet's day of the week, 1 (Sunday) to 7, and week of the year, the first holding January 1.
+int Weekday(QDate date);
+int WeekOfYear(QDate date);
+
 // A #...# literal: m/d/yyyy (with an optional time and AM/PM), ISO dates, or a time alone.
 QDateTime ParseDateLiteral(const QString& text);
 

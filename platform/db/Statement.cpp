@@ -7,14 +7,35 @@
 #include "JetValues.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace zdb {
 
+// A statement of a cached translation goes back to the cache, reset and unbound, unless the
+// cache has one already or has forgotten it.
 TStatement::Impl::~Impl()
 {
-    if (Connection)
-        Connection->d->Statements.erase(this);
+    if (Connection) {
+        (Newer ? Newer->Older : Connection->d->Statements) = Older;
+        if (Older)
+            Older->Newer = Newer;
+        if (Stmt && Prepared && !Prepared->Forgotten && !Prepared->Idle) {
+            sqlite3_reset(Stmt);
+            sqlite3_clear_bindings(Stmt);
+            Prepared->Idle = std::exchange(Stmt, nullptr);
+            Prepared->Kinds = std::move(Kinds);
+            Prepared->Texts = std::move(Texts);
+        }
+    }
     sqlite3_finalize(Stmt);
+}
+
+void TStatement::Impl::Attach(TConnection* connection)
+{
+    Connection = connection;
+    Older = std::exchange(connection->d->Statements, this);
+    if (Older)
+        Older->Newer = this;
 }
 
 void TStatement::Impl::Detach()
@@ -22,6 +43,7 @@ void TStatement::Impl::Detach()
     sqlite3_finalize(Stmt);
     Stmt = nullptr;
     Connection = nullptr;
+    Older = Newer = nullptr;
 }
 
 namespace {
@@ -37,7 +59,7 @@ int TStatement::Impl::RunSchema()
 {
     struct TForget {
         TConnection::Impl& Connection;
-        ~TForget() { Connection.Cache.clear(); } // done or failed half way
+        ~TForget() { Connection.ForgetPrepared(); } // done or failed half way
     } forget{*Connection->d};
     return JetSchema::Run(*Connection, *Translation, Sql, ActionParams);
 }
@@ -76,10 +98,11 @@ void TStatement::BindAt(int position, const QVariant& value)
         d->Finished = false;
         return;
     }
-    if (d->Finished || sqlite3_stmt_busy(d->Stmt)) {
+    if (d->Stepped) {
         sqlite3_reset(d->Stmt);
-        d->Finished = false;
+        d->Stepped = false;
     }
+    d->Finished = false;
     d->Texts.resize(size_t(d->Params.size()));
     const int rc = JetValues::Bind(d->Stmt, position + 1, value, &d->Texts[size_t(position)]);
     if (rc != SQLITE_OK)
@@ -103,16 +126,18 @@ bool TStatement::Next()
     }
     if (d->Finished)
         return false;
+    d->Stepped = true;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
     d->Finished = true;
     if (rc == SQLITE_DONE) {
         if (d->Translation && d->Translation->ChangesSchema) // CREATE VIEW...
-            d->Connection->d->Cache.clear();
+            d->Connection->d->ForgetPrepared();
         return false;
     }
     sqlite3_reset(stmt);
+    d->Stepped = false;
     d->Connection->d->Raise(rc, d->Sql);
 }
 
@@ -128,7 +153,7 @@ int TStatement::Execute()
         Reset();
     while (Next()) {
     }
-    return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(sqlite3_db_handle(stmt));
+    return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(d->Connection->d->Db);
 }
 
 void TStatement::Reset()
@@ -136,7 +161,7 @@ void TStatement::Reset()
     sqlite3_stmt* stmt = d->Require();
     if (stmt)
         sqlite3_reset(stmt);
-    d->Finished = false;
+    d->Finished = d->Stepped = false;
 }
 
 int TStatement::ColumnCount() const

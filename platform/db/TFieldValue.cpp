@@ -75,14 +75,12 @@ struct TLocaleTexts {
 
 TLocaleTexts MakeLocaleTexts(const QLocale& locale)
 {
-    TLocaleTexts texts { locale, locale, {}, locale.dateFormat(QLocale::ShortFormat), {} };
+    TLocaleTexts texts { locale, locale, {}, ShortDateFormat(locale), {} };
     texts.Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
     texts.Symbols.DecimalPoint = locale.decimalPoint();
     texts.Symbols.Minus = locale.negativeSign();
     const QString zero = locale.zeroDigit();
     texts.Symbols.Zero = zero.size() == 1 ? zero.front().unicode() : 0;
-    if (!texts.DateFormat.contains(QLatin1String("yyyy")))
-        texts.DateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     QStringList months;
     for (int m = 1; m <= 12; ++m)
         months << locale.monthName(m, QLocale::ShortFormat);
@@ -309,6 +307,14 @@ QDateTime StorageToDateTime(const QVariant& stored)
     if (stored.typeId() == QMetaType::QDateTime)
         return stored.toDateTime();
     return ParseDateTime(stored.toString(), LocaleTexts());
+}
+
+QString ShortDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
 }
 
 QDateTime TextToDateTime(const QString& text, const QLocale& locale)

@@ -38,6 +38,8 @@ QString StorageToDisplay(TFieldKind kind, const QVariant& stored, const QString*
 
 QString DateTimeToStorage(const QDateTime& value);
 QDateTime StorageToDateTime(const QVariant& stored);
+// The locale's short date format, with four-digit years.
+QString ShortDateFormat(const QLocale& locale);
 // A date and time as a user types it in `locale`: its short date format with a two- or
 // four-digit year (NumericTexts::TDateFormat), the stored form or ISO 8601; invalid for a text
 // that is none of these.

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace zdb;
 
@@ -376,4 +378,61 @@ TEST(Connection, StatementsOfAClosedConnectionFailCleanly)
     f.Db->Close();
     EXPECT_EQ(ErrorOf([&] { s.Next(); }).Kind(), TDbErrorKind::Other);
     EXPECT_EQ(ErrorOf([&] { f.Db->Execute("SELECT 1"); }).Kind(), TDbErrorKind::Other);
+}
+
+// The connection keeps the statement of a text for its next run: that run starts afresh, with
+// no value bound before and at the first row, beside another run of the same text, and a change
+// of the schema gives it the new columns and their types.
+TEST(Connection, AStatementRunAgainStartsAfreshAndFollowsTheSchema)
+{
+    TDbFixture f;
+    f.Run({ "CREATE TABLE T (N INTEGER, B BIT)", "INSERT INTO T VALUES (1, true)",
+        "INSERT INTO T VALUES (2, false)" });
+    const QString select = "SELECT N, B FROM T WHERE N >= :n OR :n IS NULL ORDER BY N";
+    EXPECT_EQ(f.Rows(select, { { "n", 2 } }), QStringList { "2|false" });
+    EXPECT_EQ(f.Rows(select), (QStringList { "1|true", "2|false" })) << "nothing stays bound";
+    {
+        TStatement first = f.Db->Prepare(select);
+        first.Bind("n", 1);
+        ASSERT_TRUE(first.Next());
+        TStatement second = f.Db->Prepare(select);
+        second.Bind("n", 1);
+        ASSERT_TRUE(second.Next());
+        EXPECT_EQ(second.Value(0).toInt(), 1);
+        ASSERT_TRUE(first.Next());
+        EXPECT_EQ(first.Value(0).toInt(), 2);
+        ASSERT_TRUE(second.Next());
+        EXPECT_EQ(second.Value(0).toInt(), 2);
+    } // each left half way
+    EXPECT_EQ(f.Rows(select, { { "n", 1 } }), (QStringList { "1|true", "2|false" }));
+
+    f.Run({ "ALTER TABLE T ALTER COLUMN B INTEGER", "ALTER TABLE T ADD COLUMN C VARCHAR(5)" });
+    EXPECT_EQ(f.Rows(select, { { "n", 1 } }), (QStringList { "1|-1", "2|0" })) << "B reads as an integer now";
+    EXPECT_EQ(f.Db->GetColumns("T").size(), 3);
+    EXPECT_EQ(f.Rows("SELECT * FROM T WHERE N = 1"), QStringList { "1|-1|NULL" });
+    f.Run({ "DROP TABLE T" });
+    EXPECT_EQ(ErrorOf([&] { f.Db->Prepare(select); }).Kind(), TDbErrorKind::Other);
+    f.Db->Close();
+    EXPECT_FALSE(TConnection::IsFileInUse(f.File)) << "the kept statements are finalized by Close";
+}
+
+// Close reaches every statement still open, whichever of them went before.
+TEST(Connection, CloseEndsTheStatementsLeftWhateverWentBefore)
+{
+    for (const QList<int>& kept : QList<QList<int>> { { 0 }, { 1 }, { 2 }, { 0, 2 } }) {
+        TDbFixture f;
+        f.Run({ "CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (1)" });
+        std::vector<std::optional<TStatement>> open;
+        for (const char* sql : { "SELECT A FROM T", "SELECT A FROM T", "SELECT A + 1 FROM T" }) {
+            open.emplace_back(f.Db->Prepare(sql));
+            ASSERT_TRUE(open.back()->Next());
+        }
+        for (int i = 0; i < 3; ++i)
+            if (!kept.contains(i))
+                open[size_t(i)].reset();
+        f.Db->Close();
+        for (int i : kept)
+            EXPECT_EQ(ErrorOf([&] { open[size_t(i)]->Next(); }).Kind(), TDbErrorKind::Other) << i;
+        EXPECT_FALSE(TConnection::IsFileInUse(f.File));
+    }
 }
