@@ -330,7 +330,8 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
     QProcess next;
     const QStringList nextFolder = start(next);
     EXPECT_EQ(nextFolder.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(temp + '/' + killedFolder[0]));
+    // the folder goes once the start is over
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(temp + '/' + killedFolder[0]); }, 20000));
     for (const QString& name : left)
         EXPECT_FALSE(QFileInfo::exists(fDir.Path(name))) << name.toStdString();
     for (const QString& name : alike)

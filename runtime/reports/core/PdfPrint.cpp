@@ -45,6 +45,8 @@ TPdfPrint::TPdfPrint(const QString& pdfFileName, const TPrintRequest& request)
     if (!request.Pages.isEmpty() || request.LastFirst) {
         try {
             fBytes = PdfPages(fBytes, request.Pages, request.LastFirst);
+        } catch (const EZidoError&) {
+            throw; // the PDF library cannot be had: told already
         } catch (const std::exception& error) {
             throw EZidoError(
                 Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed")),
