@@ -143,6 +143,7 @@ TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
     EXPECT_TRUE(main.pcDebug->isVisible());
     const QTreeWidgetItem* headers = main.lvGlobalVars->headerItem();
     EXPECT_EQ(QStringList({ headers->text(0), headers->text(1) }), QStringList({ "name", "value" }));
+    EXPECT_EQ(main.lvGlobalVars->columnWidth(0), 150); // the value's column takes the rest
     main.close();
     EXPECT_EQ(fBoxes.Dialogs, QStringList { "frmPub" });
     EXPECT_TRUE(main.AppClosing());
