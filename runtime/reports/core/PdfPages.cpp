@@ -1,7 +1,6 @@
 #include "PdfPages.h"
 
-#include "SystemLibrary.h"
-#include "ULang.h"
+#include "PrintLibraries.h"
 
 #include <qpdf/qpdf-c.h>
 
@@ -9,21 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
+#define QPDF(f) ZIDO_LIBRARY_FUNCTION(QpdfLibrary(), f)
+
 namespace {
-
-QString PrintFailedText()
-{
-    return Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed"));
-}
-
-// The PDF library, loaded by the first print that takes some pages.
-TSystemLibrary& Qpdf()
-{
-    static TSystemLibrary qpdf("qpdf", 29, PrintFailedText);
-    return qpdf;
-}
-
-#define QPDF(f) ZIDO_LIBRARY_FUNCTION(Qpdf(), f)
 
 // A document of the library, its errors kept for us rather than printed.
 using TDocument = std::unique_ptr<_qpdf_data, void (*)(qpdf_data)>;

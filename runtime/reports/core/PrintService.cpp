@@ -1,29 +1,12 @@
 #include "PrintService.h"
 
 #include "Errors.h"
-#include "SystemLibrary.h"
-#include "ULang.h"
+#include "PrintLibraries.h"
 
 #include <cups/cups.h>
 #include <utility>
 
-namespace {
-
-QString PrintFailedText()
-{
-    return Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed"));
-}
-
-// The print service's library, loaded by the first print.
-TSystemLibrary& Cups()
-{
-    static TSystemLibrary cups("cups", 2, PrintFailedText);
-    return cups;
-}
-
-} // namespace
-
-#define CUPS(f) ZIDO_LIBRARY_FUNCTION(Cups(), f)
+#define CUPS(f) ZIDO_LIBRARY_FUNCTION(CupsLibrary(), f)
 
 TPrintServiceJob::TPrintServiceJob(const QString& printer, const QString& title, const TPrintOptions& options)
     : fPrinter(printer.section(u'/', 0, 0).toUtf8())
