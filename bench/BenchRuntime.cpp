@@ -108,6 +108,8 @@ int main(int argc, char** argv)
     if (sample.isEmpty())
         return 1;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // the private temporary folders of the programs ended at their paint stay in ours
+    environment.insert("TMPDIR", dir.path());
     QProcessEnvironment probed = environment;
     probed.insert("LD_PRELOAD", QStringLiteral(ZIDO_START_PROBE));
     RunChild(sample, {}, probed); // makes the data file in step with the design

@@ -8,8 +8,14 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+// A list sized while hidden lays its columns out all the same (with the header's bold font):
+// the columns get their widths as the panel shows.
 void TfrmMain::ShowDebugPanel(bool visible)
 {
+    if (visible && pcDebug->isHidden()) {
+        lvGlobalVars->setColumnWidth(0, 150);
+        lvGlobalVars->setColumnWidth(1, 100);
+    }
     pcDebug->setVisible(visible);
     spDebug->handle(1)->setVisible(visible);
 }

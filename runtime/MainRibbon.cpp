@@ -116,9 +116,7 @@ void TfrmMain::CreatePanels()
     tsGlobalVars->setObjectName("tsGlobalVars");
     lvGlobalVars = new QTreeWidget;
     lvGlobalVars->setObjectName("lvGlobalVars");
-    lvGlobalVars->setColumnCount(2);
-    lvGlobalVars->setColumnWidth(0, 150);
-    lvGlobalVars->setColumnWidth(1, 100);
+    lvGlobalVars->setColumnCount(2); // their widths once the panel shows
     lvGlobalVars->setRootIsDecorated(false);
     lvGlobalVars->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvGlobalVars->setEditTriggers(QAbstractItemView::NoEditTriggers);

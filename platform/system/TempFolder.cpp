@@ -7,7 +7,33 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <unistd.h>
+#include <utility>
+
+namespace {
+
+QString gEndedParent; // the folder whose ended folders are still to be removed
+
+void RemoveEndedOnce()
+{
+    if (!gEndedParent.isEmpty())
+        RemoveEndedTempFolders(std::exchange(gEndedParent, QString()));
+}
+
+// A look at every process: once the program is up, or as it ends when it ends before.
+void RemoveEndedLater(const QString& parent)
+{
+    if (!QCoreApplication::instance()) {
+        RemoveEndedTempFolders(parent);
+        return;
+    }
+    gEndedParent = parent;
+    QTimer::singleShot(kEndedTempFoldersDelayMs, QCoreApplication::instance(), RemoveEndedOnce);
+    qAddPostRoutine(RemoveEndedOnce);
+}
+
+} // namespace
 
 void RemoveEndedTempFolders(const QString& parent)
 {
@@ -28,7 +54,7 @@ QString GetTempDirectory()
 {
     static QTemporaryDir folder([] {
         const QString parent = QDir::tempPath();
-        RemoveEndedTempFolders(parent);
+        RemoveEndedLater(parent);
         return parent + QStringLiteral("/zidoruvi-%1-XXXXXX").arg(QCoreApplication::applicationPid());
     }());
     if (!folder.isValid())

@@ -127,18 +127,22 @@ void TdmDBUpdate::UpdateDatabase()
 
 void TdmDBUpdate::SyncTables()
 {
-    const QList<TForm> forms = Forms();
+    QList<TForm> forms = Forms();
     QStringList dropped = fData.GetTableNames();
+    for (TForm& form : forms) {
+        form.Exists = dropped.contains(form.Table, Qt::CaseInsensitive);
+        if (form.Exists)
+            form.Columns = fData.GetColumns(form.Table);
+    }
     dropped.removeIf([&](const QString& name) {
         return std::any_of(
             forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, name); });
     });
     if (DropsValues(forms, dropped))
         BackUp();
-    const QStringList existing = fData.GetTableNames();
     for (const TForm& form : forms) {
-        if (existing.contains(form.Table, Qt::CaseInsensitive))
-            SyncColumns(form.Table, form.Fields);
+        if (form.Exists)
+            SyncColumns(form);
         else
             CreateTable(form.Table, form.Fields);
         SyncIndexes(form.Table, form.Fields);
@@ -156,7 +160,7 @@ QList<TdmDBUpdate::TForm> TdmDBUpdate::Forms() const
         const QString table = query.Value(0).toString();
         if (std::none_of(
                 forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); }))
-            forms.append({ table, DataFields(table) });
+            forms.append({ table, DataFields(table), false, {} });
     }
     return forms;
 }
@@ -179,11 +183,11 @@ QList<TdmDBUpdate::TField> TdmDBUpdate::DataFields(const QString& table) const
 }
 
 // The columns of a table that no data field names, its key aside.
-QStringList TdmDBUpdate::DroppedColumns(const QString& table, const QList<TField>& fields) const
+QStringList TdmDBUpdate::DroppedColumns(const TForm& form) const
 {
     QStringList dropped;
-    for (const zdb::TColumnInfo& column : fData.GetColumns(table))
-        if (!IsKeyColumn(column.Name) && std::none_of(fields.begin(), fields.end(), [&](const TField& f) {
+    for (const zdb::TColumnInfo& column : form.Columns)
+        if (!IsKeyColumn(column.Name) && std::none_of(form.Fields.begin(), form.Fields.end(), [&](const TField& f) {
                 return SameName(f.Name, column.Name);
             }))
             dropped << column.Name;
@@ -196,17 +200,13 @@ bool TdmDBUpdate::DropsValues(const QList<TForm>& forms, const QStringList& drop
     for (const QString& table : droppedTables)
         if (fData.Prepare("SELECT TOP 1 * FROM " + BracketName(table)).Next())
             return true;
-    const QStringList existing = fData.GetTableNames();
-    for (const TForm& form : forms) {
-        if (!existing.contains(form.Table, Qt::CaseInsensitive))
-            continue;
-        for (const QString& column : DroppedColumns(form.Table, form.Fields))
+    for (const TForm& form : forms)
+        for (const QString& column : DroppedColumns(form))
             if (fData
                     .Prepare("SELECT TOP 1 ID FROM " + BracketName(form.Table) + " WHERE "
                         + BracketName(column) + " IS NOT NULL")
                     .Next())
                 return true;
-    }
     return false;
 }
 
@@ -239,20 +239,19 @@ void TdmDBUpdate::CreateTable(const QString& table, const QList<TField>& fields)
     Run(lines.join('\n'));
 }
 
-void TdmDBUpdate::SyncColumns(const QString& table, const QList<TField>& fields)
+void TdmDBUpdate::SyncColumns(const TForm& form)
 {
-    const QList<zdb::TColumnInfo> columns = fData.GetColumns(table);
-    for (const TField& field : fields) {
-        auto column = std::find_if(columns.begin(), columns.end(),
+    for (const TField& field : form.Fields) {
+        auto column = std::find_if(form.Columns.begin(), form.Columns.end(),
             [&](const zdb::TColumnInfo& c) { return SameName(c.Name, field.Name); });
-        if (column == columns.end())
-            Run("ALTER TABLE " + BracketName(table) + "\nADD COLUMN " + BracketName(field.Name) + ' '
+        if (column == form.Columns.end())
+            Run("ALTER TABLE " + BracketName(form.Table) + "\nADD COLUMN " + BracketName(field.Name) + ' '
                 + FieldTypeToSQL(field.Type));
         else if (FieldTypeToSQL(field.Type) != FieldTypeToSQL(DataTypeToFieldType(KindOf(*column))))
-            ChangeColumn(table, field);
+            ChangeColumn(form.Table, field);
     }
-    for (const QString& column : DroppedColumns(table, fields))
-        DropColumn(table, column);
+    for (const QString& column : DroppedColumns(form))
+        DropColumn(form.Table, column);
 }
 
 // A type change the stored values cannot take is reported and undone whole: the column keeps

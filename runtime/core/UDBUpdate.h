@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connection.h"
 #include "Errors.h"
 #include "TFieldValue.h"
 #include "UFieldTypes.h"
@@ -7,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-namespace zdb {
-class TConnection;
-}
 
 // Column type of a design field type in Jet SQL; empty for the types that own no column.
 QString FieldTypeToSQL(TDesignFieldType type);
@@ -54,14 +51,16 @@ private:
     struct TForm {
         QString Table;
         QList<TField> Fields;
+        bool Exists = false; // the data table, with its columns before the synchronisation
+        QList<zdb::TColumnInfo> Columns;
     };
     QList<TForm> Forms() const;
     QList<TField> DataFields(const QString& table) const;
-    QStringList DroppedColumns(const QString& table, const QList<TField>& fields) const;
+    QStringList DroppedColumns(const TForm& form) const;
     bool DropsValues(const QList<TForm>& forms, const QStringList& droppedTables) const;
     void BackUp();
     void CreateTable(const QString& table, const QList<TField>& fields);
-    void SyncColumns(const QString& table, const QList<TField>& fields);
+    void SyncColumns(const TForm& form);
     void ChangeColumn(const QString& table, const TField& field);
     void DropColumn(const QString& table, const QString& column);
     void SyncIndexes(const QString& table, const QList<TField>& fields);

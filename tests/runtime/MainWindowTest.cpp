@@ -143,6 +143,7 @@ TEST_F(RuntimeWindow, TheDesignAsksForTheDebugPanelAndTheExitNotice)
     EXPECT_TRUE(main.pcDebug->isVisible());
     const QTreeWidgetItem* headers = main.lvGlobalVars->headerItem();
     EXPECT_EQ(QStringList({ headers->text(0), headers->text(1) }), QStringList({ "name", "value" }));
+    EXPECT_EQ(main.lvGlobalVars->columnWidth(0), 150); // the value's column takes the rest
     main.close();
     EXPECT_EQ(fBoxes.Dialogs, QStringList { "frmPub" });
     EXPECT_TRUE(main.AppClosing());
@@ -350,7 +351,8 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
     QProcess next;
     const QStringList nextFolder = start(next);
     EXPECT_EQ(nextFolder.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(temp + '/' + killedFolder[0]));
+    // the folder goes once the start is over
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(temp + '/' + killedFolder[0]); }, 20000));
     for (const QString& name : left)
         EXPECT_FALSE(QFileInfo::exists(fDir.Path(name))) << name.toStdString();
     for (const QString& name : alike)

@@ -1,6 +1,7 @@
 #include "PdfPrint.h"
 
 #include "Errors.h"
+#include "PrintLibraries.h"
 #include "ULang.h"
 
 #include <QDir>
@@ -39,16 +40,15 @@ TPdfPrint::TPdfPrint(const QString& pdfFileName, const TPrintRequest& request)
 {
     QFile pdf(pdfFileName);
     if (!pdf.open(QIODevice::ReadOnly))
-        throw EZidoError(Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed")),
-            pdf.errorString());
+        throw EZidoError(PrintFailedText(), pdf.errorString());
     fBytes = pdf.readAll();
     if (!request.Pages.isEmpty() || request.LastFirst) {
         try {
             fBytes = PdfPages(fBytes, request.Pages, request.LastFirst);
+        } catch (const EZidoError&) {
+            throw; // the PDF library cannot be had: told already
         } catch (const std::exception& error) {
-            throw EZidoError(
-                Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed")),
-                QString::fromLocal8Bit(error.what()));
+            throw EZidoError(PrintFailedText(), QString::fromLocal8Bit(error.what()));
         }
     }
     if (request.FileName.isEmpty()) {

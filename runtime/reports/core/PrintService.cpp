@@ -1,10 +1,12 @@
 #include "PrintService.h"
 
 #include "Errors.h"
-#include "ULang.h"
+#include "PrintLibraries.h"
 
 #include <cups/cups.h>
 #include <utility>
+
+#define CUPS(f) ZIDO_LIBRARY_FUNCTION(CupsLibrary(), f)
 
 TPrintServiceJob::TPrintServiceJob(const QString& printer, const QString& title, const TPrintOptions& options)
     : fPrinter(printer.section(u'/', 0, 0).toUtf8())
@@ -21,24 +23,25 @@ TPrintServiceJob::TPrintServiceJob(const QString& printer, const QString& title,
 void TPrintServiceJob::Start(const QString& title, const TPrintOptions& options)
 {
     // a connection of its own, which a cancel drops in the middle of the document
-    fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    fHttp = CUPS(httpConnect2)(
+        CUPS(cupsServer)(), CUPS(ippPort)(), nullptr, AF_UNSPEC, CUPS(cupsEncryption)(), 1, 30000, nullptr);
     if (!fHttp)
         Failed();
     int count = 0;
     cups_option_t* list = nullptr;
-    if (cups_dest_t* dest = cupsGetNamedDest(
+    if (cups_dest_t* dest = CUPS(cupsGetNamedDest)(
             fHttp, fPrinter.constData(), fInstance.isEmpty() ? nullptr : fInstance.constData())) {
         for (int i = 0; i < dest->num_options; ++i)
-            count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &list);
-        cupsFreeDests(1, dest);
+            count = CUPS(cupsAddOption)(dest->options[i].name, dest->options[i].value, count, &list);
+        CUPS(cupsFreeDests)(1, dest);
     }
     for (const auto& [name, value] : options)
-        count = cupsAddOption(name.constData(), value.constData(), count, &list);
+        count = CUPS(cupsAddOption)(name.constData(), value.constData(), count, &list);
     const QByteArray name = title.toUtf8();
-    fJob = cupsCreateJob(fHttp, fPrinter.constData(), name.constData(), count, list);
-    cupsFreeOptions(count, list);
+    fJob = CUPS(cupsCreateJob)(fHttp, fPrinter.constData(), name.constData(), count, list);
+    CUPS(cupsFreeOptions)(count, list);
     if (fJob == 0
-        || cupsStartDocument(fHttp, fPrinter.constData(), fJob, name.constData(), CUPS_FORMAT_PDF, 1)
+        || CUPS(cupsStartDocument)(fHttp, fPrinter.constData(), fJob, name.constData(), CUPS_FORMAT_PDF, 1)
             != HTTP_STATUS_CONTINUE)
         Failed();
 }
@@ -51,26 +54,25 @@ TPrintServiceJob::~TPrintServiceJob()
 void TPrintServiceJob::Release()
 {
     if (fHttp)
-        httpClose(std::exchange(fHttp, nullptr));
+        CUPS(httpClose)(std::exchange(fHttp, nullptr));
     if (fJob != 0 && !fFinished)
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, fPrinter.constData(), std::exchange(fJob, 0), 0);
+        CUPS(cupsCancelJob2)(CUPS_HTTP_DEFAULT, fPrinter.constData(), std::exchange(fJob, 0), 0);
 }
 
 void TPrintServiceJob::Write(const char* data, qsizetype size)
 {
-    if (cupsWriteRequestData(fHttp, data, size_t(size)) != HTTP_STATUS_CONTINUE)
+    if (CUPS(cupsWriteRequestData)(fHttp, data, size_t(size)) != HTTP_STATUS_CONTINUE)
         Failed();
 }
 
 void TPrintServiceJob::Finish()
 {
-    if (cupsFinishDocument(fHttp, fPrinter.constData()) != IPP_STATUS_OK)
+    if (CUPS(cupsFinishDocument)(fHttp, fPrinter.constData()) != IPP_STATUS_OK)
         Failed();
     fFinished = true;
 }
 
 void TPrintServiceJob::Failed() const
 {
-    throw EZidoError(Language.SectionText(QStringLiteral("frmReport"), QStringLiteral("msgPrintFailed")),
-        QString::fromUtf8(cupsLastErrorString()));
+    throw EZidoError(PrintFailedText(), QString::fromUtf8(CUPS(cupsLastErrorString)()));
 }
