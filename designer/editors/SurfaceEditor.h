@@ -158,7 +158,7 @@ protected:
     void ForgetControl(const TControlField* control); // before it goes
     // Places a new control a grid step clear of the others: after the one added before it along
     // the flow (report items go right, form fields go down), else in the first lane with room,
-    // else a step down and right of the last one; then scrolls it into sight.
+    // else below the lowest control, the surface growing to hold it; then scrolls it into sight.
     void PlaceNew(TControlField* control, Qt::Orientation flow);
     void FollowSizer(); // the tools, the frame and the panel follow what the sizer holds
 
@@ -188,6 +188,7 @@ protected:
     virtual void ShowEntryState(QListWidgetItem* entry, const TControlField* control); // none by default
     virtual bool MayDelete(TControlField* control); // true by default
     virtual QRect KeptInside(QRect frame) const; // where the sizer may end a drag: inside the surface
+    virtual void GrowSurface(int height) = 0; // the shown surface at least this tall
 
     TEditHost fHost;
     QPointer<TDesignSurface> fSurface;

@@ -137,6 +137,10 @@ void TSurfaceEditor::CreateFloatingTools(std::initializer_list<QAction*> actions
     pnTools = Named(new QFrame(this), "pnTools");
     pnTools->setFrameShape(QFrame::StyledPanel);
     pnTools->setAutoFillBackground(true);
+    // A press on its buttons leaves the focus on the keyboard target, which keeps the commands
+    // on the framed control enabled until the release.
+    pnTools->setFocusPolicy(Qt::ClickFocus);
+    pnTools->setFocusProxy(ZAC);
     auto* tools = new QVBoxLayout(pnTools);
     tools->setContentsMargins(1, 1, 1, 1);
     tools->setSpacing(0);
@@ -279,10 +283,12 @@ void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
     // else the first lane, in reading order, with room at its end
     for (int cross = across ? start.y() : start.x(); !fits(at); cross += Gap) {
         if (cross + (across ? control->height() : control->width()) > (across ? surface->height() : surface->width())) {
-            // no room left: a step down and right of the last one, so that each shows
-            at = last ? last->pos() + QPoint(Gap, Gap) : start;
-            if (!fits(at))
-                at = start;
+            // no room left: below the lowest control, on a surface grown to hold it
+            int below = 0;
+            for (const TGraphicControlMultiSel* other : others)
+                below = qMax(below, step(other->geometry().bottom() + 1 + Gap));
+            at = QPoint(qBound(0, start.x(), qMax(0, surface->width() - control->width())), below);
+            GrowSurface(below + control->height());
             break;
         }
         at = inLane(across ? QPoint(start.x(), cross) : QPoint(cross, start.y()));

@@ -139,6 +139,7 @@ private:
 
     // Form properties and tools (UFormEdit.cpp, FormEditTools.cpp).
     void FormPropertiesChange();
+    void GrowSurface(int height) override;
     void ppChangeTypePopup();
     void LendTools() override;
     QString IconSizeWarning() const override;
