@@ -86,8 +86,8 @@ public:
         *actAddShape, *actAddLabel, *actAddButton, *actAddView;
     QAction *actHideField, *actShowField, *actToggleField;
     QAction *actTabsAdd, *actTabsDelete, *actTabsUp, *actTabsDown;
-    QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut, *actActionsImport,
-        *actActionsExport, *actHelp; // help and variables wait for the manual and their editor
+    QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut,
+        *actActionsImport, *actActionsExport, *actHelp;
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
