@@ -21,7 +21,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -116,12 +115,13 @@ protected:
     void CreateSurfaceActions(const QKeySequence& deleteKey);
 
     // Tool panels: one lent to the ribbon, a child of the editor until it is lent, so the
-    // editor translates it; a group of big buttons in a row; a group of small buttons in
+    // editor translates it; groups as the ribbon's, above their label `labelName` (the group is
+    // "pn" and the label's name without "lb"), of big buttons in a row or of small buttons in
     // columns of three; the floating panel beside the framed control.
     QHBoxLayout* CreateToolPanel(QWidget*& panel, const char* name);
-    QGroupBox* ButtonRow(const char* name, const QList<QAction*>& actions);
-    QGroupBox* ButtonColumns(
-        const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras = {});
+    QFrame* ButtonRow(const char* labelName, const QList<QAction*>& actions);
+    QFrame* ButtonColumns(
+        const char* labelName, const QList<QAction*>& actions, const QList<QToolButton*>& extras = {});
     void CreateFloatingTools(std::initializer_list<QAction*> actions);
 
     // Property pages (SurfaceEditorProperties.cpp): tsGeometry with the position, the size,

@@ -3,6 +3,7 @@
 #include "SurfaceEditor.h"
 
 #include "EditorParts.h"
+#include "Ribbon.h"
 #include "TGraphicControlMultiSel.h"
 #include "UFieldImages.h"
 #include "UGrid.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollArea>
@@ -102,22 +102,20 @@ QHBoxLayout* TSurfaceEditor::CreateToolPanel(QWidget*& panel, const char* name)
     return layout;
 }
 
-QGroupBox* TSurfaceEditor::ButtonRow(const char* name, const QList<QAction*>& actions)
+QFrame* TSurfaceEditor::ButtonRow(const char* labelName, const QList<QAction*>& actions)
 {
-    auto* group = Named(new QGroupBox, name);
-    auto* row = new QHBoxLayout(group);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
     for (QAction* action : actions)
         row->addWidget(EditorToolButton(action, true));
-    return group;
+    return RibbonGroupFrame(labelName, row);
 }
 
-QGroupBox* TSurfaceEditor::ButtonColumns(
-    const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras)
+QFrame* TSurfaceEditor::ButtonColumns(
+    const char* labelName, const QList<QAction*>& actions, const QList<QToolButton*>& extras)
 {
-    auto* group = Named(new QGroupBox, name);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new QGridLayout;
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(0);
     int i = 0;
@@ -129,7 +127,7 @@ QGroupBox* TSurfaceEditor::ButtonColumns(
         grid->addWidget(extra, i % 3, i / 3);
         ++i;
     }
-    return group;
+    return RibbonGroupFrame(labelName, grid);
 }
 
 void TSurfaceEditor::CreateFloatingTools(std::initializer_list<QAction*> actions)

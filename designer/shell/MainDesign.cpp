@@ -65,6 +65,7 @@ void TfrmMain::CreateDesignControllers()
     btnTitleEditor->setObjectName("btnTitleEditor");
     btnTitleEditor->setCheckable(true);
     btnTitleEditor->setAutoRaise(true);
+    titleLayout->addWidget(CreateMainMenu());
     titleLayout->addWidget(btnTitleSave);
     titleLayout->addWidget(btnTitleEditor);
     pcMenubar->setCornerWidget(titleBar, Qt::TopLeftCorner);
