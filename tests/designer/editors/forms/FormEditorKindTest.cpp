@@ -133,6 +133,31 @@ TEST_F(FormEditorKind, ClosingTheDesignWithAnEditorOpenEndsOnTheFilePage)
     EXPECT_FALSE(main.actSave->isEnabled());
 }
 
+namespace {
+
+// Whether a click on the window reaches it (a modal window elsewhere blocks it).
+bool TakesTheMouse(QWidget* window)
+{
+    struct TPresses : QObject {
+        QWidget* Window;
+        bool Reached = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == Window)
+                Reached = true;
+            return false;
+        }
+    } presses;
+    presses.Window = window;
+    qApp->installEventFilter(&presses);
+    MouseClickAt(window, window->rect().center());
+    qApp->removeEventFilter(&presses);
+    return presses.Reached;
+}
+
+} // namespace
+
 // The settings window's Help and the form editor's two help commands open the manual at their
 // chapters, as the main window's Help does, and say so when the manual is missing.
 TEST_F(FormEditorKind, TheHelpCommandsOpenTheirChapters)
@@ -162,6 +187,7 @@ TEST_F(FormEditorKind, TheHelpCommandsOpenTheirChapters)
     ASSERT_TRUE(main.actApplicationSetup->isEnabled());
     QList<bool> enabled;
     QList<int> pages;
+    bool manualTakesTheMouse = false;
     QStringList said;
     TModalWatcher watcher;
     watcher.AnswerDialog = [&](QDialog* dialog) {
@@ -169,6 +195,7 @@ TEST_F(FormEditorKind, TheHelpCommandsOpenTheirChapters)
         enabled << help->isEnabled();
         help->click();
         pages << main.HelpWindow()->CurrentPage();
+        manualTakesTheMouse = TakesTheMouse(main.HelpWindow()); // though the settings window is modal
         main.ManualBase = dir.Path("Missing");
         TModalWatcher error; // this watcher's own turn is not over
         help->click();
@@ -179,6 +206,7 @@ TEST_F(FormEditorKind, TheHelpCommandsOpenTheirChapters)
     EXPECT_EQ(watcher.Dialogs, QStringList { "frmApplicationSetup" });
     EXPECT_EQ(enabled, QList<bool> { true });
     EXPECT_EQ(pages, QList<int> { 2 });
+    EXPECT_TRUE(manualTakesTheMouse);
     EXPECT_EQ(said,
         QStringList { Language.SectionText("frmMain", "msgHelpNotFound").arg(dir.Path("Missing.pdf")) });
 }
