@@ -7,7 +7,6 @@
 #include "ULang.h"
 
 #include <QAction>
-#include <QStyle>
 #include <QToolButton>
 
 QToolButton* TfrmMain::CreateMainMenu()
@@ -31,7 +30,7 @@ QToolButton* TfrmMain::CreateMainMenu()
 
     btnTitleMenu = new QToolButton;
     btnTitleMenu->setObjectName("btnTitleMenu");
-    btnTitleMenu->setIcon(style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    btnTitleMenu->setArrowType(Qt::DownArrow);
     btnTitleMenu->setAutoRaise(true);
     btnTitleMenu->setPopupMode(QToolButton::InstantPopup);
     btnTitleMenu->setMenu(mnuMain);
