@@ -216,6 +216,16 @@
     { kind: 'category', name: '%{BKY_Z_CAT_FUNCTIONS}', colour: '%{BKY_PROCEDURES_HUE}', custom: 'PROCEDURE' }
   ] };
 
+  // A loose block, joined to no event, never runs: the script leaves it out, and the workspace
+  // shows it disabled until it is joined again.
+  function loose(block) {
+    return !block.getParent() && (block.previousConnection || block.outputConnection);
+  }
+  var blockToCode = generator.blockToCode;
+  generator.blockToCode = function (block, thisOnly) {
+    return block && loose(block) ? '' : blockToCode.call(this, block, thisOnly);
+  };
+
   var workspace = null;
   window.zBlockTypes = Object.keys(g).filter(function (t) { return t.indexOf('z_') === 0; });
 
@@ -223,6 +233,7 @@
     workspace = Blockly.inject('blocklyDiv', { toolbox: toolbox, media: 'media/', trashcan: true, sounds: false,
       zoom: { controls: true, wheel: true, startScale: 1.0 } });
     Blockly.mainWorkspace = workspace;
+    workspace.addChangeListener(Blockly.Events.disableOrphans);
   };
 
   // Shows the workspace handed by the designer; a text that is no workspace leaves it empty.

@@ -22,6 +22,7 @@ struct TEditHost {
         ShowAdditionalTools;
     TCommand HideAdditionalToolsDelayed;
     TCommand Refresh; // reloads the object list
+    std::function<void(const QString& topic)> ShowHelp; // the manual at a topic
     // Runs a command and shows the error it raises.
     std::function<void(const TCommand&)> Guard;
 

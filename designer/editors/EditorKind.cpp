@@ -21,6 +21,7 @@ TEditHost MainEditHost(TfrmMain& main)
           };
     host.HideAdditionalToolsDelayed = [&main] { main.HideAdditionalToolsDelayed(); };
     host.Refresh = [&main] { main.actRefresh->trigger(); };
+    host.ShowHelp = [&main](const QString& topic) { main.ShowHelp(topic); };
     host.Guard = [&main](const TEditHost::TCommand& command) { main.Guard(command); };
     return host;
 }

@@ -21,7 +21,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -116,12 +115,13 @@ protected:
     void CreateSurfaceActions(const QKeySequence& deleteKey);
 
     // Tool panels: one lent to the ribbon, a child of the editor until it is lent, so the
-    // editor translates it; a group of big buttons in a row; a group of small buttons in
+    // editor translates it; groups as the ribbon's, above their label `labelName` (the group is
+    // "pn" and the label's name without "lb"), of big buttons in a row or of small buttons in
     // columns of three; the floating panel beside the framed control.
     QHBoxLayout* CreateToolPanel(QWidget*& panel, const char* name);
-    QGroupBox* ButtonRow(const char* name, const QList<QAction*>& actions);
-    QGroupBox* ButtonColumns(
-        const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras = {});
+    QFrame* ButtonRow(const char* labelName, const QList<QAction*>& actions);
+    QFrame* ButtonColumns(
+        const char* labelName, const QList<QAction*>& actions, const QList<QToolButton*>& extras = {});
     void CreateFloatingTools(std::initializer_list<QAction*> actions);
 
     // Property pages (SurfaceEditorProperties.cpp): tsGeometry with the position, the size,
@@ -158,7 +158,7 @@ protected:
     void ForgetControl(const TControlField* control); // before it goes
     // Places a new control a grid step clear of the others: after the one added before it along
     // the flow (report items go right, form fields go down), else in the first lane with room,
-    // else a step down and right of the last one; then scrolls it into sight.
+    // else below the lowest control, the surface growing to hold it; then scrolls it into sight.
     void PlaceNew(TControlField* control, Qt::Orientation flow);
     void FollowSizer(); // the tools, the frame and the panel follow what the sizer holds
 
@@ -188,6 +188,7 @@ protected:
     virtual void ShowEntryState(QListWidgetItem* entry, const TControlField* control); // none by default
     virtual bool MayDelete(TControlField* control); // true by default
     virtual QRect KeptInside(QRect frame) const; // where the sizer may end a drag: inside the surface
+    virtual void GrowSurface(int height) = 0; // the shown surface at least this tall
 
     TEditHost fHost;
     QPointer<TDesignSurface> fSurface;

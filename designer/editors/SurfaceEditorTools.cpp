@@ -3,6 +3,7 @@
 #include "SurfaceEditor.h"
 
 #include "EditorParts.h"
+#include "Ribbon.h"
 #include "TGraphicControlMultiSel.h"
 #include "UFieldImages.h"
 #include "UGrid.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollArea>
@@ -102,22 +102,20 @@ QHBoxLayout* TSurfaceEditor::CreateToolPanel(QWidget*& panel, const char* name)
     return layout;
 }
 
-QGroupBox* TSurfaceEditor::ButtonRow(const char* name, const QList<QAction*>& actions)
+QFrame* TSurfaceEditor::ButtonRow(const char* labelName, const QList<QAction*>& actions)
 {
-    auto* group = Named(new QGroupBox, name);
-    auto* row = new QHBoxLayout(group);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
     for (QAction* action : actions)
         row->addWidget(EditorToolButton(action, true));
-    return group;
+    return RibbonGroupFrame(labelName, row);
 }
 
-QGroupBox* TSurfaceEditor::ButtonColumns(
-    const char* name, const QList<QAction*>& actions, const QList<QToolButton*>& extras)
+QFrame* TSurfaceEditor::ButtonColumns(
+    const char* labelName, const QList<QAction*>& actions, const QList<QToolButton*>& extras)
 {
-    auto* group = Named(new QGroupBox, name);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new QGridLayout;
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(0);
     int i = 0;
@@ -129,7 +127,7 @@ QGroupBox* TSurfaceEditor::ButtonColumns(
         grid->addWidget(extra, i % 3, i / 3);
         ++i;
     }
-    return group;
+    return RibbonGroupFrame(labelName, grid);
 }
 
 void TSurfaceEditor::CreateFloatingTools(std::initializer_list<QAction*> actions)
@@ -137,6 +135,10 @@ void TSurfaceEditor::CreateFloatingTools(std::initializer_list<QAction*> actions
     pnTools = Named(new QFrame(this), "pnTools");
     pnTools->setFrameShape(QFrame::StyledPanel);
     pnTools->setAutoFillBackground(true);
+    // A press on its buttons leaves the focus on the keyboard target, which keeps the commands
+    // on the framed control enabled until the release.
+    pnTools->setFocusPolicy(Qt::ClickFocus);
+    pnTools->setFocusProxy(ZAC);
     auto* tools = new QVBoxLayout(pnTools);
     tools->setContentsMargins(1, 1, 1, 1);
     tools->setSpacing(0);
@@ -279,10 +281,12 @@ void TSurfaceEditor::PlaceNew(TControlField* control, Qt::Orientation flow)
     // else the first lane, in reading order, with room at its end
     for (int cross = across ? start.y() : start.x(); !fits(at); cross += Gap) {
         if (cross + (across ? control->height() : control->width()) > (across ? surface->height() : surface->width())) {
-            // no room left: a step down and right of the last one, so that each shows
-            at = last ? last->pos() + QPoint(Gap, Gap) : start;
-            if (!fits(at))
-                at = start;
+            // no room left: below the lowest control, on a surface grown to hold it
+            int below = 0;
+            for (const TGraphicControlMultiSel* other : others)
+                below = qMax(below, step(other->geometry().bottom() + 1 + Gap));
+            at = QPoint(qBound(0, start.x(), qMax(0, surface->width() - control->width())), below);
+            GrowSurface(below + control->height());
             break;
         }
         at = inLane(across ? QPoint(start.x(), cross) : QPoint(cross, start.y()));

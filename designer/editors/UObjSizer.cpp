@@ -4,6 +4,7 @@
 #include "TGraphicControl.h"
 #include "ULang.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
@@ -247,18 +248,27 @@ void TObjectSizer::mousePressEvent(QMouseEvent* event)
         const QPoint p = event->position().toPoint();
         TrackHandle(p);
         fAnchor = GridPoint(p);
+        fPressPoint = p;
         fDragging = !fLocked && Attached();
+        fMoved = false;
         fClickPending = true;
     }
     QWidget::mousePressEvent(event);
     event->accept(); // the panel under the sizer must not start a rubber band
 }
 
+bool TObjectSizer::PastDragDistance(QPoint p)
+{
+    fMoved = fMoved || (p - fPressPoint).manhattanLength() >= QApplication::startDragDistance();
+    return fMoved;
+}
+
 void TObjectSizer::mouseMoveEvent(QMouseEvent* event)
 {
-    TrackHandle(event->position().toPoint());
-    if (fDragging && fOverlay)
-        fOverlay->DrawOutline(DragBounds(ClampToParent(event->position().toPoint())));
+    const QPoint p = event->position().toPoint();
+    TrackHandle(p);
+    if (fDragging && PastDragDistance(p) && fOverlay)
+        fOverlay->DrawOutline(DragBounds(ClampToParent(p)));
     QWidget::mouseMoveEvent(event);
     event->accept();
 }
@@ -271,9 +281,8 @@ void TObjectSizer::mouseReleaseEvent(QMouseEvent* event)
     }
     const QPoint p = event->position().toPoint();
     const bool inside = rect().contains(p);
-    if (fDragging) {
+    if (std::exchange(fDragging, false) && PastDragDistance(p)) {
         SetBounds(DragBounds(ClampToParent(p)));
-        fDragging = false;
         if (fOverlay)
             fOverlay->ForgetOutline();
         Refit(); // the control may have refused part of the change

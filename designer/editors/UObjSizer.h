@@ -102,6 +102,9 @@ private:
     void ParentDestroyed();
     void TrackHandle(QPoint p);
     QPoint ClampToParent(QPoint p) const;
+    // Whether the pointer has gone the platform's drag distance from where it was pressed: a
+    // press and release closer than that is a click, which leaves the control where it is.
+    bool PastDragDistance(QPoint p);
     void MoveOverlayTo(QWidget* panel);
 
     QPointer<QWidget> fOwner;
@@ -117,6 +120,8 @@ private:
     Qt::CursorShape fDragCursor = Qt::DragMoveCursor;
     THandleKind fKind = THandleKind::Move;
     QPoint fAnchor;
+    QPoint fPressPoint;
     bool fDragging = false;
+    bool fMoved = false;
     bool fClickPending = false;
 };

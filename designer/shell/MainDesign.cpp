@@ -65,6 +65,7 @@ void TfrmMain::CreateDesignControllers()
     btnTitleEditor->setObjectName("btnTitleEditor");
     btnTitleEditor->setCheckable(true);
     btnTitleEditor->setAutoRaise(true);
+    titleLayout->addWidget(CreateMainMenu());
     titleLayout->addWidget(btnTitleSave);
     titleLayout->addWidget(btnTitleEditor);
     pcMenubar->setCornerWidget(titleBar, Qt::TopLeftCorner);
@@ -99,8 +100,12 @@ void TfrmMain::CreateDesignControllers()
 
     connect(actApplicationBuild, &QAction::triggered, this,
         [this] { Guard([this] { ShowApplicationBuild(this, ADOConnection, ProjectFileName, actAutoRun); }); });
-    connect(actApplicationSetup, &QAction::triggered, this,
-        [this] { Guard([this] { ShowApplicationSetup(this, ADOConnection, *SkinManager); }); });
+    connect(actApplicationSetup, &QAction::triggered, this, [this] {
+        Guard([this] {
+            ShowApplicationSetup(
+                this, ADOConnection, *SkinManager, [this](const QString& topic) { ShowHelp(topic); });
+        });
+    });
     connect(actApplicationSecurity, &QAction::triggered, this, [this] {
         Guard([this] { ShowApplicationSecurity(this, ADOConnection, [this](const QString& topic) { ShowHelp(topic); }); });
     });

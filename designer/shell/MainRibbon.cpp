@@ -3,6 +3,7 @@
 
 #include "Corner.h"
 #include "Ribbon.h"
+#include "RotatedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,14 +174,37 @@ void TfrmMain::CreatePages()
     pcFile->addWidget(tsRecentFiles);
     fileLayout->addWidget(pcFile, 1);
 
-    // Main page: the navigation panel and the editor tabs.
+    // Main page: the navigation panel, or its collapsed strip, and the editor tabs.
     tsMasterMain = Named(new QWidget, "tsMasterMain");
     auto mainLayout = new QHBoxLayout(tsMasterMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(2);
     auto splitter = new QSplitter;
     splitter->setObjectName("Splitter1");
     pnNavigation = Named(new QWidget, "pnNavigation");
-    new QVBoxLayout(pnNavigation);
+    auto navigation = new QVBoxLayout(pnNavigation);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    auto header = new QHBoxLayout;
+    lbNavigationPanel = new QLabel("lbNavigationPanel");
+    lbNavigationPanel->setObjectName("lbNavigationPanel");
+    header->addWidget(lbNavigationPanel, 1);
+    btnNavigationPanelCollapse = new QToolButton;
+    btnNavigationPanelCollapse->setObjectName("btnNavigationPanelCollapse");
+    btnNavigationPanelCollapse->setArrowType(Qt::LeftArrow);
+    btnNavigationPanelCollapse->setAutoRaise(true);
+    connect(
+        btnNavigationPanelCollapse, &QToolButton::clicked, this, &TfrmMain::btnNavigationPanelCollapseClick);
+    header->addWidget(btnNavigationPanelCollapse);
+    navigation->addLayout(header);
+    pnNavigationCollapsed = Named(new QWidget, "pnNavigationCollapsed");
+    auto strip = new QVBoxLayout(pnNavigationCollapsed);
+    strip->setContentsMargins(0, 0, 0, 0);
+    btnNavigationPaneExpand = new TRotatedTextButton(lbNavigationPanel);
+    btnNavigationPaneExpand->setObjectName("btnNavigationPaneExpand");
+    connect(btnNavigationPaneExpand, &QToolButton::clicked, this, &TfrmMain::btnNavigationPaneExpandClick);
+    strip->addWidget(btnNavigationPaneExpand);
+    pnNavigationCollapsed->hide();
+    mainLayout->addWidget(pnNavigationCollapsed);
     pcMain = new QTabWidget;
     pcMain->setObjectName("pcMain");
     splitter->addWidget(pnNavigation);
@@ -203,8 +227,23 @@ void TfrmMain::CreatePages()
     setCentralWidget(central);
 }
 
+// The panel gives its room to the editor tabs and leaves its strip.
+void TfrmMain::btnNavigationPanelCollapseClick()
+{
+    pnNavigation->hide();
+    pnNavigationCollapsed->show();
+}
+
+void TfrmMain::btnNavigationPaneExpandClick()
+{
+    pnNavigationCollapsed->hide();
+    pnNavigation->show();
+}
+
+// Both bring the File tab forward, for the title bar's menu.
 void TfrmMain::actNewExecute()
 {
+    pcMenubar->setCurrentWidget(tsFile);
     btnNew->setChecked(true);
     Corner->Follow(btnNew);
     pcFile->setCurrentWidget(tsNewFile);
@@ -212,6 +251,7 @@ void TfrmMain::actNewExecute()
 
 void TfrmMain::actRecentFilesExecute()
 {
+    pcMenubar->setCurrentWidget(tsFile);
     btnRecentFiles->setChecked(true);
     Corner->Follow(btnRecentFiles);
     BuildRecentLists();

@@ -16,6 +16,7 @@
 #include "ULang.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -80,8 +81,13 @@ void TfrmMain::ShowHelp(const QString& topic)
     const int page = HelpChapterPage(ManualBase + ".chp", topic);
     if (!QFileInfo(manual).isFile())
         throw EZidoError(Language.FormText(this, "msgHelpNotFound").arg(manual));
+    // Asked from a modal window (the settings), the manual is a window of that one, which does
+    // not block it; it goes with it.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    if (fHelp && fHelp->parentWidget() != owner)
+        fHelp->setParent(owner, fHelp->windowFlags());
     if (!fHelp)
-        fHelp = new TfrmHelp(this);
+        fHelp = new TfrmHelp(owner);
     if (!fHelp->Open(manual, page)) {
         fHelp->close();
         OutsideReader(manual, page);

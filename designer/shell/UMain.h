@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
@@ -111,7 +112,13 @@ public:
     QStackedWidget* pcFile;
     QWidget *tsNewFile, *tsRecentFiles;
     QScrollArea *sbRecentFiles, *sbRecentFolders;
-    QWidget* pnNavigation; // the object list goes here
+    QWidget* pnNavigation; // the object list goes here, under its header
+    QLabel* lbNavigationPanel; // the header's title
+    QToolButton* btnNavigationPanelCollapse;
+    QWidget* pnNavigationCollapsed; // the strip that stands for the collapsed panel
+    QToolButton* btnNavigationPaneExpand; // shows the header's title turned upward
+    void btnNavigationPanelCollapseClick();
+    void btnNavigationPaneExpandClick();
     QTabWidget* pcMain;    // one tab per open editor
     QTimer* TimerInit;
     QTimer* TimerPC;
@@ -133,7 +140,11 @@ public:
     zdb::TConnection ADOConnection;
     TGroupedListView* lvObjects;
     QWidget* pnZac; // parks the editors' tool panels that are not shown
-    QToolButton *btnTitleSave, *btnTitleEditor;
+    QToolButton *btnTitleMenu, *btnTitleSave, *btnTitleEditor;
+    QMenu *mnuMain, *mnuFile, *mnuSkin; // the title bar's menu: the file commands and the skins
+    // The side line of a menu: the File menu's caption beside the file commands, the Skin
+    // menu's beside the skins, none for others.
+    QString MenuSideLine(const QMenu* menu) const;
     QMenu* ppRecentFiles;
     std::unique_ptr<TToolPanels> ToolPanels;
     std::unique_ptr<TEditorTabs> EditorTabs;
@@ -168,6 +179,8 @@ private:
     void ApplySavedWindowState();
     void FitToScreen();
     void CreateDesignControllers();
+    QToolButton* CreateMainMenu(); // MainMenu.cpp
+    void FillSkinMenu();
     void CreateServices();
     void RegisterDesignFileType();
     bool RunVersionCheck(TVersionCheck::TMode mode);

@@ -1,5 +1,7 @@
 #include "Ribbon.h"
 
+#include "SkinSection.h"
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QFrame>
@@ -33,30 +35,35 @@ QToolButton* RibbonActionButton(QAction* action, QSize iconSize, Qt::ToolButtonS
 
 QWidget* RibbonGroup(const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons)
 {
+    if (buttons == TRibbonButtons::Large) {
+        auto row = new QHBoxLayout;
+        for (QAction* action : actions)
+            row->addWidget(RibbonActionButton(action));
+        return RibbonGroupFrame(labelName, row);
+    }
+    auto grid = new QGridLayout;
+    grid->setSpacing(0);
+    for (int i = 0; i < actions.size(); ++i) {
+        grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon), i % 3,
+            i / 3, Qt::AlignLeft);
+    }
+    grid->setRowStretch(3, 1);
+    return RibbonGroupFrame(labelName, grid);
+}
+
+QFrame* RibbonGroupFrame(const char* labelName, QLayout* content)
+{
     auto group = new QFrame;
     group->setObjectName(QString("pn") + (labelName + 2));
     group->setFrameShape(QFrame::StyledPanel);
     auto layout = new QVBoxLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
-    if (buttons == TRibbonButtons::Large) {
-        auto row = new QHBoxLayout;
-        for (QAction* action : actions)
-            row->addWidget(RibbonActionButton(action));
-        layout->addLayout(row, 1);
-    } else {
-        auto grid = new QGridLayout;
-        grid->setSpacing(0);
-        for (int i = 0; i < actions.size(); ++i) {
-            grid->addWidget(RibbonActionButton(actions[i], QSize(16, 16), Qt::ToolButtonTextBesideIcon),
-                i % 3, i / 3, Qt::AlignLeft);
-        }
-        grid->setRowStretch(3, 1);
-        layout->addLayout(grid, 1);
-    }
+    layout->addLayout(content, 1);
     auto label = new QLabel(QString::fromLatin1(labelName));
     label->setObjectName(labelName);
     label->setAlignment(Qt::AlignCenter);
+    SkinSectionWhileHovered(label);
     layout->addWidget(label);
     return group;
 }

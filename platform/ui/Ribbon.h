@@ -6,6 +6,8 @@
 
 class QAction;
 class QFontMetrics;
+class QFrame;
+class QLayout;
 class QString;
 class QToolButton;
 class QWidget;
@@ -20,6 +22,9 @@ QToolButton* RibbonActionButton(
 enum class TRibbonButtons { Large, Small };
 QWidget* RibbonGroup(
     const char* labelName, const QList<QAction*>& actions, TRibbonButtons buttons = TRibbonButtons::Large);
+// A group of other content above its label. The label takes the skin's button look while the
+// mouse is over it.
+QFrame* RibbonGroupFrame(const char* labelName, QLayout* content);
 QWidget* RibbonPage(const char* name, const QList<QWidget*>& groups);
 // A caption broken into lines at its blanks, each as long as fits `width` pixels (a word
 // longer than that stands on a line of its own).

@@ -111,6 +111,17 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+void MouseClickAt(QWidget* widget, QPoint p)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, p));
+    QApplication::processEvents();
+}
+
 TFileHolder::TFileHolder(const QString& file, const QString& folder)
 {
     fProcess.setWorkingDirectory(folder);

@@ -64,6 +64,13 @@ private:
 // Runs the event loop until `condition` holds; false when `timeoutMs` passed first.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+class QPoint;
+class QWidget;
+
+// A click of the left button at `p` of `widget` as the mouse gives it: through the widget's
+// window, to whatever lies topmost there, with the focus moving as a press moves it.
+void MouseClickAt(QWidget* widget, QPoint p);
+
 #include <QProcess>
 
 // Another running process that has `file` open (as its input) and works in `folder`, from its

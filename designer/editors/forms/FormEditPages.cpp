@@ -77,14 +77,16 @@ void TfrmFormEdit::CreatePageActions()
     actTabsDelete = make("actTabsDelete", &TfrmFormEdit::TabsDelete);
     actTabsUp = make("actTabsUp", &TfrmFormEdit::TabsUp);
     actTabsDown = make("actTabsDown", &TfrmFormEdit::TabsDown);
-    // The manual and the global variables editor have not landed: their commands stay disabled.
-    const auto waiting = [this](const char* name) {
+    // The manual at a topic, through the main window's help.
+    const auto help = [this](const char* name, const char* topic) {
         auto* action = new QAction(this);
         action->setObjectName(name);
-        action->setEnabled(false);
+        action->setEnabled(bool(fHost.ShowHelp));
+        connect(action, &QAction::triggered, this,
+            [this, topic] { Run([this, topic] { fHost.ShowHelp(QString::fromLatin1(topic)); }); });
         return action;
     };
-    actActionHelp = waiting("actActionHelp");
+    actActionHelp = help("actActionHelp", "formedit.action");
     actShowGenVar = make("actShowGenVar", &TfrmFormEdit::ShowGenVar);
     actDebug = ActionEditorCommand("actDebug", &TfrmAction::ToggleDebug);
     actDebug->setVisible(TfrmAction::DebugAvailable()); // beside the browser's developer tools only
@@ -93,7 +95,7 @@ void TfrmFormEdit::CreatePageActions()
     actZoomOut = ActionEditorCommand("actZoomOut", &TfrmAction::ZoomOut);
     actActionsImport = ActionEditorCommand("actActionsImport", &TfrmAction::ImportWorkspace);
     actActionsExport = ActionEditorCommand("actActionsExport", &TfrmAction::ExportWorkspace);
-    actHelp = waiting("actHelp");
+    actHelp = help("actHelp", "formedit");
 }
 
 void TfrmFormEdit::pcFormChange()

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -50,10 +49,10 @@ void TfrmFormEdit::CreateToolPanels()
 {
     QHBoxLayout* create = CreateToolPanel(pnToolsCreate, "pnToolsCreate");
     pnFixedControls
-        = ButtonRow("pnFixedControls", { actAddShape, actAddFixedImage, actAddLabel, actAddButton });
+        = ButtonRow("lbFixedControls", { actAddShape, actAddFixedImage, actAddLabel, actAddButton });
     pnFixedControls->setMinimumWidth(fHost.AdvancedMode ? 250 : 185);
     pnFixedControls->findChild<QToolButton*>("btnAddButton")->setVisible(fHost.AdvancedMode);
-    pnFieldControls = ButtonRow("pnFieldControls",
+    pnFieldControls = ButtonRow("lbFieldControls",
         { actAddEdit, actAddNumeric, actAddView, actAddPassword, actAddDate, actAddImage, actAddCurrency,
             actAddComboBox, actAddCheckbox, actAddRadioButton, actAddRate });
     create->addWidget(pnFixedControls);
@@ -82,15 +81,15 @@ void TfrmFormEdit::CreateToolPanels()
         &TfrmFormEdit::ppChangeTypePopup);
     menuButton(btnChangePage, ppChangePage, "btnChangePage", "ppChangePage", QStyle::SP_FileDialogNewFolder,
         &TfrmFormEdit::ppChangePagePopup);
-    organize->addWidget(ButtonColumns("pnFieldTools",
+    organize->addWidget(ButtonColumns("lbFieldTools",
         { actDeleteField, actHideField, actShowField, actToggleLock, actToggleField },
         { btnChangeType, btnChangePage }));
     organize->addWidget(
-        ButtonColumns("pnOrderTools", { actBringToFront, actSendToBack, actForward, actBackward }));
-    organize->addWidget(ButtonColumns("pnAlignTools",
+        ButtonColumns("lbOrderTools", { actBringToFront, actSendToBack, actForward, actBackward }));
+    organize->addWidget(ButtonColumns("lbAlignTools",
         { actAlignLeft, actAlignRight, actAlignTop, actAlignBottom, actAlignMidle, actAlignWH, actAlignWV,
             actSpacedHAlign, actSpacedVAlign }));
-    organize->addWidget(ButtonColumns("pnSelectTools", { actSelectAll, actSelect, actHelp }));
+    organize->addWidget(ButtonColumns("lbSelectTools", { actSelectAll, actSelect, actHelp }));
     organize->addStretch(1);
 
     // The actions tab's tools, for the action editor.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,4 +117,14 @@ void TfrmFormEdit::FormPropertiesChange()
         return;
     SetModified();
     pcForm->setFixedSize(spFormWidth->value(), spFormHeight->value());
+}
+
+// The form grows with its page.
+void TfrmFormEdit::GrowSurface(int height)
+{
+    if (!fSurface || fSurface->height() >= height)
+        return;
+    pcForm->setFixedHeight(pcForm->height() + height - fSurface->height());
+    const QSignalBlocker quiet(spFormHeight);
+    spFormHeight->setValue(pcForm->height());
 }

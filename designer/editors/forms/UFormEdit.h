@@ -86,8 +86,8 @@ public:
         *actAddShape, *actAddLabel, *actAddButton, *actAddView;
     QAction *actHideField, *actShowField, *actToggleField;
     QAction *actTabsAdd, *actTabsDelete, *actTabsUp, *actTabsDown;
-    QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut, *actActionsImport,
-        *actActionsExport, *actHelp; // help and variables wait for the manual and their editor
+    QAction *actActionHelp, *actShowGenVar, *actDebug, *actZoomInit, *actZoomIn, *actZoomOut,
+        *actActionsImport, *actActionsExport, *actHelp;
 
 private:
     // Building the window (UFormEdit.cpp, FormEditTools.cpp).
@@ -139,6 +139,7 @@ private:
 
     // Form properties and tools (UFormEdit.cpp, FormEditTools.cpp).
     void FormPropertiesChange();
+    void GrowSurface(int height) override;
     void ppChangeTypePopup();
     void LendTools() override;
     QString IconSizeWarning() const override;

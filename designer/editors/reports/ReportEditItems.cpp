@@ -58,3 +58,11 @@ QRect TfrmReportEdit::KeptInside(QRect frame) const
         frame.moveLeft(0);
     return frame;
 }
+
+void TfrmReportEdit::GrowSurface(int height)
+{
+    if (fSurface && fSurface->height() < height) {
+        fSurface->setFixedHeight(height);
+        UpdateSectionFigures();
+    }
+}

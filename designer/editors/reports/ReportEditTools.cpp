@@ -3,11 +3,11 @@
 
 #include "EditorParts.h"
 #include "ReportFieldButtons.h"
+#include "Ribbon.h"
 #include "UFieldImages.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
@@ -26,8 +26,7 @@ void TfrmReportEdit::CreateToolPanels()
 {
     QHBoxLayout* create = CreateToolPanel(pnToolsCreate, "pnToolsCreate");
     create->addWidget(ButtonRow("lbFixedControls", { actAddLabel, actAddFixedImage, actAddShape }));
-    auto* fields = Named(new QGroupBox, "lbFieldControls");
-    auto* fieldsLayout = new QHBoxLayout(fields);
+    auto* fieldsLayout = new QHBoxLayout;
     fieldsLayout->setContentsMargins(2, 2, 2, 2);
     sbFieldControls = Named(new QScrollArea, "sbFieldControls");
     sbFieldControls->setFrameShape(QFrame::NoFrame);
@@ -35,7 +34,7 @@ void TfrmReportEdit::CreateToolPanels()
     sbFieldControls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbFieldControls->setMinimumWidth(300);
     fieldsLayout->addWidget(sbFieldControls);
-    create->addWidget(fields, 1);
+    create->addWidget(RibbonGroupFrame("lbFieldControls", fieldsLayout), 1);
     FillFieldButtons({});
 
     QHBoxLayout* organize = CreateToolPanel(pnToolsOrganize, "pnToolsOrganize");

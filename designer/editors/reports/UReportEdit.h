@@ -88,6 +88,7 @@ private:
     void pcMainChange(bool byUser);
     bool MayDelete(TControlField* item) override;
     QRect KeptInside(QRect frame) const override;
+    void GrowSurface(int height) override;
 
     // Property pages (ReportEditProperties.cpp).
     void ShowObjectProperties() override;

@@ -79,7 +79,7 @@ TfrmApplicationSetup::TfrmApplicationSetup(
     btnOk = Named(new QPushButton("btnOk"), "btnOk");
     btnCancel = Named(new QPushButton("btnCancel"), "btnCancel");
     btnHelp = Named(new QPushButton("btnHelp"), "btnHelp");
-    btnHelp->setEnabled(false); // the help has not landed
+    btnHelp->setEnabled(bool(fOptions.ShowHelp));
     ckHvPub = Named(new QCheckBox("ckHvPub"), "ckHvPub");
     ckHvPub->setVisible(fOptions.Developer.InForce());
     btnOk->setDefault(true);
@@ -316,6 +316,8 @@ void TfrmApplicationSetup::WireChanges()
         connect(box, &QCheckBox::toggled, this, [this] { ckWinSetupClick(false); });
     connect(btnOk, &QPushButton::clicked, this, [this] { fErrors.Guard([this] { btnOkClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmApplicationSetup::reject);
+    connect(btnHelp, &QPushButton::clicked, this,
+        [this] { fErrors.Guard([this] { fOptions.ShowHelp(QStringLiteral("application.setup")); }); });
 }
 
 void TfrmApplicationSetup::showEvent(QShowEvent* event)
@@ -627,9 +629,10 @@ bool TfrmApplicationSetup::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins)
+void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins,
+    std::function<void(const QString& topic)> showHelp)
 {
     TfrmApplicationSetup window(design, skins,
-        TSetupOptions { ProgramFolder(), ReadDeveloperSettings() }, parent);
+        TSetupOptions { ProgramFolder(), ReadDeveloperSettings(), std::move(showHelp) }, parent);
     window.exec();
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +24,7 @@ class TSkinManager;
 struct TSetupOptions {
     QString ProgramFolder; // where Targets/ lies: the designer's own folder
     TDeveloperSettings Developer; // shows ckHvPub to the developer
+    std::function<void(const QString& topic)> ShowHelp; // the main window's help; none: no Help
 };
 
 // The settings of the open design: the common parameters, the targets to build (several in
@@ -108,4 +110,5 @@ private:
 };
 
 // actApplicationSetup: the settings window over the open design, shown modally.
-void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins);
+void ShowApplicationSetup(QWidget* parent, zdb::TConnection& design, const TSkinManager& skins,
+    std::function<void(const QString& topic)> showHelp);

@@ -72,17 +72,33 @@ TEST_F(ObjSizerTest, AttachFramesTheControl)
     EXPECT_EQ(field->pos(), QPoint(100, 50));
 }
 
-TEST_F(ObjSizerTest, ClickWithoutMovingSnapsTheControl)
+// A press and release without motion, inside the frame or on a handle, is a click: the control
+// stays where it is, off the grid; a drag shorter than the platform's drag distance too.
+TEST_F(ObjSizerTest, ClickWithoutMovingLeavesTheControl)
 {
     TControlField* field = Field(TDesignFieldType::Shape, QRect(33, 47, 100, 75));
-    sizer->Attach(field);
+    sizer->Attach(field); // frame 105 x 80
     QSignalSpy endDrag(sizer, &TObjectSizer::OnEndDrag);
     QSignalSpy clicked(sizer, &TObjectSizer::Clicked);
-    QTest::mouseClick(sizer, Qt::LeftButton, {}, QPoint(50, 30));
-    EXPECT_EQ(field->geometry(), QRect(30, 50, 100, 75));
-    EXPECT_EQ(sizer->geometry(), QRect(28, 48, 105, 80));
+    const QPoint nudge(QApplication::startDragDistance() - 1, 0);
+    const struct {
+        const char* Name;
+        QPoint From, To;
+    } cases[] = { { "inside", QPoint(50, 30), QPoint(50, 30) },
+        { "corner", QPoint(103, 78), QPoint(103, 78) }, { "edge", QPoint(52, 2), QPoint(52, 2) },
+        { "short drag", QPoint(50, 30), QPoint(50, 30) + nudge } };
+    for (const auto& c : cases) {
+        Drag(c.From, c.To);
+        EXPECT_EQ(field->geometry(), QRect(33, 47, 100, 75)) << c.Name;
+        EXPECT_EQ(sizer->geometry(), QRect(31, 45, 105, 80)) << c.Name;
+        EXPECT_FALSE(sizer->Overlay()->Outline()) << c.Name;
+    }
+    EXPECT_EQ(endDrag.count(), 0);
+    EXPECT_EQ(clicked.count(), 4);
+
+    Drag(QPoint(50, 30), QPoint(50, 30) + nudge + QPoint(1, 0)); // a drag: snapped
+    EXPECT_EQ(field->pos(), QPoint(40, 50));
     EXPECT_EQ(endDrag.count(), 1);
-    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(ObjSizerTest, MoveDragShowsOnlyTheOutlineUntilRelease)
@@ -164,7 +180,7 @@ TEST_F(ObjSizerTest, DoubleClickGivesNoSecondClickAndNoDrag)
     QTest::mouseRelease(sizer, Qt::LeftButton, {}, p);
     EXPECT_EQ(doubleClicked.count(), 1);
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_EQ(endDrag.count(), 1);
+    EXPECT_EQ(endDrag.count(), 0);
 }
 
 TEST_F(ObjSizerTest, DeletingTheFramedControlDetaches)

@@ -5,6 +5,8 @@
 #include "Registry.h"
 #include "TestSupport.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTimer>
 
 TMainOnDesign::TMainOnDesign(const QString& design)
@@ -29,4 +31,15 @@ bool TMainOnDesign::Start()
 {
     fMain->show();
     return WaitUntil([this] { return fMain->IsDesignOpen() && !fSplash.isVisible(); });
+}
+
+void WriteTestManual(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            writer.newPage();
+        painter.drawText(QPointF(500, 500), QString("Page %1").arg(i));
+    }
 }

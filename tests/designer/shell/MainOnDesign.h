@@ -24,3 +24,6 @@ private:
     TErrorDisplay fErrors;
     std::unique_ptr<TfrmMain> fMain;
 };
+
+// A manual of `pages` pages for the help, each with its number written on it.
+void WriteTestManual(const QString& path, int pages);

@@ -2,6 +2,7 @@
 #include "DesignFiles.h"
 #include "ErrorDisplay.h"
 #include "FileCommands.h"
+#include "MainOnDesign.h"
 #include "Registry.h"
 #include "StartupLanguage.h"
 #include "TestSupport.h"
@@ -14,8 +15,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -68,18 +67,6 @@ protected:
     QLocale fLocale;
 };
 
-// A manual of `pages` pages, each with its number written on it.
-void WriteManual(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
-            writer.newPage();
-        painter.drawText(QPointF(500, 500), QString("Page %1").arg(i));
-    }
-}
-
 } // namespace
 
 // Help opens our own window at the chapter's page; no page for an unknown topic; a file that
@@ -87,7 +74,7 @@ void WriteManual(const QString& path, int pages)
 TEST_F(MainServices, HelpOpensTheManualAtTheChapterPage)
 {
     TTestDir dir;
-    WriteManual(dir.Path("Manual.pdf"), 4);
+    WriteTestManual(dir.Path("Manual.pdf"), 4);
     dir.WriteFile("Manual.chp", "[Chapters]\nformedit=3\n");
     auto main = Start();
     main->ManualBase = dir.Path("Manual");

@@ -18,8 +18,10 @@ const QString kTexts = QString::fromUtf8("é α \xF0\x9F\x98\x80 \"q\" 'a' \\ &l
 
 QString TextsWorkspace()
 {
-    return R"(<xml><block type="text_print" x="10" y="10"><value name="TEXT"><block type="text">)"
-           R"(<field name="TEXT">)" + kTexts + R"(</field></block></value></block></xml>)";
+    return R"(<xml><block type="z_event_form" x="10" y="10"><field name="EVENT">ON_LOAD</field>)"
+           R"(<statement name="DO"><block type="text_print"><value name="TEXT"><block type="text">)"
+           R"(<field name="TEXT">)"
+        + kTexts + R"(</field></block></value></block></statement></block></xml>)";
 }
 
 // Makes saveProject() answer `ms` late; the page's own one stays as zSave.
@@ -62,9 +64,10 @@ TEST_F(ActionEditorTest, TextsSaveBackEqual)
     ASSERT_TRUE(Load(TextsWorkspace()));
     QString xml, js;
     ASSERT_TRUE(editor->GetProject(xml, js));
-    EXPECT_TRUE(xml.startsWith("<xml><block type=\"text_print\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.startsWith("<xml><block type=\"z_event_form\"")) << xml.toStdString();
     EXPECT_TRUE(xml.contains(kTexts)) << xml.toStdString();
-    EXPECT_TRUE(js.startsWith(QString::fromUtf8("window.alert('é α \xF0\x9F\x98\x80 \"q\" \\'a\\' \\\\ <b>&');")))
+    EXPECT_TRUE(
+        js.contains(QString::fromUtf8("  window.alert('é α \xF0\x9F\x98\x80 \"q\" \\'a\\' \\\\ <b>&');\n")))
         << js.toStdString();
 
     ASSERT_TRUE(Load(xml));
@@ -72,6 +75,61 @@ TEST_F(ActionEditorTest, TextsSaveBackEqual)
     ASSERT_TRUE(editor->GetProject(again, js2));
     EXPECT_EQ(again, xml);
     EXPECT_EQ(js2, js);
+}
+
+// Blocks joined to no event stay in the workspace, drawn disabled, and add nothing to the script
+// the form runs; joined to an event again, they run.
+TEST_F(ActionEditorTest, ALooseBlockAddsNothingToTheScript)
+{
+    controls = { { "_NAME", TDesignFieldType::Text }, { "_TOWN", TDesignFieldType::Text } };
+    const QString onLoad
+        = R"(<block type="z_event_form" x="10" y="10"><field name="EVENT">ON_LOAD</field>)"
+          R"(<statement name="DO"><block type="z_set_value"><field name="CONTROL">NAME</field>)"
+          R"(<value name="VALUE"><block type="text"><field name="TEXT">Dupont</field></block>)"
+          R"(</value></block></statement></block>)";
+    const QString setTown
+        = R"(<block type="z_set_value" x="10" y="200"><field name="CONTROL">TOWN</field>)"
+          R"(<value name="VALUE"><block type="text"><field name="TEXT">Orphan</field></block>)"
+          R"(</value><next><block type="z_show_debug"/></next></block>)";
+    const QString getTown
+        = R"(<block type="z_get_value" x="300" y="200"><field name="CONTROL">TOWN</field></block>)";
+    ASSERT_TRUE(Load("<xml>" + onLoad + "</xml>"));
+    QString xml, alone;
+    ASSERT_TRUE(editor->GetProject(xml, alone));
+    ASSERT_TRUE(alone.contains("Dupont")) << alone.toStdString();
+
+    const struct {
+        const char* Name;
+        QString Loose;
+    } cases[] = { { "statements", setTown }, { "a value", getTown }, { "both", setTown + getTown } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load("<xml>" + onLoad + c.Loose + "</xml>")) << c.Name;
+        QString js;
+        ASSERT_TRUE(editor->GetProject(xml, js)) << c.Name;
+        EXPECT_EQ(js, alone) << c.Name;
+        EXPECT_TRUE(xml.contains("TOWN")) << c.Name; // kept in the workspace
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return Eval("Blockly.mainWorkspace.getTopBlocks(true).filter(function (b) {"
+                            " return b.type !== 'z_event_form' && b.isEnabled(); }).length")
+                           .toInt()
+                    == 0;
+            },
+            10000))
+            << c.Name << ": drawn disabled";
+    }
+
+    // joined to the event, the same blocks run
+    ASSERT_TRUE(Eval("(function () { var blocks = Blockly.mainWorkspace.getTopBlocks(true);"
+                     " var event = blocks.filter(function (b) { return b.type === 'z_event_form'; })[0];"
+                     " window.zSet = blocks.filter(function (b) { return b.type === 'z_set_value'; })[0];"
+                     " return event.getInput('DO').connection.targetBlock().nextConnection.connect("
+                     "zSet.previousConnection) !== false; })()")
+                    .toBool());
+    EXPECT_TRUE(WaitUntil([&] { return Eval("zSet.isEnabled()").toBool(); }, 10000));
+    QString joined;
+    ASSERT_TRUE(editor->GetProject(xml, joined));
+    EXPECT_TRUE(joined.contains("Orphan")) << joined.toStdString();
 }
 
 TEST_F(ActionEditorTest, APageWithoutItsAnswerLeavesTheTexts)

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -89,6 +90,71 @@ TEST_F(FormEditTest, ChoosingAControlAtAnEdgeLeavesItWhereItIs)
     TModalWatcher none;
     EXPECT_TRUE(reopened.CloseQuery());
     EXPECT_TRUE(none.Texts.isEmpty());
+}
+
+// A click on a control frames it; a second one, inside the frame or on a handle, without
+// motion, leaves it where it is, off the grid or at the page's edge: nothing to save.
+TEST_F(FormEditTest, ClicksWithoutMotionLeaveTheControlWhereItIs)
+{
+    AddRow({ "NAME", 1, 69, 36 });
+    const int right = Open().Surface()->width() - 100;
+    AddRow({ "RIGHT", 1, right, 120 });
+    editor.reset();
+    TfrmFormEdit& e = Open();
+    for (const char* name : { "_NAME", "_RIGHT" }) {
+        TControlField* control = Control(name);
+        const QRect before = control->geometry();
+        MouseClickAt(e.Surface(), before.center()); // frames it
+        ASSERT_EQ(e.FramedControl(), control) << name;
+        const QSize frame = e.ObjectSizer->size();
+        const struct {
+            const char* Name;
+            QPoint At; // in the frame
+        } clicks[] = { { "inside", QPoint(frame.width() / 2, frame.height() / 2) },
+            { "top-left", QPoint(2, 2) }, { "bottom-right", QPoint(frame.width() - 3, frame.height() - 3) },
+            { "right edge", QPoint(frame.width() - 2, frame.height() / 2) } };
+        for (const auto& c : clicks) {
+            MouseClickAt(e.ObjectSizer, c.At);
+            EXPECT_EQ(control->geometry(), before) << name << ' ' << c.Name;
+            EXPECT_EQ(e.FramedControl(), control) << name << ' ' << c.Name;
+        }
+    }
+    EXPECT_FALSE(e.Modified());
+    TModalWatcher none;
+    EXPECT_TRUE(e.CloseQuery());
+    EXPECT_TRUE(none.Texts.isEmpty());
+}
+
+// Each button of the floating tool bar, clicked with the mouse, acts on the framed control.
+TEST_F(FormEditTest, TheFloatingToolBarActsOnTheFramedControl)
+{
+    AddRow({ "A", 1, 20, 20, 100, 39, 0, 0 });
+    AddRow({ "B", 1, 300, 20, 100, 39, 0, 1 });
+    const struct {
+        const char* Button;
+        const char* Framed;
+        std::function<bool(TfrmFormEdit&, TControlField*)> Done;
+    } cases[] = {
+        { "btnHideFieldTools", "_A", [](TfrmFormEdit&, TControlField* c) { return c->isHidden(); } },
+        { "btnToggleLockTools", "_A", [](TfrmFormEdit&, TControlField* c) { return c->Locked(); } },
+        { "btnForwardTools", "_A",
+            [](TfrmFormEdit& e, TControlField* c) { return e.Surface()->DesignControls().last() == c; } },
+        { "btnBackwardTools", "_B",
+            [](TfrmFormEdit& e, TControlField* c) { return e.Surface()->DesignControls().first() == c; } },
+    };
+    for (const auto& c : cases) {
+        editor.reset();
+        TfrmFormEdit& e = Open();
+        TControlField* control = Control(c.Framed);
+        MouseClickAt(e.Surface(), control->geometry().center());
+        ASSERT_EQ(e.FramedControl(), control) << c.Button;
+        auto* button = e.pnTools->findChild<QToolButton*>(c.Button);
+        ASSERT_TRUE(button && button->isVisible()) << c.Button;
+        EXPECT_TRUE(button->isEnabled()) << c.Button;
+        MouseClickAt(button, button->rect().center());
+        EXPECT_TRUE(c.Done(e, control)) << c.Button;
+        EXPECT_TRUE(e.Modified()) << c.Button;
+    }
 }
 
 TEST_F(FormEditTest, ATextMadeTallerIsListedAsAMemoAndItsToolsFollowIt)

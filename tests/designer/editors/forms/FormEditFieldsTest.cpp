@@ -1,5 +1,7 @@
 #include "FormEditFixture.h"
 
+#include "DesignFile.h"
+
 #include "ULang.h"
 #include "UObjSizer.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -254,15 +257,51 @@ TEST_F(FormEditTest, EachNewFieldIsPlacedClearOfTheOthers)
     for (const TControlField* control : controls)
         EXPECT_TRUE(e.Surface()->rect().contains(control->geometry())) << control->Name().toStdString();
 
-    // a full page: each new one a step down and right of the last, inside the page
+    // a full page: each new one below the lowest, on a page grown to hold it, and in sight
+    const int height = e.Surface()->height();
     for (int i = 0; i < 30; ++i) {
         Type({ QStringLiteral("More %1").arg(i) });
         e.AddField(TDesignFieldType::Text);
+        EXPECT_FALSE(e.Controls().last()->visibleRegion().isEmpty()) << i;
     }
     const QList<TControlField*> all = e.Controls();
     ASSERT_EQ(all.size(), 44);
     for (int i = 1; i < all.size(); ++i) {
-        EXPECT_NE(all[i]->pos(), all[i - 1]->pos()) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry())) << i << " over " << j;
         EXPECT_TRUE(e.Surface()->rect().contains(all[i]->geometry())) << i;
     }
+    EXPECT_GT(e.Surface()->height(), height);
+    EXPECT_EQ(e.pcForm->height(), e.spFormHeight->value()) << "the form's height shows the page's";
+}
+
+// The sample's Contacts page has no room left: new fields go below its controls, cover none and
+// come into sight, and the form keeps its new height.
+TEST_F(FormEditTest, NewFieldsOnTheSamplesFullPageCoverNothingAndShow)
+{
+    connection.Close();
+    ASSERT_TRUE(CopyDesignFile(StagePath("Samples/English/Sample.rivo"), dir.Path("s.rivo")));
+    OpenForTest(connection, dir.Path("s.rivo"));
+    formId = Value("SELECT PK_FORM FROM T_FORM WHERE CAPTION='Contacts'").toInt();
+    ASSERT_GT(formId, 0);
+    TfrmFormEdit& e = Open();
+    const QList<TControlField*> before = e.Controls();
+    for (int i = 0; i < 5; ++i) {
+        Type({ QStringLiteral("Extra %1").arg(i) });
+        e.AddField(TDesignFieldType::Text);
+        TControlField* added = e.Controls().last();
+        EXPECT_FALSE(added->visibleRegion().isEmpty()) << i;
+        EXPECT_TRUE(e.Surface()->rect().contains(added->geometry())) << i;
+    }
+    const QList<TControlField*> all = e.Controls();
+    ASSERT_EQ(all.size(), before.size() + 5);
+    for (int i = int(before.size()); i < all.size(); ++i)
+        for (int j = 0; j < i; ++j) {
+            if (all[j]->parentWidget() == all[i]->parentWidget())
+                EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                    << all[i]->Name().toStdString() << " over " << all[j]->Name().toStdString();
+        }
+    e.SaveForm();
+    EXPECT_EQ(Value(QStringLiteral("SELECT AHEIGHT FROM T_FORM WHERE PK_FORM=%1").arg(formId)).toInt(),
+        e.pcForm->height());
 }

@@ -144,7 +144,7 @@ TEST_F(FormEditTest, SimpleModeHidesTheActionsTabAndTheButtonTool)
     TfrmFormEdit& e = Open();
     EXPECT_FALSE(e.pcMain->tabBar()->isVisible());
     EXPECT_FALSE(e.pnFixedControls->findChild<QToolButton*>("btnAddButton")->isVisible());
-    EXPECT_FALSE(e.actHelp->isEnabled()); // the manual has not landed
+    EXPECT_FALSE(e.actHelp->isEnabled()); // no main window's help
 }
 
 TEST_F(FormEditTest, TheActionsTabKeepsTheFormsActionsWithoutItsPage)

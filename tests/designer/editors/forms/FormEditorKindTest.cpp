@@ -1,11 +1,12 @@
+#include "FormEditorKind.h"
 #include "DesignFiles.h"
 #include "DesignObjects.h"
 #include "EditorTabs.h"
-#include "FormEditorKind.h"
 #include "MainOnDesign.h"
 #include "TestSupport.h"
 #include "ToolPanels.h"
 #include "UFormEdit.h"
+#include "UHelp.h"
 #include "ULang.h"
 #include "ULangWidgets.h"
 #include "UMain.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -128,4 +131,82 @@ TEST_F(FormEditorKind, ClosingTheDesignWithAnEditorOpenEndsOnTheFilePage)
     EXPECT_EQ(main.pcMaster->currentWidget(), main.tsMasterFile);
     EXPECT_FALSE(main.pcMenubar->isTabVisible(main.pcMenubar->indexOf(main.tsAdditionalTools1)));
     EXPECT_FALSE(main.actSave->isEnabled());
+}
+
+namespace {
+
+// Whether a click on the window reaches it (a modal window elsewhere blocks it).
+bool TakesTheMouse(QWidget* window)
+{
+    struct TPresses : QObject {
+        QWidget* Window;
+        bool Reached = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == Window)
+                Reached = true;
+            return false;
+        }
+    } presses;
+    presses.Window = window;
+    qApp->installEventFilter(&presses);
+    MouseClickAt(window, window->rect().center());
+    qApp->removeEventFilter(&presses);
+    return presses.Reached;
+}
+
+} // namespace
+
+// The settings window's Help and the form editor's two help commands open the manual at their
+// chapters, as the main window's Help does, and say so when the manual is missing.
+TEST_F(FormEditorKind, TheHelpCommandsOpenTheirChapters)
+{
+    TfrmMain& main = window->Main();
+    ASSERT_TRUE(window->Start());
+    WriteTestManual(dir.Path("Manual.pdf"), 5);
+    dir.WriteFile("Manual.chp", "[Chapters]\napplication.setup=2\nformedit=3\nformedit.action=4\n");
+    main.ManualBase = dir.Path("Manual");
+    main.LoadObjects(otForm, clients);
+    main.actEdit->trigger();
+    auto* editor = qobject_cast<TfrmFormEdit*>(main.EditorTabs->ActiveEditor());
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        QAction* Command;
+        int Page;
+    } commands[] = { { editor->actHelp, 3 }, { editor->actActionHelp, 4 } };
+    for (const auto& c : commands) {
+        EXPECT_TRUE(c.Command->isEnabled()) << c.Page;
+        c.Command->trigger();
+        ASSERT_TRUE(main.HelpWindow()) << c.Page;
+        EXPECT_EQ(main.HelpWindow()->CurrentPage(), c.Page);
+    }
+
+    // The settings window: its Help at its chapter, then with the manual gone.
+    main.UpdateActions();
+    ASSERT_TRUE(main.actApplicationSetup->isEnabled());
+    QList<bool> enabled;
+    QList<int> pages;
+    bool manualTakesTheMouse = false;
+    QStringList said;
+    TModalWatcher watcher;
+    watcher.AnswerDialog = [&](QDialog* dialog) {
+        auto* help = dialog->findChild<QPushButton*>("btnHelp");
+        enabled << help->isEnabled();
+        help->click();
+        pages << main.HelpWindow()->CurrentPage();
+        manualTakesTheMouse = TakesTheMouse(main.HelpWindow()); // though the settings window is modal
+        main.ManualBase = dir.Path("Missing");
+        TModalWatcher error; // this watcher's own turn is not over
+        help->click();
+        said = error.Texts;
+        dialog->reject();
+    };
+    main.actApplicationSetup->trigger();
+    EXPECT_EQ(watcher.Dialogs, QStringList { "frmApplicationSetup" });
+    EXPECT_EQ(enabled, QList<bool> { true });
+    EXPECT_EQ(pages, QList<int> { 2 });
+    EXPECT_TRUE(manualTakesTheMouse);
+    EXPECT_EQ(said,
+        QStringList { Language.SectionText("frmMain", "msgHelpNotFound").arg(dir.Path("Missing.pdf")) });
 }

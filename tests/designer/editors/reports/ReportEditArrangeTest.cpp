@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -67,6 +70,64 @@ TEST_F(ReportEditTest, ChoosingAnItemIsNoChangeButAStepIs)
     EXPECT_TRUE(none.Texts.isEmpty());
     editor->StepItem(false);
     EXPECT_TRUE(editor->Modified());
+}
+
+// A second click on the framed item, inside or on a handle, leaves it where it is; a button of
+// the floating tool bar acts on it.
+TEST_F(ReportEditTest, ClicksWithoutMotionLeaveTheItemAndTheToolBarActsOnIt)
+{
+    TReportItem name = Row(S::Body, 0, T::Text, "Name");
+    name.Left = 69;
+    name.Top = 36;
+    AddItems({ name, Row(S::Body, 1, T::Text, "Town") });
+    Open();
+    TControlField* item = Item(S::Body, "_Name");
+    const QRect before = item->geometry();
+    MouseClickAt(editor->ActivePanel(), before.center());
+    ASSERT_EQ(editor->FramedItem(), item);
+    const QSize frame = editor->ObjectSizer->size();
+    for (const QPoint at : { QPoint(frame.width() / 2, frame.height() / 2), QPoint(2, 2),
+             QPoint(frame.width() - 3, frame.height() - 3), QPoint(frame.width() / 2, frame.height() - 2) }) {
+        MouseClickAt(editor->ObjectSizer, at);
+        EXPECT_EQ(item->geometry(), before) << at.x() << ',' << at.y();
+    }
+    EXPECT_FALSE(editor->Modified());
+
+    auto* forward = editor->pnTools->findChild<QToolButton*>("btnForwardTools");
+    ASSERT_TRUE(forward && forward->isVisible());
+    MouseClickAt(forward, forward->rect().center());
+    EXPECT_EQ(editor->Items(S::Body).last(), item);
+    EXPECT_TRUE(editor->Modified());
+}
+
+// A new table report's header is 5 pixels high: an item added there makes it as high as the
+// item, the next goes beside it, and none covers another or hides.
+TEST_F(ReportEditTest, NewItemsOnAShortSectionCoverNothingAndShow)
+{
+    Open();
+    editor->pcMain->setCurrentWidget(editor->tsHeader);
+    ASSERT_EQ(editor->ActivePanel(), editor->pnReportHeader);
+    ASSERT_EQ(editor->pnReportHeader->height(), 5);
+    Labels = { "Title", "Date" };
+    editor->AddItem(T::Label);
+    const QList<TControlField*> first = editor->Items(S::Header);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(editor->pnReportHeader->height(), first[0]->height());
+    editor->AddItem(T::Label);
+    QToolButton* column = editor->FieldButtons().value(1);
+    ASSERT_TRUE(column);
+    QTest::mouseClick(column, Qt::LeftButton);
+    const QList<TControlField*> items = editor->Items(S::Header);
+    ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(editor->pnReportHeader->rect().contains(items[i]->geometry())) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry())) << i << " over " << j;
+    }
+    EXPECT_FALSE(items.last()->visibleRegion().isEmpty());
+    EXPECT_EQ(editor->spSectionHeight->value(), editor->pnReportHeader->height());
+    editor->SaveReport();
+    EXPECT_EQ(design.Scalar("SELECT AHEIGHT_HEAD FROM T_REPORT").toInt(), editor->pnReportHeader->height());
 }
 
 TEST_F(ReportEditTest, EachNewItemIsPlacedClearOfTheLastOne)

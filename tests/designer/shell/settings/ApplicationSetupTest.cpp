@@ -57,7 +57,7 @@ protected:
     TfrmApplicationSetup& Open()
     {
         fWindow = std::make_unique<TfrmApplicationSetup>(
-            fDesign, fSkins, TSetupOptions { fDir.Path("program"), {} });
+            fDesign, fSkins, TSetupOptions { fDir.Path("program"), {}, {} });
         fWindow->show();
         return *fWindow;
     }
