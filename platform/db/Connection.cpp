@@ -115,7 +115,7 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
     try {
         translation = Translate(sql, columns);
     } catch (const EDatabaseError& e) {
-        throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
+        throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql, e.Arguments());
     }
     if (Cache.size() >= CacheLimit)
         Cache.clear();

@@ -2,6 +2,7 @@
 
 #include "DbMessages.h"
 #include "JetFormat.h"
+#include "JetLike.h"
 #include "JetOperators.h"
 #include "JetResults.h"
 #include "JetValues.h"
@@ -18,11 +19,9 @@
 
 namespace zdb::JetFunctions {
 
-namespace {
+// ---- the collation ------------------------------------------------------------------------
 
-// ---- text helpers -------------------------------------------------------------------------
-
-QChar BaseLetter(QChar c)
+QChar CollationLetter(QChar c)
 {
     if (c.unicode() >= 0x80 && c.decompositionTag() == QChar::Canonical) {
         const QString d = c.decomposition();
@@ -32,11 +31,13 @@ QChar BaseLetter(QChar c)
     return c.toCaseFolded();
 }
 
+namespace {
+
 int CompareSlow(const QString& a, const QString& b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar x = BaseLetter(a[i]), y = BaseLetter(b[i]);
+        const QChar x = CollationLetter(a[i]), y = CollationLetter(b[i]);
         if (x != y)
             return x.unicode() < y.unicode() ? -1 : 1;
     }
@@ -139,69 +140,6 @@ double Val(const QString& text)
     while (!digits.isEmpty() && !digits.back().isDigit())
         digits.chop(1);
     return digits.isEmpty() ? 0 : digits.toDouble();
-}
-
-// ---- LIKE ---------------------------------------------------------------------------------
-
-bool LikeMatch(const QString& p, qsizetype pi, const QString& s, qsizetype si, QChar escape)
-{
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si] != p[pi + 1])
-                return false;
-            pi += 2, ++si;
-        } else if (c == u'%') {
-            while (pi < p.size() && p[pi] == u'%')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = si; k <= s.size(); ++k)
-                if (LikeMatch(p, pi, s, k, escape))
-                    return true;
-            return false;
-        } else if (c == u'_') {
-            if (si >= s.size())
-                return false;
-            ++pi, ++si;
-        } else if (c == u'[' && p.indexOf(u']', pi + 1) > pi + 1) {
-            if (si >= s.size())
-                return false;
-            const qsizetype close = p.indexOf(u']', pi + 1);
-            qsizetype k = pi + 1;
-            const bool negate = p[k] == u'!' || p[k] == u'^';
-            if (negate)
-                ++k;
-            bool found = false;
-            for (; k < close; ++k) {
-                if (k + 2 < close && p[k + 1] == u'-') {
-                    found = found || (s[si] >= p[k] && s[si] <= p[k + 2]);
-                    k += 2;
-                } else {
-                    found = found || s[si] == p[k];
-                }
-            }
-            if (found == negate)
-                return false;
-            pi = close + 1, ++si;
-        } else {
-            if (si >= s.size() || s[si] != c)
-                return false;
-            ++pi, ++si;
-        }
-    }
-    return si == s.size();
-}
-
-void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    const QString pattern = Text(argv[0]).toCaseFolded();
-    const QString value = Text(argv[1]).toCaseFolded();
-    const QString escapeText = argc > 2 ? Text(argv[2]).toCaseFolded() : QString();
-    const QChar escape = escapeText.isEmpty() ? QChar() : escapeText[0];
-    sqlite3_result_int(ctx, LikeMatch(pattern, 0, value, 0, escape) ? 1 : 0);
 }
 
 // ---- the Jet functions --------------------------------------------------------------------
@@ -624,8 +562,7 @@ void Register(sqlite3* db)
 {
     sqlite3_create_collation(db, CollationName(), SQLITE_UTF8, nullptr, CollateJet);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
+    JetLike::Register(db);
     sqlite3_create_function(db, "zdb_convert", 3, flags, nullptr, Convert, nullptr, nullptr);
     JetOperators::Register(db);
     for (const TFunctionDef& f : Functions) {

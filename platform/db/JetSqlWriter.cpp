@@ -7,6 +7,7 @@
 #include "JetValues.h"
 
 #include <QSet>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zdb {
@@ -64,6 +65,121 @@ TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOption
     , fParams(params)
     , fOptions(std::move(options))
 {
+    if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
+        QStringList names = fParams;
+        for (const TToken& t : fTokens)
+            if (t.Kind == TTokenKind::Param)
+                ParamNumber(names, t.Text);
+        fParamCount = int(names.size());
+    }
+}
+
+// ---- the buffer ---------------------------------------------------------------------------
+
+TExpr TSqlWriter::Begin(const QString& lead)
+{
+    TExpr e;
+    e.From = Here();
+    Emit(lead);
+    e.At = Here();
+    return e;
+}
+
+void TSqlWriter::EmitToken(const TToken& t)
+{
+    fOut += Token(t);
+}
+
+void TSqlWriter::Open(qsizetype at, const QString& text)
+{
+    if (at == Here())
+        Emit(text);
+    else
+        fEdits.push_back({at, 0, text, false, int(fEdits.size())});
+}
+
+void TSqlWriter::Close(TExpr& e, const QString& text)
+{
+    if (e.To == Here()) {
+        Emit(text);
+        e.To = Here();
+    } else {
+        fEdits.push_back({e.To, 0, text, true, int(fEdits.size())});
+    }
+}
+
+void TSqlWriter::Drop(qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    if (to == Here())
+        fOut.truncate(from);
+    else
+        fEdits.push_back({from, to - from, QString(), true, int(fEdits.size())});
+}
+
+void TSqlWriter::Bracket(TExpr& e)
+{
+    Open(e.At, QStringLiteral("("));
+    Close(e, QStringLiteral(")"));
+    e.Level = 0;
+}
+
+void TSqlWriter::Wrap(TExpr& e, const char* jetFunction)
+{
+    Open(e.At, JetFunctions::WrittenSqlName(jetFunction) + u'(');
+    Close(e, QStringLiteral(")"));
+    e.Level = 0;
+}
+
+void TSqlWriter::OpenCall(qsizetype at, const char* function)
+{
+    Open(at, QLatin1String(function) + u'(');
+}
+
+void TSqlWriter::InsertComma(qsizetype at)
+{
+    fEdits.push_back({at, 0, QStringLiteral(","), true, int(fEdits.size())});
+}
+
+QString TSqlWriter::Render(qsizetype from, qsizetype to) const
+{
+    std::vector<const TEdit*> edits;
+    for (const TEdit& e : fEdits) {
+        const bool inside = e.Cut ? e.At >= from && e.At < to
+                                  : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
+        if (inside)
+            edits.push_back(&e);
+    }
+    std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
+        if (a->At != b->At)
+            return a->At < b->At;
+        if (a->Closing != b->Closing)
+            return a->Closing;
+        return a->Closing ? a->Order < b->Order : a->Order > b->Order;
+    });
+    QString out;
+    out.reserve(to - from + 16 * qsizetype(edits.size()));
+    qsizetype pos = from;
+    for (const TEdit* e : edits) {
+        if (e->At > pos) {
+            out += QStringView(fOut).mid(pos, e->At - pos);
+            pos = e->At;
+        }
+        out += e->Text;
+        pos = std::max(pos, e->At + e->Cut);
+    }
+    if (to > pos)
+        out += QStringView(fOut).mid(pos, to - pos);
+    return out;
+}
+
+QString TSqlWriter::Cut(qsizetype from)
+{
+    const QString text = Render(from, Here());
+    std::erase_if(fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
+    fOut.truncate(from);
+    return text;
 }
 
 // ---- tokens -------------------------------------------------------------------------------
@@ -92,19 +208,37 @@ void TSqlWriter::Fail(const QString& detail) const
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail));
 }
 
-QString TSqlWriter::Expect(const char* symbol)
+void TSqlWriter::FailAtEnd() const
+{
+    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QString());
+}
+
+void TSqlWriter::Expect(const char* symbol)
+{
+    Skip(symbol);
+    EmitToken(fTokens[fPos - 1]);
+}
+
+void TSqlWriter::Skip(const char* symbol)
 {
     if (!PeekSymbol(symbol))
         Fail(QString::fromLatin1(symbol));
-    return Token(Take());
+    Take();
 }
 
-QString TSqlWriter::ExpectWord(const char* word)
+void TSqlWriter::ExpectWord(const char* word)
+{
+    SkipWord(word);
+    const TToken& t = fTokens[fPos - 1];
+    Emit(t.Lead);
+    Emit(t.Text);
+}
+
+void TSqlWriter::SkipWord(const char* word)
 {
     if (!PeekWord(word))
         Fail(QString::fromLatin1(word));
-    const TToken& t = Take();
-    return t.Lead + t.Text;
+    Take();
 }
 
 QString TSqlWriter::Source(qsizetype from, qsizetype to) const
@@ -115,30 +249,30 @@ QString TSqlWriter::Source(qsizetype from, qsizetype to) const
     return fOptions.Source.mid(start, fTokens[to - 1].End - start);
 }
 
-QString TSqlWriter::Collation() const
+QLatin1String TSqlWriter::Collation() const
 {
-    return fOptions.Collate ? QLatin1String(" COLLATE ") + QLatin1String(JetFunctions::CollationName()) : QString();
+    static const QByteArray collate = QByteArray(" COLLATE ") + JetFunctions::CollationName();
+    return fOptions.Collate ? QLatin1String(collate) : QLatin1String();
 }
 
 // ---- statements ---------------------------------------------------------------------------
 
 QString TSqlWriter::Statement()
 {
-    QString out;
     if (PeekWord("PRAGMA")) {
         while (Peek())
-            out += Token(Take());
-        return out;
+            EmitToken(Take());
+        return fOut;
     }
     const QList<TSource> target = Target();
     fScopes.append(&target);
     while (Peek()) {
-        out += Sequence();
+        Sequence();
         if (Peek())
-            out += Token(Take()); // a ')' that closes nothing: SQLite says so
+            EmitToken(Take()); // a ')' that closes nothing: SQLite says so
     }
     fScopes.removeLast();
-    return out;
+    return Render(0, Here());
 }
 
 QList<TSqlWriter::TSource> TSqlWriter::Target() const
@@ -171,22 +305,26 @@ std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const 
     return {};
 }
 
-QString TSqlWriter::Sequence(const QStringList& stops)
+const QStringList& TSqlWriter::NoStops()
 {
-    QString out;
+    static const QStringList none;
+    return none;
+}
+
+void TSqlWriter::Sequence(const QStringList& stops)
+{
     while (const TToken* t = Peek()) {
-        if (t->Is(")") || (t->Kind == TTokenKind::Word && stops.contains(t->Text.toUpper())))
+        if (t->Is(")") || (t->Kind == TTokenKind::Word && !stops.isEmpty() && stops.contains(t->Text, Qt::CaseInsensitive)))
             break;
         if (t->IsWord("SELECT"))
-            out += Select();
+            Select(QString(), true);
         else if (t->IsWord("INTO"))
-            out += Into();
+            Into();
         else if (StartsExpression(fPos))
-            out += Expression().Text();
+            Expression();
         else
-            out += Token(Take());
+            EmitToken(Take());
     }
-    return out;
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const
@@ -254,18 +392,17 @@ QString TSqlWriter::Token(const TToken& t)
     return t.Lead + text;
 }
 
-QString TSqlWriter::Into()
+void TSqlWriter::Into()
 {
-    QString out = Token(Take());
+    EmitToken(Take());
     if (Peek() && Peek()->IsName())
-        out += Reference().Text();
+        Reference();
     if (PeekSymbol("(") && !PeekWord("SELECT", 1)) {
-        out += Token(Take());
+        EmitToken(Take());
         while (Peek() && !PeekSymbol(")"))
-            out += Token(Take());
-        out += Expect(")");
+            EmitToken(Take());
+        Expect(")");
     }
-    return out;
 }
 
 } // namespace zdb
