@@ -343,18 +343,23 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
     like.Level = 0;
 }
 
-// x op ANY (sub-query), op SOME, op ALL: true, false or unknown as SQL counts them.
+// x op ANY (sub-query), op SOME, op ALL: true, false or unknown as SQL counts them, from the
+// tests of x with each value (one true or false decides, else one unknown). x and the sub-query
+// are each written once, where they stand.
 void TSqlWriter::Quantified(TExpr& left, const QString& op)
 {
     const bool all = Take().IsWord("ALL");
     Skip("(");
     if (!PeekWord("SELECT"))
         Fail(all ? QStringLiteral("ALL") : QStringLiteral("ANY"));
-    const QString x = Cut(left.At);
-    const qsizetype from = Here();
+    QuantifiedTest(left, op, all);
     Select(QuantifiedAlias(), false);
     Skip(")");
-    QuantifiedTest(left, x, op, from, all);
+    Emit(QLatin1String(")))"));
+    left.To = Here();
+    left.Kind = TExprKind::Number;
+    left.Level = 0;
+    left.Column = left.Collated = false;
 }
 
 const QString& TSqlWriter::QuantifiedAlias()
@@ -363,20 +368,14 @@ const QString& TSqlWriter::QuantifiedAlias()
     return alias;
 }
 
-void TSqlWriter::QuantifiedTest(TExpr& left, const QString& x, const QString& op, qsizetype from, bool all)
+void TSqlWriter::QuantifiedTest(TExpr& left, const QString& op, bool all)
 {
-    const QString value = QuoteName(QuantifiedAlias());
-    const QString rows = QLatin1String(" FROM (") + Cut(from) + QLatin1String(") WHERE ");
-    const QString test = u'(' + x + QLatin1String(") ") + op + u' ' + value;
-    const QString unknown = QLatin1String("EXISTS (SELECT 1") + rows + u'(' + test + QLatin1String(") IS NULL)");
-    Emit(all ? QLatin1String("CASE WHEN EXISTS (SELECT 1") + rows + QLatin1String("NOT (") + test
-                   + QLatin1String(")) THEN 0 WHEN ") + unknown + QLatin1String(" THEN NULL ELSE 1 END")
-             : QLatin1String("CASE WHEN EXISTS (SELECT 1") + rows + test + QLatin1String(") THEN 1 WHEN ") + unknown
-                   + QLatin1String(" THEN NULL ELSE 0 END"));
-    left.To = Here();
-    left.Kind = TExprKind::Number;
-    left.Level = 0;
-    left.Column = left.Collated = false;
+    const QString test = QuoteName(QStringLiteral("zdb$test"));
+    Open(left.At, QStringLiteral("(SELECT CASE WHEN %1(%2) = %3 THEN %3 WHEN count(*) > count(%2) THEN NULL ELSE %4 END "
+                                 "FROM (SELECT (")
+                      .arg(all ? QLatin1String("min") : QLatin1String("max"), test, all ? QLatin1String("0") : QLatin1String("1"),
+                           all ? QLatin1String("1") : QLatin1String("0")));
+    Emit(QLatin1String(") ") + op + u' ' + QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test + QLatin1String(" FROM ("));
 }
 
 // The recursion passes here at every level of brackets: what needs room on the stack is done

@@ -158,7 +158,7 @@ private:
     void Operand(TExpr& e, int level, bool left); // bracketed unless it binds on its own
     [[gnu::noinline]] void LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, qsizetype escape);
     void Quantified(TExpr& left, const QString& op);
-    [[gnu::noinline]] void QuantifiedTest(TExpr& left, const QString& x, const QString& op, qsizetype from, bool all);
+    [[gnu::noinline]] void QuantifiedTest(TExpr& left, const QString& op, bool all);
     static const QString& QuantifiedAlias();
     TExpr Plain(); // one token as Token writes it
     TExpr Group();
