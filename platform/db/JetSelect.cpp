@@ -82,6 +82,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
 {
     fScopes.append(&c.Sources);
     CoreHead(c);
+    EarlySources(c);
     fRefs = &c.Refs;
     fAggregate = &c.Aggregate;
     for (;;) {
@@ -92,6 +93,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     }
     fRefs = nullptr;
     fAggregate = nullptr;
+    c.Sources.clear(); // FROM names them again as it is written
     c.ItemsTo = c.BodyFrom = Here();
     for (;;) {
         const bool from = PeekWord("FROM"), group = PeekWord("GROUP") && PeekWord("BY", 1);
@@ -110,6 +112,66 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
         DistinctRowGroups(c);
     c.BodyTo = Here();
     fScopes.removeLast();
+}
+
+// The tables of the FROM ahead, read before the result columns are written, so that those know
+// their columns' types too: a table, its alias; a sub-query with its alias; tables joined in
+// brackets.
+void TSqlWriter::EarlySources(TCore& c)
+{
+    const qsizetype n = fTokens.size();
+    const auto clause = [&](qsizetype i) {
+        return fTokens[i].Kind == TTokenKind::Word && ClauseWords().contains(fTokens[i].Text, Qt::CaseInsensitive);
+    };
+    qsizetype i = fPos;
+    while (i < n && !fTokens[i].IsWord("FROM")) {
+        if (fTokens[i].Is(")") || (clause(i) && !fTokens[i].IsWord("FROM")))
+            return;
+        i = fTokens[i].Is("(") ? fClose[size_t(i)] + 1 : i + 1;
+        if (i <= 0)
+            return;
+    }
+    int level = 0;
+    bool table = true;
+    for (++i; i < n && !clause(i);) {
+        const TToken& t = fTokens[i];
+        if (t.Is(")")) {
+            if (level-- == 0)
+                return;
+            ++i;
+        } else if (table && t.Is("(") && i + 1 < n && fTokens[i + 1].IsWord("SELECT")) {
+            if (fClose[size_t(i)] < 0)
+                return;
+            i = fClose[size_t(i)] + 1;
+            TSource sub;
+            if (i < n && fTokens[i].IsWord("AS"))
+                ++i;
+            if (i < n && fTokens[i].IsName())
+                sub.Alias = fTokens[i++].Text;
+            c.Sources.append(sub);
+            table = false;
+        } else if (t.Is("(")) {
+            ++level;
+            ++i;
+        } else if (table && t.IsName()) {
+            TSource source{t.Text, t.Text};
+            ++i;
+            if (i < n && fTokens[i].IsWord("AS"))
+                ++i;
+            if (i < n && (fTokens[i].Kind == TTokenKind::Name
+                          || (fTokens[i].Kind == TTokenKind::Word && !StaysKeyword(fTokens[i].Text) && !clause(i))))
+                source.Alias = fTokens[i++].Text;
+            c.Sources.append(source);
+            table = false;
+        } else if (t.IsWord("ON")) { // its condition, up to what follows the join
+            for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",") && !fTokens[i].IsWord("JOIN")
+                      && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT") && !fTokens[i].IsWord("RIGHT");)
+                i = fTokens[i].Is("(") && fClose[size_t(i)] > 0 ? fClose[size_t(i)] + 1 : i + 1;
+        } else {
+            table = t.Is(",") || t.IsWord("JOIN");
+            ++i;
+        }
+    }
 }
 
 // SELECT [DISTINCT|DISTINCTROW] [TOP n [PERCENT]]

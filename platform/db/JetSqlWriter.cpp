@@ -64,7 +64,17 @@ TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOption
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
+    , fClose(size_t(tokens.size()), -1)
 {
+    std::vector<int> open;
+    for (qsizetype i = 0; i < fTokens.size(); ++i) {
+        if (fTokens[i].Is("(")) {
+            open.push_back(int(i));
+        } else if (fTokens[i].Is(")") && !open.empty()) {
+            fClose[size_t(open.back())] = int(i);
+            open.pop_back();
+        }
+    }
     if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
         QStringList names = fParams;
         for (const TToken& t : fTokens)

@@ -125,6 +125,7 @@ private:
     void Select(const QString& firstAlias, bool named);
     void Core(TCore& core, const QString& firstAlias, bool named);
     [[gnu::noinline]] void CoreHead(TCore& core);
+    [[gnu::noinline]] void EarlySources(TCore& core);
     void SelectItem(TCore& core, const QString& forcedAlias, bool named);
     [[gnu::noinline]] void ItemAlias(TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
     [[gnu::noinline]] void NoItem(TCore& core);
@@ -178,6 +179,7 @@ private:
     TOptions fOptions;
     QString fOut;
     std::vector<TEdit> fEdits;
+    std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
     int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
