@@ -105,12 +105,19 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
         return *it;
     std::shared_ptr<const TTranslation> translation;
+    if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
+        Columns.clear();
     const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+        const QString key = table + u'.' + column;
+        if (const auto it = Columns.constFind(key); it != Columns.constEnd())
+            return *it;
         const char *type = nullptr, *collation = nullptr;
+        std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
         if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
-                                          &type, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return {}; // no such table or column: SQLite names it when the statement is prepared
-        return TColumnMeta{QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "")};
+                                          &type, &collation, nullptr, nullptr, nullptr) == SQLITE_OK)
+            meta = TColumnMeta{QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "")};
+        Columns.insert(key, meta);
+        return meta;
     };
     try {
         translation = Translate(sql, columns);

@@ -8,31 +8,50 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace zdb {
 
 namespace {
 
-// Words that stay keywords. Any other word that SQLite reads as a keyword is a name in Jet
-// SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-const QSet<QString>& JetKeywords()
+// Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
+// in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
+const char* const JetKeywords[] = {
+    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
+    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
+    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
+    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
+    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
+    "WHERE",
+};
+
+// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
+bool Capitals(const QString& word, char (&out)[24])
 {
-    static const QSet<QString> words = {
-        "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CHECK", "COLUMN",
-        "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END",
-        "ESCAPE", "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT",
-        "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRIMARY",
-        "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES",
-        "WHEN", "WHERE", "CAST", "PRAGMA",
-    };
-    return words;
+    if (word.size() >= qsizetype(sizeof out))
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return false;
+        out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    out[word.size()] = 0;
+    return true;
+}
+
+bool IsListedKeyword(const char* capitals)
+{
+    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
+                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
 bool IsSqliteKeyword(const QString& word)
 {
-    const QByteArray utf8 = word.toUtf8();
-    return sqlite3_keyword_check(utf8.constData(), int(utf8.size())) != 0;
+    char capitals[24];
+    return Capitals(word, capitals) && sqlite3_keyword_check(capitals, int(word.size())) != 0;
 }
 
 int ParamNumber(QStringList& params, const QString& name)
@@ -48,12 +67,17 @@ int ParamNumber(QStringList& params, const QString& name)
 
 bool IsJetKeyword(const QString& word)
 {
-    const QString upper = word.toUpper();
-    return JetKeywords().contains(upper) || upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE")
-        || upper == QLatin1String("MOD") || upper == QLatin1String("DISTINCTROW");
+    char c[24];
+    return Capitals(word, c)
+        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE") || !std::strcmp(c, "MOD")
+            || !std::strcmp(c, "DISTINCTROW"));
 }
 
-bool StaysKeyword(const QString& word) { return JetKeywords().contains(word.toUpper()); }
+bool StaysKeyword(const QString& word)
+{
+    char capitals[24];
+    return Capitals(word, capitals) && IsListedKeyword(capitals);
+}
 
 QString SqliteName(const QString& word)
 {
@@ -93,11 +117,6 @@ TExpr TSqlWriter::Begin(const QString& lead)
     Emit(lead);
     e.At = Here();
     return e;
-}
-
-void TSqlWriter::EmitToken(const TToken& t)
-{
-    fOut += Token(t);
 }
 
 void TSqlWriter::Open(qsizetype at, const QString& text)
@@ -354,52 +373,47 @@ bool TSqlWriter::StartsExpression(qsizetype at) const
     }
 }
 
-QString TSqlWriter::Token(const TToken& t)
+void TSqlWriter::EmitToken(const TToken& t)
 {
+    QString& out = fOut;
     const qsizetype at = &t - fTokens.constData();
-    const TToken* previous = at > 0 ? &fTokens[at - 1] : nullptr;
-    QString text;
-    switch (t.Kind) {
-    case TTokenKind::Word: {
-        const QString upper = t.Text.toUpper();
-        if (previous && previous->Is("."))
-            text = QuoteName(t.Text);
-        else if (upper == QLatin1String("TRUE"))
-            text = QStringLiteral("-1");
-        else if (upper == QLatin1String("FALSE"))
-            text = QStringLiteral("0");
-        else if (upper == QLatin1String("MOD"))
-            text = QStringLiteral("%");
-        else if (upper == QLatin1String("DISTINCTROW"))
-            text = QStringLiteral("DISTINCT");
-        else
-            text = SqliteName(t.Text);
-        break;
+    if (t.Is(";")) {
+        if (at + 1 < fTokens.size())
+            Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
+        return;
     }
-    case TTokenKind::Name: text = QuoteName(t.Text); break;
-    case TTokenKind::String: text = QuoteString(t.Text); break;
-    case TTokenKind::Number: text = t.Text; break;
+    out += t.Lead;
+    switch (t.Kind) {
+    case TTokenKind::Word:
+        if (at > 0 && fTokens[at - 1].Is("."))
+            out += QuoteName(t.Text);
+        else if (t.IsWord("TRUE"))
+            out += QLatin1String("-1");
+        else if (t.IsWord("FALSE"))
+            out += u'0';
+        else if (t.IsWord("MOD"))
+            out += u'%';
+        else if (t.IsWord("DISTINCTROW"))
+            out += QLatin1String("DISTINCT");
+        else
+            out += SqliteName(t.Text);
+        break;
+    case TTokenKind::Name: out += QuoteName(t.Text); break;
+    case TTokenKind::String: out += QuoteString(t.Text); break;
+    case TTokenKind::Number: out += t.Text; break;
     case TTokenKind::Date: {
         const QDateTime d = JetValues::ParseDateLiteral(t.Text);
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text));
-        text = QuoteString(JetValues::DateText(d));
+        out += QuoteString(JetValues::DateText(d));
         break;
     }
-    case TTokenKind::Param: text = u'?' + QString::number(ParamNumber(fParams, t.Text)); break;
-    case TTokenKind::Symbol:
-        if (t.Is("&")) {
-            text = QStringLiteral("||");
-        } else if (t.Is(";")) {
-            if (at + 1 < fTokens.size())
-                Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
-            return QString();
-        } else {
-            text = t.Text;
-        }
+    case TTokenKind::Param:
+        out += u'?';
+        out += QString::number(ParamNumber(fParams, t.Text));
         break;
+    case TTokenKind::Symbol: out += t.Is("&") ? QStringLiteral("||") : t.Text; break;
     }
-    return t.Lead + text;
 }
 
 void TSqlWriter::Into()

@@ -83,7 +83,7 @@ private:
     void Emit(const QString& text) { fOut += text; }
     void Emit(QLatin1String text) { fOut += text; }
     void Emit(QChar c) { fOut += c; }
-    [[gnu::noinline]] void EmitToken(const TToken& t);
+    [[gnu::noinline]] void EmitToken(const TToken& t); // one token as SQLite reads it
     TExpr Begin(const QString& lead); // an expression whose SQL comes next
     void Open(qsizetype at, const QString& text);    // before what begins at `at`
     void Close(TExpr& e, const QString& text);       // after e
@@ -111,7 +111,6 @@ private:
     // ---- statements (JetSqlWriter.cpp)
     void Sequence(const QStringList& stops = NoStops()); // up to the end, ')' or a stop word
     static const QStringList& NoStops();
-    QString Token(const TToken& t);               // one token written alone
     void Into();                                  // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
@@ -161,7 +160,7 @@ private:
     void Quantified(TExpr& left, const QString& op);
     [[gnu::noinline]] void QuantifiedTest(TExpr& left, const QString& op, bool all);
     static const QString& QuantifiedAlias();
-    TExpr Plain(); // one token as Token writes it
+    TExpr Plain(); // one token as EmitToken writes it
     TExpr Group();
     TExpr Reference();
     TExpr Call();

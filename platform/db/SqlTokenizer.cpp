@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "DbMessages.h"
 
+#include <array>
+
 namespace zdb {
 
 namespace {
@@ -49,7 +51,8 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
             ++i;
         if (i >= n)
             break;
-        TToken t{TTokenKind::Symbol, QString(), sql.mid(leadStart, i - leadStart)};
+        static const QString blank(QStringLiteral(" "));
+        TToken t{TTokenKind::Symbol, QString(), i - leadStart == 1 && sql[leadStart] == u' ' ? blank : sql.mid(leadStart, i - leadStart)};
         t.Start = i;
         const QChar c = sql[i];
         if (IsWordStart(c)) {
@@ -102,7 +105,13 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
             t.Text = sql.mid(start, i - start);
         } else {
             static const char* const pairs[] = {"<>", "<=", ">=", "!=", "==", "||"};
-            t.Text = c;
+            static const auto symbols = [] { // one text of each ASCII symbol, shared
+                std::array<QString, 128> s;
+                for (char16_t a = 0; a < 128; ++a)
+                    s[a] = QString(QChar(a));
+                return s;
+            }();
+            t.Text = c.unicode() < 128 ? symbols[c.unicode()] : QString(c);
             for (const char* p : pairs)
                 if (i + 1 < n && c == QLatin1Char(p[0]) && sql[i + 1] == QLatin1Char(p[1]))
                     t.Text = QString::fromLatin1(p);
