@@ -108,7 +108,7 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
     if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
         Columns.clear();
     const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
-        const QString key = table + u'.' + column;
+        const std::pair<QString, QString> key(table, column);
         if (const auto it = Columns.constFind(key); it != Columns.constEnd())
             return *it;
         const char *type = nullptr, *collation = nullptr;

@@ -498,10 +498,12 @@ TExprKind ColumnKind(const TColumnMeta& column)
 {
     if (column.Collation == QLatin1String(JetFunctions::CollationName()))
         return TExprKind::Text;
-    static const QSet<QString> numbers = {"INTEGER", "SMALLINT", "TINYINT", "BIT", "CURRENCY", "DOUBLE", "REAL", "NUMERIC"};
-    if (numbers.contains(column.Type))
-        return TExprKind::Number;
-    return ValueKindOf(column.Type.toLatin1().constData()) == TValueKind::Date ? TExprKind::Date : TExprKind::Any;
+    if (column.Type == QLatin1String("DATETIME"))
+        return TExprKind::Date;
+    for (const char* number : {"INTEGER", "SMALLINT", "TINYINT", "BIT", "CURRENCY", "DOUBLE", "REAL", "NUMERIC"})
+        if (column.Type == QLatin1String(number))
+            return TExprKind::Number;
+    return TExprKind::Any;
 }
 
 } // namespace

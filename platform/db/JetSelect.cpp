@@ -254,8 +254,10 @@ void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, const Q
     if (forced) {
         item.Alias = forcedAlias;
         Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
-    } else if (named && item.Alias.isEmpty() && !column && !Source(start, end).isEmpty()) {
-        Emit(QLatin1String(" AS ") + QuoteName(Source(start, end)));
+    } else if (const QString source = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
+               !source.isEmpty()) {
+        Emit(QLatin1String(" AS "));
+        Emit(QuoteName(source));
     }
     core.Items.append(item);
 }
