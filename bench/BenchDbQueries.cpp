@@ -24,9 +24,9 @@ void Check(int rc, sqlite3* db)
 sqlite3* OpenRaw(const QString& file)
 {
     sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                          nullptr),
-          db);
+    Check(sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
+        db);
     return db;
 }
 
@@ -45,6 +45,14 @@ qint64 RawRows(sqlite3* db, const QByteArray& sql, const QByteArray& param = {})
     Check(rc, db);
     sqlite3_finalize(s);
     return sum;
+}
+
+// A new database file of the engine, open.
+void OpenNew(zdb::TConnection& engine, const QString& file)
+{
+    zdb::TConnection::CreateDatabase(file);
+    engine.SetDataSource(file);
+    engine.Open();
 }
 
 qint64 EngineRows(zdb::TConnection& db, const QString& sql, const QVariantMap& params = {})
@@ -73,14 +81,13 @@ double LikePrefix(const TBenchOptions& options)
 {
     const int rows = options.Size(1000000, 20000), queries = options.Size(200, 20);
     QTemporaryDir dir;
-    const QString engineFile = dir.filePath("like.rivo");
-    zdb::TConnection::CreateDatabase(engineFile);
     zdb::TConnection engine;
-    engine.SetDataSource(engineFile);
-    engine.Open();
+    OpenNew(engine, dir.filePath("like.rivo"));
     engine.Execute("CREATE TABLE T (ID COUNTER, NAME VARCHAR(50), PRIMARY KEY (ID))");
     sqlite3* raw = OpenRaw(dir.filePath("like.sqlite"));
-    Check(sqlite3_exec(raw, "CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT COLLATE NOCASE)", nullptr, nullptr, nullptr), raw);
+    Check(sqlite3_exec(raw, "CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT COLLATE NOCASE)", nullptr,
+              nullptr, nullptr),
+        raw);
     QRandomGenerator random(7);
     engine.BeginTrans();
     Check(sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr), raw);
@@ -110,7 +117,8 @@ double LikePrefix(const TBenchOptions& options)
         engineSum = 0;
         for (const QString& prefix : prefixes) {
             engineSum += EngineRows(engine, "SELECT ID, NAME FROM T WHERE NAME LIKE '" + prefix + "%'");
-            engineSum += EngineRows(engine, "SELECT ID, NAME FROM T WHERE NAME LIKE :p", {{"p", prefix + '%'}});
+            engineSum
+                += EngineRows(engine, "SELECT ID, NAME FROM T WHERE NAME LIKE :p", { { "p", prefix + '%' } });
         }
     });
     const double rawSeconds = Best([&] {
@@ -125,8 +133,10 @@ double LikePrefix(const TBenchOptions& options)
         std::fprintf(stderr, "the two LIKE queries disagree\n");
         std::exit(1);
     }
-    std::printf("engine like_prefix %d rows, %d queries: %.4f s\n", rows, int(2 * prefixes.size()), engineSeconds);
-    std::printf("sqlite like_prefix %d rows, %d queries: %.4f s\n", rows, int(2 * prefixes.size()), rawSeconds);
+    std::printf(
+        "engine like_prefix %d rows, %d queries: %.4f s\n", rows, int(2 * prefixes.size()), engineSeconds);
+    std::printf(
+        "sqlite like_prefix %d rows, %d queries: %.4f s\n", rows, int(2 * prefixes.size()), rawSeconds);
     return engineSeconds / rawSeconds;
 }
 
@@ -134,7 +144,8 @@ double LikePrefix(const TBenchOptions& options)
 double TranslateDepth()
 {
     const auto nested = [](int depth) {
-        return "SELECT " + QString("(SELECT N + ").repeated(depth) + '1' + QString(" FROM T)").repeated(depth);
+        return "SELECT " + QString("(SELECT N + ").repeated(depth) + '1'
+            + QString(" FROM T)").repeated(depth);
     };
     const QString deep = nested(1000), shallow = nested(100);
     const double deepSeconds = Best([&] {
@@ -158,20 +169,24 @@ QString MixedSelect(QRandomGenerator& random)
     const auto column = [&] { return QString(QChar(u'a' + random.bounded(5))); };
     switch (random.bounded(6)) {
     case 0:
-        return "SELECT a + b * 2 - " + n() + ", c - d, e + " + n() + " FROM t1 WHERE " + column() + " > " + n() + " ORDER BY 1, 2, 3";
+        return "SELECT a + b * 2 - " + n() + ", c - d, e + " + n() + " FROM t1 WHERE " + column() + " > "
+            + n() + " ORDER BY 1, 2, 3";
     case 1:
-        return "SELECT CASE WHEN c > " + n() + " THEN a * 2 WHEN d < " + n() + " THEN b + 1 ELSE e - c END, a + b FROM t1 ORDER BY 1, 2";
+        return "SELECT CASE WHEN c > " + n() + " THEN a * 2 WHEN d < " + n()
+            + " THEN b + 1 ELSE e - c END, a + b FROM t1 ORDER BY 1, 2";
     case 2:
-        return "SELECT a, b - " + n() + " FROM t1 WHERE " + column() + " IN (" + n() + ", " + n() + ", " + n() + ") OR e BETWEEN "
-             + n() + " AND " + n() + " ORDER BY 1, 2";
+        return "SELECT a, b - " + n() + " FROM t1 WHERE " + column() + " IN (" + n() + ", " + n() + ", " + n()
+            + ") OR e BETWEEN " + n() + " AND " + n() + " ORDER BY 1, 2";
     case 3:
-        return "SELECT count(*), sum(" + column() + " + " + n() + "), max(b - c) FROM t1 WHERE d BETWEEN " + n() + " AND " + n();
+        return "SELECT count(*), sum(" + column() + " + " + n() + "), max(b - c) FROM t1 WHERE d BETWEEN "
+            + n() + " AND " + n();
     case 4:
-        return "SELECT a + " + n() + ", (SELECT count(*) FROM t1 AS x WHERE x.b < t1.b) FROM t1 WHERE c > (SELECT avg(c) FROM t1) - "
-             + n() + " ORDER BY 1, 2";
+        return "SELECT a + " + n()
+            + ", (SELECT count(*) FROM t1 AS x WHERE x.b < t1.b) FROM t1 WHERE c > (SELECT avg(c) FROM t1) - "
+            + n() + " ORDER BY 1, 2";
     default:
-        return "SELECT " + column() + " * " + n() + " + " + column() + ", abs(b - " + n() + ") FROM t1 WHERE a + b > " + n()
-             + " AND c - d < " + n() + " ORDER BY 1, 2";
+        return "SELECT " + column() + " * " + n() + " + " + column() + ", abs(b - " + n()
+            + ") FROM t1 WHERE a + b > " + n() + " AND c - d < " + n() + " ORDER BY 1, 2";
     }
 }
 
@@ -179,11 +194,8 @@ double QueryMix(const TBenchOptions& options)
 {
     const int count = options.Size(3000, 300);
     QTemporaryDir dir;
-    const QString engineFile = dir.filePath("mix.rivo");
-    zdb::TConnection::CreateDatabase(engineFile);
     zdb::TConnection engine;
-    engine.SetDataSource(engineFile);
-    engine.Open();
+    OpenNew(engine, dir.filePath("mix.rivo"));
     sqlite3* raw = OpenRaw(dir.filePath("mix.sqlite"));
     const QString create = "CREATE TABLE t1 (a INTEGER, b INTEGER, c INTEGER, d INTEGER, e INTEGER)";
     engine.Execute(create);
@@ -208,14 +220,20 @@ double QueryMix(const TBenchOptions& options)
     double engineSeconds = 1e9, rawSeconds = 1e9;
     for (const QStringList& texts : runs) {
         qint64 engineSum = 0, rawSum = 0;
-        engineSeconds = std::min(engineSeconds, Best([&] {
-            for (const QString& sql : texts)
-                engineSum += EngineRows(engine, sql);
-        }, 1));
-        rawSeconds = std::min(rawSeconds, Best([&] {
-            for (const QString& sql : texts)
-                rawSum += RawRows(raw, sql.toUtf8());
-        }, 1));
+        engineSeconds = std::min(engineSeconds,
+            Best(
+                [&] {
+                    for (const QString& sql : texts)
+                        engineSum += EngineRows(engine, sql);
+                },
+                1));
+        rawSeconds = std::min(rawSeconds,
+            Best(
+                [&] {
+                    for (const QString& sql : texts)
+                        rawSum += RawRows(raw, sql.toUtf8());
+                },
+                1));
         if (engineSum != rawSum) {
             std::fprintf(stderr, "the two query mixes disagree\n");
             std::exit(1);
