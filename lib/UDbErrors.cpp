@@ -20,7 +20,9 @@ EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fi
     case zdb::TDbErrorKind::FileInUse: message = Language.SectionText("DbErrors", "msgFileInUse"); break;
     case zdb::TDbErrorKind::NotADatabase: message = Language.SectionText("DbErrors", "msgNotADatabase"); break;
     case zdb::TDbErrorKind::Damaged: message = Language.SectionText("DbErrors", "msgDamaged"); break;
-    case zdb::TDbErrorKind::TooDeep: message = Language.SectionText("DbErrors", "msgTooDeep"); break;
+    case zdb::TDbErrorKind::TooDeep:
+        message = Language.SectionText("DbErrors", "msgTooDeep");
+        break;
     case zdb::TDbErrorKind::Other: message = Language.SectionText("DbErrors", "msgRefused"); break;
     }
     // a program without its language texts still says something

@@ -113,9 +113,11 @@ std::shared_ptr<const TTranslation> TConnection::Impl::TranslationOf(const QStri
             return *it;
         const char *type = nullptr, *collation = nullptr;
         std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
-        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
-                                          &type, &collation, nullptr, nullptr, nullptr) == SQLITE_OK)
-            meta = TColumnMeta{QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "")};
+        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(),
+                column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            meta = TColumnMeta { QString::fromUtf8(type ? type : ""),
+                QString::fromUtf8(collation ? collation : "") };
         Columns.insert(key, meta);
         return meta;
     };

@@ -21,7 +21,8 @@ struct TConnection::Impl {
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<const TTranslation>> Cache; // cleared when the schema may change
-    QHash<std::pair<QString, QString>, std::optional<TColumnMeta>> Columns; // by table and column, read with Cache
+    QHash<std::pair<QString, QString>, std::optional<TColumnMeta>>
+        Columns; // by table and column, read with Cache
     std::set<TStatement::Impl*> Statements; // finalized by Close
 
     sqlite3* Require() const; // the handle, or NotConnected

@@ -73,19 +73,30 @@ int TSqlWriter::OperatorLevel() const
         return 0;
     const QChar a = t->Text[0], b = t->Text.size() > 1 ? t->Text[1] : QChar();
     switch (a.unicode()) {
-    case '=': return b.isNull() || b == u'=' ? CompareLevel : 0;
-    case '<': return b.isNull() || b == u'>' || b == u'=' ? CompareLevel : 0;
-    case '>': return b.isNull() || b == u'=' ? CompareLevel : 0;
-    case '!': return b == u'=' ? CompareLevel : 0;
-    case '&': return b.isNull() ? ConcatLevel : 0;
-    case '|': return b == u'|' ? ConcatLevel : 0;
+    case '=':
+        return b.isNull() || b == u'=' ? CompareLevel : 0;
+    case '<':
+        return b.isNull() || b == u'>' || b == u'=' ? CompareLevel : 0;
+    case '>':
+        return b.isNull() || b == u'=' ? CompareLevel : 0;
+    case '!':
+        return b == u'=' ? CompareLevel : 0;
+    case '&':
+        return b.isNull() ? ConcatLevel : 0;
+    case '|':
+        return b == u'|' ? ConcatLevel : 0;
     case '+':
-    case '-': return b.isNull() ? AddLevel : 0;
-    case '\\': return b.isNull() ? IntDivideLevel : 0;
+    case '-':
+        return b.isNull() ? AddLevel : 0;
+    case '\\':
+        return b.isNull() ? IntDivideLevel : 0;
     case '*':
-    case '/': return b.isNull() ? MultiplyLevel : 0;
-    case '^': return b.isNull() ? PowerLevel : 0;
-    default: return 0;
+    case '/':
+        return b.isNull() ? MultiplyLevel : 0;
+    case '^':
+        return b.isNull() ? PowerLevel : 0;
+    default:
+        return 0;
     }
 }
 
@@ -134,10 +145,10 @@ void TSqlWriter::Infix(TExpr& left, int level)
     bool collated = false;
     if (level == PowerLevel || level == ModLevel || level == IntDivideLevel || op.Is("/")) {
         // Jet divides as reals, and by zero not at all; powers chain from the left
-        const char* function = level == PowerLevel       ? JetOperators::Power()
-                             : level == ModLevel         ? JetOperators::Modulo()
-                             : level == IntDivideLevel   ? JetOperators::IntDivide()
-                                                         : JetOperators::Divide();
+        const char* function = level == PowerLevel ? JetOperators::Power()
+            : level == ModLevel                    ? JetOperators::Modulo()
+            : level == IntDivideLevel              ? JetOperators::IntDivide()
+                                                   : JetOperators::Divide();
         OpenCall(left.At, function);
         Emit(QChar(u','));
         Expression(level + 1); // Jet's operators bind their right operand more tightly
@@ -157,7 +168,8 @@ void TSqlWriter::Infix(TExpr& left, int level)
             kind = TExprKind::Any;
             if (minus && dateLeft && dateRight)
                 kind = TExprKind::Number;
-            else if ((dateLeft && right.Kind == TExprKind::Number) || (!minus && dateRight && left.Kind == TExprKind::Number))
+            else if ((dateLeft && right.Kind == TExprKind::Number)
+                || (!minus && dateRight && left.Kind == TExprKind::Number))
                 kind = TExprKind::Date;
             OpenCall(left.At, minus ? JetOperators::Subtract() : JetOperators::Add());
             Drop(opFrom, opTo);
@@ -327,7 +339,7 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
         int index = 0; // Token numbered it: the same name without regard to case
         while (fParams[index].compare(p.Text, Qt::CaseInsensitive) != 0)
             ++index;
-        fOptions.LikeRanges->append({index, escapeText, number});
+        fOptions.LikeRanges->append({ index, escapeText, number });
         low = u'?' + QString::number(number);
         high = u'?' + QString::number(number + 1);
     } else {
@@ -371,11 +383,15 @@ const QString& TSqlWriter::QuantifiedAlias()
 void TSqlWriter::QuantifiedTest(TExpr& left, const QString& op, bool all)
 {
     const QString test = QuoteName(QStringLiteral("zdb$test"));
-    Open(left.At, QStringLiteral("(SELECT CASE WHEN %1(%2) = %3 THEN %3 WHEN count(*) > count(%2) THEN NULL ELSE %4 END "
-                                 "FROM (SELECT (")
-                      .arg(all ? QLatin1String("min") : QLatin1String("max"), test, all ? QLatin1String("0") : QLatin1String("1"),
-                           all ? QLatin1String("1") : QLatin1String("0")));
-    Emit(QLatin1String(") ") + op + u' ' + QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test + QLatin1String(" FROM ("));
+    Open(left.At,
+        QStringLiteral(
+            "(SELECT CASE WHEN %1(%2) = %3 THEN %3 WHEN count(*) > count(%2) THEN NULL ELSE %4 END "
+            "FROM (SELECT (")
+            .arg(all ? QLatin1String("min") : QLatin1String("max"), test,
+                all ? QLatin1String("0") : QLatin1String("1"),
+                all ? QLatin1String("1") : QLatin1String("0")));
+    Emit(QLatin1String(") ") + op + u' ' + QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test
+        + QLatin1String(" FROM ("));
 }
 
 // The recursion passes here at every level of brackets: what needs room on the stack is done
@@ -388,7 +404,8 @@ TExpr TSqlWriter::Primary()
     switch (t->Kind) {
     case TTokenKind::Number:
     case TTokenKind::String:
-    case TTokenKind::Date: return Literal();
+    case TTokenKind::Date:
+        return Literal();
     case TTokenKind::Name: return Reference();
     case TTokenKind::Word: break;
     default:
@@ -493,18 +510,19 @@ TExpr TSqlWriter::Group()
 
 namespace {
 
-// What a column holds, as its declared type tells.
-TExprKind ColumnKind(const TColumnMeta& column)
-{
-    if (column.Collation == QLatin1String(JetFunctions::CollationName()))
-        return TExprKind::Text;
-    if (column.Type == QLatin1String("DATETIME"))
-        return TExprKind::Date;
-    for (const char* number : {"INTEGER", "SMALLINT", "TINYINT", "BIT", "CURRENCY", "DOUBLE", "REAL", "NUMERIC"})
-        if (column.Type == QLatin1String(number))
-            return TExprKind::Number;
-    return TExprKind::Any;
-}
+    // What a column holds, as its declared type tells.
+    TExprKind ColumnKind(const TColumnMeta& column)
+    {
+        if (column.Collation == QLatin1String(JetFunctions::CollationName()))
+            return TExprKind::Text;
+        if (column.Type == QLatin1String("DATETIME"))
+            return TExprKind::Date;
+        for (const char* number :
+            { "INTEGER", "SMALLINT", "TINYINT", "BIT", "CURRENCY", "DOUBLE", "REAL", "NUMERIC" })
+            if (column.Type == QLatin1String(number))
+                return TExprKind::Number;
+        return TExprKind::Any;
+    }
 
 } // namespace
 
@@ -530,7 +548,7 @@ TExpr TSqlWriter::Reference()
             r.Kind = ColumnKind(*column);
     }
     if (fRefs)
-        fRefs->append({qualifier ? *qualifier : QString(), *name});
+        fRefs->append({ qualifier ? *qualifier : QString(), *name });
     return r;
 }
 
@@ -647,10 +665,10 @@ TExpr TSqlWriter::Cast()
         r.To = Here();
         return r;
     }
-    const char* function = type.Text                                 ? "CSTR"
-                         : type.SqlType == QLatin1String("DATETIME") ? "CDATE"
-                         : type.SqlType == QLatin1String("BIT")      ? "CBOOL"
-                                                                     : numbers.value(type.SqlType, "CLNG");
+    const char* function = type.Text                ? "CSTR"
+        : type.SqlType == QLatin1String("DATETIME") ? "CDATE"
+        : type.SqlType == QLatin1String("BIT")      ? "CBOOL"
+                                                    : numbers.value(type.SqlType, "CLNG");
     Wrap(value, function);
     if (type.Text) {
         FunctionResult(r, TExprKind::Any);
@@ -719,7 +737,9 @@ TExpr TSqlWriter::Trim()
     const bool side = PeekWord("LEADING") || PeekWord("TRAILING") || PeekWord("BOTH");
     if (side) {
         const TToken& which = Take();
-        function = which.IsWord("LEADING") ? QStringLiteral("ltrim") : which.IsWord("TRAILING") ? QStringLiteral("rtrim") : function;
+        function = which.IsWord("LEADING") ? QStringLiteral("ltrim")
+            : which.IsWord("TRAILING")     ? QStringLiteral("rtrim")
+                                           : function;
     }
     Emit(function + u'(');
     if (side) {

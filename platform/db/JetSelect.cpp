@@ -9,9 +9,9 @@
 namespace zdb {
 
 struct TSqlWriter::TCore {
-    qsizetype Start = 0;                // SELECT [DISTINCT]
+    qsizetype Start = 0; // SELECT [DISTINCT]
     qsizetype ItemsFrom = 0, ItemsTo = 0; // the result columns as written, aliases included
-    qsizetype BodyFrom = 0, BodyTo = 0;   // FROM, WHERE, GROUP BY, HAVING, each with its keywords
+    qsizetype BodyFrom = 0, BodyTo = 0; // FROM, WHERE, GROUP BY, HAVING, each with its keywords
     QList<TItem> Items;
     QList<TSource> Sources;
     QList<TColumnRef> Refs; // the columns the result columns read
@@ -37,7 +37,7 @@ QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLat
 
 void TSqlWriter::StarRef(TCore& core)
 {
-    core.Refs.append({QString(), QStringLiteral("*")});
+    core.Refs.append({ QString(), QStringLiteral("*") });
 }
 
 const QString& TSqlWriter::NoAlias()
@@ -121,7 +121,8 @@ void TSqlWriter::EarlySources(TCore& c)
 {
     const qsizetype n = fTokens.size();
     const auto clause = [&](qsizetype i) {
-        return fTokens[i].Kind == TTokenKind::Word && ClauseWords().contains(fTokens[i].Text, Qt::CaseInsensitive);
+        return fTokens[i].Kind == TTokenKind::Word
+            && ClauseWords().contains(fTokens[i].Text, Qt::CaseInsensitive);
     };
     qsizetype i = fPos;
     while (i < n && !fTokens[i].IsWord("FROM")) {
@@ -154,18 +155,20 @@ void TSqlWriter::EarlySources(TCore& c)
             ++level;
             ++i;
         } else if (table && t.IsName()) {
-            TSource source{t.Text, t.Text};
+            TSource source { t.Text, t.Text };
             ++i;
             if (i < n && fTokens[i].IsWord("AS"))
                 ++i;
-            if (i < n && (fTokens[i].Kind == TTokenKind::Name
-                          || (fTokens[i].Kind == TTokenKind::Word && !StaysKeyword(fTokens[i].Text) && !clause(i))))
+            if (i < n
+                && (fTokens[i].Kind == TTokenKind::Name
+                    || (fTokens[i].Kind == TTokenKind::Word && !StaysKeyword(fTokens[i].Text) && !clause(i))))
                 source.Alias = fTokens[i++].Text;
             c.Sources.append(source);
             table = false;
         } else if (t.IsWord("ON")) { // its condition, up to what follows the join
-            for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",") && !fTokens[i].IsWord("JOIN")
-                      && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT") && !fTokens[i].IsWord("RIGHT");)
+            for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",")
+                 && !fTokens[i].IsWord("JOIN") && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT")
+                 && !fTokens[i].IsWord("RIGHT");)
                 i = fTokens[i].Is("(") && fClose[size_t(i)] > 0 ? fClose[size_t(i)] + 1 : i + 1;
         } else {
             table = t.Is(",") || t.IsWord("JOIN");
@@ -220,7 +223,8 @@ void TSqlWriter::NoItem(TCore& core)
         EmitToken(Take());
 }
 
-void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named)
+void TSqlWriter::ItemAlias(
+    TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named)
 {
     TItem item;
     const qsizetype end = fPos;
@@ -254,7 +258,8 @@ void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, const Q
     if (forced) {
         item.Alias = forcedAlias;
         Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
-    } else if (const QString source = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
+    } else if (const QString source
+               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
                !source.isEmpty()) {
         Emit(QLatin1String(" AS "));
         Emit(QuoteName(source));
@@ -266,7 +271,8 @@ void TSqlWriter::From(TCore& core)
 {
     bool table = true; // where a table comes
     while (const TToken* t = Peek()) {
-        if (t->Is(")") || (t->Kind == TTokenKind::Word && ClauseWords().contains(t->Text, Qt::CaseInsensitive)))
+        if (t->Is(")")
+            || (t->Kind == TTokenKind::Word && ClauseWords().contains(t->Text, Qt::CaseInsensitive)))
             break;
         if (table && (t->Is("(") || t->Kind == TTokenKind::Name || (t->Kind == TTokenKind::Word && !StaysKeyword(t->Text)))) {
             TableReference(core);
@@ -378,13 +384,15 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
 
 // TOP n [PERCENT]: n rows (n percent of the rows, rounded up), and with an order, the rows
 // that tie with the last of them too.
-void TSqlWriter::Limit(const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound)
+void TSqlWriter::Limit(
+    const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound)
 {
     QString rows = core.Top;
     if (core.Percent) {
         const QString share = Hidden("share");
-        rows = QStringLiteral("(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (SELECT (SELECT count(*) "
-                              "FROM (%2)) * %3 / 100.0 AS %1))")
+        rows = QStringLiteral(
+            "(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (SELECT (SELECT count(*) "
+            "FROM (%2)) * %3 / 100.0 AS %1))")
                    .arg(share, Render(bodyFrom, bodyTo), core.Top);
     }
     QStringList resolved;
@@ -397,10 +405,13 @@ void TSqlWriter::Limit(const TCore& core, const QList<TOrderKey>& keys, qsizetyp
         order << name + (keys[i].Descending ? QLatin1String(" DESC") : QLatin1String(""));
     }
     const QString rank = Hidden("rank");
-    const QString items = core.Distinct ? QLatin1String("DISTINCT") + Render(core.ItemsFrom, core.ItemsTo) + QLatin1String(", ")
-                                        : QString();
-    const QString keyed = QLatin1String("SELECT ") + items + columns.join(QLatin1String(", ")) + Render(core.BodyFrom, core.BodyTo);
-    Emit(QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS %2 FROM (%3)) WHERE %2 <= %4)")
+    const QString items = core.Distinct
+        ? QLatin1String("DISTINCT") + Render(core.ItemsFrom, core.ItemsTo) + QLatin1String(", ")
+        : QString();
+    const QString keyed = QLatin1String("SELECT ") + items + columns.join(QLatin1String(", "))
+        + Render(core.BodyFrom, core.BodyTo);
+    Emit(QStringLiteral(
+        " LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS %2 FROM (%3)) WHERE %2 <= %4)")
              .arg(order.join(QLatin1String(", ")), rank, keyed, rows));
 }
 

@@ -16,36 +16,90 @@ namespace zdb {
 
 namespace {
 
-// Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
-// in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-const char* const JetKeywords[] = {
-    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
-    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
-    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
-    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
-    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
-    "WHERE",
-};
+    // Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
+    // in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
+    const char* const JetKeywords[] = {
+        "ADD",
+        "ALL",
+        "ALTER",
+        "AND",
+        "AS",
+        "ASC",
+        "BETWEEN",
+        "BY",
+        "CASCADE",
+        "CASE",
+        "CAST",
+        "CHECK",
+        "COLUMN",
+        "CONSTRAINT",
+        "CREATE",
+        "CROSS",
+        "DEFAULT",
+        "DELETE",
+        "DESC",
+        "DISTINCT",
+        "DROP",
+        "ELSE",
+        "END",
+        "ESCAPE",
+        "EXISTS",
+        "FOREIGN",
+        "FROM",
+        "FULL",
+        "GROUP",
+        "HAVING",
+        "IN",
+        "INDEX",
+        "INNER",
+        "INSERT",
+        "INTO",
+        "IS",
+        "JOIN",
+        "KEY",
+        "LEFT",
+        "LIKE",
+        "NOT",
+        "NULL",
+        "ON",
+        "OR",
+        "ORDER",
+        "OUTER",
+        "PRAGMA",
+        "PRIMARY",
+        "REFERENCES",
+        "RIGHT",
+        "SELECT",
+        "SET",
+        "TABLE",
+        "THEN",
+        "UNION",
+        "UNIQUE",
+        "UPDATE",
+        "VALUES",
+        "WHEN",
+        "WHERE",
+    };
 
-// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
-bool Capitals(const QString& word, char (&out)[24])
-{
-    if (word.size() >= qsizetype(sizeof out))
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = word[i].unicode();
-        if (c >= 0x80)
+    // The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
+    bool Capitals(const QString& word, char (&out)[24])
+    {
+        if (word.size() >= qsizetype(sizeof out))
             return false;
-        out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = word[i].unicode();
+            if (c >= 0x80)
+                return false;
+            out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        }
+        out[word.size()] = 0;
+        return true;
     }
-    out[word.size()] = 0;
-    return true;
-}
 
-bool IsListedKeyword(const char* capitals)
-{
-    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
-                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    bool IsListedKeyword(const char* capitals)
+    {
+        return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
+            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
 bool IsSqliteKeyword(const QString& word)
@@ -69,8 +123,8 @@ bool IsJetKeyword(const QString& word)
 {
     char c[24];
     return Capitals(word, c)
-        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE") || !std::strcmp(c, "MOD")
-            || !std::strcmp(c, "DISTINCTROW"));
+        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE")
+            || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
 }
 
 bool StaysKeyword(const QString& word)
@@ -124,7 +178,7 @@ void TSqlWriter::Open(qsizetype at, const QString& text)
     if (at == Here())
         Emit(text);
     else
-        fEdits.push_back({at, 0, text, false, int(fEdits.size())});
+        fEdits.push_back({ at, 0, text, false, int(fEdits.size()) });
 }
 
 void TSqlWriter::Close(TExpr& e, const QString& text)
@@ -133,7 +187,7 @@ void TSqlWriter::Close(TExpr& e, const QString& text)
         Emit(text);
         e.To = Here();
     } else {
-        fEdits.push_back({e.To, 0, text, true, int(fEdits.size())});
+        fEdits.push_back({ e.To, 0, text, true, int(fEdits.size()) });
     }
 }
 
@@ -144,7 +198,7 @@ void TSqlWriter::Drop(qsizetype from, qsizetype to)
     if (to == Here())
         fOut.truncate(from);
     else
-        fEdits.push_back({from, to - from, QString(), true, int(fEdits.size())});
+        fEdits.push_back({ from, to - from, QString(), true, int(fEdits.size()) });
 }
 
 void TSqlWriter::Bracket(TExpr& e)
@@ -168,15 +222,16 @@ void TSqlWriter::OpenCall(qsizetype at, const char* function)
 
 void TSqlWriter::InsertComma(qsizetype at)
 {
-    fEdits.push_back({at, 0, QStringLiteral(","), true, int(fEdits.size())});
+    fEdits.push_back({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
 }
 
 QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 {
     std::vector<const TEdit*> edits;
     for (const TEdit& e : fEdits) {
-        const bool inside = e.Cut ? e.At >= from && e.At < to
-                                  : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
+        const bool inside = e.Cut
+            ? e.At >= from && e.At < to
+            : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
         if (inside)
             edits.push_back(&e);
     }
@@ -206,7 +261,8 @@ QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 QString TSqlWriter::Cut(qsizetype from)
 {
     const QString text = Render(from, Here());
-    std::erase_if(fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
+    std::erase_if(
+        fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
     fOut.truncate(from);
     return text;
 }
@@ -343,7 +399,9 @@ const QStringList& TSqlWriter::NoStops()
 void TSqlWriter::Sequence(const QStringList& stops)
 {
     while (const TToken* t = Peek()) {
-        if (t->Is(")") || (t->Kind == TTokenKind::Word && !stops.isEmpty() && stops.contains(t->Text, Qt::CaseInsensitive)))
+        if (t->Is(")")
+            || (t->Kind == TTokenKind::Word && !stops.isEmpty()
+                && stops.contains(t->Text, Qt::CaseInsensitive)))
             break;
         if (t->IsWord("SELECT"))
             Select(QString(), true);
@@ -398,9 +456,15 @@ void TSqlWriter::EmitToken(const TToken& t)
         else
             out += SqliteName(t.Text);
         break;
-    case TTokenKind::Name: out += QuoteName(t.Text); break;
-    case TTokenKind::String: out += QuoteString(t.Text); break;
-    case TTokenKind::Number: out += t.Text; break;
+    case TTokenKind::Name:
+        out += QuoteName(t.Text);
+        break;
+    case TTokenKind::String:
+        out += QuoteString(t.Text);
+        break;
+    case TTokenKind::Number:
+        out += t.Text;
+        break;
     case TTokenKind::Date: {
         const QDateTime d = JetValues::ParseDateLiteral(t.Text);
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
@@ -412,7 +476,9 @@ void TSqlWriter::EmitToken(const TToken& t)
         out += u'?';
         out += QString::number(ParamNumber(fParams, t.Text));
         break;
-    case TTokenKind::Symbol: out += t.Is("&") ? QStringLiteral("||") : t.Text; break;
+    case TTokenKind::Symbol:
+        out += t.Is("&") ? QStringLiteral("||") : t.Text;
+        break;
     }
 }
 

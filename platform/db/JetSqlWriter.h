@@ -21,10 +21,10 @@ enum class TExprKind : quint8 { Any, Number, Date, Text };
 // An expression already written: where it lies in the writer's buffer.
 struct TExpr {
     int From = 0; // where its lead (the blanks before it) begins
-    int At = 0;   // where its SQL begins
-    int To = 0;   // where it ends
+    int At = 0; // where its SQL begins
+    int To = 0; // where it ends
     TExprKind Kind = TExprKind::Any;
-    qint8 Level = 0;       // the precedence of its operator; 0 for an operand that needs no brackets
+    qint8 Level = 0; // the precedence of its operator; 0 for an operand that needs no brackets
     bool Column = false;   // a column reference: named and collated after its column
     bool Collated = false; // holds an explicit collation
 };
@@ -57,7 +57,7 @@ private:
     };
     struct TItem {
         qsizetype At = 0, To = 0; // the expression, without its alias
-        QString Alias;            // as written; empty when none
+        QString Alias; // as written; empty when none
         bool Star = false;
     };
     struct TOrderKey {
@@ -71,10 +71,10 @@ private:
     // Text put in at a place of the buffer when it is read, and characters left out there.
     struct TEdit {
         qsizetype At;
-        qsizetype Cut;  // characters from At left out
-        QString Text;   // put in at At
-        bool Closing;   // after what ends at At (in the order made); else before what begins there
-                        // (the last made first)
+        qsizetype Cut; // characters from At left out
+        QString Text; // put in at At
+        bool Closing; // after what ends at At (in the order made); else before what begins there
+                      // (the last made first)
         int Order;
     };
 
@@ -85,15 +85,15 @@ private:
     void Emit(QChar c) { fOut += c; }
     [[gnu::noinline]] void EmitToken(const TToken& t); // one token as SQLite reads it
     TExpr Begin(const QString& lead); // an expression whose SQL comes next
-    void Open(qsizetype at, const QString& text);    // before what begins at `at`
-    void Close(TExpr& e, const QString& text);       // after e
-    void Drop(qsizetype from, qsizetype to);         // leaves the text out
+    void Open(qsizetype at, const QString& text); // before what begins at `at`
+    void Close(TExpr& e, const QString& text); // after e
+    void Drop(qsizetype from, qsizetype to); // leaves the text out
     [[gnu::noinline]] void Bracket(TExpr& e);
     [[gnu::noinline]] void Wrap(TExpr& e, const char* jetFunction); // the engine's function of it
     [[gnu::noinline]] void OpenCall(qsizetype at, const char* function); // function( before what begins there
     [[gnu::noinline]] void InsertComma(qsizetype at);
     QString Render(qsizetype from, qsizetype to) const; // the text between, edits applied
-    QString Cut(qsizetype from);                      // the text from there on, taken out
+    QString Cut(qsizetype from); // the text from there on, taken out
 
     // ---- tokens (JetSqlWriter.cpp)
     const TToken* Peek(qsizetype ahead = 0) const;
@@ -101,7 +101,7 @@ private:
     bool PeekSymbol(const char* symbol, qsizetype ahead = 0) const;
     const TToken& Take();
     void Expect(const char* symbol); // writes the symbol with its lead; a syntax error without it
-    void Skip(const char* symbol);   // the same, written nowhere
+    void Skip(const char* symbol); // the same, written nowhere
     void ExpectWord(const char* word);
     void SkipWord(const char* word);
     [[noreturn]] void Fail(const QString& detail) const;
@@ -111,7 +111,7 @@ private:
     // ---- statements (JetSqlWriter.cpp)
     void Sequence(const QStringList& stops = NoStops()); // up to the end, ')' or a stop word
     static const QStringList& NoStops();
-    void Into();                                  // INTO table [(columns)]
+    void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
@@ -126,7 +126,8 @@ private:
     [[gnu::noinline]] void CoreHead(TCore& core);
     [[gnu::noinline]] void EarlySources(TCore& core);
     void SelectItem(TCore& core, const QString& forcedAlias, bool named);
-    [[gnu::noinline]] void ItemAlias(TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
+    [[gnu::noinline]] void ItemAlias(
+        TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
     [[gnu::noinline]] void NoItem(TCore& core);
     static const QString& NoAlias();
     void From(TCore& core);
@@ -134,7 +135,8 @@ private:
     [[gnu::noinline]] void DistinctRowGroups(const TCore& core);
     [[gnu::noinline]] void StarRef(TCore& core);
     QList<TOrderKey> OrderBy();
-    [[gnu::noinline]] void Limit(const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
+    [[gnu::noinline]] void Limit(
+        const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
     bool KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) const;
     bool ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QStringList& resolved) const;
 

@@ -53,8 +53,8 @@ int NestingDepth(const QList<TToken>& tokens)
     const TToken* previous = nullptr;
     for (const TToken& t : tokens) {
         const bool sign = (t.Is("-") || t.Is("+"))
-                       && (!previous || (previous->Kind == TTokenKind::Symbol && !previous->Is(")"))
-                           || (previous->Kind == TTokenKind::Word && IsJetKeyword(previous->Text)));
+            && (!previous || (previous->Kind == TTokenKind::Symbol && !previous->Is(")"))
+                || (previous->Kind == TTokenKind::Word && IsJetKeyword(previous->Text)));
         run = sign || t.IsWord("NOT") ? run + 1 : 0;
         if (t.Is("(") || t.IsWord("CASE"))
             ++depth;
@@ -71,7 +71,7 @@ void CheckNesting(const QList<TToken>& tokens, const QString& statement)
     const int depth = NestingDepth(tokens);
     if (depth > MaxNesting)
         throw EDatabaseError(TDbErrorKind::TooDeep, DbMessages::TooDeep(depth, MaxNesting), statement,
-                             {QString::number(depth), QString::number(MaxNesting)});
+            { QString::number(depth), QString::number(MaxNesting) });
 }
 
 } // namespace
@@ -93,7 +93,8 @@ std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColu
     translation->ChangesSchema = translation->Kind != TTranslation::Plain || IsWordAt(tokens, 0, "CREATE")
                               || IsWordAt(tokens, 0, "DROP") || IsWordAt(tokens, 0, "ALTER");
     const auto write = [&](const QList<TToken>& statement) {
-        TSqlWriter writer(statement, translation->Params, {true, jetSql, columns, &translation->LikeRanges});
+        TSqlWriter writer(
+            statement, translation->Params, { true, jetSql, columns, &translation->LikeRanges });
         translation->Sql = writer.Statement().toUtf8();
     };
     if (translation->Kind == TTranslation::Plain) {

@@ -19,8 +19,8 @@ inline constexpr int MaxNesting = 1000;
 // index serves.
 struct TLikeRange {
     int Pattern = 0; // the pattern's parameter, by its index in Params
-    QString Escape;  // the ESCAPE text; empty when none
-    int Low = 0;     // SQLite number of the range's low end; Low + 1 is its high end
+    QString Escape; // the ESCAPE text; empty when none
+    int Low = 0; // SQLite number of the range's low end; Low + 1 is its high end
 };
 
 // A Jet statement made ready for SQLite. Plain statements are one SQLite statement; the

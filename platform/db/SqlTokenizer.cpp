@@ -9,28 +9,32 @@ namespace zdb {
 
 namespace {
 
-// ASCII is told apart in place; only other characters ask Unicode.
-bool IsAsciiLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWordStart(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x80 ? IsAsciiLetter(u) || u == u'_' : c.isLetter();
-}
-bool IsWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x80 ? IsAsciiLetter(u) || (u >= '0' && u <= '9') || u == u'_' || u == u'$' : c.isLetterOrNumber();
-}
-bool IsBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x80 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
-}
-bool IsDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x80 ? u >= '0' && u <= '9' : c.isDigit();
-}
+    // ASCII is told apart in place; only other characters ask Unicode.
+    bool IsAsciiLetter(char16_t c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    bool IsWordStart(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? IsAsciiLetter(u) || u == u'_' : c.isLetter();
+    }
+    bool IsWordChar(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? IsAsciiLetter(u) || (u >= '0' && u <= '9') || u == u'_' || u == u'$'
+                        : c.isLetterOrNumber();
+    }
+    bool IsBlank(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
+    }
+    bool IsDigit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u >= '0' && u <= '9' : c.isDigit();
+    }
 
 [[noreturn]] void Unterminated(const QString& sql, const char* what)
 {
@@ -73,7 +77,8 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
         if (i >= n)
             break;
         static const QString blank(QStringLiteral(" "));
-        TToken t{TTokenKind::Symbol, QString(), i - leadStart == 1 && sql[leadStart] == u' ' ? blank : sql.mid(leadStart, i - leadStart)};
+        TToken t { TTokenKind::Symbol, QString(),
+            i - leadStart == 1 && sql[leadStart] == u' ' ? blank : sql.mid(leadStart, i - leadStart) };
         t.Start = i;
         const QChar c = sql[i];
         if (IsWordStart(c)) {
@@ -146,20 +151,20 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
 
 namespace {
 
-// The text between two quote marks, a quote mark inside doubled.
-QString Quoted(const QString& text, QChar quote)
-{
-    QString q;
-    q.reserve(text.size() + 2);
-    q += quote;
-    for (const QChar c : text) {
-        q += c;
-        if (c == quote)
+    // The text between two quote marks, a quote mark inside doubled.
+    QString Quoted(const QString& text, QChar quote)
+    {
+        QString q;
+        q.reserve(text.size() + 2);
+        q += quote;
+        for (const QChar c : text) {
             q += c;
+            if (c == quote)
+                q += c;
+        }
+        q += quote;
+        return q;
     }
-    q += quote;
-    return q;
-}
 
 } // namespace
 
