@@ -419,7 +419,7 @@ TExpr TSqlWriter::Primary()
         return Exists();
     if (t->IsWord("CASE"))
         return CaseExpression();
-    const bool keyword = StaysKeyword(t->Text);
+    const bool keyword = KeywordAt(fPos);
     if (PeekSymbol("(", 1)) {
         if (t->IsWord("CAST"))
             return Cast();
@@ -530,7 +530,7 @@ TExpr TSqlWriter::Reference()
 {
     const TToken& first = Take();
     TExpr r = Begin(first.Lead);
-    Emit(first.Kind == TTokenKind::Name ? QuoteName(first.Text) : SqliteName(first.Text));
+    Emit(first.Kind == TTokenKind::Name ? QuoteName(first.Text) : NameAt(fPos - 1));
     const QString* qualifier = nullptr;
     const QString* name = &first.Text;
     while (PeekSymbol(".") && Peek(1) && (Peek(1)->IsName() || Peek(1)->Is("*"))) {

@@ -25,11 +25,15 @@ struct TSqlWriter::TCore {
 
 namespace {
 
-const QStringList& ClauseWords()
+} // namespace
+
+bool IsClauseWord(const TToken& t)
 {
-    static const QStringList words = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION"};
-    return words;
+    return t.IsWord("FROM") || t.IsWord("WHERE") || t.IsWord("GROUP") || t.IsWord("HAVING") || t.IsWord("ORDER")
+        || t.IsWord("UNION");
 }
+
+namespace {
 
 QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLatin1String(name)); }
 
@@ -106,7 +110,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
         if (from)
             From(c);
         else
-            Sequence(ClauseWords());
+            Sequence(true);
     }
     if (c.DistinctRow)
         DistinctRowGroups(c);
@@ -121,8 +125,7 @@ void TSqlWriter::EarlySources(TCore& c)
 {
     const qsizetype n = fTokens.size();
     const auto clause = [&](qsizetype i) {
-        return fTokens[i].Kind == TTokenKind::Word
-            && ClauseWords().contains(fTokens[i].Text, Qt::CaseInsensitive);
+        return IsClauseWord(fTokens[i]);
     };
     qsizetype i = fPos;
     while (i < n && !fTokens[i].IsWord("FROM")) {
@@ -161,7 +164,7 @@ void TSqlWriter::EarlySources(TCore& c)
                 ++i;
             if (i < n
                 && (fTokens[i].Kind == TTokenKind::Name
-                    || (fTokens[i].Kind == TTokenKind::Word && !StaysKeyword(fTokens[i].Text) && !clause(i))))
+                    || (fTokens[i].Kind == TTokenKind::Word && !KeywordAt(i) && !clause(i))))
                 source.Alias = fTokens[i++].Text;
             c.Sources.append(source);
             table = false;
@@ -219,7 +222,7 @@ void TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias, bool named)
 void TSqlWriter::NoItem(TCore& core)
 {
     core.Items.append(TItem());
-    if (Peek() && !PeekSymbol(")") && !ClauseWords().contains(Peek()->Text, Qt::CaseInsensitive))
+    if (Peek() && !PeekSymbol(")") && !IsClauseWord(*Peek()))
         EmitToken(Take());
 }
 
@@ -246,10 +249,10 @@ void TSqlWriter::ItemAlias(
         if (!forced) {
             EmitToken(as);
             Emit(name.Lead);
-            Emit(name.Kind == TTokenKind::Word ? SqliteName(name.Text) : QuoteName(name.Text));
+            Emit(name.Kind == TTokenKind::Word ? NameAt(fPos - 1) : QuoteName(name.Text));
         }
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
-                          || (Peek()->Kind == TTokenKind::Word && !StaysKeyword(Peek()->Text)))) {
+                          || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         item.Alias = Peek()->Text;
         const TToken& name = Take();
         if (!forced)
@@ -272,9 +275,9 @@ void TSqlWriter::From(TCore& core)
     bool table = true; // where a table comes
     while (const TToken* t = Peek()) {
         if (t->Is(")")
-            || (t->Kind == TTokenKind::Word && ClauseWords().contains(t->Text, Qt::CaseInsensitive)))
+            || IsClauseWord(*t))
             break;
-        if (table && (t->Is("(") || t->Kind == TTokenKind::Name || (t->Kind == TTokenKind::Word && !StaysKeyword(t->Text)))) {
+        if (table && (t->Is("(") || t->Kind == TTokenKind::Name || (t->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
             TableReference(core);
             table = false;
         } else if (t->IsWord("ON")) {
@@ -315,7 +318,7 @@ void TSqlWriter::TableReference(TCore& core)
         source.Alias = Peek()->Text;
         EmitToken(Take());
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
-                          || (Peek()->Kind == TTokenKind::Word && !StaysKeyword(Peek()->Text)))) {
+                          || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         source.Alias = Peek()->Text;
         EmitToken(Take());
     }

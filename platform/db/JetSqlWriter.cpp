@@ -16,96 +16,36 @@ namespace zdb {
 
 namespace {
 
-    // Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
-    // in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-    const char* const JetKeywords[] = {
-        "ADD",
-        "ALL",
-        "ALTER",
-        "AND",
-        "AS",
-        "ASC",
-        "BETWEEN",
-        "BY",
-        "CASCADE",
-        "CASE",
-        "CAST",
-        "CHECK",
-        "COLUMN",
-        "CONSTRAINT",
-        "CREATE",
-        "CROSS",
-        "DEFAULT",
-        "DELETE",
-        "DESC",
-        "DISTINCT",
-        "DROP",
-        "ELSE",
-        "END",
-        "ESCAPE",
-        "EXISTS",
-        "FOREIGN",
-        "FROM",
-        "FULL",
-        "GROUP",
-        "HAVING",
-        "IN",
-        "INDEX",
-        "INNER",
-        "INSERT",
-        "INTO",
-        "IS",
-        "JOIN",
-        "KEY",
-        "LEFT",
-        "LIKE",
-        "NOT",
-        "NULL",
-        "ON",
-        "OR",
-        "ORDER",
-        "OUTER",
-        "PRAGMA",
-        "PRIMARY",
-        "REFERENCES",
-        "RIGHT",
-        "SELECT",
-        "SET",
-        "TABLE",
-        "THEN",
-        "UNION",
-        "UNIQUE",
-        "UPDATE",
-        "VALUES",
-        "WHEN",
-        "WHERE",
-    };
+// Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
+// in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
+const char* const JetKeywords[] = {
+    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
+    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
+    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
+    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
+    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
+    "WHERE",
+};
 
-    // The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
-    bool Capitals(const QString& word, char (&out)[24])
-    {
-        if (word.size() >= qsizetype(sizeof out))
+// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
+bool Capitals(const QString& word, char (&out)[24])
+{
+    if (word.size() >= qsizetype(sizeof out))
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
             return false;
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            const char16_t c = word[i].unicode();
-            if (c >= 0x80)
-                return false;
-            out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
-        }
-        out[word.size()] = 0;
-        return true;
+        out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
     }
-
-    bool IsListedKeyword(const char* capitals)
-    {
-        return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
-            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    out[word.size()] = 0;
+    return true;
 }
 
-bool IsSqliteKeyword(const QString& word)
+bool IsListedKeyword(const char* capitals)
 {
-    char capitals[24];
-    return Capitals(word, capitals) && sqlite3_keyword_check(capitals, int(word.size())) != 0;
+    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
+                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
 int ParamNumber(QStringList& params, const QString& name)
@@ -127,22 +67,12 @@ bool IsJetKeyword(const QString& word)
             || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
 }
 
-bool StaysKeyword(const QString& word)
-{
-    char capitals[24];
-    return Capitals(word, capitals) && IsListedKeyword(capitals);
-}
-
-QString SqliteName(const QString& word)
-{
-    return StaysKeyword(word) || !IsSqliteKeyword(word) ? word : QuoteName(word);
-}
-
 TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options)
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
     , fClose(size_t(tokens.size()), -1)
+    , fWords(size_t(tokens.size()), 0)
 {
     std::vector<int> open;
     for (qsizetype i = 0; i < fTokens.size(); ++i) {
@@ -390,18 +320,10 @@ std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const 
     return {};
 }
 
-const QStringList& TSqlWriter::NoStops()
-{
-    static const QStringList none;
-    return none;
-}
-
-void TSqlWriter::Sequence(const QStringList& stops)
+void TSqlWriter::Sequence(bool clause)
 {
     while (const TToken* t = Peek()) {
-        if (t->Is(")")
-            || (t->Kind == TTokenKind::Word && !stops.isEmpty()
-                && stops.contains(t->Text, Qt::CaseInsensitive)))
+        if (t->Is(")") || (clause && IsClauseWord(*t)))
             break;
         if (t->IsWord("SELECT"))
             Select(QString(), true);
@@ -414,19 +336,36 @@ void TSqlWriter::Sequence(const QStringList& stops)
     }
 }
 
+bool TSqlWriter::KeywordAt(qsizetype at) const
+{
+    quint8& word = fWords[size_t(at)];
+    if (!word) {
+        char capitals[24];
+        const QString& text = fTokens[at].Text;
+        const bool ascii = Capitals(text, capitals);
+        word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
+             | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
+    }
+    return word & 2;
+}
+
+QString TSqlWriter::NameAt(qsizetype at) const
+{
+    const QString& text = fTokens[at].Text;
+    return KeywordAt(at) || !(fWords[size_t(at)] & 4) ? text : QuoteName(text);
+}
+
 bool TSqlWriter::StartsExpression(qsizetype at) const
 {
     const TToken& t = fTokens[at];
     switch (t.Kind) {
     case TTokenKind::Symbol: return t.Is("(") || t.Is("-") || t.Is("+");
-    case TTokenKind::Word: {
-        static const QSet<QString> starters = {"NOT", "NULL", "EXISTS", "CASE", "CAST"};
-        static const QSet<QString> others = {"MOD", "DISTINCTROW", "TOP"};
-        const QString upper = t.Text.toUpper();
-        if (upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT")) // functions, or joins
+    case TTokenKind::Word:
+        if (t.IsWord("LEFT") || t.IsWord("RIGHT")) // functions, or joins
             return at + 1 < fTokens.size() && fTokens[at + 1].Is("(");
-        return starters.contains(upper) || (!StaysKeyword(upper) && !others.contains(upper));
-    }
+        if (t.IsWord("NOT") || t.IsWord("NULL") || t.IsWord("EXISTS") || t.IsWord("CASE") || t.IsWord("CAST"))
+            return true;
+        return !KeywordAt(at) && !t.IsWord("MOD") && !t.IsWord("DISTINCTROW") && !t.IsWord("TOP");
     default: return true;
     }
 }
@@ -454,7 +393,7 @@ void TSqlWriter::EmitToken(const TToken& t)
         else if (t.IsWord("DISTINCTROW"))
             out += QLatin1String("DISTINCT");
         else
-            out += SqliteName(t.Text);
+            out += NameAt(at);
         break;
     case TTokenKind::Name:
         out += QuoteName(t.Text);

@@ -29,10 +29,8 @@ struct TExpr {
     bool Collated = false; // holds an explicit collation
 };
 
-// True for a word that stays a keyword in the SQLite text (SELECT, JOIN, CAST...).
-bool StaysKeyword(const QString& word);
-// A name as SQLite reads it: a word that SQLite alone takes for a keyword is quoted.
-QString SqliteName(const QString& word);
+// FROM, WHERE, GROUP, HAVING, ORDER, UNION: a word that ends a clause of a select.
+bool IsClauseWord(const TToken& t);
 
 class TSqlWriter {
 public:
@@ -109,10 +107,11 @@ private:
     QString Source(qsizetype from, qsizetype to) const; // the text of tokens [from, to)
 
     // ---- statements (JetSqlWriter.cpp)
-    void Sequence(const QStringList& stops = NoStops()); // up to the end, ')' or a stop word
-    static const QStringList& NoStops();
+    void Sequence(bool clause = false); // up to the end, ')' or, in a clause, the next clause's word
     void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
+    bool KeywordAt(qsizetype at) const; // the word there stays a keyword in the SQLite text (SELECT, JOIN...)
+    QString NameAt(qsizetype at) const; // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
     std::optional<TColumnMeta> ColumnOf(const QString& qualifier, const QString& name) const;
@@ -181,6 +180,7 @@ private:
     QString fOut;
     std::vector<TEdit> fEdits;
     std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
+    mutable std::vector<quint8> fWords; // by token: 1 read, 2 stays a keyword, 4 a keyword of SQLite alone
     int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
