@@ -1,6 +1,8 @@
 // Inserts a million rows in one transaction and scans them, through the engine and through
 // raw SQLite on a plain file; turns a script-heavy page of 200 KB and of 2 MB into text; looks
-// rows up one at a time by key. Prints the times and their ratios.
+// rows up one at a time by key; times the translator's queries (BenchDbQueries.cpp). Prints the
+// times and their ratios.
+#include "BenchDbQueries.h"
 #include "BenchOptions.h"
 #include "Connection.h"
 #include "UHTMLExtract.h"
@@ -259,6 +261,7 @@ int main(int argc, char** argv)
         htmlSmall = std::min(htmlSmall, HtmlToTextSeconds(smallPage));
         htmlBig = std::min(htmlBig, HtmlToTextSeconds(bigPage));
     }
+    const TQueryRatios queries = MeasureQueries(options);
     std::printf("engine insert %d rows: %.3f s\n", rows, engineInsert);
     std::printf("sqlite insert %d rows: %.3f s\n", rows, rawInsert);
     std::printf("engine scan %d rows: %.3f s\n", rows, engineScan);
@@ -269,5 +272,8 @@ int main(int argc, char** argv)
     std::printf("ratio scan: %.3f (target < 1.15)\n", engineScan / rawScan);
     std::printf("ratio html_text: %.3f (target < 1.5)\n", htmlBig / (10 * htmlSmall));
     PrintPointLookups(options);
+    std::printf("ratio like_prefix: %.3f (target < 3)\n", queries.LikePrefix);
+    std::printf("ratio translate_depth: %.3f (target < 1.5)\n", queries.TranslateDepth);
+    std::printf("ratio query_mix: %.3f (target < 1.3)\n", queries.QueryMix);
     return 0;
 }

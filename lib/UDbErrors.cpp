@@ -20,12 +20,18 @@ EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fi
     case zdb::TDbErrorKind::FileInUse: message = Language.SectionText("DbErrors", "msgFileInUse"); break;
     case zdb::TDbErrorKind::NotADatabase: message = Language.SectionText("DbErrors", "msgNotADatabase"); break;
     case zdb::TDbErrorKind::Damaged: message = Language.SectionText("DbErrors", "msgDamaged"); break;
+    case zdb::TDbErrorKind::TooDeep:
+        message = Language.SectionText("DbErrors", "msgTooDeep");
+        break;
     case zdb::TDbErrorKind::Other: message = Language.SectionText("DbErrors", "msgRefused"); break;
     }
     // a program without its language texts still says something
     if (message.isEmpty())
         return EZidoError(error.Message(), error.Statement());
-    return EZidoError(message.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(error));
+    message = message.arg(QDir::toNativeSeparators(fileName));
+    for (const QString& argument : error.Arguments())
+        message = message.arg(argument);
+    return EZidoError(message, DbErrorDetails(error));
 }
 
 EZidoError TranslatedFieldError(const zdb::EFieldError& error)

@@ -106,17 +106,26 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
         return *it;
     std::shared_ptr<const TTranslation> translation;
+    if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
+        Columns.clear();
     const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+        const std::pair<QString, QString> key(table, column);
+        if (const auto it = Columns.constFind(key); it != Columns.constEnd())
+            return *it;
         const char *type = nullptr, *collation = nullptr;
-        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
-                                          &type, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return {}; // no such table or column: SQLite names it when the statement is prepared
-        return TColumnMeta{QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "")};
+        std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
+        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(),
+                column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            meta = TColumnMeta { QString::fromUtf8(type ? type : ""),
+                QString::fromUtf8(collation ? collation : "") };
+        Columns.insert(key, meta);
+        return meta;
     };
     try {
         translation = Translate(sql, columns);
     } catch (const EDatabaseError& e) {
-        throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql);
+        throw EDatabaseError(e.Kind(), e.Message() + u'\n' + sql, sql, e.Arguments());
     }
     if (Cache.size() >= CacheLimit)
         ForgetPrepared();

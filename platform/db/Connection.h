@@ -18,21 +18,25 @@ namespace zdb {
 // What callers test instead of a message text.
 enum class TDbErrorKind {
     Other,
-    Duplicate,    // a unique index or key is broken: message holds "risque de doublon"
-    FileInUse,    // the file is held by another connection or program: "fichier en cours"
+    Duplicate, // a unique index or key is broken: message holds "risque de doublon"
+    FileInUse, // the file is held by another connection or program: "fichier en cours"
     NotADatabase, // the file is not one of ours
-    Damaged,      // the file is one of ours but its database is damaged
+    Damaged, // the file is one of ours but its database is damaged
+    TooDeep, // a statement nests deeper than MaxNesting: Arguments() are its depth and the limit
 };
 
 class EDatabaseError : public EZidoError {
 public:
-    EDatabaseError(TDbErrorKind kind, const QString& message, const QString& statement = QString());
+    EDatabaseError(TDbErrorKind kind, const QString& message, const QString& statement = QString(),
+        const QStringList& arguments = {});
     TDbErrorKind Kind() const noexcept { return fKind; }
     const QString& Statement() const noexcept { return fStatement; }
+    const QStringList& Arguments() const noexcept { return fArguments; } // what the kind's text names
 
 private:
     TDbErrorKind fKind;
     QString fStatement;
+    QStringList fArguments;
 };
 
 // A column as declared in Jet SQL: `Type` reads back as written ("VARCHAR(50)", "INTEGER",

@@ -30,6 +30,8 @@ struct TConnection::Impl {
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<TPrepared>> Cache; // by Jet text; forgotten when the schema may change
+    QHash<std::pair<QString, QString>, std::optional<TColumnMeta>>
+        Columns; // by table and column, read with Cache
     TStatement::Impl* Statements = nullptr; // the newest open statement; Close finalizes them all
 
     sqlite3* Require() const; // the handle, or NotConnected

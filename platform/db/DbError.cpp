@@ -7,8 +7,12 @@
 
 namespace zdb {
 
-EDatabaseError::EDatabaseError(TDbErrorKind kind, const QString& message, const QString& statement)
-    : EZidoError(message), fKind(kind), fStatement(statement)
+EDatabaseError::EDatabaseError(
+    TDbErrorKind kind, const QString& message, const QString& statement, const QStringList& arguments)
+    : EZidoError(message)
+    , fKind(kind)
+    , fStatement(statement)
+    , fArguments(arguments)
 {
 }
 

@@ -133,6 +133,14 @@ QString DateOutOfRange(const QString& operation)
     return QStringLiteral("La date donnée par %1 est hors des années 100 à 9999.").arg(operation);
 }
 
+QString TooDeep(int depth, int limit)
+{
+    return QStringLiteral("L'instruction imbrique ses parenthèses, appels ou sous-requêtes sur %1 niveaux ; "
+                          "%2 au plus sont admis.")
+        .arg(depth)
+        .arg(limit);
+}
+
 QString Damaged(const QString& fileName)
 {
     return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);

@@ -32,6 +32,7 @@ QString DivisionByZero();
 QString BadArgument(const QString& function);
 QString Overflow(const QString& function);
 QString DateOutOfRange(const QString& operation);
+QString TooDeep(int depth, int limit);
 QString Damaged(const QString& fileName);
 
 } // namespace zdb::DbMessages

@@ -1,5 +1,6 @@
 // Expressions: Jet's operators by Jet's precedence, written for SQLite.
 #include "JetFunctions.h"
+#include "JetLike.h"
 #include "JetOperators.h"
 #include "JetSqlWriter.h"
 #include "JetTypes.h"
@@ -32,17 +33,9 @@ bool Chains(int level)
     return level == OrLevel || level == AndLevel || level == ConcatLevel || level == AddLevel || level == MultiplyLevel;
 }
 
-// An operand of an operator at `level`, bracketed unless it binds on its own.
-QString Operand(const TExpr& e, int level, bool left)
+bool NeedsBrackets(const TExpr& e, int level, bool left)
 {
-    if (e.Level == 0 || (left && e.Level == level && Chains(level)))
-        return e.Sql;
-    return u'(' + e.Sql + u')';
-}
-
-QString OperatorCall(const char* function, const TExpr& a, const TExpr& b)
-{
-    return QLatin1String(function) + u'(' + a.Sql + u',' + b.Text() + u')';
+    return e.Level != 0 && !(left && e.Level == level && Chains(level));
 }
 
 } // namespace
@@ -51,7 +44,7 @@ TExpr TSqlWriter::Expression(int level)
 {
     TExpr left = Prefix();
     for (int op = OperatorLevel(); op && op >= level; op = OperatorLevel())
-        left = Infix(left, op);
+        Infix(left, op);
     return left;
 }
 
@@ -61,216 +54,358 @@ int TSqlWriter::OperatorLevel() const
     if (!t)
         return 0;
     if (t->Kind == TTokenKind::Word) {
-        const QString upper = t->Text.toUpper();
-        if (upper == QLatin1String("OR"))
+        if (t->IsWord("OR"))
             return OrLevel;
-        if (upper == QLatin1String("AND"))
+        if (t->IsWord("AND"))
             return AndLevel;
-        if (upper == QLatin1String("MOD"))
+        if (t->IsWord("MOD"))
             return ModLevel;
-        static const QSet<QString> comparisons = {"LIKE", "IS", "IN", "BETWEEN"};
-        if (comparisons.contains(upper))
+        const auto comparison = [](const TToken& w) {
+            return w.IsWord("LIKE") || w.IsWord("IS") || w.IsWord("IN") || w.IsWord("BETWEEN");
+        };
+        if (comparison(*t))
             return CompareLevel;
-        if (upper == QLatin1String("NOT") && Peek(1) && Peek(1)->Kind == TTokenKind::Word
-            && comparisons.contains(Peek(1)->Text.toUpper()) && !Peek(1)->IsWord("IS"))
+        if (t->IsWord("NOT") && Peek(1) && comparison(*Peek(1)) && !Peek(1)->IsWord("IS"))
             return CompareLevel;
         return 0;
     }
-    if (t->Kind != TTokenKind::Symbol)
+    if (t->Kind != TTokenKind::Symbol || t->Text.size() > 2)
         return 0;
-    static const QHash<QString, int> symbols = {
-        {"=", CompareLevel},  {"<>", CompareLevel}, {"<", CompareLevel},    {">", CompareLevel},
-        {"<=", CompareLevel}, {">=", CompareLevel}, {"!=", CompareLevel},   {"==", CompareLevel},
-        {"&", ConcatLevel},   {"||", ConcatLevel},  {"+", AddLevel},        {"-", AddLevel},
-        {"\\", IntDivideLevel}, {"*", MultiplyLevel}, {"/", MultiplyLevel}, {"^", PowerLevel},
-    };
-    return symbols.value(t->Text);
+    const QChar a = t->Text[0], b = t->Text.size() > 1 ? t->Text[1] : QChar();
+    switch (a.unicode()) {
+    case '=':
+        return b.isNull() || b == u'=' ? CompareLevel : 0;
+    case '<':
+        return b.isNull() || b == u'>' || b == u'=' ? CompareLevel : 0;
+    case '>':
+        return b.isNull() || b == u'=' ? CompareLevel : 0;
+    case '!':
+        return b == u'=' ? CompareLevel : 0;
+    case '&':
+        return b.isNull() ? ConcatLevel : 0;
+    case '|':
+        return b == u'|' ? ConcatLevel : 0;
+    case '+':
+    case '-':
+        return b.isNull() ? AddLevel : 0;
+    case '\\':
+        return b.isNull() ? IntDivideLevel : 0;
+    case '*':
+    case '/':
+        return b.isNull() ? MultiplyLevel : 0;
+    case '^':
+        return b.isNull() ? PowerLevel : 0;
+    default:
+        return 0;
+    }
 }
 
 TExpr TSqlWriter::Prefix()
 {
-    if (PeekWord("NOT")) {
-        const TToken& op = Take();
-        const TExpr e = Expression(NotLevel);
-        return {op.Lead, op.Text + e.Lead + Operand(e, NotLevel, false), TExprKind::Number, NotLevel};
-    }
-    if (PeekSymbol("-") || PeekSymbol("+")) {
-        const TToken& op = Take();
-        const TExpr e = Expression(NegateLevel);
-        const bool literal = e.Level == 0 && e.Kind == TExprKind::Number;
-        return {op.Lead, op.Text + e.Lead + Operand(e, NegateLevel, false),
-                e.Kind == TExprKind::Number ? TExprKind::Number : TExprKind::Any, literal ? 0 : int(NegateLevel)};
-    }
-    return Primary();
+    if (!PeekWord("NOT") && !PeekSymbol("-") && !PeekSymbol("+"))
+        return Primary();
+    return Negation();
 }
 
-TExpr TSqlWriter::Infix(const TExpr& left, int level)
+TExpr TSqlWriter::Negation()
+{
+    const bool negation = PeekWord("NOT");
+    const TToken& op = Take();
+    TExpr r = Begin(op.Lead);
+    Emit(op.Text);
+    TExpr e = Expression(negation ? NotLevel : NegateLevel);
+    const bool literal = e.Level == 0 && e.Kind == TExprKind::Number;
+    Operand(e, negation ? NotLevel : NegateLevel, false);
+    r.To = Here();
+    if (negation) {
+        r.Kind = TExprKind::Number;
+        r.Level = NotLevel;
+    } else {
+        r.Kind = e.Kind == TExprKind::Number ? TExprKind::Number : TExprKind::Any;
+        r.Level = literal ? 0 : int(NegateLevel);
+    }
+    return r;
+}
+
+void TSqlWriter::Operand(TExpr& e, int level, bool left)
+{
+    if (NeedsBrackets(e, level, left))
+        Bracket(e);
+}
+
+void TSqlWriter::Infix(TExpr& left, int level)
 {
     if (level == CompareLevel)
         return Comparison(left);
     if (PeekSymbol("&"))
         return Concatenation(left);
     const TToken& op = Take();
-    // Jet's operators bind their right operand more tightly; powers chain from the left.
-    const TExpr right = Expression(level + 1);
-    TExpr r{left.Lead, Operand(left, level, true) + op.Lead + op.Text + right.Lead + Operand(right, level, false),
-            TExprKind::Number, level};
-    switch (level) {
-    case OrLevel:
-    case AndLevel: return r;
-    case MultiplyLevel:
-        if (op.Is("/")) { // Jet divides as reals, and by zero not at all
-            r.Sql = OperatorCall(JetOperators::Divide(), left, right);
-            r.Level = 0;
+    TExprKind kind = TExprKind::Number;
+    int written = 0;
+    bool collated = false;
+    if (level == PowerLevel || level == ModLevel || level == IntDivideLevel || op.Is("/")) {
+        // Jet divides as reals, and by zero not at all; powers chain from the left
+        const char* function = level == PowerLevel ? JetOperators::Power()
+            : level == ModLevel                    ? JetOperators::Modulo()
+            : level == IntDivideLevel              ? JetOperators::IntDivide()
+                                                   : JetOperators::Divide();
+        OpenCall(left.At, function);
+        Emit(QChar(u','));
+        Expression(level + 1); // Jet's operators bind their right operand more tightly
+        Emit(QChar(u')'));
+    } else {
+        const qsizetype opFrom = Here();
+        Emit(op.Lead);
+        Emit(op.Text);
+        const qsizetype opTo = Here();
+        TExpr right = Expression(level + 1);
+        collated = left.Collated || right.Collated;
+        if (level == AddLevel && !(left.Kind == TExprKind::Number && right.Kind == TExprKind::Number)) {
+            // A date plus or minus days is a date, a date minus a date is days: told apart by
+            // the values when the text cannot tell, since a column may hold dates.
+            const bool minus = op.Is("-");
+            const bool dateLeft = left.Kind == TExprKind::Date, dateRight = right.Kind == TExprKind::Date;
+            kind = TExprKind::Any;
+            if (minus && dateLeft && dateRight)
+                kind = TExprKind::Number;
+            else if ((dateLeft && right.Kind == TExprKind::Number)
+                || (!minus && dateRight && left.Kind == TExprKind::Number))
+                kind = TExprKind::Date;
+            OpenCall(left.At, minus ? JetOperators::Subtract() : JetOperators::Add());
+            Drop(opFrom, opTo);
+            InsertComma(opFrom);
+            Emit(QChar(u')'));
+        } else {
+            Operand(left, level, true);
+            Operand(right, level, false);
+            written = level;
         }
-        return r;
-    case ConcatLevel:
-        r.Kind = TExprKind::Any;
-        r.Collated = left.Collated || right.Collated;
-        if (!r.Collated && fOptions.Collate) {
-            r.Sql = u'(' + r.Sql + u')' + Collation();
-            r.Collated = true;
-            r.Level = 0;
-        }
-        return r;
-    case AddLevel: {
-        if (left.Kind == TExprKind::Number && right.Kind == TExprKind::Number)
-            return r;
-        // A date plus or minus days is a date, a date minus a date is days: told apart by the
-        // values when the text cannot tell, since a column may hold dates.
-        const bool minus = op.Is("-");
-        const bool dateLeft = left.Kind == TExprKind::Date, dateRight = right.Kind == TExprKind::Date;
-        r.Kind = TExprKind::Any;
-        if (minus && dateLeft && dateRight)
-            r.Kind = TExprKind::Number;
-        else if ((dateLeft && right.Kind == TExprKind::Number) || (!minus && dateRight && left.Kind == TExprKind::Number))
-            r.Kind = TExprKind::Date;
-        r.Sql = OperatorCall(minus ? JetOperators::Subtract() : JetOperators::Add(), left, right);
-        r.Level = 0;
-        return r;
     }
-    case ModLevel:
-    case IntDivideLevel:
-    case PowerLevel:
-        r.Sql = OperatorCall(level == PowerLevel      ? JetOperators::Power()
-                             : level == ModLevel      ? JetOperators::Modulo()
-                                                      : JetOperators::IntDivide(),
-                             left, right);
-        r.Level = 0;
-        return r;
-    default: Fail(op.Text);
+    left.To = Here();
+    left.Kind = kind;
+    left.Level = written;
+    left.Column = false;
+    left.Collated = false;
+    if (level != ConcatLevel)
+        return;
+    left.Kind = TExprKind::Any; // a || b
+    left.Collated = collated;
+    if (!collated && fOptions.Collate) {
+        Bracket(left);
+        Emit(Collation());
+        left.To = Here();
+        left.Collated = true;
     }
 }
 
 // a & b & c: a Null joins as an empty text, and only Nulls give Null. Each operand is written
 // once: a Null becomes a mark that no text holds (a Unicode noncharacter), marks alone give
 // Null, and the other marks are taken out.
-TExpr TSqlWriter::Concatenation(const TExpr& left)
+void TSqlWriter::Concatenation(TExpr& left)
 {
     const QChar mark(0xFFFF);
     const QString markText = QuoteString(mark);
-    const auto joined = [&](const QString& operand) { return QLatin1String("ifnull(") + operand + u',' + markText + u')'; };
-    QString sql = joined(left.Sql);
+    const QString joined = u',' + markText + u')';
+    Open(left.At, QStringLiteral("replace(nullif(ifnull("));
+    Close(left, joined);
     qsizetype count = 1;
     while (PeekSymbol("&")) {
         Take();
-        sql += QLatin1String(" || ") + joined(Expression(ConcatLevel + 1).Text());
+        Emit(QLatin1String(" || ifnull("));
+        Expression(ConcatLevel + 1);
+        Emit(joined);
         ++count;
     }
-    sql = QLatin1String("replace(nullif(") + sql + u',' + QuoteString(QString(count, mark)) + QLatin1String("),")
-        + markText + QLatin1String(",'')") + Collation();
-    TExpr r{left.Lead, sql};
-    r.Collated = fOptions.Collate;
-    return r;
+    Emit(u',' + QuoteString(QString(count, mark)) + QLatin1String("),") + markText + QLatin1String(",'')"));
+    Emit(Collation());
+    left.To = Here();
+    left.Kind = TExprKind::Any;
+    left.Level = 0;
+    left.Column = false;
+    left.Collated = fOptions.Collate;
 }
 
-TExpr TSqlWriter::Comparison(const TExpr& left)
+void TSqlWriter::Comparison(TExpr& left)
 {
-    TExpr r{left.Lead, QString(), TExprKind::Number, CompareLevel};
     const TToken& op = Take();
-    const auto operand = [&](bool asDate) {
-        const TExpr e = Expression(ConcatLevel);
-        return e.Lead + (asDate ? Compared(e, left) : Operand(e, CompareLevel, false));
-    };
-    if (op.Kind == TTokenKind::Symbol) {
-        const TToken* next = Peek();
-        if (next && (next->IsWord("ANY") || next->IsWord("SOME") || next->IsWord("ALL")) && PeekSymbol("(", 1))
-            return Quantified(left, op.Text);
-        const TExpr right = Expression(ConcatLevel);
-        r.Sql = Compared(left, right) + op.Lead + op.Text + right.Lead + Compared(right, left);
-        return r;
+    if (op.Kind != TTokenKind::Symbol)
+        return WordComparison(left, op);
+    const TToken* next = Peek();
+    if (next && (next->IsWord("ANY") || next->IsWord("SOME") || next->IsWord("ALL")) && PeekSymbol("(", 1))
+        return Quantified(left, op.Text);
+    Emit(op.Lead);
+    Emit(op.Text);
+    TExpr right = Expression(ConcatLevel);
+    const TExprKind kind = left.Kind;
+    Compared(left, right.Kind);
+    Compared(right, kind);
+    Compares(left);
+}
+
+void TSqlWriter::Compares(TExpr& e)
+{
+    e.To = Here();
+    e.Kind = TExprKind::Number;
+    e.Level = CompareLevel;
+    e.Column = e.Collated = false;
+}
+
+// x [NOT] LIKE, IS, BETWEEN, IN
+void TSqlWriter::WordComparison(TExpr& left, const TToken& op)
+{
+    Operand(left, CompareLevel, false);
+    Emit(op.Lead);
+    Emit(op.Text);
+    const bool negated = op.IsWord("NOT");
+    const TToken& word = negated ? Take() : op;
+    if (negated) {
+        Emit(word.Lead);
+        Emit(word.Text);
     }
-    r.Sql = Operand(left, CompareLevel, false) + op.Lead + op.Text;
-    const TToken& word = op.IsWord("NOT") ? Take() : op;
-    if (&word != &op)
-        r.Sql += word.Lead + word.Text;
+    if (word.IsWord("LIKE"))
+        return LikeOperands(left, negated);
     if (word.IsWord("IS")) {
         if (PeekWord("NOT"))
-            r.Sql += Token(Take());
-        r.Sql += operand(false);
-    } else if (word.IsWord("LIKE")) {
-        r.Sql += operand(false);
-        if (PeekWord("ESCAPE")) {
-            r.Sql += Token(Take());
-            r.Sql += operand(false);
-        }
+            EmitToken(Take());
+        ComparedOperand(TExprKind::Any);
     } else if (word.IsWord("BETWEEN")) {
-        r.Sql += operand(true);
-        r.Sql += ExpectWord("AND");
-        r.Sql += operand(true);
+        ComparedOperand(left.Kind);
+        ExpectWord("AND");
+        ComparedOperand(left.Kind);
     } else if (left.Kind == TExprKind::Date && PeekSymbol("(") && !PeekWord("SELECT", 1)) { // IN (a, b...)
-        r.Sql += Token(Take());
-        for (;;) {
-            const TExpr item = Expression();
-            r.Sql += item.Lead + Compared(item, left);
-            if (!PeekSymbol(","))
-                break;
-            r.Sql += Token(Take());
-        }
-        r.Sql += Expect(")");
+        DateList();
     } else { // IN: a list or a sub-query
-        r.Sql += Expression(ConcatLevel).Text();
+        Expression(ConcatLevel);
     }
-    return r;
+    Compares(left);
 }
 
-// x op ANY (sub-query), op SOME, op ALL: true, false or unknown as SQL counts them.
-TExpr TSqlWriter::Quantified(const TExpr& left, const QString& op)
+void TSqlWriter::ComparedOperand(TExprKind other)
+{
+    TExpr e = Expression(ConcatLevel);
+    Compared(e, other);
+}
+
+void TSqlWriter::DateList()
+{
+    EmitToken(Take());
+    for (;;) {
+        TExpr item = Expression();
+        Compared(item, TExprKind::Date);
+        if (!PeekSymbol(","))
+            break;
+        EmitToken(Take());
+    }
+    Expect(")");
+}
+
+void TSqlWriter::LikeOperands(TExpr& left, bool negated)
+{
+    const TExpr column = left;
+    const qsizetype pattern = fPos;
+    ComparedOperand(TExprKind::Any);
+    const bool single = fPos == pattern + 1;
+    qsizetype escape = -1;
+    if (PeekWord("ESCAPE")) {
+        EmitToken(Take());
+        escape = fPos;
+        ComparedOperand(TExprKind::Any);
+    }
+    Compares(left);
+    if (!negated && single && (escape < 0 || fPos == escape + 1))
+        LikeRange(left, column, pattern, escape);
+}
+
+// column LIKE 'ab%': the texts from 'ab' to 'ac' in the collation's order, so that an index
+// of the column serves; a pattern that is a parameter takes its range when it is bound.
+void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, qsizetype escape)
+{
+    if (!column.Column || column.Kind != TExprKind::Text || !fOptions.LikeRanges)
+        return;
+    const TToken& p = fTokens[pattern];
+    const TToken* e = escape >= 0 ? &fTokens[escape] : nullptr;
+    if (e && e->Kind != TTokenKind::String)
+        return;
+    const QString escapeText = e ? e->Text : QString();
+    QString low, high;
+    if (p.Kind == TTokenKind::String) {
+        const JetLike::TRange range = JetLike::PrefixRange(p.Text, escapeText);
+        if (range.Low.isEmpty())
+            return;
+        low = QuoteString(range.Low);
+        high = range.HasHigh ? QuoteString(range.High) : QString();
+    } else if (p.Kind == TTokenKind::Param) {
+        const int number = fParamCount + 2 * int(fOptions.LikeRanges->size()) + 1;
+        int index = 0; // Token numbered it: the same name without regard to case
+        while (fParams[index].compare(p.Text, Qt::CaseInsensitive) != 0)
+            ++index;
+        fOptions.LikeRanges->append({ index, escapeText, number });
+        low = u'?' + QString::number(number);
+        high = u'?' + QString::number(number + 1);
+    } else {
+        return;
+    }
+    const QString name = fOut.mid(column.At, column.To - column.At);
+    Open(like.At, QStringLiteral("("));
+    Emit(QLatin1String(" AND ") + name + QLatin1String(" >= ") + low);
+    if (!high.isEmpty())
+        Emit(QLatin1String(" AND ") + name + QLatin1String(" < ") + high);
+    Emit(QChar(u')'));
+    like.To = Here();
+    like.Level = 0;
+}
+
+// x op ANY (sub-query), op SOME, op ALL: true, false or unknown as SQL counts them, from the
+// tests of x with each value (one true or false decides, else one unknown). x and the sub-query
+// are each written once, where they stand.
+void TSqlWriter::Quantified(TExpr& left, const QString& op)
 {
     const bool all = Take().IsWord("ALL");
-    Expect("(");
+    Skip("(");
     if (!PeekWord("SELECT"))
         Fail(all ? QStringLiteral("ALL") : QStringLiteral("ANY"));
-    const QString value = QuoteName(QStringLiteral("zdb$value"));
-    const QString rows = QLatin1String(" FROM (") + Select(QStringLiteral("zdb$value")) + QLatin1String(") WHERE ");
-    Expect(")");
-    const QString test = u'(' + left.Sql + QLatin1String(") ") + op + u' ' + value;
-    const QString unknown = QLatin1String("EXISTS (SELECT 1") + rows + u'(' + test + QLatin1String(") IS NULL)");
-    const QString sql = all ? QLatin1String("CASE WHEN EXISTS (SELECT 1") + rows + QLatin1String("NOT (") + test
-                                  + QLatin1String(")) THEN 0 WHEN ") + unknown + QLatin1String(" THEN NULL ELSE 1 END")
-                            : QLatin1String("CASE WHEN EXISTS (SELECT 1") + rows + test + QLatin1String(") THEN 1 WHEN ")
-                                  + unknown + QLatin1String(" THEN NULL ELSE 0 END");
-    return {left.Lead, sql, TExprKind::Number};
+    QuantifiedTest(left, op, all);
+    Select(QuantifiedAlias(), false);
+    Skip(")");
+    Emit(QLatin1String(")))"));
+    left.To = Here();
+    left.Kind = TExprKind::Number;
+    left.Level = 0;
+    left.Column = left.Collated = false;
 }
 
+const QString& TSqlWriter::QuantifiedAlias()
+{
+    static const QString alias = QStringLiteral("zdb$value");
+    return alias;
+}
+
+void TSqlWriter::QuantifiedTest(TExpr& left, const QString& op, bool all)
+{
+    const QString test = QuoteName(QStringLiteral("zdb$test"));
+    Open(left.At,
+        QStringLiteral(
+            "(SELECT CASE WHEN %1(%2) = %3 THEN %3 WHEN count(*) > count(%2) THEN NULL ELSE %4 END "
+            "FROM (SELECT (")
+            .arg(all ? QLatin1String("min") : QLatin1String("max"), test,
+                all ? QLatin1String("0") : QLatin1String("1"),
+                all ? QLatin1String("1") : QLatin1String("0")));
+    Emit(QLatin1String(") ") + op + u' ' + QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test
+        + QLatin1String(" FROM ("));
+}
+
+// The recursion passes here at every level of brackets: what needs room on the stack is done
+// apart (Literal, Exists, Call...).
 TExpr TSqlWriter::Primary()
 {
     const TToken* t = Peek();
     if (!t)
-        Fail(fPos > 0 ? fTokens[fPos - 1].Text : QString());
+        FailAtEnd();
     switch (t->Kind) {
-    case TTokenKind::Number: return {t->Lead, Take().Text, TExprKind::Number};
-    case TTokenKind::String: {
-        const TToken& s = Take();
-        TExpr e{s.Lead, QuoteString(s.Text) + Collation()};
-        e.Collated = fOptions.Collate;
-        return e;
-    }
-    case TTokenKind::Date: {
-        TExpr e = Plain();
-        e.Kind = TExprKind::Date;
-        return e;
-    }
+    case TTokenKind::Number:
+    case TTokenKind::String:
+    case TTokenKind::Date:
+        return Literal();
     case TTokenKind::Name: return Reference();
     case TTokenKind::Word: break;
     default:
@@ -278,92 +413,153 @@ TExpr TSqlWriter::Primary()
             return Group();
         return Plain();
     }
-    const QString upper = t->Text.toUpper();
-    if (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))
-        return {Take().Lead, upper == QLatin1String("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"), TExprKind::Number};
-    if (upper == QLatin1String("EXISTS") && PeekSymbol("(", 1)) {
-        const TToken& exists = Take();
-        return {exists.Lead, exists.Text + Group().Text(), TExprKind::Number};
-    }
-    if (upper == QLatin1String("CASE"))
+    if (t->IsWord("TRUE") || t->IsWord("FALSE"))
+        return Literal();
+    if (t->IsWord("EXISTS") && PeekSymbol("(", 1))
+        return Exists();
+    if (t->IsWord("CASE"))
         return CaseExpression();
+    const bool keyword = KeywordAt(fPos);
     if (PeekSymbol("(", 1)) {
-        if (upper == QLatin1String("CAST"))
+        if (t->IsWord("CAST"))
             return Cast();
-        if (upper == QLatin1String("EXTRACT"))
+        if (t->IsWord("EXTRACT"))
             return Extract();
-        if (upper == QLatin1String("SUBSTRING"))
+        if (t->IsWord("SUBSTRING"))
             return Substring();
-        if (upper == QLatin1String("TRIM"))
+        if (t->IsWord("TRIM"))
             return Trim();
-        if (!StaysKeyword(upper) || upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT"))
+        if (!keyword || t->IsWord("LEFT") || t->IsWord("RIGHT"))
             return Call();
     }
-    if (!StaysKeyword(upper))
+    if (!keyword)
         return Reference();
     return Plain(); // NULL, or a keyword out of place: SQLite has its say
 }
 
+TExpr TSqlWriter::Literal()
+{
+    const TToken& t = *Peek();
+    if (t.Kind == TTokenKind::String) {
+        Take();
+        TExpr e = Begin(t.Lead);
+        Emit(QuoteString(t.Text));
+        Emit(Collation());
+        e.To = Here();
+        e.Collated = fOptions.Collate;
+        return e;
+    }
+    if (t.Kind == TTokenKind::Word) { // TRUE, FALSE
+        Take();
+        TExpr e = Begin(t.Lead);
+        Emit(t.IsWord("TRUE") ? QLatin1String("-1") : QLatin1String("0"));
+        e.To = Here();
+        e.Kind = TExprKind::Number;
+        return e;
+    }
+    TExpr e = Plain();
+    e.Kind = t.Kind == TTokenKind::Date ? TExprKind::Date : TExprKind::Number;
+    return e;
+}
+
+TExpr TSqlWriter::Exists()
+{
+    const TToken& exists = Take();
+    TExpr e = Begin(exists.Lead);
+    Emit(exists.Text);
+    Group();
+    e.To = Here();
+    e.Kind = TExprKind::Number;
+    return e;
+}
+
 TExpr TSqlWriter::Plain()
 {
-    const QString lead = Peek()->Lead;
-    return {lead, Token(Take()).mid(lead.size())};
+    const TToken& t = Take();
+    TExpr e;
+    e.From = Here();
+    EmitToken(t);
+    e.At = std::min(e.From + t.Lead.size(), Here());
+    e.To = Here();
+    return e;
 }
 
 TExpr TSqlWriter::Group()
 {
-    TExpr r{Peek()->Lead, QString()};
-    QString sql = Token(Take()).mid(r.Lead.size());
+    const TToken& open = Take();
+    TExpr r = Begin(open.Lead);
+    Emit(QChar(u'('));
     if (PeekWord("SELECT")) {
-        sql += Select();
+        Select(NoAlias(), false);
     } else if (Peek() && StartsExpression(fPos)) {
         const TExpr e = Expression();
-        sql += e.Text();
         if (PeekSymbol(")")) { // one expression in brackets keeps what it is
             r.Kind = e.Kind;
             r.Column = e.Column;
             r.Collated = e.Collated;
         } else {
-            sql += Sequence();
+            Sequence();
         }
     } else {
-        sql += Sequence();
+        Sequence();
     }
-    r.Sql = sql + Expect(")");
+    Expect(")");
+    r.To = Here();
     return r;
 }
+
+namespace {
+
+    // What a column holds, as its declared type tells.
+    TExprKind ColumnKind(const TColumnMeta& column)
+    {
+        if (column.Collation == QLatin1String(JetFunctions::CollationName()))
+            return TExprKind::Text;
+        if (column.Type == QLatin1String("DATETIME"))
+            return TExprKind::Date;
+        for (const char* number :
+            { "INTEGER", "SMALLINT", "TINYINT", "BIT", "CURRENCY", "DOUBLE", "REAL", "NUMERIC" })
+            if (column.Type == QLatin1String(number))
+                return TExprKind::Number;
+        return TExprKind::Any;
+    }
+
+} // namespace
 
 TExpr TSqlWriter::Reference()
 {
     const TToken& first = Take();
-    TExpr r{first.Lead, first.Kind == TTokenKind::Name ? QuoteName(first.Text) : SqliteName(first.Text)};
-    QString qualifier, name = first.Text;
+    TExpr r = Begin(first.Lead);
+    Emit(first.Kind == TTokenKind::Name ? QuoteName(first.Text) : NameAt(fPos - 1));
+    const QString* qualifier = nullptr;
+    const QString* name = &first.Text;
     while (PeekSymbol(".") && Peek(1) && (Peek(1)->IsName() || Peek(1)->Is("*"))) {
         Take();
         const TToken& part = Take();
         qualifier = name;
-        name = part.Text;
-        r.Sql += u'.' + (part.Is("*") ? QStringLiteral("*") : QuoteName(part.Text));
+        name = &part.Text;
+        Emit(QChar(u'.'));
+        Emit(part.Is("*") ? QStringLiteral("*") : QuoteName(part.Text));
     }
-    r.Column = name != QLatin1String("*");
+    r.To = Here();
+    r.Column = *name != QLatin1String("*");
     if (r.Column) {
-        const std::optional<TColumnMeta> column = ColumnOf(qualifier, name);
-        if (column && ValueKindOf(column->Type.toLatin1().constData()) == TValueKind::Date)
-            r.Kind = TExprKind::Date;
+        if (const std::optional<TColumnMeta> column = ColumnOf(qualifier ? *qualifier : QString(), *name))
+            r.Kind = ColumnKind(*column);
     }
     if (fRefs)
-        fRefs->append({qualifier, name});
+        fRefs->append({ qualifier ? *qualifier : QString(), *name });
     return r;
 }
 
-TExpr TSqlWriter::FunctionResult(const QString& lead, const QString& sql, TExprKind kind)
+void TSqlWriter::FunctionResult(TExpr& e, TExprKind kind)
 {
-    TExpr e{lead, sql, kind};
+    e.Kind = kind;
     if (kind == TExprKind::Any && fOptions.Collate) { // a text it gives compares case-blind
-        e.Sql += Collation();
+        Emit(Collation());
         e.Collated = true;
     }
-    return e;
+    e.To = Here();
 }
 
 namespace {
@@ -377,11 +573,6 @@ TExprKind KindOf(JetFunctions::TResultKind kind)
     }
 }
 
-QString JetCall(const char* jetName, const QString& arguments)
-{
-    return JetFunctions::WrittenSqlName(jetName) + u'(' + arguments + u')';
-}
-
 } // namespace
 
 TExpr TSqlWriter::Call()
@@ -391,46 +582,62 @@ TExpr TSqlWriter::Call()
     if (fAggregate && JetFunctions::IsAggregate(upper))
         *fAggregate = true;
     const QString mapped = JetFunctions::SqlName(upper);
-    QString sql = (mapped.isEmpty() ? name.Text : mapped) + Token(Take());
-    sql += Sequence();
-    sql += Expect(")");
-    return FunctionResult(name.Lead, sql, KindOf(JetFunctions::ResultKindOf(upper)));
+    TExpr r = Begin(name.Lead);
+    Emit(mapped.isEmpty() ? name.Text : mapped);
+    EmitToken(Take());
+    Sequence();
+    Expect(")");
+    FunctionResult(r, KindOf(JetFunctions::ResultKindOf(upper)));
+    return r;
 }
 
 TExpr TSqlWriter::CaseExpression()
 {
     const TToken& c = Take();
-    QString sql = c.Text;
+    TExpr r = Begin(c.Lead);
+    Emit(c.Text);
     if (!PeekWord("WHEN"))
-        sql += Expression().Text();
+        Expression();
     while (PeekWord("WHEN") || PeekWord("ELSE")) {
         const bool otherwise = PeekWord("ELSE");
-        sql += Token(Take());
-        sql += Expression().Text();
+        EmitToken(Take());
+        Expression();
         if (otherwise)
             break;
-        sql += ExpectWord("THEN");
-        sql += Expression().Text();
+        ExpectWord("THEN");
+        Expression();
     }
-    return FunctionResult(c.Lead, sql + ExpectWord("END"), TExprKind::Any);
+    ExpectWord("END");
+    FunctionResult(r, TExprKind::Any);
+    return r;
 }
 
 // Beside a date, a value that is no date is read as one, as Jet compares them (by CDATE: a text
 // that reads as no date is an error).
-QString TSqlWriter::Compared(const TExpr& e, const TExpr& other) const
+void TSqlWriter::Compared(TExpr& e, TExprKind other)
 {
-    if (other.Kind == TExprKind::Date && e.Kind != TExprKind::Date)
-        return JetCall("CDATE", e.Sql);
-    return Operand(e, CompareLevel, false);
+    if (other == TExprKind::Date && e.Kind != TExprKind::Date)
+        Wrap(e, "CDATE");
+    else
+        Operand(e, CompareLevel, false);
+}
+
+TExpr TSqlWriter::Argument()
+{
+    TExpr e = Expression();
+    Drop(e.From, e.At);
+    e.At = e.From;
+    e.To = Here();
+    return e;
 }
 
 // CAST(x AS type) with the dialect's types: as Jet's conversion function of that type.
 TExpr TSqlWriter::Cast()
 {
-    const QString lead = Take().Lead;
-    Expect("(");
-    const TExpr value = Expression();
-    ExpectWord("AS");
+    TExpr r = Begin(Take().Lead);
+    Skip("(");
+    TExpr value = Argument();
+    SkipWord("AS");
     if (!Peek() || !Peek()->IsName())
         Fail(QStringLiteral("CAST"));
     const QString typeName = Take().Text;
@@ -442,99 +649,122 @@ TExpr TSqlWriter::Cast()
             if (size < 0 && argument.Kind == TTokenKind::Number)
                 size = argument.Text.toInt();
         }
-        Expect(")");
+        Skip(")");
     }
-    Expect(")");
+    Skip(")");
     TJetType type;
     if (!ResolveJetType(typeName, size, type))
         Fail(typeName);
-    const QString x = value.Sql;
-    if (type.Text)
-        return FunctionResult(lead, JetCall("CSTR", x), TExprKind::Any);
-    if (type.SqlType == QLatin1String("DATETIME"))
-        return {lead, JetCall("CDATE", x), TExprKind::Date};
-    if (type.SqlType == QLatin1String("BIT"))
-        return {lead, JetCall("CBOOL", x), TExprKind::Number};
-    if (type.SqlType == QLatin1String("BLOB"))
-        return {lead, QLatin1String("CAST(") + x + QLatin1String(" AS BLOB)")};
     static const QHash<QString, const char*> numbers = {
         {"CURRENCY", "CCUR"}, {"DOUBLE", "CDBL"}, {"NUMERIC", "CDBL"}, {"REAL", "CSNG"},
         {"SMALLINT", "CINT"}, {"TINYINT", "CBYTE"},
     };
-    return {lead, JetCall(numbers.value(type.SqlType, "CLNG"), x), TExprKind::Number};
+    if (type.SqlType == QLatin1String("BLOB")) {
+        Open(value.At, QStringLiteral("CAST("));
+        Emit(QLatin1String(" AS BLOB)"));
+        r.To = Here();
+        return r;
+    }
+    const char* function = type.Text                ? "CSTR"
+        : type.SqlType == QLatin1String("DATETIME") ? "CDATE"
+        : type.SqlType == QLatin1String("BIT")      ? "CBOOL"
+                                                    : numbers.value(type.SqlType, "CLNG");
+    Wrap(value, function);
+    if (type.Text) {
+        FunctionResult(r, TExprKind::Any);
+        return r;
+    }
+    r.To = Here();
+    r.Kind = type.SqlType == QLatin1String("DATETIME") ? TExprKind::Date : TExprKind::Number;
+    return r;
 }
 
 TExpr TSqlWriter::Extract()
 {
-    const QString lead = Take().Lead;
-    Expect("(");
+    TExpr r = Begin(Take().Lead);
+    Skip("(");
     static const QSet<QString> fields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
     const TToken* field = Peek();
     if (!field || !fields.contains(field->Text.toUpper()))
         Fail(field ? field->Text : QStringLiteral("EXTRACT"));
     const QString function = Take().Text.toUpper();
-    ExpectWord("FROM");
-    const TExpr date = Expression();
-    Expect(")");
-    return {lead, JetCall(function.toLatin1().constData(), date.Sql), TExprKind::Number};
+    SkipWord("FROM");
+    Emit(JetFunctions::WrittenSqlName(function.toLatin1().constData()) + u'(');
+    Argument();
+    Skip(")");
+    Emit(QChar(u')'));
+    r.To = Here();
+    r.Kind = TExprKind::Number;
+    return r;
 }
 
 // SUBSTRING(x FROM start [FOR length]), or with commas: Jet's MID.
 TExpr TSqlWriter::Substring()
 {
-    const QString lead = Take().Lead;
-    Expect("(");
-    QStringList arguments{Expression().Sql};
-    if (PeekWord("FROM")) {
+    TExpr r = Begin(Take().Lead);
+    Skip("(");
+    Emit(JetFunctions::WrittenSqlName("MID") + u'(');
+    Argument();
+    int count = 1;
+    const auto next = [&] {
         Take();
-        arguments << Expression().Sql;
-        if (PeekWord("FOR")) {
-            Take();
-            arguments << Expression().Sql;
-        }
+        Emit(QLatin1String(", "));
+        Argument();
+        ++count;
+    };
+    if (PeekWord("FROM")) {
+        next();
+        if (PeekWord("FOR"))
+            next();
     } else {
-        while (PeekSymbol(",")) {
-            Take();
-            arguments << Expression().Sql;
-        }
+        while (PeekSymbol(","))
+            next();
     }
-    Expect(")");
-    if (arguments.size() < 2 || arguments.size() > 3)
+    Skip(")");
+    if (count < 2 || count > 3)
         Fail(QStringLiteral("SUBSTRING"));
-    return FunctionResult(lead, JetCall("MID", arguments.join(QLatin1String(", "))), TExprKind::Any);
+    Emit(QChar(u')'));
+    FunctionResult(r, TExprKind::Any);
+    return r;
 }
 
 // TRIM([LEADING|TRAILING|BOTH] [c] FROM x), or Jet's TRIM(x).
 TExpr TSqlWriter::Trim()
 {
-    const QString lead = Take().Lead;
-    Expect("(");
+    TExpr r = Begin(Take().Lead);
+    Skip("(");
     QString function = QStringLiteral("trim"), characters;
-    TExpr value;
     const bool side = PeekWord("LEADING") || PeekWord("TRAILING") || PeekWord("BOTH");
     if (side) {
-        const QString which = Take().Text.toUpper();
-        function = which == QLatin1String("LEADING") ? QStringLiteral("ltrim")
-                 : which == QLatin1String("TRAILING") ? QStringLiteral("rtrim")
-                                                       : function;
+        const TToken& which = Take();
+        function = which.IsWord("LEADING") ? QStringLiteral("ltrim")
+            : which.IsWord("TRAILING")     ? QStringLiteral("rtrim")
+                                           : function;
+    }
+    Emit(function + u'(');
+    if (side) {
         if (!PeekWord("FROM"))
-            characters = Expression().Sql;
-        ExpectWord("FROM");
-        value = Expression();
+            characters = Cut(Argument().At);
+        SkipWord("FROM");
+        Argument();
     } else {
-        value = Expression();
+        const TExpr value = Argument();
         if (PeekWord("FROM")) {
             Take();
-            characters = value.Sql;
-            value = Expression();
+            characters = Cut(value.At);
+            Argument();
         } else if (PeekSymbol(",")) {
             Take();
-            characters = Expression().Sql;
+            Emit(QLatin1String(", "));
+            Argument();
         }
     }
-    Expect(")");
-    const QString arguments = characters.isEmpty() ? value.Sql : value.Sql + QLatin1String(", ") + characters;
-    return FunctionResult(lead, function + u'(' + arguments + u')', TExprKind::Any);
+    Skip(")");
+    if (!characters.isEmpty())
+        Emit(QLatin1String(", ") + characters);
+    Emit(QChar(u')'));
+    FunctionResult(r, TExprKind::Any);
+    return r;
 }
 
 } // namespace zdb

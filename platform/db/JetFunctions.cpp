@@ -2,6 +2,7 @@
 
 #include "DbMessages.h"
 #include "JetFormat.h"
+#include "JetLike.h"
 #include "JetOperators.h"
 #include "JetResults.h"
 #include "JetValues.h"
@@ -18,11 +19,9 @@
 
 namespace zdb::JetFunctions {
 
-namespace {
+// ---- the collation ------------------------------------------------------------------------
 
-// ---- text helpers -------------------------------------------------------------------------
-
-QChar BaseLetter(QChar c)
+QChar CollationLetter(QChar c)
 {
     if (c.unicode() >= 0x80 && c.decompositionTag() == QChar::Canonical) {
         const QString d = c.decomposition();
@@ -32,181 +31,129 @@ QChar BaseLetter(QChar c)
     return c.toCaseFolded();
 }
 
-int CompareSlow(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar x = BaseLetter(a[i]), y = BaseLetter(b[i]);
-        if (x != y)
-            return x.unicode() < y.unicode() ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar x = a[i].toCaseFolded(), y = b[i].toCaseFolded();
-        if (x != y)
-            return x.unicode() < y.unicode() ? -1 : 1;
-    }
-    return 0;
-}
+namespace {
 
-int CollateJet(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
-    const int n = std::min(n1, n2);
-    for (int i = 0; i < n; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x == y)
-            continue; // equal bytes, accented letters too, need no decoding
-        if (x >= 0x80 || y >= 0x80) {
-            // from the first byte of the character in which they part
-            int from = i;
-            while (from > 0 && ((a[from] & 0xC0) == 0x80 || (b[from] & 0xC0) == 0x80))
-                --from;
-            return CompareSlow(QString::fromUtf8(reinterpret_cast<const char*>(a + from), n1 - from),
-                               QString::fromUtf8(reinterpret_cast<const char*>(b + from), n2 - from));
+    int CompareSlow(const QString& a, const QString& b)
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar x = CollationLetter(a[i]), y = CollationLetter(b[i]);
+            if (x != y)
+                return x.unicode() < y.unicode() ? -1 : 1;
         }
-        if (x >= 'A' && x <= 'Z')
-            x += 32;
-        if (y >= 'A' && y <= 'Z')
-            y += 32;
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (a.size() != b.size())
+            return a.size() < b.size() ? -1 : 1;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar x = a[i].toCaseFolded(), y = b[i].toCaseFolded();
+            if (x != y)
+                return x.unicode() < y.unicode() ? -1 : 1;
+        }
+        return 0;
     }
-    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-}
 
-// ---- argument and result helpers ----------------------------------------------------------
-
-using JetResults::AnyNull;
-using JetResults::ResultError;
-using JetResults::ResultNumber;
-using JetResults::ResultText;
-using JetValues::Text;
-
-// A count or position argument, read whole (a 32-bit read would wrap 2^32 + 2 to 2).
-qint64 CountArg(sqlite3_value* v) { return sqlite3_value_int64(v); }
-
-// A count within 0..limit.
-qsizetype Clamp(qint64 count, qsizetype limit) { return qsizetype(std::clamp<qint64>(count, 0, limit)); }
-
-// A result of `bytes` bytes would pass SQLite's length limit: refused before it is built.
-bool TooBig(sqlite3_context* ctx, qint64 bytes)
-{
-    if (bytes <= sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1))
-        return false;
-    sqlite3_result_error_toobig(ctx);
-    return true;
-}
-
-QDateTime DateArg(sqlite3_value* v)
-{
-    return sqlite3_value_type(v) == SQLITE_TEXT ? JetValues::ParseDate(Text(v)) : QDateTime();
-}
-
-// A date result in its stored form (null for none), or an error naming the function when it
-// lies outside the years 100 to 9999 that Jet holds.
-void ResultDate(sqlite3_context* ctx, const QDateTime& d, const char* function)
-{
-    if (!d.isValid())
-        return sqlite3_result_null(ctx);
-    if (d.date().year() < 100 || d.date().year() > 9999)
-        return ResultError(ctx, DbMessages::DateOutOfRange(QLatin1String(function)));
-    ResultText(ctx, JetValues::DateText(d));
-}
-
-// A whole-number argument as Jet takes it: rounded, halves to even.
-double WholeArg(sqlite3_value* v) { return std::nearbyint(sqlite3_value_double(v)); }
-
-// Val: the number at the start of the text, blanks ignored; 0 when there is none.
-double Val(const QString& text)
-{
-    QString digits;
-    bool dot = false, exp = false;
-    for (const QChar c : text) {
-        if (c.isSpace())
-            continue;
-        if (c.isDigit() || ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'E'))))
-            digits += c;
-        else if (c == u'.' && !dot && !exp)
-            dot = true, digits += c;
-        else if ((c == u'e' || c == u'E') && !exp && !digits.isEmpty())
-            exp = true, digits += u'E';
-        else
-            break;
-    }
-    while (!digits.isEmpty() && !digits.back().isDigit())
-        digits.chop(1);
-    return digits.isEmpty() ? 0 : digits.toDouble();
-}
-
-// ---- LIKE ---------------------------------------------------------------------------------
-
-bool LikeMatch(const QString& p, qsizetype pi, const QString& s, qsizetype si, QChar escape)
-{
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si] != p[pi + 1])
-                return false;
-            pi += 2, ++si;
-        } else if (c == u'%') {
-            while (pi < p.size() && p[pi] == u'%')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = si; k <= s.size(); ++k)
-                if (LikeMatch(p, pi, s, k, escape))
-                    return true;
-            return false;
-        } else if (c == u'_') {
-            if (si >= s.size())
-                return false;
-            ++pi, ++si;
-        } else if (c == u'[' && p.indexOf(u']', pi + 1) > pi + 1) {
-            if (si >= s.size())
-                return false;
-            const qsizetype close = p.indexOf(u']', pi + 1);
-            qsizetype k = pi + 1;
-            const bool negate = p[k] == u'!' || p[k] == u'^';
-            if (negate)
-                ++k;
-            bool found = false;
-            for (; k < close; ++k) {
-                if (k + 2 < close && p[k + 1] == u'-') {
-                    found = found || (s[si] >= p[k] && s[si] <= p[k + 2]);
-                    k += 2;
-                } else {
-                    found = found || s[si] == p[k];
-                }
+    int CollateJet(void*, int n1, const void* p1, int n2, const void* p2)
+    {
+        const auto* a = static_cast<const unsigned char*>(p1);
+        const auto* b = static_cast<const unsigned char*>(p2);
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            unsigned char x = a[i], y = b[i];
+            if (x == y)
+                continue; // equal bytes, accented letters too, need no decoding
+            if (x >= 0x80 || y >= 0x80) {
+                // from the first byte of the character in which they part
+                int from = i;
+                while (from > 0 && ((a[from] & 0xC0) == 0x80 || (b[from] & 0xC0) == 0x80))
+                    --from;
+                return CompareSlow(QString::fromUtf8(reinterpret_cast<const char*>(a + from), n1 - from),
+                    QString::fromUtf8(reinterpret_cast<const char*>(b + from), n2 - from));
             }
-            if (found == negate)
-                return false;
-            pi = close + 1, ++si;
-        } else {
-            if (si >= s.size() || s[si] != c)
-                return false;
-            ++pi, ++si;
+            if (x >= 'A' && x <= 'Z')
+                x += 32;
+            if (y >= 'A' && y <= 'Z')
+                y += 32;
+            if (x != y)
+                return x < y ? -1 : 1;
         }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
     }
-    return si == s.size();
-}
 
-void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    const QString pattern = Text(argv[0]).toCaseFolded();
-    const QString value = Text(argv[1]).toCaseFolded();
-    const QString escapeText = argc > 2 ? Text(argv[2]).toCaseFolded() : QString();
-    const QChar escape = escapeText.isEmpty() ? QChar() : escapeText[0];
-    sqlite3_result_int(ctx, LikeMatch(pattern, 0, value, 0, escape) ? 1 : 0);
-}
+    // ---- argument and result helpers ----------------------------------------------------------
 
-// ---- the Jet functions --------------------------------------------------------------------
+    using JetResults::AnyNull;
+    using JetResults::ResultError;
+    using JetResults::ResultNumber;
+    using JetResults::ResultText;
+    using JetValues::Text;
 
-using TFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+    // A count or position argument, read whole (a 32-bit read would wrap 2^32 + 2 to 2).
+    qint64 CountArg(sqlite3_value* v)
+    {
+        return sqlite3_value_int64(v);
+    }
+
+    // A count within 0..limit.
+    qsizetype Clamp(qint64 count, qsizetype limit)
+    {
+        return qsizetype(std::clamp<qint64>(count, 0, limit));
+    }
+
+    // A result of `bytes` bytes would pass SQLite's length limit: refused before it is built.
+    bool TooBig(sqlite3_context* ctx, qint64 bytes)
+    {
+        if (bytes <= sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1))
+            return false;
+        sqlite3_result_error_toobig(ctx);
+        return true;
+    }
+
+    QDateTime DateArg(sqlite3_value* v)
+    {
+        return sqlite3_value_type(v) == SQLITE_TEXT ? JetValues::ParseDate(Text(v)) : QDateTime();
+    }
+
+    // A date result in its stored form (null for none), or an error naming the function when it
+    // lies outside the years 100 to 9999 that Jet holds.
+    void ResultDate(sqlite3_context* ctx, const QDateTime& d, const char* function)
+    {
+        if (!d.isValid())
+            return sqlite3_result_null(ctx);
+        if (d.date().year() < 100 || d.date().year() > 9999)
+            return ResultError(ctx, DbMessages::DateOutOfRange(QLatin1String(function)));
+        ResultText(ctx, JetValues::DateText(d));
+    }
+
+    // A whole-number argument as Jet takes it: rounded, halves to even.
+    double WholeArg(sqlite3_value* v)
+    {
+        return std::nearbyint(sqlite3_value_double(v));
+    }
+
+    // Val: the number at the start of the text, blanks ignored; 0 when there is none.
+    double Val(const QString& text)
+    {
+        QString digits;
+        bool dot = false, exp = false;
+        for (const QChar c : text) {
+            if (c.isSpace())
+                continue;
+            if (c.isDigit() || ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'E'))))
+                digits += c;
+            else if (c == u'.' && !dot && !exp)
+                dot = true, digits += c;
+            else if ((c == u'e' || c == u'E') && !exp && !digits.isEmpty())
+                exp = true, digits += u'E';
+            else
+                break;
+        }
+        while (!digits.isEmpty() && !digits.back().isDigit())
+            digits.chop(1);
+        return digits.isEmpty() ? 0 : digits.toDouble();
+    }
+
+    // ---- the Jet functions --------------------------------------------------------------------
+
+    using TFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 #define ZFN(name) void name(sqlite3_context* ctx, [[maybe_unused]] int argc, [[maybe_unused]] sqlite3_value** argv)
 #define NULL_IN_NULL_OUT \
@@ -627,8 +574,7 @@ void Register(sqlite3* db)
 {
     sqlite3_create_collation(db, CollationName(), SQLITE_UTF8, nullptr, CollateJet);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "like", 2, flags, nullptr, Like, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, Like, nullptr, nullptr);
+    JetLike::Register(db);
     sqlite3_create_function(db, "zdb_convert", 3, flags, nullptr, Convert, nullptr, nullptr);
     JetOperators::Register(db);
     for (const TFunctionDef& f : Functions) {

@@ -35,7 +35,11 @@ TResultKind ResultKindOf(const QString& upperName);
 // True for the aggregate functions (COUNT, SUM...).
 bool IsAggregate(const QString& upperName);
 
-// The collation's order: <0, 0, >0.
+// The collation's order: <0, 0, >0. Texts compare by their collation letters first, then the
+// shorter first, then by their case-folded characters.
 int Compare(const QString& a, const QString& b);
+
+// The letter a character sorts as: its base letter (without accent), case folded.
+QChar CollationLetter(QChar c);
 
 } // namespace zdb::JetFunctions

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbMessages.h"
 #include "HeaderVfs.h"
+#include "JetLike.h"
 #include "JetTableDef.h"
 #include "JetValues.h"
 
@@ -647,6 +648,8 @@ int SelectInto(TConnection& connection, const TTranslation& t, const QString& st
         for (qsizetype i = 0; i < t.Params.size(); ++i)
             if (t.Params[i].compare(it.key(), Qt::CaseInsensitive) == 0)
                 binds[i] = it.value();
+    for (const TLikeRange& range : t.LikeRanges)
+        binds << JetLike::RangeValues(binds[range.Pattern], range.Escape);
 
     const QString schema = file.isEmpty() ? QStringLiteral("main") : QString::fromLatin1(IntoSchema);
     if (!file.isEmpty()) {

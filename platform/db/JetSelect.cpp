@@ -3,83 +3,194 @@
 #include "JetSqlWriter.h"
 
 #include <QSet>
+#include <memory>
 #include <set>
 
 namespace zdb {
 
 struct TSqlWriter::TCore {
-    QString Head; // SELECT [DISTINCT]
+    qsizetype Start = 0; // SELECT [DISTINCT]
+    qsizetype ItemsFrom = 0, ItemsTo = 0; // the result columns as written, aliases included
+    qsizetype BodyFrom = 0, BodyTo = 0; // FROM, WHERE, GROUP BY, HAVING, each with its keywords
     QList<TItem> Items;
-    QString ItemsSql; // the result columns as written, aliases included
-    QString From, Where, GroupBy, Having; // each with its keywords
     QList<TSource> Sources;
     QList<TColumnRef> Refs; // the columns the result columns read
     bool Aggregate = false;
+    bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
     bool DistinctRow = false;
     QString Top;
     bool Percent = false;
-
-    QString Body() const { return From + Where + GroupBy + Having; }
-    QString Text() const { return Head + ItemsSql + Body(); }
 };
 
 namespace {
 
-const QStringList& ClauseWords()
+} // namespace
+
+bool IsClauseWord(const TToken& t)
 {
-    static const QStringList words = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION"};
-    return words;
+    return t.IsWord("FROM") || t.IsWord("WHERE") || t.IsWord("GROUP") || t.IsWord("HAVING") || t.IsWord("ORDER")
+        || t.IsWord("UNION");
 }
+
+namespace {
 
 QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLatin1String(name)); }
 
 } // namespace
 
-QString TSqlWriter::Select(const QString& firstAlias)
+void TSqlWriter::StarRef(TCore& core)
+{
+    core.Refs.append({ QString(), QStringLiteral("*") });
+}
+
+const QString& TSqlWriter::NoAlias()
+{
+    static const QString none;
+    return none;
+}
+
+void TSqlWriter::Select(const QString& firstAlias, bool named)
 {
     QList<TColumnRef>* refs = fRefs;
     bool* aggregate = fAggregate;
     fRefs = nullptr;
     fAggregate = nullptr;
-    TCore first = Core(firstAlias);
-    QString body = first.Text();
+    const auto first = std::make_unique<TCore>();
+    Core(*first, firstAlias, named);
     bool compound = false;
     while (PeekWord("UNION")) {
-        body += Token(Take());
+        EmitToken(Take());
         if (PeekWord("ALL"))
-            body += Token(Take());
+            EmitToken(Take());
         if (!PeekWord("SELECT"))
             break;
-        const TCore next = Core(QString());
-        body += next.Text();
+        const auto next = std::make_unique<TCore>();
+        Core(*next, NoAlias(), false);
         compound = true;
-        if (first.Top.isEmpty()) {
-            first.Top = next.Top;
-            first.Percent = next.Percent;
+        if (first->Top.isEmpty()) {
+            first->Top = next->Top;
+            first->Percent = next->Percent;
         }
     }
-    QString order;
-    const QList<TOrderKey> keys = OrderBy(order);
-    QString out = body + order + Sequence();
-    if (!first.Top.isEmpty())
-        out += Limit(first, keys, body, compound);
+    const qsizetype bodyTo = Here();
+    const QList<TOrderKey> keys = OrderBy();
+    Sequence();
+    if (!first->Top.isEmpty())
+        Limit(*first, keys, first->Start, bodyTo, compound);
     fRefs = refs;
     fAggregate = aggregate;
-    return out;
 }
 
-TSqlWriter::TCore TSqlWriter::Core(const QString& firstAlias)
+void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
 {
-    TCore c;
     fScopes.append(&c.Sources);
-    c.Head = Token(Take());
+    CoreHead(c);
+    EarlySources(c);
+    fRefs = &c.Refs;
+    fAggregate = &c.Aggregate;
+    for (;;) {
+        SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
+        if (!PeekSymbol(","))
+            break;
+        EmitToken(Take());
+    }
+    fRefs = nullptr;
+    fAggregate = nullptr;
+    c.Sources.clear(); // FROM names them again as it is written
+    c.ItemsTo = c.BodyFrom = Here();
+    for (;;) {
+        const bool from = PeekWord("FROM"), group = PeekWord("GROUP") && PeekWord("BY", 1);
+        if (!from && !group && !PeekWord("WHERE") && !PeekWord("HAVING"))
+            break;
+        c.Grouped = c.Grouped || group || PeekWord("HAVING");
+        if (group)
+            EmitToken(Take());
+        EmitToken(Take());
+        if (from)
+            From(c);
+        else
+            Sequence(true);
+    }
+    if (c.DistinctRow)
+        DistinctRowGroups(c);
+    c.BodyTo = Here();
+    fScopes.removeLast();
+}
+
+// The tables of the FROM ahead, read before the result columns are written, so that those know
+// their columns' types too: a table, its alias; a sub-query with its alias; tables joined in
+// brackets.
+void TSqlWriter::EarlySources(TCore& c)
+{
+    const qsizetype n = fTokens.size();
+    const auto clause = [&](qsizetype i) {
+        return IsClauseWord(fTokens[i]);
+    };
+    qsizetype i = fPos;
+    while (i < n && !fTokens[i].IsWord("FROM")) {
+        if (fTokens[i].Is(")") || (clause(i) && !fTokens[i].IsWord("FROM")))
+            return;
+        i = fTokens[i].Is("(") ? fClose[size_t(i)] + 1 : i + 1;
+        if (i <= 0)
+            return;
+    }
+    int level = 0;
+    bool table = true;
+    for (++i; i < n && !clause(i);) {
+        const TToken& t = fTokens[i];
+        if (t.Is(")")) {
+            if (level-- == 0)
+                return;
+            ++i;
+        } else if (table && t.Is("(") && i + 1 < n && fTokens[i + 1].IsWord("SELECT")) {
+            if (fClose[size_t(i)] < 0)
+                return;
+            i = fClose[size_t(i)] + 1;
+            TSource sub;
+            if (i < n && fTokens[i].IsWord("AS"))
+                ++i;
+            if (i < n && fTokens[i].IsName())
+                sub.Alias = fTokens[i++].Text;
+            c.Sources.append(sub);
+            table = false;
+        } else if (t.Is("(")) {
+            ++level;
+            ++i;
+        } else if (table && t.IsName()) {
+            TSource source { t.Text, t.Text };
+            ++i;
+            if (i < n && fTokens[i].IsWord("AS"))
+                ++i;
+            if (i < n
+                && (fTokens[i].Kind == TTokenKind::Name
+                    || (fTokens[i].Kind == TTokenKind::Word && !KeywordAt(i) && !clause(i))))
+                source.Alias = fTokens[i++].Text;
+            c.Sources.append(source);
+            table = false;
+        } else if (t.IsWord("ON")) { // its condition, up to what follows the join
+            for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",")
+                 && !fTokens[i].IsWord("JOIN") && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT")
+                 && !fTokens[i].IsWord("RIGHT");)
+                i = fTokens[i].Is("(") && fClose[size_t(i)] > 0 ? fClose[size_t(i)] + 1 : i + 1;
+        } else {
+            table = t.Is(",") || t.IsWord("JOIN");
+            ++i;
+        }
+    }
+}
+
+// SELECT [DISTINCT|DISTINCTROW] [TOP n [PERCENT]]
+void TSqlWriter::CoreHead(TCore& c)
+{
+    c.Start = Here();
+    EmitToken(Take());
     if (PeekWord("DISTINCTROW")) {
         Take();
         c.DistinctRow = true;
     } else if (PeekWord("DISTINCT") || PeekWord("ALL")) {
         c.Distinct = PeekWord("DISTINCT");
-        c.Head += Token(Take());
+        EmitToken(Take());
     }
     if (PeekWord("TOP")) {
         Take();
@@ -91,148 +202,142 @@ TSqlWriter::TCore TSqlWriter::Core(const QString& firstAlias)
             c.Percent = true;
         }
     }
-    fRefs = &c.Refs;
-    fAggregate = &c.Aggregate;
-    for (;;) {
-        c.ItemsSql += SelectItem(c, c.Items.isEmpty() ? firstAlias : QString());
-        if (!PeekSymbol(","))
-            break;
-        c.ItemsSql += Token(Take());
-    }
-    fRefs = nullptr;
-    fAggregate = nullptr;
-    for (;;) {
-        QString* clause = PeekWord("FROM")                         ? &c.From
-                        : PeekWord("WHERE")                        ? &c.Where
-                        : PeekWord("GROUP") && PeekWord("BY", 1)   ? &c.GroupBy
-                        : PeekWord("HAVING")                       ? &c.Having
-                                                                   : nullptr;
-        if (!clause)
-            break;
-        if (clause == &c.GroupBy)
-            *clause += Token(Take());
-        *clause += Token(Take());
-        *clause += clause == &c.From ? From(c) : Sequence(ClauseWords());
-    }
-    if (c.DistinctRow)
-        c.GroupBy += DistinctRowGroups(c);
-    fScopes.removeLast();
-    return c;
+    c.ItemsFrom = Here();
 }
 
 // One result column. An expression without an alias is named after its Jet text, which its
 // SQLite text (brackets, collations, functions of the engine) would not keep.
-QString TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias)
+void TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias, bool named)
+{
+    const qsizetype start = fPos;
+    if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) // no column: SQLite says so
+        return NoItem(core);
+    if (PeekSymbol("*")) {
+        EmitToken(Take());
+        return ItemAlias(core, TExpr(), start, forcedAlias, named);
+    }
+    ItemAlias(core, Expression(), start, forcedAlias, named);
+}
+
+void TSqlWriter::NoItem(TCore& core)
+{
+    core.Items.append(TItem());
+    if (Peek() && !PeekSymbol(")") && !IsClauseWord(*Peek()))
+        EmitToken(Take());
+}
+
+void TSqlWriter::ItemAlias(
+    TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named)
 {
     TItem item;
-    const qsizetype start = fPos;
-    if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) { // no column: SQLite says so
-        core.Items.append(item);
-        const bool other = Peek() && !PeekSymbol(")") && !ClauseWords().contains(Peek()->Text.toUpper());
-        return other ? Token(Take()) : QString();
-    }
-    QString sql, alias;
-    bool column = false;
-    if (PeekSymbol("*")) {
-        sql = Token(Take());
-        item.Star = column = true;
-        core.Refs.append({QString(), QStringLiteral("*")});
-    } else {
-        const TExpr e = Expression();
-        sql = e.Text();
-        item.Sql = e.Sql;
-        item.Star = !e.Column && e.Sql.endsWith(QLatin1String(".*"));
-        column = e.Column || item.Star;
-    }
     const qsizetype end = fPos;
+    const bool star = end == start + 1 && fTokens[start].Is("*");
+    if (star) {
+        item.Star = true;
+        StarRef(core);
+    } else {
+        item.At = e.At;
+        item.To = e.To;
+        item.Star = !e.Column && QStringView(fOut).mid(e.At, e.To - e.At).endsWith(QLatin1String(".*"));
+    }
+    const bool column = star || e.Column || item.Star;
+    const bool forced = !forcedAlias.isEmpty() && !item.Star;
     if (PeekWord("AS") && Peek(1)) {
-        alias = Token(Take());
+        const TToken& as = Take();
         const TToken& name = Take();
         item.Alias = name.Text;
-        alias += name.Lead + (name.Kind == TTokenKind::Word ? SqliteName(name.Text) : QuoteName(name.Text));
+        if (!forced) {
+            EmitToken(as);
+            Emit(name.Lead);
+            Emit(name.Kind == TTokenKind::Word ? NameAt(fPos - 1) : QuoteName(name.Text));
+        }
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
-                          || (Peek()->Kind == TTokenKind::Word && !StaysKeyword(Peek()->Text)))) {
+                          || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         item.Alias = Peek()->Text;
-        alias = Token(Take());
+        const TToken& name = Take();
+        if (!forced)
+            EmitToken(name);
     }
-    if (!forcedAlias.isEmpty() && !item.Star) {
+    if (forced) {
         item.Alias = forcedAlias;
-        alias = QLatin1String(" AS ") + QuoteName(forcedAlias);
-    } else if (item.Alias.isEmpty() && !column && !Source(start, end).isEmpty()) {
-        alias = QLatin1String(" AS ") + QuoteName(Source(start, end));
+        Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
+    } else if (const QString source
+               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
+               !source.isEmpty()) {
+        Emit(QLatin1String(" AS "));
+        Emit(QuoteName(source));
     }
     core.Items.append(item);
-    return sql + alias;
 }
 
-QString TSqlWriter::From(TCore& core)
+void TSqlWriter::From(TCore& core)
 {
-    QString out;
     bool table = true; // where a table comes
     while (const TToken* t = Peek()) {
-        if (t->Is(")") || (t->Kind == TTokenKind::Word && ClauseWords().contains(t->Text.toUpper())))
+        if (t->Is(")")
+            || IsClauseWord(*t))
             break;
-        if (table && (t->Is("(") || t->Kind == TTokenKind::Name || (t->Kind == TTokenKind::Word && !StaysKeyword(t->Text)))) {
-            out += TableReference(core);
+        if (table && (t->Is("(") || t->Kind == TTokenKind::Name || (t->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
+            TableReference(core);
             table = false;
         } else if (t->IsWord("ON")) {
-            out += Token(Take());
-            out += Expression().Text();
+            EmitToken(Take());
+            Expression();
         } else {
             table = t->Is(",") || t->IsWord("JOIN");
-            out += Token(Take());
+            EmitToken(Take());
         }
     }
-    return out;
 }
 
-QString TSqlWriter::TableReference(TCore& core)
+void TSqlWriter::TableReference(TCore& core)
 {
-    QString out;
     TSource source;
     if (PeekSymbol("(")) {
-        out = Token(Take());
+        EmitToken(Take());
         const bool joined = !PeekWord("SELECT"); // tables joined in brackets, which are the sources
-        out += joined ? From(core) : Select();
-        out += Expect(")");
         if (joined)
-            return out;
+            From(core);
+        else
+            Select(QString(), true);
+        Expect(")");
+        if (joined)
+            return;
     } else if (Peek()->Kind == TTokenKind::Word && PeekSymbol("(", 1)) { // a table-valued function
-        out = Token(Take());
-        out += Token(Take());
-        out += Sequence();
-        out += Expect(")");
+        EmitToken(Take());
+        EmitToken(Take());
+        Sequence();
+        Expect(")");
     } else {
-        out = Reference().Text();
+        Reference();
         source.Table = fTokens[fPos - 1].Text;
         source.Alias = source.Table;
     }
     if (PeekWord("AS") && Peek(1) && Peek(1)->IsName()) {
-        out += Token(Take());
+        EmitToken(Take());
         source.Alias = Peek()->Text;
-        out += Token(Take());
+        EmitToken(Take());
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
-                          || (Peek()->Kind == TTokenKind::Word && !StaysKeyword(Peek()->Text)))) {
+                          || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         source.Alias = Peek()->Text;
-        out += Token(Take());
+        EmitToken(Take());
     }
     core.Sources.append(source);
-    return out;
 }
 
 // DISTINCTROW: one row per distinct combination of the rows of the tables that the result
 // columns come from; nothing to do when they come from every table or the rows are groups.
-QString TSqlWriter::DistinctRowGroups(const TCore& core)
+void TSqlWriter::DistinctRowGroups(const TCore& core)
 {
-    if (!core.GroupBy.isEmpty() || !core.Having.isEmpty() || core.Aggregate || core.Sources.size() < 2)
-        return {};
+    if (core.Grouped || core.Aggregate || core.Sources.size() < 2)
+        return;
     const auto hasColumn = [&](const TSource& s, const QString& name) {
         return !s.Table.isEmpty() && fOptions.Columns && fOptions.Columns(s.Table, name);
     };
     std::set<qsizetype> used;
     for (const TColumnRef& ref : core.Refs) {
         if (ref.Qualifier.isEmpty() && ref.Name == QLatin1String("*"))
-            return {};
+            return;
         for (qsizetype i = 0; i < core.Sources.size(); ++i) {
             const TSource& s = core.Sources[i];
             if (ref.Qualifier.isEmpty() ? hasColumn(s, ref.Name) : s.Alias.compare(ref.Qualifier, Qt::CaseInsensitive) == 0)
@@ -240,23 +345,23 @@ QString TSqlWriter::DistinctRowGroups(const TCore& core)
         }
     }
     if (used.empty() || used.size() == size_t(core.Sources.size()))
-        return {};
+        return;
     QStringList rows;
     for (qsizetype i : used) {
         if (core.Sources[i].Table.isEmpty()) // a sub-query has no rows of its own to tell apart
-            return {};
+            return;
         rows << QuoteName(core.Sources[i].Alias) + QLatin1String(".rowid");
     }
-    return QLatin1String(" GROUP BY ") + rows.join(QLatin1String(", "));
+    Emit(QLatin1String(" GROUP BY ") + rows.join(QLatin1String(", ")));
 }
 
-QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy(QString& sql)
+QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
 {
     QList<TOrderKey> keys;
     if (!PeekWord("ORDER") || !PeekWord("BY", 1))
         return keys;
-    sql += Token(Take());
-    sql += Token(Take());
+    EmitToken(Take());
+    EmitToken(Take());
     QList<TColumnRef>* refs = fRefs;
     for (;;) {
         TOrderKey key;
@@ -268,33 +373,34 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy(QString& sql)
             key.Name = fTokens[start].Text;
         if (fPos == start + 1 && fTokens[start].Kind == TTokenKind::Number)
             key.Number = fTokens[start].Text.toInt();
-        sql += key.Key.Text();
         if (PeekWord("DESC") || PeekWord("ASC")) {
             key.Descending = PeekWord("DESC");
-            sql += Token(Take());
+            EmitToken(Take());
         }
         keys.append(key);
         if (!PeekSymbol(","))
             break;
-        sql += Token(Take());
+        EmitToken(Take());
     }
     return keys;
 }
 
 // TOP n [PERCENT]: n rows (n percent of the rows, rounded up), and with an order, the rows
 // that tie with the last of them too.
-QString TSqlWriter::Limit(const TCore& core, const QList<TOrderKey>& keys, const QString& body, bool compound)
+void TSqlWriter::Limit(
+    const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound)
 {
     QString rows = core.Top;
     if (core.Percent) {
         const QString share = Hidden("share");
-        rows = QStringLiteral("(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (SELECT (SELECT count(*) "
-                              "FROM (%2)) * %3 / 100.0 AS %1))")
-                   .arg(share, body, core.Top);
+        rows = QStringLiteral(
+            "(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (SELECT (SELECT count(*) "
+            "FROM (%2)) * %3 / 100.0 AS %1))")
+                   .arg(share, Render(bodyFrom, bodyTo), core.Top);
     }
     QStringList resolved;
     if (keys.isEmpty() || compound || KeysAreUnique(core, keys) || !ResolveKeys(core, keys, resolved))
-        return QLatin1String(" LIMIT ") + rows;
+        return Emit(QLatin1String(" LIMIT ") + rows);
     QStringList columns, order;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString name = QuoteName(QStringLiteral("zdb$key%1").arg(i));
@@ -302,10 +408,14 @@ QString TSqlWriter::Limit(const TCore& core, const QList<TOrderKey>& keys, const
         order << name + (keys[i].Descending ? QLatin1String(" DESC") : QLatin1String(""));
     }
     const QString rank = Hidden("rank");
-    const QString items = core.Distinct ? QLatin1String("DISTINCT") + core.ItemsSql + QLatin1String(", ") : QString();
-    const QString keyed = QLatin1String("SELECT ") + items + columns.join(QLatin1String(", ")) + core.Body();
-    return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS %2 FROM (%3)) WHERE %2 <= %4)")
-        .arg(order.join(QLatin1String(", ")), rank, keyed, rows);
+    const QString items = core.Distinct
+        ? QLatin1String("DISTINCT") + Render(core.ItemsFrom, core.ItemsTo) + QLatin1String(", ")
+        : QString();
+    const QString keyed = QLatin1String("SELECT ") + items + columns.join(QLatin1String(", "))
+        + Render(core.BodyFrom, core.BodyTo);
+    Emit(QStringLiteral(
+        " LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS %2 FROM (%3)) WHERE %2 <= %4)")
+             .arg(order.join(QLatin1String(", ")), rank, keyed, rows));
 }
 
 // An order by row number of the only table has no ties.
@@ -332,19 +442,20 @@ bool TSqlWriter::ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QS
     };
     for (const TOrderKey& key : keys) {
         if (key.Number > 0) {
-            if (key.Number > core.Items.size() || core.Items[key.Number - 1].Star || core.Items[key.Number - 1].Sql.isEmpty())
+            const TItem* item = key.Number > core.Items.size() ? nullptr : &core.Items[key.Number - 1];
+            if (!item || item->Star || item->At == item->To)
                 return false;
-            resolved << core.Items[key.Number - 1].Sql;
+            resolved << Render(item->At, item->To);
             continue;
         }
         if (const TItem* item = key.Name.isEmpty() ? nullptr : aliased(key.Name)) {
-            resolved << item->Sql;
+            resolved << Render(item->At, item->To);
             continue;
         }
         for (const TColumnRef& ref : key.Refs)
             if (ref.Qualifier.isEmpty() && aliased(ref.Name))
                 return false;
-        resolved << key.Key.Sql;
+        resolved << Render(key.Key.At, key.Key.To);
     }
     return true;
 }

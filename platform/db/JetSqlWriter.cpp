@@ -7,31 +7,45 @@
 #include "JetValues.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace zdb {
 
 namespace {
 
-// Words that stay keywords. Any other word that SQLite reads as a keyword is a name in Jet
-// SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-const QSet<QString>& JetKeywords()
+// Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
+// in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
+const char* const JetKeywords[] = {
+    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
+    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
+    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
+    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
+    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
+    "WHERE",
+};
+
+// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
+bool Capitals(const QString& word, char (&out)[24])
 {
-    static const QSet<QString> words = {
-        "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CHECK", "COLUMN",
-        "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END",
-        "ESCAPE", "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT",
-        "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRIMARY",
-        "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES",
-        "WHEN", "WHERE", "CAST", "PRAGMA",
-    };
-    return words;
+    if (word.size() >= qsizetype(sizeof out))
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return false;
+        out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    out[word.size()] = 0;
+    return true;
 }
 
-bool IsSqliteKeyword(const QString& word)
+bool IsListedKeyword(const char* capitals)
 {
-    const QByteArray utf8 = word.toUtf8();
-    return sqlite3_keyword_check(utf8.constData(), int(utf8.size())) != 0;
+    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
+                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
 int ParamNumber(QStringList& params, const QString& name)
@@ -47,23 +61,140 @@ int ParamNumber(QStringList& params, const QString& name)
 
 bool IsJetKeyword(const QString& word)
 {
-    const QString upper = word.toUpper();
-    return JetKeywords().contains(upper) || upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE")
-        || upper == QLatin1String("MOD") || upper == QLatin1String("DISTINCTROW");
-}
-
-bool StaysKeyword(const QString& word) { return JetKeywords().contains(word.toUpper()); }
-
-QString SqliteName(const QString& word)
-{
-    return StaysKeyword(word) || !IsSqliteKeyword(word) ? word : QuoteName(word);
+    char c[24];
+    return Capitals(word, c)
+        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE")
+            || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
 }
 
 TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options)
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
+    , fClose(size_t(tokens.size()), -1)
+    , fWords(size_t(tokens.size()), 0)
 {
+    std::vector<int> open;
+    for (qsizetype i = 0; i < fTokens.size(); ++i) {
+        if (fTokens[i].Is("(")) {
+            open.push_back(int(i));
+        } else if (fTokens[i].Is(")") && !open.empty()) {
+            fClose[size_t(open.back())] = int(i);
+            open.pop_back();
+        }
+    }
+    if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
+        QStringList names = fParams;
+        for (const TToken& t : fTokens)
+            if (t.Kind == TTokenKind::Param)
+                ParamNumber(names, t.Text);
+        fParamCount = int(names.size());
+    }
+}
+
+// ---- the buffer ---------------------------------------------------------------------------
+
+TExpr TSqlWriter::Begin(const QString& lead)
+{
+    TExpr e;
+    e.From = Here();
+    Emit(lead);
+    e.At = Here();
+    return e;
+}
+
+void TSqlWriter::Open(qsizetype at, const QString& text)
+{
+    if (at == Here())
+        Emit(text);
+    else
+        fEdits.push_back({ at, 0, text, false, int(fEdits.size()) });
+}
+
+void TSqlWriter::Close(TExpr& e, const QString& text)
+{
+    if (e.To == Here()) {
+        Emit(text);
+        e.To = Here();
+    } else {
+        fEdits.push_back({ e.To, 0, text, true, int(fEdits.size()) });
+    }
+}
+
+void TSqlWriter::Drop(qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    if (to == Here())
+        fOut.truncate(from);
+    else
+        fEdits.push_back({ from, to - from, QString(), true, int(fEdits.size()) });
+}
+
+void TSqlWriter::Bracket(TExpr& e)
+{
+    Open(e.At, QStringLiteral("("));
+    Close(e, QStringLiteral(")"));
+    e.Level = 0;
+}
+
+void TSqlWriter::Wrap(TExpr& e, const char* jetFunction)
+{
+    Open(e.At, JetFunctions::WrittenSqlName(jetFunction) + u'(');
+    Close(e, QStringLiteral(")"));
+    e.Level = 0;
+}
+
+void TSqlWriter::OpenCall(qsizetype at, const char* function)
+{
+    Open(at, QLatin1String(function) + u'(');
+}
+
+void TSqlWriter::InsertComma(qsizetype at)
+{
+    fEdits.push_back({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
+}
+
+QString TSqlWriter::Render(qsizetype from, qsizetype to) const
+{
+    std::vector<const TEdit*> edits;
+    for (const TEdit& e : fEdits) {
+        const bool inside = e.Cut
+            ? e.At >= from && e.At < to
+            : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
+        if (inside)
+            edits.push_back(&e);
+    }
+    std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
+        if (a->At != b->At)
+            return a->At < b->At;
+        if (a->Closing != b->Closing)
+            return a->Closing;
+        return a->Closing ? a->Order < b->Order : a->Order > b->Order;
+    });
+    QString out;
+    out.reserve(to - from + 16 * qsizetype(edits.size()));
+    qsizetype pos = from;
+    for (const TEdit* e : edits) {
+        if (e->At > pos) {
+            out += QStringView(fOut).mid(pos, e->At - pos);
+            pos = e->At;
+        }
+        out += e->Text;
+        pos = std::max(pos, e->At + e->Cut);
+    }
+    if (to > pos)
+        out += QStringView(fOut).mid(pos, to - pos);
+    return out;
+}
+
+QString TSqlWriter::Cut(qsizetype from)
+{
+    const QString text = Render(from, Here());
+    std::erase_if(
+        fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
+    fOut.truncate(from);
+    return text;
 }
 
 // ---- tokens -------------------------------------------------------------------------------
@@ -92,19 +223,37 @@ void TSqlWriter::Fail(const QString& detail) const
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail));
 }
 
-QString TSqlWriter::Expect(const char* symbol)
+void TSqlWriter::FailAtEnd() const
+{
+    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QString());
+}
+
+void TSqlWriter::Expect(const char* symbol)
+{
+    Skip(symbol);
+    EmitToken(fTokens[fPos - 1]);
+}
+
+void TSqlWriter::Skip(const char* symbol)
 {
     if (!PeekSymbol(symbol))
         Fail(QString::fromLatin1(symbol));
-    return Token(Take());
+    Take();
 }
 
-QString TSqlWriter::ExpectWord(const char* word)
+void TSqlWriter::ExpectWord(const char* word)
+{
+    SkipWord(word);
+    const TToken& t = fTokens[fPos - 1];
+    Emit(t.Lead);
+    Emit(t.Text);
+}
+
+void TSqlWriter::SkipWord(const char* word)
 {
     if (!PeekWord(word))
         Fail(QString::fromLatin1(word));
-    const TToken& t = Take();
-    return t.Lead + t.Text;
+    Take();
 }
 
 QString TSqlWriter::Source(qsizetype from, qsizetype to) const
@@ -115,30 +264,30 @@ QString TSqlWriter::Source(qsizetype from, qsizetype to) const
     return fOptions.Source.mid(start, fTokens[to - 1].End - start);
 }
 
-QString TSqlWriter::Collation() const
+QLatin1String TSqlWriter::Collation() const
 {
-    return fOptions.Collate ? QLatin1String(" COLLATE ") + QLatin1String(JetFunctions::CollationName()) : QString();
+    static const QByteArray collate = QByteArray(" COLLATE ") + JetFunctions::CollationName();
+    return fOptions.Collate ? QLatin1String(collate) : QLatin1String();
 }
 
 // ---- statements ---------------------------------------------------------------------------
 
 QString TSqlWriter::Statement()
 {
-    QString out;
     if (PeekWord("PRAGMA")) {
         while (Peek())
-            out += Token(Take());
-        return out;
+            EmitToken(Take());
+        return fOut;
     }
     const QList<TSource> target = Target();
     fScopes.append(&target);
     while (Peek()) {
-        out += Sequence();
+        Sequence();
         if (Peek())
-            out += Token(Take()); // a ')' that closes nothing: SQLite says so
+            EmitToken(Take()); // a ')' that closes nothing: SQLite says so
     }
     fScopes.removeLast();
-    return out;
+    return Render(0, Here());
 }
 
 QList<TSqlWriter::TSource> TSqlWriter::Target() const
@@ -171,22 +320,39 @@ std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const 
     return {};
 }
 
-QString TSqlWriter::Sequence(const QStringList& stops)
+void TSqlWriter::Sequence(bool clause)
 {
-    QString out;
     while (const TToken* t = Peek()) {
-        if (t->Is(")") || (t->Kind == TTokenKind::Word && stops.contains(t->Text.toUpper())))
+        if (t->Is(")") || (clause && IsClauseWord(*t)))
             break;
         if (t->IsWord("SELECT"))
-            out += Select();
+            Select(QString(), true);
         else if (t->IsWord("INTO"))
-            out += Into();
+            Into();
         else if (StartsExpression(fPos))
-            out += Expression().Text();
+            Expression();
         else
-            out += Token(Take());
+            EmitToken(Take());
     }
-    return out;
+}
+
+bool TSqlWriter::KeywordAt(qsizetype at) const
+{
+    quint8& word = fWords[size_t(at)];
+    if (!word) {
+        char capitals[24];
+        const QString& text = fTokens[at].Text;
+        const bool ascii = Capitals(text, capitals);
+        word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
+             | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
+    }
+    return word & 2;
+}
+
+QString TSqlWriter::NameAt(qsizetype at) const
+{
+    const QString& text = fTokens[at].Text;
+    return KeywordAt(at) || !(fWords[size_t(at)] & 4) ? text : QuoteName(text);
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const
@@ -194,78 +360,78 @@ bool TSqlWriter::StartsExpression(qsizetype at) const
     const TToken& t = fTokens[at];
     switch (t.Kind) {
     case TTokenKind::Symbol: return t.Is("(") || t.Is("-") || t.Is("+");
-    case TTokenKind::Word: {
-        static const QSet<QString> starters = {"NOT", "NULL", "EXISTS", "CASE", "CAST"};
-        static const QSet<QString> others = {"MOD", "DISTINCTROW", "TOP"};
-        const QString upper = t.Text.toUpper();
-        if (upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT")) // functions, or joins
+    case TTokenKind::Word:
+        if (t.IsWord("LEFT") || t.IsWord("RIGHT")) // functions, or joins
             return at + 1 < fTokens.size() && fTokens[at + 1].Is("(");
-        return starters.contains(upper) || (!StaysKeyword(upper) && !others.contains(upper));
-    }
+        if (t.IsWord("NOT") || t.IsWord("NULL") || t.IsWord("EXISTS") || t.IsWord("CASE") || t.IsWord("CAST"))
+            return true;
+        return !KeywordAt(at) && !t.IsWord("MOD") && !t.IsWord("DISTINCTROW") && !t.IsWord("TOP");
     default: return true;
     }
 }
 
-QString TSqlWriter::Token(const TToken& t)
+void TSqlWriter::EmitToken(const TToken& t)
 {
+    QString& out = fOut;
     const qsizetype at = &t - fTokens.constData();
-    const TToken* previous = at > 0 ? &fTokens[at - 1] : nullptr;
-    QString text;
-    switch (t.Kind) {
-    case TTokenKind::Word: {
-        const QString upper = t.Text.toUpper();
-        if (previous && previous->Is("."))
-            text = QuoteName(t.Text);
-        else if (upper == QLatin1String("TRUE"))
-            text = QStringLiteral("-1");
-        else if (upper == QLatin1String("FALSE"))
-            text = QStringLiteral("0");
-        else if (upper == QLatin1String("MOD"))
-            text = QStringLiteral("%");
-        else if (upper == QLatin1String("DISTINCTROW"))
-            text = QStringLiteral("DISTINCT");
-        else
-            text = SqliteName(t.Text);
-        break;
+    if (t.Is(";")) {
+        if (at + 1 < fTokens.size())
+            Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
+        return;
     }
-    case TTokenKind::Name: text = QuoteName(t.Text); break;
-    case TTokenKind::String: text = QuoteString(t.Text); break;
-    case TTokenKind::Number: text = t.Text; break;
+    out += t.Lead;
+    switch (t.Kind) {
+    case TTokenKind::Word:
+        if (at > 0 && fTokens[at - 1].Is("."))
+            out += QuoteName(t.Text);
+        else if (t.IsWord("TRUE"))
+            out += QLatin1String("-1");
+        else if (t.IsWord("FALSE"))
+            out += u'0';
+        else if (t.IsWord("MOD"))
+            out += u'%';
+        else if (t.IsWord("DISTINCTROW"))
+            out += QLatin1String("DISTINCT");
+        else
+            out += NameAt(at);
+        break;
+    case TTokenKind::Name:
+        out += QuoteName(t.Text);
+        break;
+    case TTokenKind::String:
+        out += QuoteString(t.Text);
+        break;
+    case TTokenKind::Number:
+        out += t.Text;
+        break;
     case TTokenKind::Date: {
         const QDateTime d = JetValues::ParseDateLiteral(t.Text);
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text));
-        text = QuoteString(JetValues::DateText(d));
+        out += QuoteString(JetValues::DateText(d));
         break;
     }
-    case TTokenKind::Param: text = u'?' + QString::number(ParamNumber(fParams, t.Text)); break;
+    case TTokenKind::Param:
+        out += u'?';
+        out += QString::number(ParamNumber(fParams, t.Text));
+        break;
     case TTokenKind::Symbol:
-        if (t.Is("&")) {
-            text = QStringLiteral("||");
-        } else if (t.Is(";")) {
-            if (at + 1 < fTokens.size())
-                Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
-            return QString();
-        } else {
-            text = t.Text;
-        }
+        out += t.Is("&") ? QStringLiteral("||") : t.Text;
         break;
     }
-    return t.Lead + text;
 }
 
-QString TSqlWriter::Into()
+void TSqlWriter::Into()
 {
-    QString out = Token(Take());
+    EmitToken(Take());
     if (Peek() && Peek()->IsName())
-        out += Reference().Text();
+        Reference();
     if (PeekSymbol("(") && !PeekWord("SELECT", 1)) {
-        out += Token(Take());
+        EmitToken(Take());
         while (Peek() && !PeekSymbol(")"))
-            out += Token(Take());
-        out += Expect(")");
+            EmitToken(Take());
+        Expect(")");
     }
-    return out;
 }
 
 } // namespace zdb

@@ -4,28 +4,33 @@
 // Jet's precedence and written with SQLite's operators, or with the engine's functions where
 // Jet's arithmetic differs; text compares through the case-blind collation wherever it is
 // not a column's own; SELECT gets TOP, PERCENT and DISTINCTROW as Jet reads them.
+//
+// The text is written once, left to right, into one buffer: what an operand learns later (a
+// bracket, a function around it) is an edit kept aside and applied when the text is read, so
+// that writing takes time in proportion to the statement and the recursion keeps small frames.
 
 #include "JetTranslator.h"
+
+#include <vector>
 
 namespace zdb {
 
 // What an expression gives, as far as its text tells.
-enum class TExprKind { Any, Number, Date };
+enum class TExprKind : quint8 { Any, Number, Date, Text };
 
+// An expression already written: where it lies in the writer's buffer.
 struct TExpr {
-    QString Lead; // blanks before it
-    QString Sql;
+    int From = 0; // where its lead (the blanks before it) begins
+    int At = 0; // where its SQL begins
+    int To = 0; // where it ends
     TExprKind Kind = TExprKind::Any;
-    int Level = 0;         // the precedence of its operator; 0 for an operand that needs no brackets
+    qint8 Level = 0; // the precedence of its operator; 0 for an operand that needs no brackets
     bool Column = false;   // a column reference: named and collated after its column
     bool Collated = false; // holds an explicit collation
-    QString Text() const { return Lead + Sql; }
 };
 
-// True for a word that stays a keyword in the SQLite text (SELECT, JOIN, CAST...).
-bool StaysKeyword(const QString& word);
-// A name as SQLite reads it: a word that SQLite alone takes for a keyword is quoted.
-QString SqliteName(const QString& word);
+// FROM, WHERE, GROUP, HAVING, ORDER, UNION: a word that ends a clause of a select.
+bool IsClauseWord(const TToken& t);
 
 class TSqlWriter {
 public:
@@ -33,6 +38,7 @@ public:
         bool Collate = true;     // false for DDL values, stored as written
         QString Source;          // the statement's text: names the result columns of expressions
         TColumnLookup Columns;   // the types of column references; DISTINCTROW over a join
+        QList<TLikeRange>* LikeRanges = nullptr; // where a text column's LIKE of a parameter gets its range
     };
 
     TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options);
@@ -48,7 +54,7 @@ private:
         QString Alias;
     };
     struct TItem {
-        QString Sql;   // the expression, without its alias
+        qsizetype At = 0, To = 0; // the expression, without its alias
         QString Alias; // as written; empty when none
         bool Star = false;
     };
@@ -60,50 +66,102 @@ private:
         QList<TColumnRef> Refs;  // the columns it reads
     };
     struct TCore; // one SELECT without ORDER BY (JetSelect.cpp)
+    // Text put in at a place of the buffer when it is read, and characters left out there.
+    struct TEdit {
+        qsizetype At;
+        qsizetype Cut; // characters from At left out
+        QString Text; // put in at At
+        bool Closing; // after what ends at At (in the order made); else before what begins there
+                      // (the last made first)
+        int Order;
+    };
+
+    // ---- the buffer (JetSqlWriter.cpp)
+    qsizetype Here() const { return fOut.size(); }
+    void Emit(const QString& text) { fOut += text; }
+    void Emit(QLatin1String text) { fOut += text; }
+    void Emit(QChar c) { fOut += c; }
+    [[gnu::noinline]] void EmitToken(const TToken& t); // one token as SQLite reads it
+    TExpr Begin(const QString& lead); // an expression whose SQL comes next
+    void Open(qsizetype at, const QString& text); // before what begins at `at`
+    void Close(TExpr& e, const QString& text); // after e
+    void Drop(qsizetype from, qsizetype to); // leaves the text out
+    [[gnu::noinline]] void Bracket(TExpr& e);
+    [[gnu::noinline]] void Wrap(TExpr& e, const char* jetFunction); // the engine's function of it
+    [[gnu::noinline]] void OpenCall(qsizetype at, const char* function); // function( before what begins there
+    [[gnu::noinline]] void InsertComma(qsizetype at);
+    QString Render(qsizetype from, qsizetype to) const; // the text between, edits applied
+    QString Cut(qsizetype from); // the text from there on, taken out
 
     // ---- tokens (JetSqlWriter.cpp)
     const TToken* Peek(qsizetype ahead = 0) const;
     bool PeekWord(const char* word, qsizetype ahead = 0) const;
     bool PeekSymbol(const char* symbol, qsizetype ahead = 0) const;
     const TToken& Take();
-    QString Expect(const char* symbol); // the symbol with its lead; a syntax error without it
-    QString ExpectWord(const char* word);
+    void Expect(const char* symbol); // writes the symbol with its lead; a syntax error without it
+    void Skip(const char* symbol); // the same, written nowhere
+    void ExpectWord(const char* word);
+    void SkipWord(const char* word);
     [[noreturn]] void Fail(const QString& detail) const;
+    [[noreturn, gnu::noinline]] void FailAtEnd() const; // the statement ends where an operand is due
     QString Source(qsizetype from, qsizetype to) const; // the text of tokens [from, to)
 
     // ---- statements (JetSqlWriter.cpp)
-    QString Sequence(const QStringList& stops = {}); // up to the end, ')' or a stop word
-    QString Token(const TToken& t);                  // one token written alone
-    QString Into();                                  // INTO table [(columns)]
+    void Sequence(bool clause = false); // up to the end, ')' or, in a clause, the next clause's word
+    void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
+    bool KeywordAt(qsizetype at) const; // the word there stays a keyword in the SQLite text (SELECT, JOIN...)
+    QString NameAt(qsizetype at) const; // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
     std::optional<TColumnMeta> ColumnOf(const QString& qualifier, const QString& name) const;
-    QString Collation() const; // " COLLATE JET" when text is compared case-blind, else empty
+    QLatin1String Collation() const; // " COLLATE JET" when text is compared case-blind, else empty
 
     // ---- SELECT (JetSelect.cpp)
-    QString Select(const QString& firstAlias = QString());
-    TCore Core(const QString& firstAlias);
-    QString SelectItem(TCore& core, const QString& forcedAlias);
-    QString From(TCore& core);
-    QString TableReference(TCore& core);
-    QString DistinctRowGroups(const TCore& core);
-    QList<TOrderKey> OrderBy(QString& sql);
-    QString Limit(const TCore& core, const QList<TOrderKey>& keys, const QString& body, bool compound);
+    // `named`: its result columns show (a statement's, a FROM's sub-query), so an expression
+    // without an alias is named after its Jet text.
+    void Select(const QString& firstAlias, bool named);
+    void Core(TCore& core, const QString& firstAlias, bool named);
+    [[gnu::noinline]] void CoreHead(TCore& core);
+    [[gnu::noinline]] void EarlySources(TCore& core);
+    void SelectItem(TCore& core, const QString& forcedAlias, bool named);
+    [[gnu::noinline]] void ItemAlias(
+        TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
+    [[gnu::noinline]] void NoItem(TCore& core);
+    static const QString& NoAlias();
+    void From(TCore& core);
+    void TableReference(TCore& core);
+    [[gnu::noinline]] void DistinctRowGroups(const TCore& core);
+    [[gnu::noinline]] void StarRef(TCore& core);
+    QList<TOrderKey> OrderBy();
+    [[gnu::noinline]] void Limit(
+        const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
     bool KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) const;
     bool ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QStringList& resolved) const;
 
     // ---- expressions (JetExpression.cpp)
     TExpr Expression(int level = 0);
     TExpr Prefix();
+    [[gnu::noinline]] TExpr Negation();
     TExpr Primary();
-    TExpr Infix(const TExpr& left, int level);
+    [[gnu::noinline]] TExpr Literal();
+    [[gnu::noinline]] TExpr Exists();
+    void Infix(TExpr& left, int level);
     int OperatorLevel() const; // of the token at the cursor; 0 when it is none
-    TExpr Concatenation(const TExpr& left);
-    TExpr Comparison(const TExpr& left);
-    QString Compared(const TExpr& e, const TExpr& other) const; // e as an operand compared with other
-    TExpr Quantified(const TExpr& left, const QString& op);
-    TExpr Plain(); // one token as Token writes it
+    [[gnu::noinline]] void Concatenation(TExpr& left);
+    void Comparison(TExpr& left);
+    void WordComparison(TExpr& left, const TToken& op);
+    void Compares(TExpr& e); // e is now the comparison that began with it
+    void ComparedOperand(TExprKind other);
+    [[gnu::noinline]] void DateList();
+    [[gnu::noinline]] void LikeOperands(TExpr& left, bool negated);
+    void Compared(TExpr& e, TExprKind other); // e as an operand compared with a value of that kind
+    void Operand(TExpr& e, int level, bool left); // bracketed unless it binds on its own
+    [[gnu::noinline]] void LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, qsizetype escape);
+    void Quantified(TExpr& left, const QString& op);
+    [[gnu::noinline]] void QuantifiedTest(TExpr& left, const QString& op, bool all);
+    static const QString& QuantifiedAlias();
+    TExpr Plain(); // one token as EmitToken writes it
     TExpr Group();
     TExpr Reference();
     TExpr Call();
@@ -112,12 +170,18 @@ private:
     TExpr Extract();
     TExpr Substring();
     TExpr Trim();
-    TExpr FunctionResult(const QString& lead, const QString& sql, TExprKind kind);
+    void FunctionResult(TExpr& e, TExprKind kind);
+    TExpr Argument(); // an expression without its lead
 
     const QList<TToken>& fTokens;
     qsizetype fPos = 0;
     QStringList& fParams;
     TOptions fOptions;
+    QString fOut;
+    std::vector<TEdit> fEdits;
+    std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
+    mutable std::vector<quint8> fWords; // by token: 1 read, 2 stays a keyword, 4 a keyword of SQLite alone
+    int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
     bool* fAggregate = nullptr;         // set by an aggregate call, while one is

@@ -4,6 +4,8 @@
 #include "DbMessages.h"
 #include "JetSqlWriter.h"
 
+#include <algorithm>
+
 namespace zdb {
 
 namespace {
@@ -43,10 +45,40 @@ TTranslation::TKind KindOf(const QList<TToken>& t)
     return TTranslation::Plain;
 }
 
+// How deep the writer's recursion goes: brackets (calls and sub-queries have theirs), CASE ...
+// END, and prefix operators (NOT, - and +) one after another.
+int NestingDepth(const QList<TToken>& tokens)
+{
+    int depth = 0, deepest = 0, run = 0;
+    const TToken* previous = nullptr;
+    for (const TToken& t : tokens) {
+        const bool sign = (t.Is("-") || t.Is("+"))
+            && (!previous || (previous->Kind == TTokenKind::Symbol && !previous->Is(")"))
+                || (previous->Kind == TTokenKind::Word && IsJetKeyword(previous->Text)));
+        run = sign || t.IsWord("NOT") ? run + 1 : 0;
+        if (t.Is("(") || t.IsWord("CASE"))
+            ++depth;
+        else if ((t.Is(")") || t.IsWord("END")) && depth > 0)
+            --depth;
+        deepest = std::max(deepest, depth + run);
+        previous = &t;
+    }
+    return deepest;
+}
+
+void CheckNesting(const QList<TToken>& tokens, const QString& statement)
+{
+    const int depth = NestingDepth(tokens);
+    if (depth > MaxNesting)
+        throw EDatabaseError(TDbErrorKind::TooDeep, DbMessages::TooDeep(depth, MaxNesting), statement,
+            { QString::number(depth), QString::number(MaxNesting) });
+}
+
 } // namespace
 
 QString TranslateValue(const QList<TToken>& tokens, QStringList& params)
 {
+    CheckNesting(tokens, QString());
     return TSqlWriter(tokens, params, {false, QString(), {}}).Statement();
 }
 
@@ -56,11 +88,13 @@ std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColu
     QList<TToken> tokens = Tokenize(jetSql);
     if (!tokens.isEmpty() && tokens.last().Is(";"))
         tokens.removeLast();
+    CheckNesting(tokens, jetSql);
     translation->Kind = KindOf(tokens);
     translation->ChangesSchema = translation->Kind != TTranslation::Plain || IsWordAt(tokens, 0, "CREATE")
                               || IsWordAt(tokens, 0, "DROP") || IsWordAt(tokens, 0, "ALTER");
     const auto write = [&](const QList<TToken>& statement) {
-        TSqlWriter writer(statement, translation->Params, {true, jetSql, columns});
+        TSqlWriter writer(
+            statement, translation->Params, { true, jetSql, columns, &translation->LikeRanges });
         translation->Sql = writer.Statement().toUtf8();
     };
     if (translation->Kind == TTranslation::Plain) {

@@ -3,12 +3,38 @@
 #include "Connection.h"
 #include "DbMessages.h"
 
+#include <array>
+
 namespace zdb {
 
 namespace {
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+    // ASCII is told apart in place; only other characters ask Unicode.
+    bool IsAsciiLetter(char16_t c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    bool IsWordStart(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? IsAsciiLetter(u) || u == u'_' : c.isLetter();
+    }
+    bool IsWordChar(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? IsAsciiLetter(u) || (u >= '0' && u <= '9') || u == u'_' || u == u'$'
+                        : c.isLetterOrNumber();
+    }
+    bool IsBlank(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
+    }
+    bool IsDigit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? u >= '0' && u <= '9' : c.isDigit();
+    }
 
 [[noreturn]] void Unterminated(const QString& sql, const char* what)
 {
@@ -41,15 +67,18 @@ QString ReadDelimited(const QString& sql, int& i, QChar close, bool doubling, co
 QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
 {
     QList<TToken> tokens;
+    tokens.reserve(sql.size() / 4 + 4);
     int i = 0;
     const int n = sql.size();
     while (i < n) {
         const int leadStart = i;
-        while (i < n && sql[i].isSpace())
+        while (i < n && IsBlank(sql[i]))
             ++i;
         if (i >= n)
             break;
-        TToken t{TTokenKind::Symbol, QString(), sql.mid(leadStart, i - leadStart)};
+        static const QString blank(QStringLiteral(" "));
+        TToken t { TTokenKind::Symbol, QString(),
+            i - leadStart == 1 && sql[leadStart] == u' ' ? blank : sql.mid(leadStart, i - leadStart) };
         t.Start = i;
         const QChar c = sql[i];
         if (IsWordStart(c)) {
@@ -58,22 +87,22 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
                 ++i;
             t.Kind = TTokenKind::Word;
             t.Text = sql.mid(start, i - start);
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+        } else if (IsDigit(c) || (c == u'.' && i + 1 < n && IsDigit(sql[i + 1]))) {
             const int start = i;
-            while (i < n && sql[i].isDigit())
+            while (i < n && IsDigit(sql[i]))
                 ++i;
             if (i < n && sql[i] == u'.') {
                 ++i;
-                while (i < n && sql[i].isDigit())
+                while (i < n && IsDigit(sql[i]))
                     ++i;
             }
             if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
                 int j = i + 1;
                 if (j < n && (sql[j] == u'+' || sql[j] == u'-'))
                     ++j;
-                if (j < n && sql[j].isDigit()) {
+                if (j < n && IsDigit(sql[j])) {
                     i = j;
-                    while (i < n && sql[i].isDigit())
+                    while (i < n && IsDigit(sql[i]))
                         ++i;
                 }
             }
@@ -102,30 +131,51 @@ QList<TToken> Tokenize(const QString& sql, bool sqliteQuotes)
             t.Text = sql.mid(start, i - start);
         } else {
             static const char* const pairs[] = {"<>", "<=", ">=", "!=", "==", "||"};
-            t.Text = c;
+            static const auto symbols = [] { // one text of each ASCII symbol, shared
+                std::array<QString, 128> s;
+                for (char16_t a = 0; a < 128; ++a)
+                    s[a] = QString(QChar(a));
+                return s;
+            }();
+            t.Text = c.unicode() < 128 ? symbols[c.unicode()] : QString(c);
             for (const char* p : pairs)
                 if (i + 1 < n && c == QLatin1Char(p[0]) && sql[i + 1] == QLatin1Char(p[1]))
                     t.Text = QString::fromLatin1(p);
             i += int(t.Text.size());
         }
         t.End = i;
-        tokens.append(t);
+        tokens.append(std::move(t));
     }
     return tokens;
 }
 
+namespace {
+
+    // The text between two quote marks, a quote mark inside doubled.
+    QString Quoted(const QString& text, QChar quote)
+    {
+        QString q;
+        q.reserve(text.size() + 2);
+        q += quote;
+        for (const QChar c : text) {
+            q += c;
+            if (c == quote)
+                q += c;
+        }
+        q += quote;
+        return q;
+    }
+
+} // namespace
+
 QString QuoteName(const QString& name)
 {
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
+    return Quoted(name, u'"');
 }
 
 QString QuoteString(const QString& text)
 {
-    QString q = text;
-    q.replace(u'\'', QLatin1String("''"));
-    return u'\'' + q + u'\'';
+    return Quoted(text, u'\'');
 }
 
 } // namespace zdb

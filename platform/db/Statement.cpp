@@ -3,6 +3,7 @@
 #include "ConnectionImpl.h"
 #include "DbError.h"
 #include "DbMessages.h"
+#include "JetLike.h"
 #include "JetSchema.h"
 #include "JetValues.h"
 
@@ -104,7 +105,14 @@ void TStatement::BindAt(int position, const QVariant& value)
     }
     d->Finished = false;
     d->Texts.resize(size_t(d->Params.size()));
-    const int rc = JetValues::Bind(d->Stmt, position + 1, value, &d->Texts[size_t(position)]);
+    int rc = JetValues::Bind(d->Stmt, position + 1, value, &d->Texts[size_t(position)]);
+    for (const TLikeRange& range : d->Translation ? d->Translation->LikeRanges : QList<TLikeRange>())
+        if (range.Pattern == position && rc == SQLITE_OK) {
+            const QVariantList bounds = JetLike::RangeValues(value, range.Escape);
+            rc = JetValues::Bind(d->Stmt, range.Low, bounds[0], nullptr);
+            if (rc == SQLITE_OK)
+                rc = JetValues::Bind(d->Stmt, range.Low + 1, bounds[1], nullptr);
+        }
     if (rc != SQLITE_OK)
         d->Connection->d->Raise(rc, d->Sql);
 }

@@ -24,6 +24,13 @@ TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
         EXPECT_EQ(shown.Message(), text.arg("/data/Shop.rivo"));
         EXPECT_EQ(shown.Details(), "message du moteur\nSELECT * FROM T_FORM");
     }
+    // A statement nested too deep: the text names its depth and the limit.
+    const EZidoError deep = TranslatedDbError(
+        zdb::EDatabaseError(zdb::TDbErrorKind::TooDeep, "trop profond", "SELECT ((1))", { "1200", "1000" }),
+        "/data/Shop.rivo");
+    EXPECT_EQ(deep.Message(),
+        Language.SectionText("DbErrors", "msgTooDeep").arg("/data/Shop.rivo", "1200", "1000"));
+    EXPECT_TRUE(deep.Message().contains("1200") && deep.Message().contains("1000"));
     // Without a language the engine's words are all there is to read.
     Language.SetFileName(QString());
     const EZidoError bare = TranslatedDbError(

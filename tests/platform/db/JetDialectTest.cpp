@@ -192,4 +192,26 @@ TEST_F(JetDialect, ResultColumnsOfExpressionsAreNamedAsWritten)
         names << s.ColumnName(i);
     EXPECT_EQ(names, (QStringList{"NAME", "CITY", "UCASE(NAME)", "QTY + 1", "NEXT_DAY", "'x'"}));
     EXPECT_EQ(s.ColumnType(0), "VARCHAR(50)");
+
+    // where a result column shows: the statement's, a sub-query's in FROM, the first of a UNION
+    const struct {
+        const char* Sql;
+        QStringList Names;
+    } cases[] = {
+        { "SELECT (SELECT MAX(QTY) + 1 FROM T_ORDER), QTY * 2 FROM T_ORDER",
+            { "(SELECT MAX(QTY) + 1 FROM T_ORDER)", "QTY * 2" } },
+        { "SELECT * FROM (SELECT QTY - 1, NAME & '!' FROM T_ORDER)", { "QTY - 1", "NAME & '!'" } },
+        { "SELECT q.* FROM (SELECT (SELECT count(*) FROM T_LINE) AS n, PRICE / 2 FROM T_ORDER) AS q",
+            { "n", "PRICE / 2" } },
+        { "SELECT QTY + 1 FROM T_ORDER UNION SELECT QTY * 3 FROM T_ORDER", { "QTY + 1" } },
+        { "SELECT TOP 1 ID + 0 FROM T_ORDER WHERE QTY IN (SELECT QTY + 0 FROM T_ORDER) ORDER BY 1",
+            { "ID + 0" } },
+    };
+    for (const auto& c : cases) {
+        TStatement statement = f.Db->Prepare(c.Sql);
+        QStringList shown;
+        for (int i = 0; i < statement.ColumnCount(); ++i)
+            shown << statement.ColumnName(i);
+        EXPECT_EQ(shown, c.Names) << c.Sql;
+    }
 }

@@ -3,9 +3,11 @@
 // errors are Jet's.
 #include "DbMessages.h"
 #include "DbTestSupport.h"
+#include "JetTranslator.h"
 
 #include <QDate>
 #include <QLocale>
+#include <sqlite3.h>
 
 using namespace zdb;
 
@@ -198,4 +200,124 @@ TEST_F(JetRules, DatesStayWithinTheYearsJetHolds)
         {"SELECT #0050-01-01#", DbMessages::BadDate("0050-01-01")},
     };
     CheckErrors(errors);
+}
+
+namespace {
+
+// The SQLite text of a statement as the connection translates it.
+QByteArray TranslationOf(TDbFixture& f, const QString& sql)
+{
+    sqlite3* db = f.Db->Handle();
+    const auto columns = [db](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+        const char *type = nullptr, *collation = nullptr;
+        if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(),
+                column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return {};
+        return TColumnMeta { QString::fromUtf8(type), QString::fromUtf8(collation) };
+    };
+    return Translate(sql, columns)->Sql;
+}
+
+// The plan SQLite makes for it.
+QString PlanOf(TDbFixture& f, const QString& sql)
+{
+    TStatement plan = f.Db->PrepareNative("EXPLAIN QUERY PLAN " + QString::fromUtf8(TranslationOf(f, sql)));
+    QString details;
+    while (plan.Next())
+        details += plan.Text(3) + u'\n';
+    return details;
+}
+
+} // namespace
+
+// LIKE compares case-blind and keeps accents; on a text column, the literal start of its pattern,
+// written or bound, reads the column's index, and the rows stay those of the same pattern on a
+// text that no index holds.
+TEST_F(JetRules, ALikeWithALiteralStartReadsTheIndex)
+{
+    f.Run({ "CREATE INDEX IX_NAME ON T_ITEM (NAME)" });
+    for (const QString name : { "ab", "AB", "Abé", "abz", "ab~", "abÿ", "ab%x", "ac", "aa", "ÀB", "äb", "a",
+             "", "a_b", "a[b", "\u212Aa", "ka", "\u212Bx", "åx", "z", "z~", "zz", "{", "é", "ée", "e", "ÉE" })
+        f.Db->Execute("INSERT INTO T_ITEM (NAME) VALUES (:n)", { { "n", name } });
+    f.Db->Execute("INSERT INTO T_ITEM (NAME) VALUES (NULL)");
+    const struct {
+        QString Pattern;
+        QString Escape;
+        QStringList Names;
+    } cases[] = {
+        { "ab%", {}, { "ab", "AB", "Abé", "abz", "ab~", "abÿ", "ab%x" } },
+        { "AB%", {}, { "ab", "AB", "Abé", "abz", "ab~", "abÿ", "ab%x" } },
+        { "ab", {}, { "ab", "AB" } },
+        { "a_%", {}, { "ab", "AB", "Abé", "abz", "ab~", "abÿ", "ab%x", "ac", "aa", "a_b", "a[b" } },
+        { "a[b]%", {}, { "ab", "AB", "Abé", "abz", "ab~", "abÿ", "ab%x" } },
+        { "a[_]b", {}, { "a_b" } },
+        { "abÿ%", {}, { "abÿ" } },
+        { "é%", {}, { "é", "ée", "ÉE" } },
+        { "e%", {}, { "e" } },
+        { "z%", {}, { "z", "z~", "zz" } },
+        { "{%", {}, { "{" } },
+        { "~%", {}, {} },
+        { "ka%", {}, { "\u212Aa", "ka" } }, // the Kelvin sign folds to k
+        { "å%", {}, { "\u212Bx", "åx" } }, // the angstrom sign folds to å but sorts apart
+        { "%b", {}, { "ab", "AB", "ÀB", "äb", "a_b", "a[b" } },
+        { "", {}, { "" } },
+        { "ab\\%%", "\\", { "ab%x" } },
+        { "a\\_b", "\\", { "a_b" } },
+        { "A!_B", "!", { "a_b" } },
+    };
+    for (const auto& c : cases) {
+        const QString escape = c.Escape.isEmpty() ? QString() : " ESCAPE '" + c.Escape + "'";
+        const QString literal = "'" + c.Pattern + "'";
+        const auto names = [&](const QString& left, const QString& pattern) {
+            return f.StoredRows(
+                "SELECT NAME FROM T_ITEM WHERE " + left + " LIKE " + pattern + escape + " ORDER BY ID",
+                pattern == ":p" ? QVariantMap { { "p", c.Pattern } } : QVariantMap());
+        };
+        EXPECT_EQ(names("NAME", literal), c.Names) << c.Pattern.toStdString();
+        EXPECT_EQ(names("NAME", ":p"), c.Names) << c.Pattern.toStdString();
+        EXPECT_EQ(names("(NAME || '')", literal), c.Names) << c.Pattern.toStdString();
+    }
+    for (const char* sql : { "SELECT ID FROM T_ITEM WHERE NAME LIKE 'ab%'",
+             "SELECT ID FROM T_ITEM WHERE NAME LIKE :p ESCAPE '\\'",
+             "SELECT count(*) FROM T_ITEM AS i WHERE NOT (i.NAME LIKE 'é%' AND ID > 3)" })
+        EXPECT_TRUE(PlanOf(f, sql).contains("USING COVERING INDEX") || PlanOf(f, sql).contains("USING INDEX"))
+            << sql;
+    // as a value: 1, 0 or Null, negated too
+    const QString values
+        = "SELECT ID, %1 LIKE :p, NOT %1 LIKE 'ab%', %1 NOT LIKE 'AB%' FROM T_ITEM ORDER BY ID";
+    for (const QVariant& p : { QVariant("ab%"), QVariant("%"), QVariant(12), QVariant() })
+        EXPECT_EQ(f.StoredRows(values.arg("NAME"), { { "p", p } }),
+            f.StoredRows(values.arg("(NAME || '')"), { { "p", p } }))
+            << p.toString().toStdString();
+    // numbers and dates match their text
+    EXPECT_EQ(f.StoredRows("SELECT ID FROM T_ITEM WHERE QTY LIKE '7%' OR DUE LIKE '2024-01%' ORDER BY ID"),
+        (QStringList { "1", "2" }));
+}
+
+// + and - of two numbers (columns declared numeric, number literals) are SQLite's own operators,
+// with Jet's answers: whole numbers while they fit, then reals, and Null stays Null; beside a
+// text or a date, Jet's rules decide.
+TEST_F(JetRules, SumsOfNumbersAnswerAsJet)
+{
+    f.Run({ "CREATE TABLE T_N (ID COUNTER, A INTEGER, B SMALLINT, C DOUBLE, M Currency, F BIT, PRIMARY KEY "
+            "(ID))",
+        "INSERT INTO T_N (A, B, C, M, F) VALUES (9223372036854775807, 1, 0.5, 2.25, true)",
+        "INSERT INTO T_N (A, B, C, M, F) VALUES (-9223372036854775807, -2, NULL, -1, false)",
+        "INSERT INTO T_N (A, B, C, M, F) VALUES (7, NULL, 1.5, 0, true)" });
+    const TCase cases[] = {
+        { "SELECT A + B, A - B, B - A, C + M, M - F, A + 1, 1 - B, ID + ID FROM T_N ORDER BY ID",
+            { "9223372036854776000|9223372036854775806|-9223372036854775806|2.75|3.25|9223372036854776000|0|"
+              "2",
+                "-9223372036854776000|-9223372036854775805|9223372036854775805|NULL|-1|-9223372036854775806|"
+                "3|4",
+                "NULL|NULL|NULL|1.5|1|8|NULL|6" } },
+        { "SELECT A + B + C, (A - 7) + 1, -B + 2 FROM T_N WHERE ID = 3", { "NULL|1|NULL" } },
+        { "SELECT ID FROM T_N WHERE A - 1 > B + 5 OR A - B < 0 ORDER BY ID", { "1", "2" } },
+        { "SELECT NOTE + NAME, DUE + QTY, QTY + '2', DUE - #2024-01-01# FROM T_ITEM WHERE ID = 1",
+            { "bluepen|2024-02-03 00:00:00|5|30" } },
+    };
+    Check(cases);
+    EXPECT_FALSE(TranslationOf(f, "SELECT A + B - C + M - F + 1 FROM T_N").contains("jet_"));
+    EXPECT_TRUE(TranslationOf(f, "SELECT A + NAME FROM T_N, T_ITEM").contains("jet_add"));
 }
