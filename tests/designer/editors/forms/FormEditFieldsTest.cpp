@@ -297,9 +297,10 @@ TEST_F(FormEditTest, NewFieldsOnTheSamplesFullPageCoverNothingAndShow)
     ASSERT_EQ(all.size(), before.size() + 5);
     for (int i = int(before.size()); i < all.size(); ++i)
         for (int j = 0; j < i; ++j) {
-            if (all[j]->parentWidget() == all[i]->parentWidget())
+            if (all[j]->parentWidget() == all[i]->parentWidget()) {
                 EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
                     << all[i]->Name().toStdString() << " over " << all[j]->Name().toStdString();
+            }
         }
     e.SaveForm();
     EXPECT_EQ(Value(QStringLiteral("SELECT AHEIGHT FROM T_FORM WHERE PK_FORM=%1").arg(formId)).toInt(),
