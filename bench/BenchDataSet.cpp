@@ -133,15 +133,22 @@ QVariant RawValue(sqlite3_stmt* scan, int c, TRawKind kind)
         sqlite3_column_bytes(scan, c)));
 }
 
-double RawScan(zdb::TConnection& db, qint64& sum)
+// The big table's rows, as a raw statement.
+sqlite3_stmt* PrepareScan(zdb::TConnection& db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sqlite3_stmt* scan = nullptr;
     if (sqlite3_prepare_v2(db.Handle(), "SELECT * FROM BIG", -1, &scan, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db.Handle()));
         std::exit(1);
     }
+    return scan;
+}
+
+double RawScan(zdb::TConnection& db, qint64& sum)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* scan = PrepareScan(db);
     const int columns = sqlite3_column_count(scan);
     std::vector<TRawKind> kinds;
     for (int c = 0; c < columns; ++c)
@@ -161,11 +168,7 @@ double StepScan(zdb::TConnection& db, qint64& sum)
 {
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt* scan = nullptr;
-    if (sqlite3_prepare_v2(db.Handle(), "SELECT * FROM BIG", -1, &scan, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db.Handle()));
-        std::exit(1);
-    }
+    sqlite3_stmt* scan = PrepareScan(db);
     const int columns = sqlite3_column_count(scan);
     qint64 numbers = 0;
     while (sqlite3_step(scan) == SQLITE_ROW) {

@@ -9,7 +9,7 @@
 #include "BenchOptions.h"
 #include "Connection.h"
 #include "LocalTime.h"
-#include "StartClock.h"
+#include "PaintedWindow.h"
 #include "UApplication.h"
 #include "UJetConnection.h"
 #include "UParamKeys.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -28,17 +27,8 @@ namespace {
 // The empty program: a main window of the runtime's size, ended once painted.
 int EmptyChild(int argc, char** argv)
 {
-    class TPainted : public QMainWindow {
-    protected:
-        void paintEvent(QPaintEvent* event) override
-        {
-            QMainWindow::paintEvent(event);
-            QMetaObject::invokeMethod(
-                qApp, [] { PrintStartTimeAndEnd(); }, Qt::QueuedConnection);
-        }
-    };
     QApplication app(argc, argv);
-    TPainted window;
+    TPaintedWindow window;
     window.resize(1119, 705);
     window.show();
     return app.exec();

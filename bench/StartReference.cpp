@@ -1,25 +1,14 @@
 // The reference program of bench_runtime: the runtime's Qt modules linked, a picture read by its
 // content (which loads every picture format, as the runtime's pictures do), a main window of the
 // runtime's size painted with a line of text; then it tells its time from its start and ends.
-#include "StartClock.h"
+#include "PaintedWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
-#include <QMainWindow>
 
 namespace {
-
-class TPainted : public QMainWindow {
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QMainWindow::paintEvent(event);
-        QMetaObject::invokeMethod(
-            qApp, [] { PrintStartTimeAndEnd(); }, Qt::QueuedConnection);
-    }
-};
 
 // A picture of a few pixels, as the bytes of a file whose format the reader finds out.
 QByteArray PictureBytes()
@@ -43,7 +32,7 @@ int main(int argc, char** argv)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QPixmap picture = QPixmap::fromImage(reader.read());
-    TPainted window;
+    TPaintedWindow window;
     window.setWindowIcon(picture);
     window.setCentralWidget(new QLabel(QStringLiteral("A line of text in the window")));
     window.resize(1119, 705);
