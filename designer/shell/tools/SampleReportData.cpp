@@ -4,6 +4,8 @@
 #include "DesignFile.h"
 #include "DesignObjects.h"
 #include "ReportModel.h"
+#include "TQueryModel.h"
+#include "TdmFields.h"
 #include "UFieldTypes.h"
 #include "UJetConnection.h"
 #include "UObjectCreate.h"
@@ -11,6 +13,7 @@
 
 #include <QStringList>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -48,15 +51,36 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
-// SUM, COUNT and GROUP BY only, so that any SQL shell gives the same totals.
-QString GroupedSQL(const TDataTexts& t)
+// The grouped view as the view editor makes it, so that the editor shows it: each label with
+// the count of its references and the sums of its prices and quantities (SUM, COUNT and GROUP BY
+// only, so that any SQL shell gives the same totals). Gives its query document and its SQL.
+std::pair<QString, QString> GroupedQuery(zdb::TConnection& design, const TDataTexts& t)
 {
-    const QString table = U(t.Products);
-    const auto column = [&](int i) { return table + '.' + U(t.ProductColumns[i]); };
-    return QStringLiteral("SELECT\r\n  %1 as [%5], COUNT (%2) as [%6], SUM (%3) as [%7], SUM (%4) as [%8]\r\n"
-                          "FROM %9\r\nGROUP BY %1\r\nORDER BY %1\r\n")
-        .arg(column(1), column(0), column(2), column(3), U(t.Captions[0]), U(t.Captions[1]), U(t.Captions[2]),
-            U(t.Captions[3]), table);
+    TdmFields fields(design);
+    TQueryModel query;
+    query.DBEngine = &fields.DBEngineGeneric;
+    query.ReadTables();
+    const int table = query.AddTable(U(t.Products), false);
+    if (table < 0)
+        throw std::runtime_error("no table " + std::string(t.Products));
+    constexpr int columns[] = { 1, 0, 2, 3 }; // of ProductColumns, in the order of Captions
+    constexpr int functions[]
+        = { 0, 3, 6, 6 }; // into AggregateNames: the label is grouped, then COUNT, SUM, SUM
+    for (int i = 0; i < 4; ++i) {
+        const TQueryTable& products = query.Tables[table];
+        const int item = int(products.FieldNames.indexOf(U(t.ProductColumns[columns[i]])));
+        query.ItemCheck(table, item, true);
+        const int col = query.ColumnsGrid.FindColumn(products.Alias, products.ItemText(item));
+        query.SetCaption(col, U(t.Captions[i]));
+        if (i == 0)
+            query.SetGrouped(col, true);
+        else
+            query.SetFunction(col, functions[i]);
+    }
+    const TQueryTable& products = query.Tables[table];
+    query.SortAdd({ int(query.SortSrc.indexOf(
+        products.SortEntry(int(products.FieldNames.indexOf(U(t.ProductColumns[columns[0]])))))) });
+    return { query.SaveToText(), query.GenerateSQL() };
 }
 
 TReportItem Column(int type, const QString& field, const QString& caption, int left, int width)
@@ -77,9 +101,11 @@ TReportItem Column(int type, const QString& field, const QString& caption, int l
 
 void AddGroupedReport(zdb::TConnection& design, const TDataTexts& t)
 {
-    const int view = TObjectCreation(design, otView)
-                         .Insert(U(t.View), U(t.Category),
-                             { { "QUERY_SQL", GroupedSQL(t) }, { "FVISIBLE", true } }, QString());
+    const auto [source, sql] = GroupedQuery(design, t);
+    const int view
+        = TObjectCreation(design, otView)
+              .Insert(U(t.View), U(t.Category),
+                  { { "QUERY_SRC", source }, { "QUERY_SQL", sql }, { "FVISIBLE", true } }, QString());
     const int id = CreateReport(design, U(t.Report), U(t.Category), view, int(TReportType::TablePortrait));
     TReport report = LoadReport(design, id);
     const QString table = U(t.Products) + '.';

@@ -8,7 +8,7 @@
 #include <QProcess>
 
 // What a user starts from (the gallery's templates and the samples) builds into an application
-// as it comes.
+// as it comes, and each of its views opens in the view editor: it has its query document.
 TEST_F(TBuildTest, EveryStagedDesignBuilds)
 {
     QStringList designs;
@@ -28,6 +28,9 @@ TEST_F(TBuildTest, EveryStagedDesignBuilds)
         ASSERT_TRUE(CopyDesignFile(design, copy));
         zdb::TConnection connection;
         OpenForTest(connection, copy);
+        EXPECT_EQ(connection.Scalar("SELECT count(*) FROM T_VIEW WHERE QUERY_SRC IS NULL OR QUERY_SRC = ''")
+                      .toInt(),
+            0);
         TBuildOptions options = Options();
         options.DesignFile = copy;
         options.OutputFolder = fDir.Path(QString("out%1").arg(n));
