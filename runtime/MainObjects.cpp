@@ -78,6 +78,7 @@ void BringToFront(QMdiArea* area, QMdiSubWindow* window)
 constexpr char kKind[] = "objectKind";
 constexpr int kObjectButtonWidth = 105;
 constexpr char kId[] = "objectId";
+constexpr char kCaption[] = "objectCaption"; // whole, on one line: the button's text may wrap it
 
 } // namespace
 
@@ -107,6 +108,7 @@ void TfrmMain::BuildObjectButtons()
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
             button->setProperty(kKind, static_cast<int>(object.Kind));
+            button->setProperty(kCaption, object.Caption);
             button->setProperty(kId, object.Id);
             button->setEnabled(bool(fFactories[static_cast<int>(object.Kind)]));
             connect(button, &QToolButton::clicked, this, [this, button] { Guard([this, button] { ObjectButtonClick(button); }); });
@@ -124,7 +126,7 @@ void TfrmMain::BuildObjectButtons()
 void TfrmMain::ObjectButtonClick(QToolButton* button)
 {
     OpenObject(button->property(kId).toInt(), static_cast<TDesignObjectType>(button->property(kKind).toInt()),
-        false, button->text());
+        false, button->property(kCaption).toString());
 }
 
 QMdiSubWindow* TfrmMain::ShowObject(int id, TDesignObjectType kind, bool reopen)
@@ -132,7 +134,7 @@ QMdiSubWindow* TfrmMain::ShowObject(int id, TDesignObjectType kind, bool reopen)
     QString caption;
     for (const QToolButton* button : fObjectButtons)
         if (button->property(kId).toInt() == id && button->property(kKind).toInt() == static_cast<int>(kind))
-            caption = button->text();
+            caption = button->property(kCaption).toString();
     return OpenObject(id, kind, reopen, caption);
 }
 

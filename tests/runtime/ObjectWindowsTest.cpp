@@ -177,6 +177,12 @@ TEST_F(ObjectWindows, TheAdministratorSeesEveryObjectAndTheTools)
     }
     EXPECT_EQ(buttons, QStringList({ "USERS form", "CLIENTS form", "All the clients (landscape)" }));
     EXPECT_EQ(main.ObjectButtons().last()->text().count('\n'), 1);
+    // the window of a wrapped button has the caption on one line
+    main.ObjectButtons().last()->click();
+    ASSERT_NE(main.MdiArea->activeSubWindow(), nullptr);
+    EXPECT_TRUE(main.MdiArea->activeSubWindow()->windowTitle().endsWith(": All the clients (landscape)"))
+        << main.MdiArea->activeSubWindow()->windowTitle().toStdString();
+    EXPECT_EQ(main.MDITab->tabText(0).count('\n'), 0);
 }
 
 TEST_F(ObjectWindows, AUserSeesTheGrantedObjectsWithoutTheTools)
