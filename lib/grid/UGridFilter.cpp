@@ -166,7 +166,7 @@ TFilterText BuildFilter(const QList<TFilterColumn>& columns)
 }
 
 TValueList ReadValueList(zdb::TConnection& connection, const QString& sql, const QVariantMap& params,
-    const QString& fieldName, TFieldKind kind)
+    const QString& fieldName, TFieldKind kind, const QString* currencySymbol)
 {
     QString inner = sql.trimmed();
     while (inner.endsWith(';'))
@@ -181,7 +181,7 @@ TValueList ReadValueList(zdb::TConnection& connection, const QString& sql, const
         const QVariant stored = statement.StoredValue(0);
         if (stored.isNull())
             continue;
-        QString caption = zdb::StorageToText(kind, stored);
+        QString caption = zdb::StorageToDisplay(kind, stored, currencySymbol);
         while (caption.endsWith(u' '))
             caption.chop(1);
         values << TValueItem {caption, stored};

@@ -74,8 +74,9 @@ constexpr int MaxDistinctValues = 675;
 constexpr int MaxValueGroups = 26;
 
 // SELECT DISTINCT of one result column of the query, with the query's parameters; empty when
-// the column has more than MaxDistinctValues values. Nulls are not listed.
+// the column has more than MaxDistinctValues values. Nulls are not listed. The captions read as
+// the grid shows the values: amounts with `currencySymbol` when the column is one of money.
 TValueList ReadValueList(zdb::TConnection& connection, const QString& sql, const QVariantMap& params,
-    const QString& fieldName, zdb::TFieldKind kind);
+    const QString& fieldName, zdb::TFieldKind kind, const QString* currencySymbol = nullptr);
 
 } // namespace zgrid

@@ -227,7 +227,8 @@ void TDBGridEx::FillValueMenu(int column)
         return;
     zgrid::TValueList list;
     try {
-        list = zgrid::ReadValueList(query->Connection(), query->SQL(), query->ParamValues(), field->FieldName(), field->Kind());
+        list = zgrid::ReadValueList(query->Connection(), query->SQL(), query->ParamValues(),
+            field->FieldName(), field->Kind(), field->Currency() ? &field->CurrencySymbol() : nullptr);
     } catch (const std::exception&) {
         return; // the menu then has no values
     }

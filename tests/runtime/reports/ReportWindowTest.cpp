@@ -444,7 +444,7 @@ TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
     auto totals = qobject_cast<TfrmView*>(main.ShowObject(totalsId, TDesignObjectType::View, false));
     ASSERT_NE(totals, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return totals->View()->qryExecView.Active(); }));
-    const TDBGridEx& sums = *totals->View()->dbgItems;
+    TDBGridEx& sums = *totals->View()->dbgItems;
     const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
         return sums.Model().index(row, column).data(role);
     };
@@ -456,6 +456,13 @@ TEST(CurrencyTexts, TheFormTheGridAndTheReportShowTheSymbolOfTheField)
         for (const int row : { 0, 1 })
             EXPECT_EQ(cell(row, column, Qt::TextAlignmentRole), QVariant(int(Qt::AlignRight | Qt::AlignVCenter)))
                 << column;
+    // the values a title's menu offers to filter by read as the cells
+    sums.BuildColumnMenu(1);
+    QStringList offered;
+    for (const QAction* action : sums.ColumnMenu().actions())
+        offered << action->text();
+    EXPECT_TRUE(offered.contains(shown)) << offered.join('|').toStdString();
+    EXPECT_TRUE(offered.contains(zdb::CurrencyText(90.345, "CHF"))) << offered.join('|').toStdString();
     main.MdiArea->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
