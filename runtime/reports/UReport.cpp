@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -84,8 +85,10 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto tools = new QHBoxLayout;
-    tools->setContentsMargins(4, 2, 4, 2);
+    // a tool bar: where the window is too narrow for its buttons, the rest go into its extension
+    auto tools = new QToolBar;
+    tools->setObjectName("tbTools");
+    tools->setMovable(false);
     const auto tool = [&](const char* name, const char* text, auto handler) {
         auto button = new QToolButton;
         button->setObjectName(name);
@@ -102,11 +105,13 @@ TfrmReport::TfrmReport(TfrmMain& main, int reportId)
     btnFitPage = tool("btnFitPage", "Page", &TfrmReport::FitPage);
     btnSave = tool("btnSave", "Save", &TfrmReport::btnSaveClick);
     btnPrint = tool("btnPrint", "Print", &TfrmReport::Print);
-    tools->addStretch(1);
+    auto stretch = new QWidget;
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tools->addWidget(stretch);
     lbPage = new QLabel;
     lbPage->setObjectName("lbPage");
     tools->addWidget(lbPage);
-    layout->addLayout(tools);
+    layout->addWidget(tools);
 
     lbStatus = new QLabel;
     lbStatus->setObjectName("lbStatus");

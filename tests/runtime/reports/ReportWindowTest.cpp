@@ -170,6 +170,22 @@ TEST_F(ReportWindow, TheRibbonOpensAReportThatShowsItsPagesAndDeletesItsFileOnCl
     EXPECT_EQ(window->Viewer->zoomMode(), QPdfView::ZoomMode::Custom);
     EXPECT_GT(window->Viewer->zoomFactor(), fitted);
 
+    // too narrow for its tools, as tiled among many: those shown stand apart, inside the window
+    window->resize(180, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QRect> shown;
+    for (QToolButton* tool : { window->btnZoomOut, window->btnZoomIn, window->btnFitWidth, window->btnFitPage,
+             window->btnSave, window->btnPrint })
+        if (tool->isVisible()) {
+            const QRect at(tool->mapTo(window, QPoint()), tool->size());
+            EXPECT_GE(tool->width(), tool->sizeHint().width()) << tool->objectName().toStdString();
+            EXPECT_LE(at.right(), window->width()) << tool->objectName().toStdString();
+            for (const QRect& other : shown)
+                EXPECT_FALSE(at.intersects(other)) << tool->objectName().toStdString();
+            shown << at;
+        }
+    EXPECT_LT(shown.size(), 6);
+
     window->SaveCopy(fApp.App.Dir.Path("copy.pdf"));
     QFile copy(fApp.App.Dir.Path("copy.pdf")), original(file);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
