@@ -370,6 +370,9 @@ TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
         return control->palette().color(QPalette::Base) == control->palette().color(QPalette::Window);
     };
     EXPECT_TRUE(looksReadOnly(name) && looksReadOnly(vip) && looksReadOnly(city));
+    // a list's face, which the style draws as a button, is not an editable one's
+    const QColor editableFace = QApplication::palette(city).color(QPalette::Button);
+    EXPECT_NE(city->palette().color(QPalette::Button), editableFace);
     for (QWidget* control : std::initializer_list<QWidget*> { city, vip, stars, photo })
         EXPECT_TRUE(control->property("readOnly").toBool()) << control->objectName().toStdString();
     name->setFocus();
@@ -411,6 +414,7 @@ TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
     form = Open("CUSTOMERS");
     EXPECT_FALSE(form->findChild<QLineEdit*>("_NAME")->isReadOnly());
     EXPECT_EQ(form->findChild<QCheckBox*>("_VIP")->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(form->findChild<QComboBox*>("_CITY")->palette().color(QPalette::Button), editableFace);
 }
 
 // A cancelled file dialog leaves the record as it was: no edit, no question at the close.

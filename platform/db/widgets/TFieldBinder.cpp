@@ -216,13 +216,21 @@ void TFieldBinder::UpdateReadOnly()
         widget->setFocusPolicy(readOnly ? Qt::NoFocus : fFocusPolicy);
         widget->setProperty("readOnly", readOnly);
     }
-    // the window's colour behind the value, as the style draws a disabled field; a skin's
-    // style sheet draws its own
-    QPalette palette = widget->palette();
-    if (readOnly)
-        fBase = palette.color(QPalette::Base);
-    palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Window) : fBase);
-    widget->setPalette(palette);
+    // the window's colour behind the value, as the style draws a disabled field, also on the
+    // face of a list, which the style draws as a button; a skin's style sheet draws its own
+    if (readOnly != fColoursReadOnly) {
+        QPalette palette = widget->palette();
+        if (readOnly) {
+            fBase = palette.color(QPalette::Base);
+            fButton = palette.color(QPalette::Button);
+        }
+        palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Window) : fBase);
+        if (qobject_cast<QComboBox*>(widget))
+            palette.setColor(
+                QPalette::Button, readOnly ? palette.color(QPalette::Window).darker(106) : fButton);
+        widget->setPalette(palette);
+        fColoursReadOnly = readOnly;
+    }
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

@@ -75,7 +75,9 @@ private:
     bool fKeepWidget = false; // while a change made in the widget starts the edit
     bool fWindowLeft = false; // the last focus out went to another window
     Qt::FocusPolicy fFocusPolicy = Qt::NoFocus; // while the value may be changed
-    QColor fBase; // the background of the value then
+    bool fColoursReadOnly = false; // the colours of a read-only value are shown
+    QColor fBase; // the background of the value before
+    QColor fButton; // the face of a list before
 };
 
 } // namespace zdb
