@@ -168,6 +168,14 @@ void TfrmMain::SetStatusText(const QString& text)
     StatusPanels[0]->repaint();
 }
 
+void TfrmMain::ShowRecordPosition(const QWidget* window, const QString& text)
+{
+    while (window && !qobject_cast<const QMdiSubWindow*>(window))
+        window = window->parentWidget();
+    if (window && window->windowState().testFlag(Qt::WindowActive)) // also while it activates
+        StatusPanels[1]->setText(text);
+}
+
 QString TfrmMain::StatusText() const
 {
     return StatusPanels[0]->text();

@@ -74,6 +74,9 @@ public:
     void Guard(const std::function<void()>& command);
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // The record position that `window` (an object window, or a part of one) tells: shown while
+    // that window is the active one.
+    void ShowRecordPosition(const QWidget* window, const QString& text);
     void UpdateActions();
     void RefreshGlobalVars();
     // The one parameter dialog of the views and reports.

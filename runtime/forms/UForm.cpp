@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -210,11 +211,10 @@ void TfrmForm::FormActivate()
 {
     if (fMain.AppClosing() || Closing)
         return;
-    if (SkipActivation) {
-        SkipActivation = false;
-        return;
-    }
     fMain.Guard([this] {
+        ShowPosition();
+        if (std::exchange(SkipActivation, false))
+            return;
         if (fData->Editing())
             return; // unposted changes stay as they are
         ReloadData();
@@ -263,12 +263,17 @@ void TfrmForm::GoToRecord(qint64 id)
     fData->Table.Locate({ "ID" }, { id });
 }
 
-void TfrmForm::dsDataChange()
+// The record being typed counts among the records, as its number does.
+void TfrmForm::ShowPosition()
 {
     const zdb::TDataSet& table = fData->Table;
-    // The record being typed counts among the records, as its number does.
     const int count = table.RecordCount() + (table.State() == zdb::TDataSetState::Insert ? 1 : 0);
-    fMain.StatusPanels[1]->setText(QStringLiteral("%1/%2").arg(table.RecNo()).arg(count));
+    fMain.ShowRecordPosition(this, QStringLiteral("%1/%2").arg(table.RecNo()).arg(count));
+}
+
+void TfrmForm::dsDataChange()
+{
+    ShowPosition();
     emit DataStateChanged();
     fMain.Guard([this] { ScriptHost->RunDataEvent("ON_DATA_CHANGE"); });
     LinkViews();

@@ -75,6 +75,7 @@ private:
     QWidget* CreateLabelField(const TFormField& field, QWidget* page);
     QWidget* CreateButtonField(const TFormField& field, QWidget* page);
     QWidget* CreateViewField(const TFormField& field, QWidget* page);
+    void ShowPosition();
     void dsDataChange();
     // Embedded views (FormViews.cpp): the link pass, the refreshes, the form a view opened.
     void LinkViews();

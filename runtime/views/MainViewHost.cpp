@@ -25,9 +25,9 @@ bool TMainViewHost::AppClosing() const
     return fMain.AppClosing();
 }
 
-void TMainViewHost::ShowPosition(const QString& text)
+void TMainViewHost::ShowPosition(const QWidget* view, const QString& text)
 {
-    fMain.StatusPanels[1]->setText(text);
+    fMain.ShowRecordPosition(view, text);
 }
 
 QWidget* TMainViewHost::OpenFormAt(const QString& table, qint64 id)

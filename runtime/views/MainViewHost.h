@@ -12,7 +12,7 @@ public:
     zdb::TConnection& DataConnection() override;
     TfrmSQLParameters& SQLParameters() override;
     bool AppClosing() const override;
-    void ShowPosition(const QString& text) override;
+    void ShowPosition(const QWidget* view, const QString& text) override;
     QWidget* OpenFormAt(const QString& table, qint64 id) override;
     void Guard(const std::function<void()>& command) override;
 

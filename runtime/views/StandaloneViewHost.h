@@ -15,7 +15,7 @@ public:
     zdb::TConnection& DataConnection() override { return fData; }
     TfrmSQLParameters& SQLParameters() override { return Parameters; }
     bool AppClosing() const override { return Closing; }
-    void ShowPosition(const QString& text) override { Position = text; }
+    void ShowPosition(const QWidget*, const QString& text) override { Position = text; }
     QWidget* OpenFormAt(const QString&, qint64) override { return nullptr; }
     void Guard(const std::function<void()>& command) override;
 

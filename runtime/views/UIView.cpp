@@ -217,7 +217,8 @@ void TfrmIView::Recount()
 void TfrmIView::dsDataChange()
 {
     if (ShowsPosition && qryExecView.Active())
-        fHost.ShowPosition(fCount >= 0 ? QStringLiteral("%1/%2").arg(qryExecView.RecNo()).arg(fCount) : QString());
+        fHost.ShowPosition(
+            this, fCount >= 0 ? QStringLiteral("%1/%2").arg(qryExecView.RecNo()).arg(fCount) : QString());
     emit RecordMoved();
 }
 

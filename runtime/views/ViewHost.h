@@ -19,8 +19,8 @@ public:
     virtual zdb::TConnection& DataConnection() = 0;
     virtual TfrmSQLParameters& SQLParameters() = 0;
     virtual bool AppClosing() const = 0;
-    // The record position of the active view on the status line.
-    virtual void ShowPosition(const QString& text) = 0;
+    // The record position of `view` on the status line, while it is the active one.
+    virtual void ShowPosition(const QWidget* view, const QString& text) = 0;
     // The form of a data table at the record `id`; none when the table has no form.
     virtual QWidget* OpenFormAt(const QString& table, qint64 id) = 0;
     // Runs a command; its error is shown.

@@ -584,3 +584,30 @@ TEST_F(FormViews, TheRecordCommandsMoveThroughTheFocusedView)
     EXPECT_EQ(Column(orders, "ID"), QStringList({ "2", "4" }));
     EXPECT_EQ(boxes.Texts, QStringList { "cannot filter CLIENT of View 2" }); // the fixture's broken link
 }
+
+// The record panel tells the position in the active window: not what a window behind it
+// reads again (as an import has it do), and the form's own once it comes back with an edit.
+TEST_F(FormViews, TheRecordPanelFollowsTheActiveWindow)
+{
+    TModalWatcher boxes;
+    TfrmMain& main = *fWindow;
+    QLabel& panel = *main.StatusPanels[1];
+    TfrmForm* form = OpenForm("CLIENT");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(panel.text(), "1/3");
+    form->Data().Table.Edit();
+    form->Data().Table.FieldByName("NAME").SetAsString("Smythe");
+    auto window = qobject_cast<TfrmView*>(main.ShowObject(1, TDesignObjectType::View, false));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return panel.text() == "1/5"; })) << panel.text().toStdString();
+    form->ShowChangedData();
+    form->Data().Table.Next(); // posts the edit, behind the view
+    EXPECT_EQ(panel.text(), "1/5");
+    main.MdiArea->setActiveSubWindow(form);
+    form->Data().Table.Edit();
+    main.MdiArea->setActiveSubWindow(window);
+    ASSERT_TRUE(WaitUntil([&] { return panel.text() == "1/5"; })) << panel.text().toStdString();
+    main.MdiArea->setActiveSubWindow(form);
+    EXPECT_EQ(panel.text(), "2/3");
+    form->Data().Table.Cancel();
+}
