@@ -8,6 +8,7 @@
 #include "UObjSizer.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -68,6 +69,13 @@ QToolButton* EditorToolButton(QAction* action, bool big)
 
 void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel)
 {
+    // a column, or a row on a panel too low for it (a short report section)
+    if (auto* buttons = qobject_cast<QBoxLayout*>(tools->layout())) {
+        buttons->setDirection(QBoxLayout::TopToBottom);
+        tools->adjustSize();
+        if (tools->height() > panel->height())
+            buttons->setDirection(QBoxLayout::LeftToRight);
+    }
     tools->adjustSize();
     int x = frame.x() + frame.width();
     if (x + tools->width() > panel->width())
@@ -75,7 +83,7 @@ void PlaceFloatingTools(QWidget* tools, const QRect& frame, const QWidget* panel
     int y = frame.y();
     if (y + tools->height() > panel->height())
         y = frame.y() + frame.height() - tools->height();
-    tools->move(qMax(0, x), y);
+    tools->move(qMax(0, x), qMax(0, y));
 }
 
 QListWidgetItem* AddListEntry(QListWidget* list, TControlField* control)

@@ -113,6 +113,18 @@ TEST_F(ReportEditTest, NewItemsOnAShortSectionCoverNothingAndShow)
     const QList<TControlField*> first = editor->Items(S::Header);
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(editor->pnReportHeader->height(), first[0]->height());
+    // the framed item's floating tools show beside it, in a row where the section is too low
+    // for their column: each of their buttons in sight
+    const QWidget* tools = editor->findChild<QWidget*>("pnTools");
+    ASSERT_TRUE(tools && tools->isVisible());
+    const QList<QToolButton*> buttons = tools->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    for (const QToolButton* button : buttons) {
+        const QRect at(button->mapTo(editor->pnReportHeader, QPoint()), button->size());
+        EXPECT_TRUE(editor->pnReportHeader->rect().intersects(at)) << button->objectName().toStdString();
+        EXPECT_LE(at.right(), editor->pnReportHeader->width()) << button->objectName().toStdString();
+        EXPECT_GE(at.top(), 0) << button->objectName().toStdString();
+    }
     editor->AddItem(T::Label);
     QToolButton* column = editor->FieldButtons().value(1);
     ASSERT_TRUE(column);
