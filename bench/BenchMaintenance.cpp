@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -138,21 +139,27 @@ void Ratios(int rows)
     }
     PlainDatabase(f.Path("plain.db"), rows);
 
-    const double backup = Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Backup(f.Path("copy.bck")); }); });
-    const double shellBackup = Ms([&] {
-        Shell(f.Path("plain.db"), ".backup " + f.Path("shell.db"));
-        Shell(f.Path("shell.db"), "PRAGMA integrity_check");
-    });
-    const double restore = Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Restore(f.Path("copy.bck")); }); });
-    const double shellRestore = Ms([&] {
-        QProcess::execute("cp", { f.Path("shell.db"), f.Path("shell2.db") });
-        Shell(f.Path("shell2.db"), "PRAGMA integrity_check");
-    });
-    const double compact = Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Compact(); }); });
-    const double shellCompact = Ms([&] {
-        Shell(f.Path("plain.db"), "VACUUM INTO '" + f.Path("vacuum.db") + "'");
-        Shell(f.Path("vacuum.db"), "PRAGMA integrity_check");
-    });
+    // each the shortest of three runs, ours and the shell's taking turns, as the load of the
+    // machine then weighs the same on both
+    double backup = 1e9, shellBackup = 1e9, restore = 1e9, shellRestore = 1e9, compact = 1e9, shellCompact = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        backup = std::min(backup, Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Backup(f.Path("copy.bck")); }); }));
+        shellBackup = std::min(shellBackup, Ms([&] {
+            Shell(f.Path("plain.db"), ".backup " + f.Path("shell.db"));
+            Shell(f.Path("shell.db"), "PRAGMA integrity_check");
+        }));
+        restore = std::min(restore, Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Restore(f.Path("copy.bck")); }); }));
+        shellRestore = std::min(shellRestore, Ms([&] {
+            QProcess::execute("cp", { f.Path("shell.db"), f.Path("shell2.db") });
+            Shell(f.Path("shell2.db"), "PRAGMA integrity_check");
+        }));
+        compact = std::min(compact, Ms([&] { WithMaintenance(f, [&](TDataMaintenance& m) { m.Compact(); }); }));
+        shellCompact = std::min(shellCompact, Ms([&] {
+            Shell(f.Path("plain.db"), "VACUUM INTO '" + f.Path("vacuum.db") + "'");
+            Shell(f.Path("vacuum.db"), "PRAGMA integrity_check");
+        }));
+        QFile::remove(f.Path("vacuum.db")); // VACUUM INTO wants a new file
+    }
     if (Rows(f.Path("app.db")) != Rows(f.Path("copy.bck")))
         throw std::runtime_error("the restored rows differ");
     std::printf("%d rows: backup %.0f ms (shell %.0f), restore %.0f ms (cp and check %.0f), compact %.0f ms (shell %.0f)\n",
