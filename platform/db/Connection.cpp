@@ -108,9 +108,11 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
     std::shared_ptr<const TTranslation> translation;
     if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
         Columns.clear();
-    const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
-        const std::pair<QString, QString> key(table, column);
-        if (const auto it = Columns.constFind(key); it != Columns.constEnd())
+    const auto columns = [this](QStringView table, QStringView column) -> std::optional<TColumnMeta> {
+        // the names as keys that only look, without a copy
+        const std::pair<QString, QString> seen(QString::fromRawData(table.data(), table.size()),
+            QString::fromRawData(column.data(), column.size()));
+        if (const auto it = Columns.constFind(seen); it != Columns.constEnd())
             return *it;
         const char *type = nullptr, *collation = nullptr;
         std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
@@ -119,7 +121,7 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
             == SQLITE_OK)
             meta = TColumnMeta { QString::fromUtf8(type ? type : ""),
                 QString::fromUtf8(collation ? collation : "") };
-        Columns.insert(key, meta);
+        Columns.insert({ table.toString(), column.toString() }, meta);
         return meta;
     };
     try {

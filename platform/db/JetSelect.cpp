@@ -19,15 +19,11 @@ struct TSqlWriter::TCore {
     bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
     bool DistinctRow = false;
-    QString Top;
+    QStringView Top;
     bool Percent = false;
 };
 
-namespace {
-
-} // namespace
-
-bool IsClauseWord(const TToken& t)
+bool IsClauseWord(const TTokenView& t)
 {
     return t.IsWord("FROM") || t.IsWord("WHERE") || t.IsWord("GROUP") || t.IsWord("HAVING") || t.IsWord("ORDER")
         || t.IsWord("UNION");
@@ -41,16 +37,10 @@ QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLat
 
 void TSqlWriter::StarRef(TCore& core)
 {
-    core.Refs.append({ QString(), QStringLiteral("*") });
+    core.Refs.append({ QStringView(), u"*" });
 }
 
-const QString& TSqlWriter::NoAlias()
-{
-    static const QString none;
-    return none;
-}
-
-void TSqlWriter::Select(const QString& firstAlias, bool named)
+void TSqlWriter::Select(QStringView firstAlias, bool named)
 {
     QList<TColumnRef>* refs = fRefs;
     bool* aggregate = fAggregate;
@@ -66,7 +56,7 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
         if (!PeekWord("SELECT"))
             break;
         const auto next = std::make_unique<TCore>();
-        Core(*next, NoAlias(), false);
+        Core(*next, QStringView(), false);
         compound = true;
         if (first->Top.isEmpty()) {
             first->Top = next->Top;
@@ -82,7 +72,7 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
     fAggregate = aggregate;
 }
 
-void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
+void TSqlWriter::Core(TCore& c, QStringView firstAlias, bool named)
 {
     fScopes.append(&c.Sources);
     CoreHead(c);
@@ -90,7 +80,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     fRefs = &c.Refs;
     fAggregate = &c.Aggregate;
     for (;;) {
-        SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
+        SelectItem(c, c.Items.isEmpty() ? firstAlias : QStringView(), named);
         if (!PeekSymbol(","))
             break;
         EmitToken(Take());
@@ -138,7 +128,7 @@ void TSqlWriter::EarlySources(TCore& c)
     int level = 0;
     bool table = true;
     for (++i; i < n && !clause(i);) {
-        const TToken& t = fTokens[i];
+        const TTokenView& t = fTokens[i];
         if (t.Is(")")) {
             if (level-- == 0)
                 return;
@@ -207,7 +197,7 @@ void TSqlWriter::CoreHead(TCore& c)
 
 // One result column. An expression without an alias is named after its Jet text, which its
 // SQLite text (brackets, collations, functions of the engine) would not keep.
-void TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias, bool named)
+void TSqlWriter::SelectItem(TCore& core, QStringView forcedAlias, bool named)
 {
     const qsizetype start = fPos;
     if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) // no column: SQLite says so
@@ -226,8 +216,7 @@ void TSqlWriter::NoItem(TCore& core)
         EmitToken(Take());
 }
 
-void TSqlWriter::ItemAlias(
-    TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named)
+void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, QStringView forcedAlias, bool named)
 {
     TItem item;
     const qsizetype end = fPos;
@@ -243,26 +232,29 @@ void TSqlWriter::ItemAlias(
     const bool column = star || e.Column || item.Star;
     const bool forced = !forcedAlias.isEmpty() && !item.Star;
     if (PeekWord("AS") && Peek(1)) {
-        const TToken& as = Take();
-        const TToken& name = Take();
+        const TTokenView& as = Take();
+        const TTokenView& name = Take();
         item.Alias = name.Text;
         if (!forced) {
             EmitToken(as);
             Emit(name.Lead);
-            Emit(name.Kind == TTokenKind::Word ? NameAt(fPos - 1) : QuoteName(name.Text));
+            if (name.Kind == TTokenKind::Word)
+                EmitName(fPos - 1);
+            else
+                Emit(QuoteName(name.Text));
         }
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
                           || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         item.Alias = Peek()->Text;
-        const TToken& name = Take();
+        const TTokenView& name = Take();
         if (!forced)
             EmitToken(name);
     }
     if (forced) {
         item.Alias = forcedAlias;
         Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
-    } else if (const QString source
-               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
+    } else if (const QStringView source
+               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QStringView();
                !source.isEmpty()) {
         Emit(QLatin1String(" AS "));
         Emit(QuoteName(source));
@@ -273,7 +265,7 @@ void TSqlWriter::ItemAlias(
 void TSqlWriter::From(TCore& core)
 {
     bool table = true; // where a table comes
-    while (const TToken* t = Peek()) {
+    while (const TTokenView* t = Peek()) {
         if (t->Is(")")
             || IsClauseWord(*t))
             break;
@@ -299,7 +291,7 @@ void TSqlWriter::TableReference(TCore& core)
         if (joined)
             From(core);
         else
-            Select(QString(), true);
+            Select(QStringView(), true);
         Expect(")");
         if (joined)
             return;
@@ -331,12 +323,12 @@ void TSqlWriter::DistinctRowGroups(const TCore& core)
 {
     if (core.Grouped || core.Aggregate || core.Sources.size() < 2)
         return;
-    const auto hasColumn = [&](const TSource& s, const QString& name) {
+    const auto hasColumn = [&](const TSource& s, QStringView name) {
         return !s.Table.isEmpty() && fOptions.Columns && fOptions.Columns(s.Table, name);
     };
     std::set<qsizetype> used;
     for (const TColumnRef& ref : core.Refs) {
-        if (ref.Qualifier.isEmpty() && ref.Name == QLatin1String("*"))
+        if (ref.Qualifier.isEmpty() && ref.Name == u"*")
             return;
         for (qsizetype i = 0; i < core.Sources.size(); ++i) {
             const TSource& s = core.Sources[i];
@@ -390,7 +382,7 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
 void TSqlWriter::Limit(
     const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound)
 {
-    QString rows = core.Top;
+    QString rows = core.Top.toString();
     if (core.Percent) {
         const QString share = Hidden("share");
         rows = QStringLiteral(
@@ -434,7 +426,7 @@ bool TSqlWriter::KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) 
 // alias inside an expression).
 bool TSqlWriter::ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QStringList& resolved) const
 {
-    const auto aliased = [&](const QString& name) -> const TItem* {
+    const auto aliased = [&](QStringView name) -> const TItem* {
         for (const TItem& item : core.Items)
             if (!item.Alias.isEmpty() && item.Alias.compare(name, Qt::CaseInsensitive) == 0)
                 return &item;

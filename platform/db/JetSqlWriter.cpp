@@ -28,7 +28,7 @@ const char* const JetKeywords[] = {
 };
 
 // The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
-bool Capitals(const QString& word, char (&out)[24])
+bool Capitals(QStringView word, char (&out)[24])
 {
     if (word.size() >= qsizetype(sizeof out))
         return false;
@@ -48,18 +48,18 @@ bool IsListedKeyword(const char* capitals)
                               [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
-int ParamNumber(QStringList& params, const QString& name)
+int ParamNumber(QStringList& params, QStringView name)
 {
     for (qsizetype i = 0; i < params.size(); ++i)
         if (params[i].compare(name, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
-    params.append(name);
+    params.append(name.toString());
     return int(params.size());
 }
 
 } // namespace
 
-bool IsJetKeyword(const QString& word)
+bool IsJetKeyword(QStringView word)
 {
     char c[24];
     return Capitals(word, c)
@@ -67,7 +67,7 @@ bool IsJetKeyword(const QString& word)
             || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
 }
 
-TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options)
+TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOptions options)
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
@@ -85,7 +85,7 @@ TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOption
     }
     if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
         QStringList names = fParams;
-        for (const TToken& t : fTokens)
+        for (const TTokenView& t : fTokens)
             if (t.Kind == TTokenKind::Param)
                 ParamNumber(names, t.Text);
         fParamCount = int(names.size());
@@ -94,7 +94,7 @@ TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOption
 
 // ---- the buffer ---------------------------------------------------------------------------
 
-TExpr TSqlWriter::Begin(const QString& lead)
+TExpr TSqlWriter::Begin(QStringView lead)
 {
     TExpr e;
     e.From = Here();
@@ -199,33 +199,36 @@ QString TSqlWriter::Cut(qsizetype from)
 
 // ---- tokens -------------------------------------------------------------------------------
 
-const TToken* TSqlWriter::Peek(qsizetype ahead) const
+const TTokenView* TSqlWriter::Peek(qsizetype ahead) const
 {
     return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
 }
 
 bool TSqlWriter::PeekWord(const char* word, qsizetype ahead) const
 {
-    const TToken* t = Peek(ahead);
+    const TTokenView* t = Peek(ahead);
     return t && t->IsWord(word);
 }
 
 bool TSqlWriter::PeekSymbol(const char* symbol, qsizetype ahead) const
 {
-    const TToken* t = Peek(ahead);
+    const TTokenView* t = Peek(ahead);
     return t && t->Is(symbol);
 }
 
-const TToken& TSqlWriter::Take() { return fTokens[fPos++]; }
-
-void TSqlWriter::Fail(const QString& detail) const
+const TTokenView& TSqlWriter::Take()
 {
-    throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail));
+    return fTokens[fPos++];
+}
+
+void TSqlWriter::Fail(QStringView detail) const
+{
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail.toString()));
 }
 
 void TSqlWriter::FailAtEnd() const
 {
-    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QString());
+    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QStringView());
 }
 
 void TSqlWriter::Expect(const char* symbol)
@@ -244,7 +247,7 @@ void TSqlWriter::Skip(const char* symbol)
 void TSqlWriter::ExpectWord(const char* word)
 {
     SkipWord(word);
-    const TToken& t = fTokens[fPos - 1];
+    const TTokenView& t = fTokens[fPos - 1];
     Emit(t.Lead);
     Emit(t.Text);
 }
@@ -256,7 +259,7 @@ void TSqlWriter::SkipWord(const char* word)
     Take();
 }
 
-QString TSqlWriter::Source(qsizetype from, qsizetype to) const
+QStringView TSqlWriter::Source(qsizetype from, qsizetype to) const
 {
     if (fOptions.Source.isEmpty() || from >= to)
         return {};
@@ -303,7 +306,7 @@ QList<TSqlWriter::TSource> TSqlWriter::Target() const
     return {{Peek(at)->Text, Peek(at)->Text}};
 }
 
-std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const QString& name) const
+std::optional<TColumnMeta> TSqlWriter::ColumnOf(QStringView qualifier, QStringView name) const
 {
     if (!fOptions.Columns)
         return {};
@@ -322,11 +325,11 @@ std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const 
 
 void TSqlWriter::Sequence(bool clause)
 {
-    while (const TToken* t = Peek()) {
+    while (const TTokenView* t = Peek()) {
         if (t->Is(")") || (clause && IsClauseWord(*t)))
             break;
         if (t->IsWord("SELECT"))
-            Select(QString(), true);
+            Select(QStringView(), true);
         else if (t->IsWord("INTO"))
             Into();
         else if (StartsExpression(fPos))
@@ -341,7 +344,7 @@ bool TSqlWriter::KeywordAt(qsizetype at) const
     quint8& word = fWords[size_t(at)];
     if (!word) {
         char capitals[24];
-        const QString& text = fTokens[at].Text;
+        const QStringView text = fTokens[at].Text;
         const bool ascii = Capitals(text, capitals);
         word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
              | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
@@ -349,15 +352,18 @@ bool TSqlWriter::KeywordAt(qsizetype at) const
     return word & 2;
 }
 
-QString TSqlWriter::NameAt(qsizetype at) const
+void TSqlWriter::EmitName(qsizetype at)
 {
-    const QString& text = fTokens[at].Text;
-    return KeywordAt(at) || !(fWords[size_t(at)] & 4) ? text : QuoteName(text);
+    const QStringView text = fTokens[at].Text;
+    if (KeywordAt(at) || !(fWords[size_t(at)] & 4))
+        Emit(text);
+    else
+        Emit(QuoteName(text));
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const
 {
-    const TToken& t = fTokens[at];
+    const TTokenView& t = fTokens[at];
     switch (t.Kind) {
     case TTokenKind::Symbol: return t.Is("(") || t.Is("-") || t.Is("+");
     case TTokenKind::Word:
@@ -370,13 +376,13 @@ bool TSqlWriter::StartsExpression(qsizetype at) const
     }
 }
 
-void TSqlWriter::EmitToken(const TToken& t)
+void TSqlWriter::EmitToken(const TTokenView& t)
 {
     QString& out = fOut;
     const qsizetype at = &t - fTokens.constData();
     if (t.Is(";")) {
         if (at + 1 < fTokens.size())
-            Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
+            Fail(QStringLiteral("; ") + fTokens[at + 1].Text.toString());
         return;
     }
     out += t.Lead;
@@ -393,7 +399,7 @@ void TSqlWriter::EmitToken(const TToken& t)
         else if (t.IsWord("DISTINCTROW"))
             out += QLatin1String("DISTINCT");
         else
-            out += NameAt(at);
+            EmitName(at);
         break;
     case TTokenKind::Name:
         out += QuoteName(t.Text);
@@ -405,9 +411,9 @@ void TSqlWriter::EmitToken(const TToken& t)
         out += t.Text;
         break;
     case TTokenKind::Date: {
-        const QDateTime d = JetValues::ParseDateLiteral(t.Text);
+        const QDateTime d = JetValues::ParseDateLiteral(t.Text.toString());
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text));
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text.toString()));
         out += QuoteString(JetValues::DateText(d));
         break;
     }
@@ -416,7 +422,7 @@ void TSqlWriter::EmitToken(const TToken& t)
         out += QString::number(ParamNumber(fParams, t.Text));
         break;
     case TTokenKind::Symbol:
-        out += t.Is("&") ? QStringLiteral("||") : t.Text;
+        out += t.Is("&") ? QStringView(u"||") : t.Text;
         break;
     }
 }

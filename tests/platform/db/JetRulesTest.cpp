@@ -208,7 +208,7 @@ namespace {
 QByteArray TranslationOf(TDbFixture& f, const QString& sql)
 {
     sqlite3* db = f.Db->Handle();
-    const auto columns = [db](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+    const auto columns = [db](QStringView table, QStringView column) -> std::optional<TColumnMeta> {
         const char *type = nullptr, *collation = nullptr;
         if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(),
                 column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
