@@ -345,7 +345,7 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
     } else {
         return;
     }
-    const QString name = fOut.mid(column.At, column.To - column.At);
+    const QString name = QStringView(fOut).mid(column.At, column.To - column.At).toString();
     Open(like.At, QStringLiteral("("));
     Emit(QLatin1String(" AND ") + name + QLatin1String(" >= ") + low);
     if (!high.isEmpty())
@@ -392,7 +392,8 @@ void TSqlWriter::QuantifiedTest(TExpr& left, QStringView op, bool all)
     Emit(QLatin1String(") "));
     Emit(op);
     Emit(QChar(u' '));
-    Emit(QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test + QLatin1String(" FROM ("));
+    EmitQuoted(QuantifiedAlias(), u'"');
+    Emit(QLatin1String(" AS ") + test + QLatin1String(" FROM ("));
 }
 
 // The recursion passes here at every level of brackets: what needs room on the stack is done
@@ -444,7 +445,7 @@ TExpr TSqlWriter::Literal()
     if (t.Kind == TTokenKind::String) {
         Take();
         TExpr e = Begin(t.Lead);
-        Emit(QuoteString(t.Text));
+        EmitQuoted(t.Text, u'\'');
         Emit(Collation());
         e.To = Here();
         e.Collated = fOptions.Collate;
@@ -532,7 +533,7 @@ TExpr TSqlWriter::Reference()
     const TTokenView& first = Take();
     TExpr r = Begin(first.Lead);
     if (first.Kind == TTokenKind::Name)
-        Emit(QuoteName(first.Text));
+        EmitQuoted(first.Text, u'"');
     else
         EmitName(fPos - 1);
     QStringView qualifier, name = first.Text;
@@ -542,7 +543,10 @@ TExpr TSqlWriter::Reference()
         qualifier = name;
         name = part.Text;
         Emit(QChar(u'.'));
-        Emit(part.Is("*") ? QStringLiteral("*") : QuoteName(part.Text));
+        if (part.Is("*"))
+            Emit(QChar(u'*'));
+        else
+            EmitQuoted(part.Text, u'"');
     }
     r.To = Here();
     r.Column = name != u"*";

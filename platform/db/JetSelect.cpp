@@ -241,7 +241,7 @@ void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, QString
             if (name.Kind == TTokenKind::Word)
                 EmitName(fPos - 1);
             else
-                Emit(QuoteName(name.Text));
+                EmitQuoted(name.Text, u'"');
         }
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
                           || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
@@ -252,12 +252,13 @@ void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, QString
     }
     if (forced) {
         item.Alias = forcedAlias;
-        Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
+        Emit(QLatin1String(" AS "));
+        EmitQuoted(forcedAlias, u'"');
     } else if (const QStringView source
                = named && item.Alias.isEmpty() && !column ? Source(start, end) : QStringView();
                !source.isEmpty()) {
         Emit(QLatin1String(" AS "));
-        Emit(QuoteName(source));
+        EmitQuoted(source, u'"');
     }
     core.Items.append(item);
 }

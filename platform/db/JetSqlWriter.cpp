@@ -74,6 +74,7 @@ TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOp
     , fClose(size_t(tokens.size()), -1)
     , fWords(size_t(tokens.size()), 0)
 {
+    fOut.reserve(size_t(2 * fOptions.Source.size() + 32)); // the statement with what its translation adds
     std::vector<int> open;
     for (qsizetype i = 0; i < fTokens.size(); ++i) {
         if (fTokens[i].Is("(")) {
@@ -126,7 +127,7 @@ void TSqlWriter::Drop(qsizetype from, qsizetype to)
     if (from == to)
         return;
     if (to == Here())
-        fOut.truncate(from);
+        fOut.resize(size_t(from));
     else
         fEdits.push_back({ from, to - from, QString(), true, int(fEdits.size()) });
 }
@@ -193,7 +194,7 @@ QString TSqlWriter::Cut(qsizetype from)
     const QString text = Render(from, Here());
     std::erase_if(
         fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
-    fOut.truncate(from);
+    fOut.resize(size_t(from));
     return text;
 }
 
@@ -280,7 +281,7 @@ QString TSqlWriter::Statement()
     if (PeekWord("PRAGMA")) {
         while (Peek())
             EmitToken(Take());
-        return fOut;
+        return Render(0, Here());
     }
     const QList<TSource> target = Target();
     fScopes.append(&target);
@@ -358,7 +359,7 @@ void TSqlWriter::EmitName(qsizetype at)
     if (KeywordAt(at) || !(fWords[size_t(at)] & 4))
         Emit(text);
     else
-        Emit(QuoteName(text));
+        EmitQuoted(text, u'"');
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const
@@ -378,51 +379,50 @@ bool TSqlWriter::StartsExpression(qsizetype at) const
 
 void TSqlWriter::EmitToken(const TTokenView& t)
 {
-    QString& out = fOut;
     const qsizetype at = &t - fTokens.constData();
     if (t.Is(";")) {
         if (at + 1 < fTokens.size())
             Fail(QStringLiteral("; ") + fTokens[at + 1].Text.toString());
         return;
     }
-    out += t.Lead;
+    Emit(t.Lead);
     switch (t.Kind) {
     case TTokenKind::Word:
         if (at > 0 && fTokens[at - 1].Is("."))
-            out += QuoteName(t.Text);
+            EmitQuoted(t.Text, u'"');
         else if (t.IsWord("TRUE"))
-            out += QLatin1String("-1");
+            Emit(QLatin1String("-1"));
         else if (t.IsWord("FALSE"))
-            out += u'0';
+            Emit(QChar(u'0'));
         else if (t.IsWord("MOD"))
-            out += u'%';
+            Emit(QChar(u'%'));
         else if (t.IsWord("DISTINCTROW"))
-            out += QLatin1String("DISTINCT");
+            Emit(QLatin1String("DISTINCT"));
         else
             EmitName(at);
         break;
     case TTokenKind::Name:
-        out += QuoteName(t.Text);
+        EmitQuoted(t.Text, u'"');
         break;
     case TTokenKind::String:
-        out += QuoteString(t.Text);
+        EmitQuoted(t.Text, u'\'');
         break;
     case TTokenKind::Number:
-        out += t.Text;
+        Emit(t.Text);
         break;
     case TTokenKind::Date: {
         const QDateTime d = JetValues::ParseDateLiteral(t.Text.toString());
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text.toString()));
-        out += QuoteString(JetValues::DateText(d));
+        EmitQuoted(JetValues::DateText(d), u'\'');
         break;
     }
     case TTokenKind::Param:
-        out += u'?';
-        out += QString::number(ParamNumber(fParams, t.Text));
+        Emit(QChar(u'?'));
+        Emit(QString::number(ParamNumber(fParams, t.Text)));
         break;
     case TTokenKind::Symbol:
-        out += t.Is("&") ? QStringView(u"||") : t.Text;
+        Emit(t.Is("&") ? QStringView(u"||") : t.Text);
         break;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "JetTranslator.h"
 
+#include <string>
 #include <vector>
 
 namespace zdb {
@@ -77,10 +78,15 @@ private:
     };
 
     // ---- the buffer (JetSqlWriter.cpp)
-    qsizetype Here() const { return fOut.size(); }
-    void Emit(QStringView text) { fOut += text; }
-    void Emit(QLatin1String text) { fOut += text; }
-    void Emit(QChar c) { fOut += c; }
+    qsizetype Here() const { return qsizetype(fOut.size()); }
+    void Emit(QStringView text) { fOut.append(text.utf16(), size_t(text.size())); }
+    void Emit(QLatin1String text)
+    {
+        for (const char c : text)
+            fOut += char16_t(uchar(c));
+    }
+    void Emit(QChar c) { fOut += c.unicode(); }
+    void EmitQuoted(QStringView text, char16_t quote) { AppendQuoted(fOut, text, quote); }
     [[gnu::noinline]] void EmitToken(const TTokenView& t); // one token as SQLite reads it
     TExpr Begin(QStringView lead); // an expression whose SQL comes next
     void Open(qsizetype at, const QString& text); // before what begins at `at`
@@ -176,7 +182,7 @@ private:
     qsizetype fPos = 0;
     QStringList& fParams;
     TOptions fOptions;
-    QString fOut;
+    std::u16string fOut;
     std::vector<TEdit> fEdits;
     std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
     mutable std::vector<quint8> fWords; // by token: 1 read, 2 stays a keyword, 4 a keyword of SQLite alone
