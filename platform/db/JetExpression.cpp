@@ -363,7 +363,7 @@ void TSqlWriter::Quantified(TExpr& left, QStringView op)
     const bool all = Take().IsWord("ALL");
     Skip("(");
     if (!PeekWord("SELECT"))
-        Fail(all ? QStringLiteral("ALL") : QStringLiteral("ANY"));
+        Fail(all ? u"ALL" : u"ANY");
     QuantifiedTest(left, op, all);
     Select(QuantifiedAlias(), false);
     Skip(")");
@@ -374,9 +374,10 @@ void TSqlWriter::Quantified(TExpr& left, QStringView op)
     left.Column = left.Collated = false;
 }
 
-QStringView TSqlWriter::QuantifiedAlias()
+const QString& TSqlWriter::QuantifiedAlias()
 {
-    return u"zdb$value";
+    static const QString alias = QStringLiteral("zdb$value");
+    return alias;
 }
 
 void TSqlWriter::QuantifiedTest(TExpr& left, QStringView op, bool all)
@@ -492,7 +493,7 @@ TExpr TSqlWriter::Group()
     TExpr r = Begin(open.Lead);
     Emit(QChar(u'('));
     if (PeekWord("SELECT")) {
-        Select(QStringView(), false);
+        Select(NoAlias(), false);
     } else if (Peek() && StartsExpression(fPos)) {
         const TExpr e = Expression();
         if (PeekSymbol(")")) { // one expression in brackets keeps what it is

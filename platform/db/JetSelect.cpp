@@ -40,7 +40,13 @@ void TSqlWriter::StarRef(TCore& core)
     core.Refs.append({ QStringView(), u"*" });
 }
 
-void TSqlWriter::Select(QStringView firstAlias, bool named)
+const QString& TSqlWriter::NoAlias()
+{
+    static const QString none;
+    return none;
+}
+
+void TSqlWriter::Select(const QString& firstAlias, bool named)
 {
     QList<TColumnRef>* refs = fRefs;
     bool* aggregate = fAggregate;
@@ -56,7 +62,7 @@ void TSqlWriter::Select(QStringView firstAlias, bool named)
         if (!PeekWord("SELECT"))
             break;
         const auto next = std::make_unique<TCore>();
-        Core(*next, QStringView(), false);
+        Core(*next, NoAlias(), false);
         compound = true;
         if (first->Top.isEmpty()) {
             first->Top = next->Top;
@@ -72,7 +78,7 @@ void TSqlWriter::Select(QStringView firstAlias, bool named)
     fAggregate = aggregate;
 }
 
-void TSqlWriter::Core(TCore& c, QStringView firstAlias, bool named)
+void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
 {
     fScopes.append(&c.Sources);
     CoreHead(c);
@@ -80,7 +86,7 @@ void TSqlWriter::Core(TCore& c, QStringView firstAlias, bool named)
     fRefs = &c.Refs;
     fAggregate = &c.Aggregate;
     for (;;) {
-        SelectItem(c, c.Items.isEmpty() ? firstAlias : QStringView(), named);
+        SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
         if (!PeekSymbol(","))
             break;
         EmitToken(Take());
@@ -197,7 +203,7 @@ void TSqlWriter::CoreHead(TCore& c)
 
 // One result column. An expression without an alias is named after its Jet text, which its
 // SQLite text (brackets, collations, functions of the engine) would not keep.
-void TSqlWriter::SelectItem(TCore& core, QStringView forcedAlias, bool named)
+void TSqlWriter::SelectItem(TCore& core, const QString& forcedAlias, bool named)
 {
     const qsizetype start = fPos;
     if (!Peek() || (!PeekSymbol("*") && !StartsExpression(fPos))) // no column: SQLite says so
@@ -216,7 +222,8 @@ void TSqlWriter::NoItem(TCore& core)
         EmitToken(Take());
 }
 
-void TSqlWriter::ItemAlias(TCore& core, const TExpr& e, qsizetype start, QStringView forcedAlias, bool named)
+void TSqlWriter::ItemAlias(
+    TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named)
 {
     TItem item;
     const qsizetype end = fPos;
@@ -292,7 +299,7 @@ void TSqlWriter::TableReference(TCore& core)
         if (joined)
             From(core);
         else
-            Select(QStringView(), true);
+            Select(NoAlias(), true);
         Expect(")");
         if (joined)
             return;

@@ -104,6 +104,12 @@ TExpr TSqlWriter::Begin(QStringView lead)
     return e;
 }
 
+void TSqlWriter::Emit(QLatin1String text)
+{
+    for (const char c : text)
+        fOut += char16_t(uchar(c));
+}
+
 void TSqlWriter::Open(qsizetype at, const QString& text)
 {
     if (at == Here())
@@ -200,11 +206,6 @@ QString TSqlWriter::Cut(qsizetype from)
 
 // ---- tokens -------------------------------------------------------------------------------
 
-const TTokenView* TSqlWriter::Peek(qsizetype ahead) const
-{
-    return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
-}
-
 bool TSqlWriter::PeekWord(const char* word, qsizetype ahead) const
 {
     const TTokenView* t = Peek(ahead);
@@ -215,11 +216,6 @@ bool TSqlWriter::PeekSymbol(const char* symbol, qsizetype ahead) const
 {
     const TTokenView* t = Peek(ahead);
     return t && t->Is(symbol);
-}
-
-const TTokenView& TSqlWriter::Take()
-{
-    return fTokens[fPos++];
 }
 
 void TSqlWriter::Fail(QStringView detail) const
@@ -330,7 +326,7 @@ void TSqlWriter::Sequence(bool clause)
         if (t->Is(")") || (clause && IsClauseWord(*t)))
             break;
         if (t->IsWord("SELECT"))
-            Select(QStringView(), true);
+            Select(NoAlias(), true);
         else if (t->IsWord("INTO"))
             Into();
         else if (StartsExpression(fPos))

@@ -80,11 +80,7 @@ private:
     // ---- the buffer (JetSqlWriter.cpp)
     qsizetype Here() const { return qsizetype(fOut.size()); }
     void Emit(QStringView text) { fOut.append(text.utf16(), size_t(text.size())); }
-    void Emit(QLatin1String text)
-    {
-        for (const char c : text)
-            fOut += char16_t(uchar(c));
-    }
+    void Emit(QLatin1String text);
     void Emit(QChar c) { fOut += c.unicode(); }
     void EmitQuoted(QStringView text, char16_t quote) { AppendQuoted(fOut, text, quote); }
     [[gnu::noinline]] void EmitToken(const TTokenView& t); // one token as SQLite reads it
@@ -100,10 +96,13 @@ private:
     QString Cut(qsizetype from); // the text from there on, taken out
 
     // ---- tokens (JetSqlWriter.cpp)
-    const TTokenView* Peek(qsizetype ahead = 0) const;
+    const TTokenView* Peek(qsizetype ahead = 0) const
+    {
+        return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
+    }
     bool PeekWord(const char* word, qsizetype ahead = 0) const;
     bool PeekSymbol(const char* symbol, qsizetype ahead = 0) const;
-    const TTokenView& Take();
+    const TTokenView& Take() { return fTokens[fPos++]; }
     void Expect(const char* symbol); // writes the symbol with its lead; a syntax error without it
     void Skip(const char* symbol); // the same, written nowhere
     void ExpectWord(const char* word);
@@ -126,13 +125,14 @@ private:
     // ---- SELECT (JetSelect.cpp)
     // `named`: its result columns show (a statement's, a FROM's sub-query), so an expression
     // without an alias is named after its Jet text.
-    void Select(QStringView firstAlias, bool named);
-    void Core(TCore& core, QStringView firstAlias, bool named);
+    void Select(const QString& firstAlias, bool named);
+    void Core(TCore& core, const QString& firstAlias, bool named);
     [[gnu::noinline]] void CoreHead(TCore& core);
     [[gnu::noinline]] void EarlySources(TCore& core);
-    void SelectItem(TCore& core, QStringView forcedAlias, bool named);
+    void SelectItem(TCore& core, const QString& forcedAlias, bool named);
     [[gnu::noinline]] void ItemAlias(
-        TCore& core, const TExpr& e, qsizetype start, QStringView forcedAlias, bool named);
+        TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
+    static const QString& NoAlias();
     [[gnu::noinline]] void NoItem(TCore& core);
     void From(TCore& core);
     void TableReference(TCore& core);
@@ -165,7 +165,7 @@ private:
     [[gnu::noinline]] void LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, qsizetype escape);
     void Quantified(TExpr& left, QStringView op);
     [[gnu::noinline]] void QuantifiedTest(TExpr& left, QStringView op, bool all);
-    static QStringView QuantifiedAlias();
+    static const QString& QuantifiedAlias();
     TExpr Plain(); // one token as EmitToken writes it
     TExpr Group();
     TExpr Reference();
