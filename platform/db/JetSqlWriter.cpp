@@ -44,8 +44,11 @@ bool Capitals(QStringView word, char (&out)[24])
 
 bool IsListedKeyword(const char* capitals)
 {
-    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
-                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    // the first letters tell most words apart without a call
+    const auto before = [](const char* a, const char* b) {
+        return *a != *b ? uchar(*a) < uchar(*b) : std::strcmp(a, b) < 0;
+    };
+    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals, before);
 }
 
 int ParamNumber(QStringList& params, QStringView name)
@@ -342,7 +345,7 @@ bool TSqlWriter::KeywordAt(qsizetype at) const
     if (!word) {
         char capitals[24];
         const QStringView text = fTokens[at].Text;
-        const bool ascii = Capitals(text, capitals);
+        const bool ascii = text.size() > 1 && Capitals(text, capitals); // no keyword has one letter
         word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
              | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
     }
