@@ -586,16 +586,15 @@ TExprKind KindOf(JetFunctions::TResultKind kind)
 TExpr TSqlWriter::Call()
 {
     const TTokenView& name = Take();
-    const QString upper = name.Text.toString().toUpper();
-    if (fAggregate && JetFunctions::IsAggregate(upper))
+    const JetFunctions::TCall& call = JetFunctions::CallOf(name.Text);
+    if (fAggregate && call.Aggregate)
         *fAggregate = true;
-    const QString mapped = JetFunctions::SqlName(upper);
     TExpr r = Begin(name.Lead);
-    Emit(mapped.isEmpty() ? name.Text : QStringView(mapped));
+    Emit(call.SqlName.isEmpty() ? name.Text : QStringView(call.SqlName));
     EmitToken(Take());
     Sequence();
     Expect(")");
-    FunctionResult(r, KindOf(JetFunctions::ResultKindOf(upper)));
+    FunctionResult(r, KindOf(call.Result));
     return r;
 }
 
