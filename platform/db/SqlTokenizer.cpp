@@ -9,31 +9,38 @@ namespace zdb {
 
 namespace {
 
-    // ASCII is told apart in place; only other characters ask Unicode.
-    bool IsAsciiLetter(char16_t c)
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    }
+    // What each ASCII character may be, told in place; only other characters ask Unicode.
+    enum : quint8 { Blank = 1, WordStart = 2, WordChar = 4, Digit = 8 };
+    constexpr std::array<quint8, 128> AsciiKinds = [] {
+        std::array<quint8, 128> kinds {};
+        for (int c = 0; c < 128; ++c) {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'),
+                       digit = c >= '0' && c <= '9';
+            kinds[c] = quint8((c == ' ' || (c >= '\t' && c <= '\r') ? Blank : 0)
+                | (letter || c == '_' ? WordStart : 0)
+                | (letter || digit || c == '_' || c == '$' ? WordChar : 0) | (digit ? Digit : 0));
+        }
+        return kinds;
+    }();
     bool IsWordStart(QChar c)
     {
         const char16_t u = c.unicode();
-        return u < 0x80 ? IsAsciiLetter(u) || u == u'_' : c.isLetter();
+        return u < 0x80 ? AsciiKinds[u] & WordStart : c.isLetter();
     }
     bool IsWordChar(QChar c)
     {
         const char16_t u = c.unicode();
-        return u < 0x80 ? IsAsciiLetter(u) || (u >= '0' && u <= '9') || u == u'_' || u == u'$'
-                        : c.isLetterOrNumber();
+        return u < 0x80 ? AsciiKinds[u] & WordChar : c.isLetterOrNumber();
     }
     bool IsBlank(QChar c)
     {
         const char16_t u = c.unicode();
-        return u < 0x80 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
+        return u < 0x80 ? AsciiKinds[u] & Blank : c.isSpace();
     }
     bool IsDigit(QChar c)
     {
         const char16_t u = c.unicode();
-        return u < 0x80 ? u >= '0' && u <= '9' : c.isDigit();
+        return u < 0x80 ? AsciiKinds[u] & Digit : c.isDigit();
     }
 
     [[noreturn]] void Unterminated(QStringView sql, const char* what)
@@ -123,17 +130,19 @@ TTokenViews ViewTokens(QStringView sql, bool sqliteQuotes)
             ++i;
         if (i >= n)
             break;
-        TTokenView t { TTokenKind::Symbol, QStringView(), sql.mid(leadStart, i - leadStart) };
+        TTokenView& t = tokens.emplaceBack();
+        t.Kind = TTokenKind::Symbol;
+        t.Lead = sql.sliced(leadStart, i - leadStart);
         t.Start = i;
         const QChar c = sql[i];
         if (IsWordStart(c)) {
             t.Kind = TTokenKind::Word;
             i = WordEnd(sql, i);
-            t.Text = sql.mid(t.Start, i - t.Start);
+            t.Text = sql.sliced(t.Start, i - t.Start);
         } else if (IsDigit(c) || (c == u'.' && i + 1 < n && IsDigit(sql[i + 1]))) {
             t.Kind = TTokenKind::Number;
             i = NumberEnd(sql, i);
-            t.Text = sql.mid(t.Start, i - t.Start);
+            t.Text = sql.sliced(t.Start, i - t.Start);
         } else if (c == u'[') {
             t.Kind = TTokenKind::Name;
             t.Text = ReadDelimited(sql, i, u']', false, "[", views.Values);
@@ -152,13 +161,12 @@ TTokenViews ViewTokens(QStringView sql, bool sqliteQuotes)
         } else if (c == u':' && i + 1 < n && IsWordStart(sql[i + 1])) {
             t.Kind = TTokenKind::Param;
             i = WordEnd(sql, i + 1);
-            t.Text = sql.mid(t.Start + 1, i - t.Start - 1);
+            t.Text = sql.sliced(t.Start + 1, i - t.Start - 1);
         } else {
-            t.Text = sql.mid(i, SymbolLength(sql, i));
+            t.Text = sql.sliced(i, SymbolLength(sql, i));
             i += t.Text.size();
         }
         t.End = i;
-        tokens.append(t);
     }
     return views;
 }
