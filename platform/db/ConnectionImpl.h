@@ -11,13 +11,14 @@
 
 namespace zdb {
 
-// A statement's translation and, while no statement uses it, its prepared SQLite statement:
-// running the same text again takes it back without preparing.
+// A statement's translation and, from its second run on, while no statement uses it, its
+// prepared SQLite statement: running the same text again takes it back without preparing.
 struct TPrepared {
     std::shared_ptr<const TTranslation> Translation;
     sqlite3_stmt* Idle = nullptr; // reset, without bindings
     std::vector<TValueKind> Kinds; // how Idle's columns read, once asked
     std::vector<QByteArray> Texts; // the room of its bound texts
+    bool RunBefore = false; // a statement given back is kept only then: a text run once keeps none
     bool Forgotten = false; // out of the cache: a statement given back is finalized
 };
 
