@@ -14,7 +14,7 @@ struct TSqlWriter::TCore {
     qsizetype BodyFrom = 0, BodyTo = 0; // FROM, WHERE, GROUP BY, HAVING, each with its keywords
     QList<TItem> Items;
     QList<TSource> Sources;
-    QList<TColumnRef> Refs; // the columns the result columns read
+    QList<TColumnRef> Refs; // the columns the result columns read, noted for DISTINCTROW
     bool Aggregate = false;
     bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
@@ -37,7 +37,8 @@ QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLat
 
 void TSqlWriter::StarRef(TCore& core)
 {
-    core.Refs.append({ QStringView(), u"*" });
+    if (core.DistinctRow)
+        core.Refs.append({ QStringView(), u"*" });
 }
 
 const QString& TSqlWriter::NoAlias()
@@ -70,7 +71,7 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
         }
     }
     const qsizetype bodyTo = Here();
-    const QList<TOrderKey> keys = OrderBy();
+    const QList<TOrderKey> keys = OrderBy(!first->Top.isEmpty());
     Sequence();
     if (!first->Top.isEmpty())
         Limit(*first, keys, first->Start, bodyTo, compound);
@@ -83,7 +84,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     fScopes.append(&c.Sources);
     CoreHead(c);
     EarlySources(c);
-    fRefs = &c.Refs;
+    fRefs = c.DistinctRow ? &c.Refs : nullptr;
     fAggregate = &c.Aggregate;
     for (;;) {
         SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
@@ -179,6 +180,7 @@ void TSqlWriter::EarlySources(TCore& c)
 // SELECT [DISTINCT|DISTINCTROW] [TOP n [PERCENT]]
 void TSqlWriter::CoreHead(TCore& c)
 {
+    c.Items.reserve(8); // room for the result columns of most selects
     c.Start = Here();
     EmitToken(Take());
     if (PeekWord("DISTINCTROW")) {
@@ -355,7 +357,7 @@ void TSqlWriter::DistinctRowGroups(const TCore& core)
     Emit(QLatin1String(" GROUP BY ") + rows.join(QLatin1String(", ")));
 }
 
-QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
+QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy(bool keep)
 {
     QList<TOrderKey> keys;
     if (!PeekWord("ORDER") || !PeekWord("BY", 1))
@@ -366,7 +368,7 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
     for (;;) {
         TOrderKey key;
         const qsizetype start = fPos;
-        fRefs = &key.Refs;
+        fRefs = keep ? &key.Refs : nullptr;
         key.Key = Expression();
         fRefs = refs;
         if (fPos == start + 1 && fTokens[start].IsName())
@@ -377,7 +379,8 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
             key.Descending = PeekWord("DESC");
             EmitToken(Take());
         }
-        keys.append(key);
+        if (keep)
+            keys.append(key);
         if (!PeekSymbol(","))
             break;
         EmitToken(Take());

@@ -138,7 +138,7 @@ private:
     void TableReference(TCore& core);
     [[gnu::noinline]] void DistinctRowGroups(const TCore& core);
     [[gnu::noinline]] void StarRef(TCore& core);
-    QList<TOrderKey> OrderBy();
+    QList<TOrderKey> OrderBy(bool keep); // its keys when kept (TOP cuts the rows by them)
     [[gnu::noinline]] void Limit(
         const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
     bool KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) const;
