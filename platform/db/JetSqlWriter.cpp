@@ -8,9 +8,10 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <iterator>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace zdb {
 
@@ -18,37 +19,63 @@ namespace {
 
 // Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
 // in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-const char* const JetKeywords[] = {
-    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
-    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
-    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
-    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
-    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
-    "WHERE",
-};
+constexpr std::string_view JetKeywords[] = { "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY",
+    "CASCADE", "CASE", "CAST", "CHECK", "COLUMN", "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE",
+    "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE", "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP",
+    "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL",
+    "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY", "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE",
+    "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN", "WHERE" };
 
-// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
-bool Capitals(QStringView word, char (&out)[24])
+// The word in ASCII capitals, in `out`; empty for a word that is longer or not ASCII (no keyword).
+std::string_view Capitals(QStringView word, char (&out)[24])
 {
     if (word.size() >= qsizetype(sizeof out))
-        return false;
+        return {};
     for (qsizetype i = 0; i < word.size(); ++i) {
         const char16_t c = word[i].unicode();
         if (c >= 0x80)
-            return false;
+            return {};
         out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
     }
     out[word.size()] = 0;
-    return true;
+    return std::string_view(out, size_t(word.size()));
 }
 
-bool IsListedKeyword(const char* capitals)
+// Where the words of each first letter begin in JetKeywords; the next letter's begin ends them.
+constexpr std::array<quint8, 27> KeywordLetters = [] {
+    std::array<quint8, 27> begin {};
+    size_t k = 0;
+    for (size_t letter = 0; letter < begin.size(); ++letter) {
+        while (k < std::size(JetKeywords) && size_t(JetKeywords[k][0] - 'A') < letter)
+            ++k;
+        begin[letter] = quint8(k);
+    }
+    return begin;
+}();
+
+bool IsListedKeyword(std::string_view capitals)
 {
-    // the first letters tell most words apart without a call
-    const auto before = [](const char* a, const char* b) {
-        return *a != *b ? uchar(*a) < uchar(*b) : std::strcmp(a, b) < 0;
-    };
-    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals, before);
+    const size_t letter = size_t(capitals[0] - 'A');
+    if (letter >= 26)
+        return false;
+    for (size_t k = KeywordLetters[letter]; k < KeywordLetters[letter + 1]; ++k)
+        if (JetKeywords[k] == capitals)
+            return true;
+    return false;
+}
+
+// How SQLite is to read a word of Jet SQL.
+TSqlWriter::TWordKind WordKind(QStringView word)
+{
+    char c[24];
+    // no keyword has one letter
+    const std::string_view capitals = word.size() > 1 ? Capitals(word, c) : std::string_view();
+    if (capitals.empty())
+        return TSqlWriter::TWordKind::Name;
+    if (IsListedKeyword(capitals))
+        return TSqlWriter::TWordKind::Keyword;
+    return sqlite3_keyword_check(capitals.data(), int(capitals.size())) ? TSqlWriter::TWordKind::SqliteKeyword
+                                                                        : TSqlWriter::TWordKind::Name;
 }
 
 int ParamNumber(QStringList& params, QStringView name)
@@ -65,9 +92,10 @@ int ParamNumber(QStringList& params, QStringView name)
 bool IsJetKeyword(QStringView word)
 {
     char c[24];
-    return Capitals(word, c)
-        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE")
-            || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
+    const std::string_view capitals = Capitals(word, c);
+    return !capitals.empty()
+        && (IsListedKeyword(capitals) || capitals == "TRUE" || capitals == "FALSE" || capitals == "MOD"
+            || capitals == "DISTINCTROW");
 }
 
 TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOptions options)
@@ -75,12 +103,14 @@ TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOp
     , fParams(params)
     , fOptions(std::move(options))
     , fClose(size_t(tokens.size()), -1)
-    , fWords(size_t(tokens.size()), 0)
+    , fWords(size_t(tokens.size()), TWordKind::Name)
 {
     fOut.reserve(size_t(2 * fOptions.Source.size() + 32)); // the statement with what its translation adds
     std::vector<int> open;
     for (qsizetype i = 0; i < fTokens.size(); ++i) {
-        if (fTokens[i].Is("(")) {
+        if (fTokens[i].Kind == TTokenKind::Word) {
+            fWords[size_t(i)] = WordKind(fTokens[i].Text);
+        } else if (fTokens[i].Is("(")) {
             open.push_back(int(i));
         } else if (fTokens[i].Is(")") && !open.empty()) {
             fClose[size_t(open.back())] = int(i);
@@ -339,26 +369,13 @@ void TSqlWriter::Sequence(bool clause)
     }
 }
 
-bool TSqlWriter::KeywordAt(qsizetype at) const
-{
-    quint8& word = fWords[size_t(at)];
-    if (!word) {
-        char capitals[24];
-        const QStringView text = fTokens[at].Text;
-        const bool ascii = text.size() > 1 && Capitals(text, capitals); // no keyword has one letter
-        word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
-             | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
-    }
-    return word & 2;
-}
-
 void TSqlWriter::EmitName(qsizetype at)
 {
     const QStringView text = fTokens[at].Text;
-    if (KeywordAt(at) || !(fWords[size_t(at)] & 4))
-        Emit(text);
-    else
+    if (fWords[size_t(at)] == TWordKind::SqliteKeyword)
         EmitQuoted(text, u'"');
+    else
+        Emit(text);
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const

@@ -45,6 +45,10 @@ public:
     TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOptions options);
     QString Statement();
 
+    // How SQLite is to read a word: as a keyword it stays (SELECT, JOIN...), as a name, or as a
+    // name it would take for a keyword of its own (LIMIT, REPLACE...), which is quoted.
+    enum class TWordKind : quint8 { Name, Keyword, SqliteKeyword };
+
 private:
     struct TColumnRef {
         QStringView Qualifier; // empty when unqualified
@@ -115,7 +119,8 @@ private:
     void Sequence(bool clause = false); // up to the end, ')' or, in a clause, the next clause's word
     void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
-    bool KeywordAt(qsizetype at) const; // the word there stays a keyword in the SQLite text (SELECT, JOIN...)
+    // the word there stays a keyword in the SQLite text
+    bool KeywordAt(qsizetype at) const { return fWords[size_t(at)] == TWordKind::Keyword; }
     void EmitName(qsizetype at); // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
@@ -185,7 +190,7 @@ private:
     std::u16string fOut;
     std::vector<TEdit> fEdits;
     std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
-    mutable std::vector<quint8> fWords; // by token: 1 read, 2 stays a keyword, 4 a keyword of SQLite alone
+    std::vector<TWordKind> fWords; // by token; Name for what is no word
     int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
