@@ -101,6 +101,17 @@ sqlite3* TConnection::Impl::Require() const
     return Db;
 }
 
+size_t TColumnNameHash::operator()(TColumnName name) const
+{
+    size_t hash = 14695981039346656037u; // FNV-1a, the table's characters, a mark, the column's
+    for (const QStringView part : { name.first, name.second }) {
+        for (const QChar c : part)
+            hash = (hash ^ c.unicode()) * 1099511628211u;
+        hash = (hash ^ 0xffff) * 1099511628211u;
+    }
+    return hash;
+}
+
 std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
 {
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
@@ -109,11 +120,8 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
     if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
         Columns.clear();
     const auto columns = [this](QStringView table, QStringView column) -> std::optional<TColumnMeta> {
-        // the names as keys that only look, without a copy
-        const std::pair<QString, QString> seen(QString::fromRawData(table.data(), table.size()),
-            QString::fromRawData(column.data(), column.size()));
-        if (const auto it = Columns.constFind(seen); it != Columns.constEnd())
-            return *it;
+        if (const auto it = Columns.find(TColumnName { table, column }); it != Columns.end())
+            return it->second;
         const char *type = nullptr, *collation = nullptr;
         std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
         if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(),
@@ -121,7 +129,7 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
             == SQLITE_OK)
             meta = TColumnMeta { QString::fromUtf8(type ? type : ""),
                 QString::fromUtf8(collation ? collation : "") };
-        Columns.insert({ table.toString(), column.toString() }, meta);
+        Columns.emplace(TColumnKey(table.toString(), column.toString()), meta);
         return meta;
     };
     try {

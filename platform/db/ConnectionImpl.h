@@ -7,6 +7,7 @@
 #include "JetTypes.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <vector>
 
 namespace zdb {
@@ -22,6 +23,23 @@ struct TPrepared {
     bool Forgotten = false; // out of the cache: a statement given back is finalized
 };
 
+// A column by its table and its name, as the cache of column types is asked for it: seen in
+// the statement's text, not copied. The cache's keys hash and compare alike.
+using TColumnName = std::pair<QStringView, QStringView>;
+using TColumnKey = std::pair<QString, QString>;
+struct TColumnNameHash {
+    using is_transparent = void;
+    size_t operator()(TColumnName name) const;
+    size_t operator()(const TColumnKey& key) const { return (*this)(TColumnName(key.first, key.second)); }
+};
+struct TColumnNameEqual {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const
+    {
+        return QStringView(a.first) == QStringView(b.first) && QStringView(a.second) == QStringView(b.second);
+    }
+};
+
 struct TConnection::Impl {
     sqlite3* Db = nullptr;
     QString DataSource;
@@ -31,8 +49,8 @@ struct TConnection::Impl {
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<TPrepared>> Cache; // by Jet text; forgotten when the schema may change
-    QHash<std::pair<QString, QString>, std::optional<TColumnMeta>>
-        Columns; // by table and column, read with Cache
+    std::unordered_map<TColumnKey, std::optional<TColumnMeta>, TColumnNameHash, TColumnNameEqual>
+        Columns; // read with Cache
     TStatement::Impl* Statements = nullptr; // the newest open statement; Close finalizes them all
 
     sqlite3* Require() const; // the handle, or NotConnected
