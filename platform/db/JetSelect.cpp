@@ -128,7 +128,7 @@ void TSqlWriter::EarlySources(TCore& c)
     while (i < n && !fTokens[i].IsWord("FROM")) {
         if (fTokens[i].Is(")") || (clause(i) && !fTokens[i].IsWord("FROM")))
             return;
-        i = fTokens[i].Is("(") ? fClose[size_t(i)] + 1 : i + 1;
+        i = fTokens[i].Is("(") ? fNotes[size_t(i)].Close + 1 : i + 1;
         if (i <= 0)
             return;
     }
@@ -141,9 +141,9 @@ void TSqlWriter::EarlySources(TCore& c)
                 return;
             ++i;
         } else if (table && t.Is("(") && i + 1 < n && fTokens[i + 1].IsWord("SELECT")) {
-            if (fClose[size_t(i)] < 0)
+            if (fNotes[size_t(i)].Close < 0)
                 return;
-            i = fClose[size_t(i)] + 1;
+            i = fNotes[size_t(i)].Close + 1;
             TSource sub;
             if (i < n && fTokens[i].IsWord("AS"))
                 ++i;
@@ -169,7 +169,7 @@ void TSqlWriter::EarlySources(TCore& c)
             for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",")
                  && !fTokens[i].IsWord("JOIN") && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT")
                  && !fTokens[i].IsWord("RIGHT");)
-                i = fTokens[i].Is("(") && fClose[size_t(i)] > 0 ? fClose[size_t(i)] + 1 : i + 1;
+                i = fTokens[i].Is("(") && fNotes[size_t(i)].Close > 0 ? fNotes[size_t(i)].Close + 1 : i + 1;
         } else {
             table = t.Is(",") || t.IsWord("JOIN");
             ++i;

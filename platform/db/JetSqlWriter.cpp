@@ -102,19 +102,18 @@ TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOp
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
-    , fClose(size_t(tokens.size()), -1)
-    , fWords(size_t(tokens.size()), TWordKind::Name)
+    , fNotes(size_t(tokens.size()))
 {
     fOut.reserve(size_t(2 * fOptions.Source.size() + 32)); // the statement with what its translation adds
-    std::vector<int> open;
+    QVarLengthArray<int, 32> open;
     for (qsizetype i = 0; i < fTokens.size(); ++i) {
         if (fTokens[i].Kind == TTokenKind::Word) {
-            fWords[size_t(i)] = WordKind(fTokens[i].Text);
+            fNotes[size_t(i)].Word = WordKind(fTokens[i].Text);
         } else if (fTokens[i].Is("(")) {
-            open.push_back(int(i));
-        } else if (fTokens[i].Is(")") && !open.empty()) {
-            fClose[size_t(open.back())] = int(i);
-            open.pop_back();
+            open.append(int(i));
+        } else if (fTokens[i].Is(")") && !open.isEmpty()) {
+            fNotes[size_t(open.last())].Close = int(i);
+            open.removeLast();
         }
     }
     if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
@@ -148,7 +147,7 @@ void TSqlWriter::Open(qsizetype at, const QString& text)
     if (at == Here())
         Emit(text);
     else
-        fEdits.push_back({ at, 0, text, false, int(fEdits.size()) });
+        fEdits.append({ at, 0, text, false, int(fEdits.size()) });
 }
 
 void TSqlWriter::Close(TExpr& e, const QString& text)
@@ -157,7 +156,7 @@ void TSqlWriter::Close(TExpr& e, const QString& text)
         Emit(text);
         e.To = Here();
     } else {
-        fEdits.push_back({ e.To, 0, text, true, int(fEdits.size()) });
+        fEdits.append({ e.To, 0, text, true, int(fEdits.size()) });
     }
 }
 
@@ -168,7 +167,7 @@ void TSqlWriter::Drop(qsizetype from, qsizetype to)
     if (to == Here())
         fOut.resize(size_t(from));
     else
-        fEdits.push_back({ from, to - from, QString(), true, int(fEdits.size()) });
+        fEdits.append({ from, to - from, QString(), true, int(fEdits.size()) });
 }
 
 void TSqlWriter::Bracket(TExpr& e)
@@ -192,18 +191,18 @@ void TSqlWriter::OpenCall(qsizetype at, const char* function)
 
 void TSqlWriter::InsertComma(qsizetype at)
 {
-    fEdits.push_back({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
+    fEdits.append({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
 }
 
 QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 {
-    std::vector<const TEdit*> edits;
+    QVarLengthArray<const TEdit*, 16> edits;
     for (const TEdit& e : fEdits) {
         const bool inside = e.Cut
             ? e.At >= from && e.At < to
             : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
         if (inside)
-            edits.push_back(&e);
+            edits.append(&e);
     }
     std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
         if (a->At != b->At)
@@ -231,8 +230,7 @@ QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 QString TSqlWriter::Cut(qsizetype from)
 {
     const QString text = Render(from, Here());
-    std::erase_if(
-        fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
+    erase_if(fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
     fOut.resize(size_t(from));
     return text;
 }
@@ -372,7 +370,7 @@ void TSqlWriter::Sequence(bool clause)
 void TSqlWriter::EmitName(qsizetype at)
 {
     const QStringView text = fTokens[at].Text;
-    if (fWords[size_t(at)] == TWordKind::SqliteKeyword)
+    if (fNotes[size_t(at)].Word == TWordKind::SqliteKeyword)
         EmitQuoted(text, u'"');
     else
         Emit(text);

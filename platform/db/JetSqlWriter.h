@@ -11,6 +11,7 @@
 
 #include "JetTranslator.h"
 
+#include <QVarLengthArray>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ private:
     void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
     // the word there stays a keyword in the SQLite text
-    bool KeywordAt(qsizetype at) const { return fWords[size_t(at)] == TWordKind::Keyword; }
+    bool KeywordAt(qsizetype at) const { return fNotes[size_t(at)].Word == TWordKind::Keyword; }
     void EmitName(qsizetype at); // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
@@ -188,9 +189,13 @@ private:
     QStringList& fParams;
     TOptions fOptions;
     std::u16string fOut;
-    std::vector<TEdit> fEdits;
-    std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
-    std::vector<TWordKind> fWords; // by token; Name for what is no word
+    QVarLengthArray<TEdit, 8> fEdits; // room in place for those of most statements
+    // What is known of each token before it is written: how a word reads, where a '(' closes.
+    struct TTokenNote {
+        int Close = -1; // the index of the ')'; -1 when none
+        TWordKind Word = TWordKind::Name; // Name for what is no word
+    };
+    std::vector<TTokenNote> fNotes;
     int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
