@@ -107,12 +107,19 @@ namespace {
     // The length of the symbol at i: one character, or one of the pairs.
     qsizetype SymbolLength(QStringView sql, qsizetype i)
     {
-        static const char* const pairs[] = { "<>", "<=", ">=", "!=", "==", "||" };
-        if (i + 1 < sql.size())
-            for (const char* p : pairs)
-                if (sql[i] == QLatin1Char(p[0]) && sql[i + 1] == QLatin1Char(p[1]))
-                    return 2;
-        return 1;
+        const char16_t next = i + 1 < sql.size() ? sql[i + 1].unicode() : 0;
+        switch (sql[i].unicode()) { // <> <= >= != == ||
+        case '<':
+            return next == '>' || next == '=' ? 2 : 1;
+        case '>':
+        case '!':
+        case '=':
+            return next == '=' ? 2 : 1;
+        case '|':
+            return next == '|' ? 2 : 1;
+        default:
+            return 1;
+        }
     }
 
 } // namespace
