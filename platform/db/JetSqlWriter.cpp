@@ -237,13 +237,13 @@ QString TSqlWriter::Cut(qsizetype from)
 
 // ---- tokens -------------------------------------------------------------------------------
 
-bool TSqlWriter::PeekWord(const char* word, qsizetype ahead) const
+bool TSqlWriter::PeekWord(std::string_view word, qsizetype ahead) const
 {
     const TTokenView* t = Peek(ahead);
     return t && t->IsWord(word);
 }
 
-bool TSqlWriter::PeekSymbol(const char* symbol, qsizetype ahead) const
+bool TSqlWriter::PeekSymbol(std::string_view symbol, qsizetype ahead) const
 {
     const TTokenView* t = Peek(ahead);
     return t && t->Is(symbol);
@@ -259,20 +259,20 @@ void TSqlWriter::FailAtEnd() const
     Fail(fPos > 0 ? fTokens[fPos - 1].Text : QStringView());
 }
 
-void TSqlWriter::Expect(const char* symbol)
+void TSqlWriter::Expect(std::string_view symbol)
 {
     Skip(symbol);
     EmitToken(fTokens[fPos - 1]);
 }
 
-void TSqlWriter::Skip(const char* symbol)
+void TSqlWriter::Skip(std::string_view symbol)
 {
     if (!PeekSymbol(symbol))
-        Fail(QString::fromLatin1(symbol));
+        Fail(QString::fromLatin1(symbol.data(), qsizetype(symbol.size())));
     Take();
 }
 
-void TSqlWriter::ExpectWord(const char* word)
+void TSqlWriter::ExpectWord(std::string_view word)
 {
     SkipWord(word);
     const TTokenView& t = fTokens[fPos - 1];
@@ -280,10 +280,10 @@ void TSqlWriter::ExpectWord(const char* word)
     Emit(t.Text);
 }
 
-void TSqlWriter::SkipWord(const char* word)
+void TSqlWriter::SkipWord(std::string_view word)
 {
     if (!PeekWord(word))
-        Fail(QString::fromLatin1(word));
+        Fail(QString::fromLatin1(word.data(), qsizetype(word.size())));
     Take();
 }
 

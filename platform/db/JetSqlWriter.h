@@ -105,13 +105,13 @@ private:
     {
         return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
     }
-    bool PeekWord(const char* word, qsizetype ahead = 0) const;
-    bool PeekSymbol(const char* symbol, qsizetype ahead = 0) const;
+    bool PeekWord(std::string_view word, qsizetype ahead = 0) const;
+    bool PeekSymbol(std::string_view symbol, qsizetype ahead = 0) const;
     const TTokenView& Take() { return fTokens[fPos++]; }
-    void Expect(const char* symbol); // writes the symbol with its lead; a syntax error without it
-    void Skip(const char* symbol); // the same, written nowhere
-    void ExpectWord(const char* word);
-    void SkipWord(const char* word);
+    void Expect(std::string_view symbol); // writes the symbol with its lead; a syntax error without it
+    void Skip(std::string_view symbol); // the same, written nowhere
+    void ExpectWord(std::string_view word);
+    void SkipWord(std::string_view word);
     [[noreturn]] void Fail(QStringView detail) const;
     [[noreturn, gnu::noinline]] void FailAtEnd() const; // the statement ends where an operand is due
     QStringView Source(qsizetype from, qsizetype to) const; // the text of tokens [from, to)

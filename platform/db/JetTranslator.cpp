@@ -10,7 +10,7 @@ namespace zdb {
 
 namespace {
 
-    bool IsWordAt(const QList<TTokenView>& tokens, qsizetype i, const char* word)
+    bool IsWordAt(const QList<TTokenView>& tokens, qsizetype i, std::string_view word)
     {
         return i >= 0 && i < tokens.size() && tokens[i].IsWord(word);
 }

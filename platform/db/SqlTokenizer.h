@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace zdb {
 
@@ -24,27 +25,25 @@ template <class S> struct TBasicToken {
     S Lead; // blanks before the token, kept so that translated text stays readable
     qsizetype Start = 0, End = 0; // where the token lies in the text, for its source
 
-    bool Is(const char* symbol) const { return Kind == TTokenKind::Symbol && Equals(symbol, false); }
+    bool Is(std::string_view symbol) const { return Kind == TTokenKind::Symbol && Equals(symbol, false); }
     // `word` in capitals
-    bool IsWord(const char* word) const { return Kind == TTokenKind::Word && Equals(word, true); }
+    bool IsWord(std::string_view word) const { return Kind == TTokenKind::Word && Equals(word, true); }
     bool IsName() const { return Kind == TTokenKind::Word || Kind == TTokenKind::Name; }
 
 private:
-    bool Equals(const char* ascii, bool caseBlind) const
+    bool Equals(std::string_view ascii, bool caseBlind) const
     {
+        if (Text.size() != qsizetype(ascii.size())) // told at once for most tokens
+            return false;
         const QChar* c = Text.data();
-        const qsizetype n = Text.size();
-        qsizetype i = 0;
-        for (; ascii[i]; ++i) {
-            if (i == n)
-                return false;
+        for (size_t i = 0; i < ascii.size(); ++i) {
             char16_t u = c[i].unicode();
             if (caseBlind && u >= 'a' && u <= 'z')
                 u -= 32;
             if (u != char16_t(ascii[i]))
                 return false;
         }
-        return i == n;
+        return true;
     }
 };
 
