@@ -237,18 +237,6 @@ QString TSqlWriter::Cut(qsizetype from)
 
 // ---- tokens -------------------------------------------------------------------------------
 
-bool TSqlWriter::PeekWord(std::string_view word, qsizetype ahead) const
-{
-    const TTokenView* t = Peek(ahead);
-    return t && t->IsWord(word);
-}
-
-bool TSqlWriter::PeekSymbol(std::string_view symbol, qsizetype ahead) const
-{
-    const TTokenView* t = Peek(ahead);
-    return t && t->Is(symbol);
-}
-
 void TSqlWriter::Fail(QStringView detail) const
 {
     throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail.toString()));

@@ -105,8 +105,16 @@ private:
     {
         return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
     }
-    bool PeekWord(std::string_view word, qsizetype ahead = 0) const;
-    bool PeekSymbol(std::string_view symbol, qsizetype ahead = 0) const;
+    bool PeekWord(std::string_view word, qsizetype ahead = 0) const
+    {
+        const TTokenView* t = Peek(ahead);
+        return t && t->IsWord(word);
+    }
+    bool PeekSymbol(std::string_view symbol, qsizetype ahead = 0) const
+    {
+        const TTokenView* t = Peek(ahead);
+        return t && t->Is(symbol);
+    }
     const TTokenView& Take() { return fTokens[fPos++]; }
     void Expect(std::string_view symbol); // writes the symbol with its lead; a syntax error without it
     void Skip(std::string_view symbol); // the same, written nowhere
