@@ -22,25 +22,32 @@ namespace {
         }
         return kinds;
     }();
-    bool IsWordStart(QChar c)
+    // What a character that is no ASCII is, as Unicode tells, asked apart from the ASCII test.
+    [[gnu::noinline]] quint8 UnicodeKinds(QChar c)
+    {
+        return quint8((c.isSpace() ? Blank : 0) | (c.isLetter() ? WordStart : 0)
+            | (c.isLetterOrNumber() ? WordChar : 0) | (c.isDigit() ? Digit : 0));
+    }
+    bool Is(QChar c, quint8 kind)
     {
         const char16_t u = c.unicode();
-        return u < 0x80 ? AsciiKinds[u] & WordStart : c.isLetter();
+        return (u < 0x80 ? AsciiKinds[u] : UnicodeKinds(c)) & kind;
+    }
+    bool IsWordStart(QChar c)
+    {
+        return Is(c, WordStart);
     }
     bool IsWordChar(QChar c)
     {
-        const char16_t u = c.unicode();
-        return u < 0x80 ? AsciiKinds[u] & WordChar : c.isLetterOrNumber();
+        return Is(c, WordChar);
     }
     bool IsBlank(QChar c)
     {
-        const char16_t u = c.unicode();
-        return u < 0x80 ? AsciiKinds[u] & Blank : c.isSpace();
+        return Is(c, Blank);
     }
     bool IsDigit(QChar c)
     {
-        const char16_t u = c.unicode();
-        return u < 0x80 ? AsciiKinds[u] & Digit : c.isDigit();
+        return Is(c, Digit);
     }
 
     [[noreturn]] void Unterminated(QStringView sql, const char* what)
