@@ -7,6 +7,7 @@
 #include "JetTypes.h"
 
 #include <QHash>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +35,10 @@ struct TColumnNameHash {
 };
 struct TColumnNameEqual {
     using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const
+    template <class A, class B> bool operator()(const A& a, const B& b) const // short names: in place
     {
-        return QStringView(a.first) == QStringView(b.first) && QStringView(a.second) == QStringView(b.second);
+        return std::ranges::equal(QStringView(a.first), QStringView(b.first))
+            && std::ranges::equal(QStringView(a.second), QStringView(b.second));
     }
 };
 

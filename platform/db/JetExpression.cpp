@@ -550,7 +550,7 @@ TExpr TSqlWriter::Reference()
             EmitQuoted(part.Text, u'"');
     }
     r.To = Here();
-    r.Column = name != u"*";
+    r.Column = !(name.size() == 1 && name[0] == u'*'); // any name but *
     if (r.Column) {
         if (const std::optional<TColumnMeta> column = ColumnOf(qualifier, name))
             r.Kind = ColumnKind(*column);
