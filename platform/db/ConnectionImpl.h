@@ -57,6 +57,7 @@ struct TConnection::Impl {
 
     sqlite3* Require() const; // the handle, or NotConnected
     std::shared_ptr<TPrepared> PreparedOf(const QString& sql);
+    std::optional<TColumnMeta> ColumnMeta(QStringView table, QStringView column) const; // as SQLite reads it
     void ForgetPrepared(); // finalizes the idle statements and empties the cache
     [[noreturn]] void Raise(int rc, const QString& statement);
     void AfterFailure(); // a failed statement never leaves a transaction open

@@ -552,7 +552,7 @@ TExpr TSqlWriter::Reference()
     r.To = Here();
     r.Column = !(name.size() == 1 && name[0] == u'*'); // any name but *
     if (r.Column) {
-        if (const std::optional<TColumnMeta> column = ColumnOf(qualifier, name))
+        if (const TColumnMeta* column = ColumnOf(qualifier, name))
             r.Kind = ColumnKind(*column);
     }
     if (fRefs)

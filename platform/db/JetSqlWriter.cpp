@@ -322,21 +322,21 @@ QList<TSqlWriter::TSource> TSqlWriter::Target() const
     return {{Peek(at)->Text, Peek(at)->Text}};
 }
 
-std::optional<TColumnMeta> TSqlWriter::ColumnOf(QStringView qualifier, QStringView name) const
+const TColumnMeta* TSqlWriter::ColumnOf(QStringView qualifier, QStringView name) const
 {
     if (!fOptions.Columns)
-        return {};
+        return nullptr;
     for (qsizetype i = fScopes.size(); i-- > 0;) {
         for (const TSource& s : *fScopes[i]) {
             const bool named = !qualifier.isEmpty();
             if (named && s.Alias.compare(qualifier, Qt::CaseInsensitive) != 0)
                 continue;
-            std::optional<TColumnMeta> column = s.Table.isEmpty() ? std::nullopt : fOptions.Columns(s.Table, name);
+            const TColumnMeta* column = s.Table.isEmpty() ? nullptr : fOptions.Columns(s.Table, name);
             if (column || named)
                 return column;
         }
     }
-    return {};
+    return nullptr;
 }
 
 void TSqlWriter::Sequence(bool clause)

@@ -133,7 +133,7 @@ private:
     void EmitName(qsizetype at); // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
-    std::optional<TColumnMeta> ColumnOf(QStringView qualifier, QStringView name) const;
+    const TColumnMeta* ColumnOf(QStringView qualifier, QStringView name) const;
     QLatin1String Collation() const; // " COLLATE JET" when text is compared case-blind, else empty
 
     // ---- SELECT (JetSelect.cpp)

@@ -41,9 +41,9 @@ struct TColumnMeta {
     QString Collation; // "JET" for text, else "BINARY"
 };
 
-// A column of a table by its name; none when the table has no such column or there is no such
-// table.
-using TColumnLookup = std::function<std::optional<TColumnMeta>(QStringView table, QStringView column)>;
+// A column of a table by its name; null when the table has no such column or there is no such
+// table. What it points to lasts as long as the translation that asks.
+using TColumnLookup = std::function<const TColumnMeta*(QStringView table, QStringView column)>;
 
 // Translates a statement; `columns` tells the columns of the tables it reads (their types
 // decide some translations, which then hold while the schema does).
