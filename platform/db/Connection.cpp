@@ -101,6 +101,27 @@ sqlite3* TConnection::Impl::Require() const
     return Db;
 }
 
+size_t TColumnNameHash::operator()(TColumnName name) const
+{
+    size_t hash = 14695981039346656037u; // FNV-1a, the table's characters, a mark, the column's
+    for (const QStringView part : { name.first, name.second }) {
+        for (const QChar c : part)
+            hash = (hash ^ c.unicode()) * 1099511628211u;
+        hash = (hash ^ 0xffff) * 1099511628211u;
+    }
+    return hash;
+}
+
+std::optional<TColumnMeta> TConnection::Impl::ColumnMeta(QStringView table, QStringView column) const
+{
+    const char *type = nullptr, *collation = nullptr;
+    if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(),
+            column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return {}; // no such table or column, which SQLite names when it prepares
+    return TColumnMeta { QString::fromUtf8(type ? type : ""), QString::fromUtf8(collation ? collation : "") };
+}
+
 std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
 {
     if (auto it = Cache.constFind(sql); it != Cache.constEnd())
@@ -108,19 +129,12 @@ std::shared_ptr<TPrepared> TConnection::Impl::PreparedOf(const QString& sql)
     std::shared_ptr<const TTranslation> translation;
     if (Cache.isEmpty()) // cleared: the schema may have changed since the columns were read
         Columns.clear();
-    const auto columns = [this](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
-        const std::pair<QString, QString> key(table, column);
-        if (const auto it = Columns.constFind(key); it != Columns.constEnd())
-            return *it;
-        const char *type = nullptr, *collation = nullptr;
-        std::optional<TColumnMeta> meta; // none: no such table or column, which SQLite names when it prepares
-        if (sqlite3_table_column_metadata(Require(), nullptr, table.toUtf8().constData(),
-                column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
-            == SQLITE_OK)
-            meta = TColumnMeta { QString::fromUtf8(type ? type : ""),
-                QString::fromUtf8(collation ? collation : "") };
-        Columns.insert(key, meta);
-        return meta;
+    const auto columns = [this](QStringView table, QStringView column) -> const TColumnMeta* {
+        auto it = Columns.find(TColumnName { table, column });
+        if (it == Columns.end())
+            it = Columns.emplace(TColumnKey(table.toString(), column.toString()), ColumnMeta(table, column))
+                     .first;
+        return it->second ? &*it->second : nullptr; // the cache's elements stay where they are
     };
     try {
         translation = Translate(sql, columns);

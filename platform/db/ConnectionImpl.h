@@ -7,18 +7,39 @@
 #include "JetTypes.h"
 
 #include <QHash>
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace zdb {
 
-// A statement's translation and, while no statement uses it, its prepared SQLite statement:
-// running the same text again takes it back without preparing.
+// A statement's translation and, from its second run on, while no statement uses it, its
+// prepared SQLite statement: running the same text again takes it back without preparing.
 struct TPrepared {
     std::shared_ptr<const TTranslation> Translation;
     sqlite3_stmt* Idle = nullptr; // reset, without bindings
     std::vector<TValueKind> Kinds; // how Idle's columns read, once asked
     std::vector<QByteArray> Texts; // the room of its bound texts
+    bool RunBefore = false; // a statement given back is kept only then: a text run once keeps none
     bool Forgotten = false; // out of the cache: a statement given back is finalized
+};
+
+// A column by its table and its name, as the cache of column types is asked for it: seen in
+// the statement's text, not copied. The cache's keys hash and compare alike.
+using TColumnName = std::pair<QStringView, QStringView>;
+using TColumnKey = std::pair<QString, QString>;
+struct TColumnNameHash {
+    using is_transparent = void;
+    size_t operator()(TColumnName name) const;
+    size_t operator()(const TColumnKey& key) const { return (*this)(TColumnName(key.first, key.second)); }
+};
+struct TColumnNameEqual {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const // short names: in place
+    {
+        return std::ranges::equal(QStringView(a.first), QStringView(b.first))
+            && std::ranges::equal(QStringView(a.second), QStringView(b.second));
+    }
 };
 
 struct TConnection::Impl {
@@ -30,12 +51,13 @@ struct TConnection::Impl {
     int TransDepth = 0;
     bool SchemaTrans = false; // foreign keys are off until the transaction ends
     QHash<QString, std::shared_ptr<TPrepared>> Cache; // by Jet text; forgotten when the schema may change
-    QHash<std::pair<QString, QString>, std::optional<TColumnMeta>>
-        Columns; // by table and column, read with Cache
+    std::unordered_map<TColumnKey, std::optional<TColumnMeta>, TColumnNameHash, TColumnNameEqual>
+        Columns; // read with Cache
     TStatement::Impl* Statements = nullptr; // the newest open statement; Close finalizes them all
 
     sqlite3* Require() const; // the handle, or NotConnected
     std::shared_ptr<TPrepared> PreparedOf(const QString& sql);
+    std::optional<TColumnMeta> ColumnMeta(QStringView table, QStringView column) const; // as SQLite reads it
     void ForgetPrepared(); // finalizes the idle statements and empties the cache
     [[noreturn]] void Raise(int rc, const QString& statement);
     void AfterFailure(); // a failed statement never leaves a transaction open

@@ -50,7 +50,7 @@ TExpr TSqlWriter::Expression(int level)
 
 int TSqlWriter::OperatorLevel() const
 {
-    const TToken* t = Peek();
+    const TTokenView* t = Peek();
     if (!t)
         return 0;
     if (t->Kind == TTokenKind::Word) {
@@ -60,7 +60,7 @@ int TSqlWriter::OperatorLevel() const
             return AndLevel;
         if (t->IsWord("MOD"))
             return ModLevel;
-        const auto comparison = [](const TToken& w) {
+        const auto comparison = [](const TTokenView& w) {
             return w.IsWord("LIKE") || w.IsWord("IS") || w.IsWord("IN") || w.IsWord("BETWEEN");
         };
         if (comparison(*t))
@@ -110,7 +110,7 @@ TExpr TSqlWriter::Prefix()
 TExpr TSqlWriter::Negation()
 {
     const bool negation = PeekWord("NOT");
-    const TToken& op = Take();
+    const TTokenView& op = Take();
     TExpr r = Begin(op.Lead);
     Emit(op.Text);
     TExpr e = Expression(negation ? NotLevel : NegateLevel);
@@ -139,7 +139,7 @@ void TSqlWriter::Infix(TExpr& left, int level)
         return Comparison(left);
     if (PeekSymbol("&"))
         return Concatenation(left);
-    const TToken& op = Take();
+    const TTokenView& op = Take();
     TExprKind kind = TExprKind::Number;
     int written = 0;
     bool collated = false;
@@ -204,7 +204,7 @@ void TSqlWriter::Infix(TExpr& left, int level)
 void TSqlWriter::Concatenation(TExpr& left)
 {
     const QChar mark(0xFFFF);
-    const QString markText = QuoteString(mark);
+    const QString markText = QuoteString(QString(mark));
     const QString joined = u',' + markText + u')';
     Open(left.At, QStringLiteral("replace(nullif(ifnull("));
     Close(left, joined);
@@ -227,10 +227,10 @@ void TSqlWriter::Concatenation(TExpr& left)
 
 void TSqlWriter::Comparison(TExpr& left)
 {
-    const TToken& op = Take();
+    const TTokenView& op = Take();
     if (op.Kind != TTokenKind::Symbol)
         return WordComparison(left, op);
-    const TToken* next = Peek();
+    const TTokenView* next = Peek();
     if (next && (next->IsWord("ANY") || next->IsWord("SOME") || next->IsWord("ALL")) && PeekSymbol("(", 1))
         return Quantified(left, op.Text);
     Emit(op.Lead);
@@ -251,13 +251,13 @@ void TSqlWriter::Compares(TExpr& e)
 }
 
 // x [NOT] LIKE, IS, BETWEEN, IN
-void TSqlWriter::WordComparison(TExpr& left, const TToken& op)
+void TSqlWriter::WordComparison(TExpr& left, const TTokenView& op)
 {
     Operand(left, CompareLevel, false);
     Emit(op.Lead);
     Emit(op.Text);
     const bool negated = op.IsWord("NOT");
-    const TToken& word = negated ? Take() : op;
+    const TTokenView& word = negated ? Take() : op;
     if (negated) {
         Emit(word.Lead);
         Emit(word.Text);
@@ -322,14 +322,14 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
 {
     if (!column.Column || column.Kind != TExprKind::Text || !fOptions.LikeRanges)
         return;
-    const TToken& p = fTokens[pattern];
-    const TToken* e = escape >= 0 ? &fTokens[escape] : nullptr;
+    const TTokenView& p = fTokens[pattern];
+    const TTokenView* e = escape >= 0 ? &fTokens[escape] : nullptr;
     if (e && e->Kind != TTokenKind::String)
         return;
-    const QString escapeText = e ? e->Text : QString();
+    const QString escapeText = e ? e->Text.toString() : QString();
     QString low, high;
     if (p.Kind == TTokenKind::String) {
-        const JetLike::TRange range = JetLike::PrefixRange(p.Text, escapeText);
+        const JetLike::TRange range = JetLike::PrefixRange(p.Text.toString(), escapeText);
         if (range.Low.isEmpty())
             return;
         low = QuoteString(range.Low);
@@ -345,7 +345,7 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
     } else {
         return;
     }
-    const QString name = fOut.mid(column.At, column.To - column.At);
+    const QString name = QStringView(fOut).mid(column.At, column.To - column.At).toString();
     Open(like.At, QStringLiteral("("));
     Emit(QLatin1String(" AND ") + name + QLatin1String(" >= ") + low);
     if (!high.isEmpty())
@@ -358,12 +358,12 @@ void TSqlWriter::LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, 
 // x op ANY (sub-query), op SOME, op ALL: true, false or unknown as SQL counts them, from the
 // tests of x with each value (one true or false decides, else one unknown). x and the sub-query
 // are each written once, where they stand.
-void TSqlWriter::Quantified(TExpr& left, const QString& op)
+void TSqlWriter::Quantified(TExpr& left, QStringView op)
 {
     const bool all = Take().IsWord("ALL");
     Skip("(");
     if (!PeekWord("SELECT"))
-        Fail(all ? QStringLiteral("ALL") : QStringLiteral("ANY"));
+        Fail(all ? u"ALL" : u"ANY");
     QuantifiedTest(left, op, all);
     Select(QuantifiedAlias(), false);
     Skip(")");
@@ -380,7 +380,7 @@ const QString& TSqlWriter::QuantifiedAlias()
     return alias;
 }
 
-void TSqlWriter::QuantifiedTest(TExpr& left, const QString& op, bool all)
+void TSqlWriter::QuantifiedTest(TExpr& left, QStringView op, bool all)
 {
     const QString test = QuoteName(QStringLiteral("zdb$test"));
     Open(left.At,
@@ -390,15 +390,18 @@ void TSqlWriter::QuantifiedTest(TExpr& left, const QString& op, bool all)
             .arg(all ? QLatin1String("min") : QLatin1String("max"), test,
                 all ? QLatin1String("0") : QLatin1String("1"),
                 all ? QLatin1String("1") : QLatin1String("0")));
-    Emit(QLatin1String(") ") + op + u' ' + QuoteName(QuantifiedAlias()) + QLatin1String(" AS ") + test
-        + QLatin1String(" FROM ("));
+    Emit(QLatin1String(") "));
+    Emit(op);
+    Emit(QChar(u' '));
+    EmitQuoted(QuantifiedAlias(), u'"');
+    Emit(QLatin1String(" AS ") + test + QLatin1String(" FROM ("));
 }
 
 // The recursion passes here at every level of brackets: what needs room on the stack is done
 // apart (Literal, Exists, Call...).
 TExpr TSqlWriter::Primary()
 {
-    const TToken* t = Peek();
+    const TTokenView* t = Peek();
     if (!t)
         FailAtEnd();
     switch (t->Kind) {
@@ -439,11 +442,11 @@ TExpr TSqlWriter::Primary()
 
 TExpr TSqlWriter::Literal()
 {
-    const TToken& t = *Peek();
+    const TTokenView& t = *Peek();
     if (t.Kind == TTokenKind::String) {
         Take();
         TExpr e = Begin(t.Lead);
-        Emit(QuoteString(t.Text));
+        EmitQuoted(t.Text, u'\'');
         Emit(Collation());
         e.To = Here();
         e.Collated = fOptions.Collate;
@@ -464,7 +467,7 @@ TExpr TSqlWriter::Literal()
 
 TExpr TSqlWriter::Exists()
 {
-    const TToken& exists = Take();
+    const TTokenView& exists = Take();
     TExpr e = Begin(exists.Lead);
     Emit(exists.Text);
     Group();
@@ -475,7 +478,7 @@ TExpr TSqlWriter::Exists()
 
 TExpr TSqlWriter::Plain()
 {
-    const TToken& t = Take();
+    const TTokenView& t = Take();
     TExpr e;
     e.From = Here();
     EmitToken(t);
@@ -486,7 +489,7 @@ TExpr TSqlWriter::Plain()
 
 TExpr TSqlWriter::Group()
 {
-    const TToken& open = Take();
+    const TTokenView& open = Take();
     TExpr r = Begin(open.Lead);
     Emit(QChar(u'('));
     if (PeekWord("SELECT")) {
@@ -528,27 +531,32 @@ namespace {
 
 TExpr TSqlWriter::Reference()
 {
-    const TToken& first = Take();
+    const TTokenView& first = Take();
     TExpr r = Begin(first.Lead);
-    Emit(first.Kind == TTokenKind::Name ? QuoteName(first.Text) : NameAt(fPos - 1));
-    const QString* qualifier = nullptr;
-    const QString* name = &first.Text;
+    if (first.Kind == TTokenKind::Name)
+        EmitQuoted(first.Text, u'"');
+    else
+        EmitName(fPos - 1);
+    QStringView qualifier, name = first.Text;
     while (PeekSymbol(".") && Peek(1) && (Peek(1)->IsName() || Peek(1)->Is("*"))) {
         Take();
-        const TToken& part = Take();
+        const TTokenView& part = Take();
         qualifier = name;
-        name = &part.Text;
+        name = part.Text;
         Emit(QChar(u'.'));
-        Emit(part.Is("*") ? QStringLiteral("*") : QuoteName(part.Text));
+        if (part.Is("*"))
+            Emit(QChar(u'*'));
+        else
+            EmitQuoted(part.Text, u'"');
     }
     r.To = Here();
-    r.Column = *name != QLatin1String("*");
+    r.Column = !(name.size() == 1 && name[0] == u'*'); // any name but *
     if (r.Column) {
-        if (const std::optional<TColumnMeta> column = ColumnOf(qualifier ? *qualifier : QString(), *name))
+        if (const TColumnMeta* column = ColumnOf(qualifier, name))
             r.Kind = ColumnKind(*column);
     }
     if (fRefs)
-        fRefs->append({ qualifier ? *qualifier : QString(), *name });
+        fRefs->append({ qualifier, name });
     return r;
 }
 
@@ -577,23 +585,22 @@ TExprKind KindOf(JetFunctions::TResultKind kind)
 
 TExpr TSqlWriter::Call()
 {
-    const TToken& name = Take();
-    const QString upper = name.Text.toUpper();
-    if (fAggregate && JetFunctions::IsAggregate(upper))
+    const TTokenView& name = Take();
+    const JetFunctions::TCall& call = JetFunctions::CallOf(name.Text);
+    if (fAggregate && call.Aggregate)
         *fAggregate = true;
-    const QString mapped = JetFunctions::SqlName(upper);
     TExpr r = Begin(name.Lead);
-    Emit(mapped.isEmpty() ? name.Text : mapped);
+    Emit(call.SqlName.isEmpty() ? name.Text : QStringView(call.SqlName));
     EmitToken(Take());
     Sequence();
     Expect(")");
-    FunctionResult(r, KindOf(JetFunctions::ResultKindOf(upper)));
+    FunctionResult(r, KindOf(call.Result));
     return r;
 }
 
 TExpr TSqlWriter::CaseExpression()
 {
-    const TToken& c = Take();
+    const TTokenView& c = Take();
     TExpr r = Begin(c.Lead);
     Emit(c.Text);
     if (!PeekWord("WHEN"))
@@ -640,12 +647,12 @@ TExpr TSqlWriter::Cast()
     SkipWord("AS");
     if (!Peek() || !Peek()->IsName())
         Fail(QStringLiteral("CAST"));
-    const QString typeName = Take().Text;
+    const QString typeName = Take().Text.toString();
     int size = -1;
     if (PeekSymbol("(")) {
         Take();
         while (Peek() && !PeekSymbol(")")) {
-            const TToken& argument = Take();
+            const TTokenView& argument = Take();
             if (size < 0 && argument.Kind == TTokenKind::Number)
                 size = argument.Text.toInt();
         }
@@ -684,10 +691,10 @@ TExpr TSqlWriter::Extract()
     TExpr r = Begin(Take().Lead);
     Skip("(");
     static const QSet<QString> fields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
-    const TToken* field = Peek();
-    if (!field || !fields.contains(field->Text.toUpper()))
-        Fail(field ? field->Text : QStringLiteral("EXTRACT"));
-    const QString function = Take().Text.toUpper();
+    const TTokenView* field = Peek();
+    if (!field || !fields.contains(field->Text.toString().toUpper()))
+        Fail(field ? field->Text : QStringView(u"EXTRACT"));
+    const QString function = Take().Text.toString().toUpper();
     SkipWord("FROM");
     Emit(JetFunctions::WrittenSqlName(function.toLatin1().constData()) + u'(');
     Argument();
@@ -736,7 +743,7 @@ TExpr TSqlWriter::Trim()
     QString function = QStringLiteral("trim"), characters;
     const bool side = PeekWord("LEADING") || PeekWord("TRAILING") || PeekWord("BOTH");
     if (side) {
-        const TToken& which = Take();
+        const TTokenView& which = Take();
         function = which.IsWord("LEADING") ? QStringLiteral("ltrim")
             : which.IsWord("TRAILING")     ? QStringLiteral("rtrim")
                                            : function;

@@ -550,16 +550,34 @@ int Compare(const QString& a, const QString& b)
     return CollateJet(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
 }
 
-QString SqlName(const QString& upperName)
+const TCall& CallOf(QStringView name)
 {
-    static const QHash<QString, QString> names = [] {
-        QHash<QString, QString> h;
+    static const QHash<QString, TCall> calls = [] {
+        QHash<QString, TCall> h;
         for (const TFunctionDef& f : Functions)
             if (f.Named)
-                h.insert(QString::fromLatin1(f.JetName), SqlNameOf(f.JetName));
+                h.insert(QString::fromLatin1(f.JetName), { SqlNameOf(f.JetName), f.Result });
+        for (const QString& number : NumberFunctions())
+            h[number].Result = TResultKind::Number;
+        for (const char* aggregate : { "COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT" })
+            h[QLatin1String(aggregate)].Aggregate = true;
         return h;
     }();
-    return names.value(upperName);
+    static const TCall none;
+    const auto found = [&](const QString& upper) -> const TCall& {
+        const auto it = calls.constFind(upper);
+        return it == calls.constEnd() ? none : *it;
+    };
+    char16_t upper[16]; // longer than every name of the table, which capitals never shorten
+    if (name.size() > qsizetype(std::size(upper)))
+        return none;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80) // may have an ASCII capital
+            return found(name.toString().toUpper());
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    return found(QString::fromRawData(reinterpret_cast<const QChar*>(upper), name.size()));
 }
 
 QString WrittenSqlName(const char* jetName)
@@ -585,26 +603,6 @@ void Register(sqlite3* db)
     }
 }
 
-TResultKind ResultKindOf(const QString& upperName)
-{
-    static const QHash<QString, TResultKind> kinds = [] {
-        QHash<QString, TResultKind> h;
-        for (const TFunctionDef& f : Functions)
-            if (f.Named)
-                h.insert(QString::fromLatin1(f.JetName), f.Result);
-        for (const QString& name : NumberFunctions())
-            h.insert(name, TResultKind::Number);
-        return h;
-    }();
-    return kinds.value(upperName, TResultKind::Any);
-}
-
-bool IsAggregate(const QString& upperName)
-{
-    static const QSet<QString> names = {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"};
-    return names.contains(upperName);
-}
-
 QStringList JetNames()
 {
     QStringList names;
@@ -619,7 +617,7 @@ QString JetNameOf(const QString& sqlName)
     if (!sqlName.startsWith(QLatin1String(SqlPrefix), Qt::CaseInsensitive))
         return {};
     const QString name = sqlName.mid(int(sizeof SqlPrefix) - 1).toUpper();
-    return SqlName(name).isEmpty() ? QString() : name;
+    return CallOf(name).SqlName.isEmpty() ? QString() : name;
 }
 
 } // namespace zdb::JetFunctions

@@ -13,10 +13,6 @@ inline const char* CollationName() { return "JET"; }
 // Registers the collation, a case-blind LIKE and the Jet functions on a connection.
 void Register(sqlite3* db);
 
-// SQLite name of a Jet function called in a query (LEFT -> jet_left); empty when the name
-// is left as written (COUNT, SUM, ABS...).
-QString SqlName(const QString& upperName);
-
 // The SQLite name of a function that the translator writes itself (CAST as CLNG, EXTRACT as
 // YEAR...), CBYTE, CSNG and CCUR too, which Jet SQL does not call by name.
 QString WrittenSqlName(const char* jetName);
@@ -30,10 +26,17 @@ QStringList JetNames();
 // What a function gives, as far as its name tells: numbers and dates hold no letters, so
 // their comparisons need no collation.
 enum class TResultKind { Any, Number, Date };
-TResultKind ResultKindOf(const QString& upperName);
 
-// True for the aggregate functions (COUNT, SUM...).
-bool IsAggregate(const QString& upperName);
+// A function as a query calls it. SqlName is a Jet function's (LEFT -> jet_left), empty when the name
+// is left as written (COUNT, SUM, ABS...).
+struct TCall {
+    QString SqlName;
+    TResultKind Result = TResultKind::Any;
+    bool Aggregate = false; // COUNT, SUM...
+};
+
+// The call of a function by its name, without regard to case.
+const TCall& CallOf(QStringView name);
 
 // The collation's order: <0, 0, >0. Texts compare by their collation letters first, then the
 // shorter first, then by their case-folded characters.

@@ -14,20 +14,16 @@ struct TSqlWriter::TCore {
     qsizetype BodyFrom = 0, BodyTo = 0; // FROM, WHERE, GROUP BY, HAVING, each with its keywords
     QList<TItem> Items;
     QList<TSource> Sources;
-    QList<TColumnRef> Refs; // the columns the result columns read
+    QList<TColumnRef> Refs; // the columns the result columns read, noted for DISTINCTROW
     bool Aggregate = false;
     bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
     bool DistinctRow = false;
-    QString Top;
+    QStringView Top;
     bool Percent = false;
 };
 
-namespace {
-
-} // namespace
-
-bool IsClauseWord(const TToken& t)
+bool IsClauseWord(const TTokenView& t)
 {
     return t.IsWord("FROM") || t.IsWord("WHERE") || t.IsWord("GROUP") || t.IsWord("HAVING") || t.IsWord("ORDER")
         || t.IsWord("UNION");
@@ -41,7 +37,8 @@ QString Hidden(const char* name) { return QuoteName(QLatin1String("zdb$") + QLat
 
 void TSqlWriter::StarRef(TCore& core)
 {
-    core.Refs.append({ QString(), QStringLiteral("*") });
+    if (core.DistinctRow)
+        core.Refs.append({ QStringView(), u"*" });
 }
 
 const QString& TSqlWriter::NoAlias()
@@ -74,7 +71,7 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
         }
     }
     const qsizetype bodyTo = Here();
-    const QList<TOrderKey> keys = OrderBy();
+    const QList<TOrderKey> keys = OrderBy(!first->Top.isEmpty());
     Sequence();
     if (!first->Top.isEmpty())
         Limit(*first, keys, first->Start, bodyTo, compound);
@@ -87,7 +84,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     fScopes.append(&c.Sources);
     CoreHead(c);
     EarlySources(c);
-    fRefs = &c.Refs;
+    fRefs = c.DistinctRow ? &c.Refs : nullptr;
     fAggregate = &c.Aggregate;
     for (;;) {
         SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
@@ -131,22 +128,22 @@ void TSqlWriter::EarlySources(TCore& c)
     while (i < n && !fTokens[i].IsWord("FROM")) {
         if (fTokens[i].Is(")") || (clause(i) && !fTokens[i].IsWord("FROM")))
             return;
-        i = fTokens[i].Is("(") ? fClose[size_t(i)] + 1 : i + 1;
+        i = fTokens[i].Is("(") ? fNotes[size_t(i)].Close + 1 : i + 1;
         if (i <= 0)
             return;
     }
     int level = 0;
     bool table = true;
     for (++i; i < n && !clause(i);) {
-        const TToken& t = fTokens[i];
+        const TTokenView& t = fTokens[i];
         if (t.Is(")")) {
             if (level-- == 0)
                 return;
             ++i;
         } else if (table && t.Is("(") && i + 1 < n && fTokens[i + 1].IsWord("SELECT")) {
-            if (fClose[size_t(i)] < 0)
+            if (fNotes[size_t(i)].Close < 0)
                 return;
-            i = fClose[size_t(i)] + 1;
+            i = fNotes[size_t(i)].Close + 1;
             TSource sub;
             if (i < n && fTokens[i].IsWord("AS"))
                 ++i;
@@ -172,7 +169,7 @@ void TSqlWriter::EarlySources(TCore& c)
             for (++i; i < n && !clause(i) && !fTokens[i].Is(")") && !fTokens[i].Is(",")
                  && !fTokens[i].IsWord("JOIN") && !fTokens[i].IsWord("INNER") && !fTokens[i].IsWord("LEFT")
                  && !fTokens[i].IsWord("RIGHT");)
-                i = fTokens[i].Is("(") && fClose[size_t(i)] > 0 ? fClose[size_t(i)] + 1 : i + 1;
+                i = fTokens[i].Is("(") && fNotes[size_t(i)].Close > 0 ? fNotes[size_t(i)].Close + 1 : i + 1;
         } else {
             table = t.Is(",") || t.IsWord("JOIN");
             ++i;
@@ -183,6 +180,7 @@ void TSqlWriter::EarlySources(TCore& c)
 // SELECT [DISTINCT|DISTINCTROW] [TOP n [PERCENT]]
 void TSqlWriter::CoreHead(TCore& c)
 {
+    c.Items.reserve(8); // room for the result columns of most selects
     c.Start = Here();
     EmitToken(Take());
     if (PeekWord("DISTINCTROW")) {
@@ -243,29 +241,33 @@ void TSqlWriter::ItemAlias(
     const bool column = star || e.Column || item.Star;
     const bool forced = !forcedAlias.isEmpty() && !item.Star;
     if (PeekWord("AS") && Peek(1)) {
-        const TToken& as = Take();
-        const TToken& name = Take();
+        const TTokenView& as = Take();
+        const TTokenView& name = Take();
         item.Alias = name.Text;
         if (!forced) {
             EmitToken(as);
             Emit(name.Lead);
-            Emit(name.Kind == TTokenKind::Word ? NameAt(fPos - 1) : QuoteName(name.Text));
+            if (name.Kind == TTokenKind::Word)
+                EmitName(fPos - 1);
+            else
+                EmitQuoted(name.Text, u'"');
         }
     } else if (Peek() && (Peek()->Kind == TTokenKind::Name
                           || (Peek()->Kind == TTokenKind::Word && !KeywordAt(fPos)))) {
         item.Alias = Peek()->Text;
-        const TToken& name = Take();
+        const TTokenView& name = Take();
         if (!forced)
             EmitToken(name);
     }
     if (forced) {
         item.Alias = forcedAlias;
-        Emit(QLatin1String(" AS ") + QuoteName(forcedAlias));
-    } else if (const QString source
-               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QString();
+        Emit(QLatin1String(" AS "));
+        EmitQuoted(forcedAlias, u'"');
+    } else if (const QStringView source
+               = named && item.Alias.isEmpty() && !column ? Source(start, end) : QStringView();
                !source.isEmpty()) {
         Emit(QLatin1String(" AS "));
-        Emit(QuoteName(source));
+        EmitQuoted(source, u'"');
     }
     core.Items.append(item);
 }
@@ -273,7 +275,7 @@ void TSqlWriter::ItemAlias(
 void TSqlWriter::From(TCore& core)
 {
     bool table = true; // where a table comes
-    while (const TToken* t = Peek()) {
+    while (const TTokenView* t = Peek()) {
         if (t->Is(")")
             || IsClauseWord(*t))
             break;
@@ -299,7 +301,7 @@ void TSqlWriter::TableReference(TCore& core)
         if (joined)
             From(core);
         else
-            Select(QString(), true);
+            Select(NoAlias(), true);
         Expect(")");
         if (joined)
             return;
@@ -331,12 +333,12 @@ void TSqlWriter::DistinctRowGroups(const TCore& core)
 {
     if (core.Grouped || core.Aggregate || core.Sources.size() < 2)
         return;
-    const auto hasColumn = [&](const TSource& s, const QString& name) {
+    const auto hasColumn = [&](const TSource& s, QStringView name) {
         return !s.Table.isEmpty() && fOptions.Columns && fOptions.Columns(s.Table, name);
     };
     std::set<qsizetype> used;
     for (const TColumnRef& ref : core.Refs) {
-        if (ref.Qualifier.isEmpty() && ref.Name == QLatin1String("*"))
+        if (ref.Qualifier.isEmpty() && ref.Name == u"*")
             return;
         for (qsizetype i = 0; i < core.Sources.size(); ++i) {
             const TSource& s = core.Sources[i];
@@ -355,7 +357,7 @@ void TSqlWriter::DistinctRowGroups(const TCore& core)
     Emit(QLatin1String(" GROUP BY ") + rows.join(QLatin1String(", ")));
 }
 
-QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
+QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy(bool keep)
 {
     QList<TOrderKey> keys;
     if (!PeekWord("ORDER") || !PeekWord("BY", 1))
@@ -366,7 +368,7 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
     for (;;) {
         TOrderKey key;
         const qsizetype start = fPos;
-        fRefs = &key.Refs;
+        fRefs = keep ? &key.Refs : nullptr;
         key.Key = Expression();
         fRefs = refs;
         if (fPos == start + 1 && fTokens[start].IsName())
@@ -377,7 +379,8 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
             key.Descending = PeekWord("DESC");
             EmitToken(Take());
         }
-        keys.append(key);
+        if (keep)
+            keys.append(key);
         if (!PeekSymbol(","))
             break;
         EmitToken(Take());
@@ -390,7 +393,7 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy()
 void TSqlWriter::Limit(
     const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound)
 {
-    QString rows = core.Top;
+    QString rows = core.Top.toString();
     if (core.Percent) {
         const QString share = Hidden("share");
         rows = QStringLiteral(
@@ -434,7 +437,7 @@ bool TSqlWriter::KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) 
 // alias inside an expression).
 bool TSqlWriter::ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QStringList& resolved) const
 {
-    const auto aliased = [&](const QString& name) -> const TItem* {
+    const auto aliased = [&](QStringView name) -> const TItem* {
         for (const TItem& item : core.Items)
             if (!item.Alias.isEmpty() && item.Alias.compare(name, Qt::CaseInsensitive) == 0)
                 return &item;

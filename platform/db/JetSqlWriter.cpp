@@ -8,9 +8,10 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <iterator>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace zdb {
 
@@ -18,74 +19,106 @@ namespace {
 
 // Words that stay keywords, in order. Any other word that SQLite reads as a keyword is a name
 // in Jet SQL (LIMIT, OFFSET, REPLACE...) and is quoted.
-const char* const JetKeywords[] = {
-    "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLUMN",
-    "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE",
-    "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP", "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS",
-    "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY",
-    "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE", "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN",
-    "WHERE",
-};
+constexpr std::string_view JetKeywords[] = { "ADD", "ALL", "ALTER", "AND", "AS", "ASC", "BETWEEN", "BY",
+    "CASCADE", "CASE", "CAST", "CHECK", "COLUMN", "CONSTRAINT", "CREATE", "CROSS", "DEFAULT", "DELETE",
+    "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE", "EXISTS", "FOREIGN", "FROM", "FULL", "GROUP",
+    "HAVING", "IN", "INDEX", "INNER", "INSERT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOT", "NULL",
+    "ON", "OR", "ORDER", "OUTER", "PRAGMA", "PRIMARY", "REFERENCES", "RIGHT", "SELECT", "SET", "TABLE",
+    "THEN", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN", "WHERE" };
 
-// The word in ASCII capitals, in `out`; false for a word that is longer or not ASCII (no keyword).
-bool Capitals(const QString& word, char (&out)[24])
+// The word in ASCII capitals, in `out`; empty for a word that is longer or not ASCII (no keyword).
+std::string_view Capitals(QStringView word, char (&out)[24])
 {
     if (word.size() >= qsizetype(sizeof out))
-        return false;
+        return {};
     for (qsizetype i = 0; i < word.size(); ++i) {
         const char16_t c = word[i].unicode();
         if (c >= 0x80)
-            return false;
+            return {};
         out[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
     }
     out[word.size()] = 0;
-    return true;
+    return std::string_view(out, size_t(word.size()));
 }
 
-bool IsListedKeyword(const char* capitals)
+// Where the words of each first letter begin in JetKeywords; the next letter's begin ends them.
+constexpr std::array<quint8, 27> KeywordLetters = [] {
+    std::array<quint8, 27> begin {};
+    size_t k = 0;
+    for (size_t letter = 0; letter < begin.size(); ++letter) {
+        while (k < std::size(JetKeywords) && size_t(JetKeywords[k][0] - 'A') < letter)
+            ++k;
+        begin[letter] = quint8(k);
+    }
+    return begin;
+}();
+
+bool IsListedKeyword(std::string_view capitals)
 {
-    return std::binary_search(std::begin(JetKeywords), std::end(JetKeywords), capitals,
-                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    const size_t letter = size_t(capitals[0] - 'A');
+    if (letter >= 26)
+        return false;
+    for (size_t k = KeywordLetters[letter]; k < KeywordLetters[letter + 1]; ++k)
+        if (JetKeywords[k] == capitals)
+            return true;
+    return false;
 }
 
-int ParamNumber(QStringList& params, const QString& name)
+// How SQLite is to read a word of Jet SQL.
+TSqlWriter::TWordKind WordKind(QStringView word)
+{
+    char c[24];
+    // no keyword has one letter
+    const std::string_view capitals = word.size() > 1 ? Capitals(word, c) : std::string_view();
+    if (capitals.empty())
+        return TSqlWriter::TWordKind::Name;
+    if (IsListedKeyword(capitals))
+        return TSqlWriter::TWordKind::Keyword;
+    return sqlite3_keyword_check(capitals.data(), int(capitals.size())) ? TSqlWriter::TWordKind::SqliteKeyword
+                                                                        : TSqlWriter::TWordKind::Name;
+}
+
+int ParamNumber(QStringList& params, QStringView name)
 {
     for (qsizetype i = 0; i < params.size(); ++i)
         if (params[i].compare(name, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
-    params.append(name);
+    params.append(name.toString());
     return int(params.size());
 }
 
 } // namespace
 
-bool IsJetKeyword(const QString& word)
+bool IsJetKeyword(QStringView word)
 {
     char c[24];
-    return Capitals(word, c)
-        && (IsListedKeyword(c) || !std::strcmp(c, "TRUE") || !std::strcmp(c, "FALSE")
-            || !std::strcmp(c, "MOD") || !std::strcmp(c, "DISTINCTROW"));
+    const std::string_view capitals = Capitals(word, c);
+    return !capitals.empty()
+        && (IsListedKeyword(capitals) || capitals == "TRUE" || capitals == "FALSE" || capitals == "MOD"
+            || capitals == "DISTINCTROW");
 }
 
-TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options)
+TSqlWriter::TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOptions options)
     : fTokens(tokens)
     , fParams(params)
     , fOptions(std::move(options))
-    , fClose(size_t(tokens.size()), -1)
-    , fWords(size_t(tokens.size()), 0)
+    , fNotes(size_t(tokens.size()))
 {
-    std::vector<int> open;
+    fOut.reserve(size_t(2 * fOptions.Source.size() + 32)); // the statement with what its translation adds
+    QVarLengthArray<int, 32> open;
     for (qsizetype i = 0; i < fTokens.size(); ++i) {
-        if (fTokens[i].Is("(")) {
-            open.push_back(int(i));
-        } else if (fTokens[i].Is(")") && !open.empty()) {
-            fClose[size_t(open.back())] = int(i);
-            open.pop_back();
+        if (fTokens[i].Kind == TTokenKind::Word) {
+            fNotes[size_t(i)].Word = WordKind(fTokens[i].Text);
+        } else if (fTokens[i].Is("(")) {
+            open.append(int(i));
+        } else if (fTokens[i].Is(")") && !open.isEmpty()) {
+            fNotes[size_t(open.last())].Close = int(i);
+            open.removeLast();
         }
     }
     if (fOptions.LikeRanges) { // the ranges' parameters are numbered after every named one
         QStringList names = fParams;
-        for (const TToken& t : fTokens)
+        for (const TTokenView& t : fTokens)
             if (t.Kind == TTokenKind::Param)
                 ParamNumber(names, t.Text);
         fParamCount = int(names.size());
@@ -94,7 +127,7 @@ TSqlWriter::TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOption
 
 // ---- the buffer ---------------------------------------------------------------------------
 
-TExpr TSqlWriter::Begin(const QString& lead)
+TExpr TSqlWriter::Begin(QStringView lead)
 {
     TExpr e;
     e.From = Here();
@@ -103,12 +136,18 @@ TExpr TSqlWriter::Begin(const QString& lead)
     return e;
 }
 
+void TSqlWriter::Emit(QLatin1String text)
+{
+    for (const char c : text)
+        fOut += char16_t(uchar(c));
+}
+
 void TSqlWriter::Open(qsizetype at, const QString& text)
 {
     if (at == Here())
         Emit(text);
     else
-        fEdits.push_back({ at, 0, text, false, int(fEdits.size()) });
+        fEdits.append({ at, 0, text, false, int(fEdits.size()) });
 }
 
 void TSqlWriter::Close(TExpr& e, const QString& text)
@@ -117,7 +156,7 @@ void TSqlWriter::Close(TExpr& e, const QString& text)
         Emit(text);
         e.To = Here();
     } else {
-        fEdits.push_back({ e.To, 0, text, true, int(fEdits.size()) });
+        fEdits.append({ e.To, 0, text, true, int(fEdits.size()) });
     }
 }
 
@@ -126,9 +165,9 @@ void TSqlWriter::Drop(qsizetype from, qsizetype to)
     if (from == to)
         return;
     if (to == Here())
-        fOut.truncate(from);
+        fOut.resize(size_t(from));
     else
-        fEdits.push_back({ from, to - from, QString(), true, int(fEdits.size()) });
+        fEdits.append({ from, to - from, QString(), true, int(fEdits.size()) });
 }
 
 void TSqlWriter::Bracket(TExpr& e)
@@ -152,18 +191,18 @@ void TSqlWriter::OpenCall(qsizetype at, const char* function)
 
 void TSqlWriter::InsertComma(qsizetype at)
 {
-    fEdits.push_back({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
+    fEdits.append({ at, 0, QStringLiteral(","), true, int(fEdits.size()) });
 }
 
 QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 {
-    std::vector<const TEdit*> edits;
+    QVarLengthArray<const TEdit*, 16> edits;
     for (const TEdit& e : fEdits) {
         const bool inside = e.Cut
             ? e.At >= from && e.At < to
             : e.At >= from && e.At <= to && !(e.At == from && e.Closing) && !(e.At == to && !e.Closing);
         if (inside)
-            edits.push_back(&e);
+            edits.append(&e);
     }
     std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
         if (a->At != b->At)
@@ -191,72 +230,52 @@ QString TSqlWriter::Render(qsizetype from, qsizetype to) const
 QString TSqlWriter::Cut(qsizetype from)
 {
     const QString text = Render(from, Here());
-    std::erase_if(
-        fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
-    fOut.truncate(from);
+    erase_if(fEdits, [&](const TEdit& e) { return e.At > from || (e.At == from && (e.Cut || !e.Closing)); });
+    fOut.resize(size_t(from));
     return text;
 }
 
 // ---- tokens -------------------------------------------------------------------------------
 
-const TToken* TSqlWriter::Peek(qsizetype ahead) const
+void TSqlWriter::Fail(QStringView detail) const
 {
-    return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
-}
-
-bool TSqlWriter::PeekWord(const char* word, qsizetype ahead) const
-{
-    const TToken* t = Peek(ahead);
-    return t && t->IsWord(word);
-}
-
-bool TSqlWriter::PeekSymbol(const char* symbol, qsizetype ahead) const
-{
-    const TToken* t = Peek(ahead);
-    return t && t->Is(symbol);
-}
-
-const TToken& TSqlWriter::Take() { return fTokens[fPos++]; }
-
-void TSqlWriter::Fail(const QString& detail) const
-{
-    throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail));
+    throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax(detail.toString()));
 }
 
 void TSqlWriter::FailAtEnd() const
 {
-    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QString());
+    Fail(fPos > 0 ? fTokens[fPos - 1].Text : QStringView());
 }
 
-void TSqlWriter::Expect(const char* symbol)
+void TSqlWriter::Expect(std::string_view symbol)
 {
     Skip(symbol);
     EmitToken(fTokens[fPos - 1]);
 }
 
-void TSqlWriter::Skip(const char* symbol)
+void TSqlWriter::Skip(std::string_view symbol)
 {
     if (!PeekSymbol(symbol))
-        Fail(QString::fromLatin1(symbol));
+        Fail(QString::fromLatin1(symbol.data(), qsizetype(symbol.size())));
     Take();
 }
 
-void TSqlWriter::ExpectWord(const char* word)
+void TSqlWriter::ExpectWord(std::string_view word)
 {
     SkipWord(word);
-    const TToken& t = fTokens[fPos - 1];
+    const TTokenView& t = fTokens[fPos - 1];
     Emit(t.Lead);
     Emit(t.Text);
 }
 
-void TSqlWriter::SkipWord(const char* word)
+void TSqlWriter::SkipWord(std::string_view word)
 {
     if (!PeekWord(word))
-        Fail(QString::fromLatin1(word));
+        Fail(QString::fromLatin1(word.data(), qsizetype(word.size())));
     Take();
 }
 
-QString TSqlWriter::Source(qsizetype from, qsizetype to) const
+QStringView TSqlWriter::Source(qsizetype from, qsizetype to) const
 {
     if (fOptions.Source.isEmpty() || from >= to)
         return {};
@@ -277,7 +296,7 @@ QString TSqlWriter::Statement()
     if (PeekWord("PRAGMA")) {
         while (Peek())
             EmitToken(Take());
-        return fOut;
+        return Render(0, Here());
     }
     const QList<TSource> target = Target();
     fScopes.append(&target);
@@ -303,30 +322,30 @@ QList<TSqlWriter::TSource> TSqlWriter::Target() const
     return {{Peek(at)->Text, Peek(at)->Text}};
 }
 
-std::optional<TColumnMeta> TSqlWriter::ColumnOf(const QString& qualifier, const QString& name) const
+const TColumnMeta* TSqlWriter::ColumnOf(QStringView qualifier, QStringView name) const
 {
     if (!fOptions.Columns)
-        return {};
+        return nullptr;
     for (qsizetype i = fScopes.size(); i-- > 0;) {
         for (const TSource& s : *fScopes[i]) {
             const bool named = !qualifier.isEmpty();
             if (named && s.Alias.compare(qualifier, Qt::CaseInsensitive) != 0)
                 continue;
-            std::optional<TColumnMeta> column = s.Table.isEmpty() ? std::nullopt : fOptions.Columns(s.Table, name);
+            const TColumnMeta* column = s.Table.isEmpty() ? nullptr : fOptions.Columns(s.Table, name);
             if (column || named)
                 return column;
         }
     }
-    return {};
+    return nullptr;
 }
 
 void TSqlWriter::Sequence(bool clause)
 {
-    while (const TToken* t = Peek()) {
+    while (const TTokenView* t = Peek()) {
         if (t->Is(")") || (clause && IsClauseWord(*t)))
             break;
         if (t->IsWord("SELECT"))
-            Select(QString(), true);
+            Select(NoAlias(), true);
         else if (t->IsWord("INTO"))
             Into();
         else if (StartsExpression(fPos))
@@ -336,28 +355,18 @@ void TSqlWriter::Sequence(bool clause)
     }
 }
 
-bool TSqlWriter::KeywordAt(qsizetype at) const
+void TSqlWriter::EmitName(qsizetype at)
 {
-    quint8& word = fWords[size_t(at)];
-    if (!word) {
-        char capitals[24];
-        const QString& text = fTokens[at].Text;
-        const bool ascii = Capitals(text, capitals);
-        word = 1 | (ascii && IsListedKeyword(capitals) ? 2 : 0)
-             | (ascii && sqlite3_keyword_check(capitals, int(text.size())) ? 4 : 0);
-    }
-    return word & 2;
-}
-
-QString TSqlWriter::NameAt(qsizetype at) const
-{
-    const QString& text = fTokens[at].Text;
-    return KeywordAt(at) || !(fWords[size_t(at)] & 4) ? text : QuoteName(text);
+    const QStringView text = fTokens[at].Text;
+    if (fNotes[size_t(at)].Word == TWordKind::SqliteKeyword)
+        EmitQuoted(text, u'"');
+    else
+        Emit(text);
 }
 
 bool TSqlWriter::StartsExpression(qsizetype at) const
 {
-    const TToken& t = fTokens[at];
+    const TTokenView& t = fTokens[at];
     switch (t.Kind) {
     case TTokenKind::Symbol: return t.Is("(") || t.Is("-") || t.Is("+");
     case TTokenKind::Word:
@@ -370,53 +379,52 @@ bool TSqlWriter::StartsExpression(qsizetype at) const
     }
 }
 
-void TSqlWriter::EmitToken(const TToken& t)
+void TSqlWriter::EmitToken(const TTokenView& t)
 {
-    QString& out = fOut;
     const qsizetype at = &t - fTokens.constData();
     if (t.Is(";")) {
         if (at + 1 < fTokens.size())
-            Fail(QStringLiteral("; ") + fTokens[at + 1].Text);
+            Fail(QStringLiteral("; ") + fTokens[at + 1].Text.toString());
         return;
     }
-    out += t.Lead;
+    Emit(t.Lead);
     switch (t.Kind) {
     case TTokenKind::Word:
         if (at > 0 && fTokens[at - 1].Is("."))
-            out += QuoteName(t.Text);
+            EmitQuoted(t.Text, u'"');
         else if (t.IsWord("TRUE"))
-            out += QLatin1String("-1");
+            Emit(QLatin1String("-1"));
         else if (t.IsWord("FALSE"))
-            out += u'0';
+            Emit(QChar(u'0'));
         else if (t.IsWord("MOD"))
-            out += u'%';
+            Emit(QChar(u'%'));
         else if (t.IsWord("DISTINCTROW"))
-            out += QLatin1String("DISTINCT");
+            Emit(QLatin1String("DISTINCT"));
         else
-            out += NameAt(at);
+            EmitName(at);
         break;
     case TTokenKind::Name:
-        out += QuoteName(t.Text);
+        EmitQuoted(t.Text, u'"');
         break;
     case TTokenKind::String:
-        out += QuoteString(t.Text);
+        EmitQuoted(t.Text, u'\'');
         break;
     case TTokenKind::Number:
-        out += t.Text;
+        Emit(t.Text);
         break;
     case TTokenKind::Date: {
-        const QDateTime d = JetValues::ParseDateLiteral(t.Text);
+        const QDateTime d = JetValues::ParseDateLiteral(t.Text.toString());
         if (!d.isValid() || d.date().year() < 100 || d.date().year() > 9999) // the years Jet holds
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text));
-        out += QuoteString(JetValues::DateText(d));
+            throw EDatabaseError(TDbErrorKind::Other, DbMessages::BadDate(t.Text.toString()));
+        EmitQuoted(JetValues::DateText(d), u'\'');
         break;
     }
     case TTokenKind::Param:
-        out += u'?';
-        out += QString::number(ParamNumber(fParams, t.Text));
+        Emit(QChar(u'?'));
+        Emit(QString::number(ParamNumber(fParams, t.Text)));
         break;
     case TTokenKind::Symbol:
-        out += t.Is("&") ? QStringLiteral("||") : t.Text;
+        Emit(t.Is("&") ? QStringView(u"||") : t.Text);
         break;
     }
 }

@@ -11,6 +11,8 @@
 
 #include "JetTranslator.h"
 
+#include <QVarLengthArray>
+#include <string>
 #include <vector>
 
 namespace zdb {
@@ -30,38 +32,42 @@ struct TExpr {
 };
 
 // FROM, WHERE, GROUP, HAVING, ORDER, UNION: a word that ends a clause of a select.
-bool IsClauseWord(const TToken& t);
+bool IsClauseWord(const TTokenView& t);
 
 class TSqlWriter {
 public:
     struct TOptions {
         bool Collate = true;     // false for DDL values, stored as written
-        QString Source;          // the statement's text: names the result columns of expressions
+        QStringView Source; // the statement's text: names the result columns of expressions
         TColumnLookup Columns;   // the types of column references; DISTINCTROW over a join
         QList<TLikeRange>* LikeRanges = nullptr; // where a text column's LIKE of a parameter gets its range
     };
 
-    TSqlWriter(const QList<TToken>& tokens, QStringList& params, TOptions options);
+    TSqlWriter(const QList<TTokenView>& tokens, QStringList& params, TOptions options);
     QString Statement();
+
+    // How SQLite is to read a word: as a keyword it stays (SELECT, JOIN...), as a name, or as a
+    // name it would take for a keyword of its own (LIMIT, REPLACE...), which is quoted.
+    enum class TWordKind : quint8 { Name, Keyword, SqliteKeyword };
 
 private:
     struct TColumnRef {
-        QString Qualifier; // empty when unqualified
-        QString Name;      // "*" for every column
+        QStringView Qualifier; // empty when unqualified
+        QStringView Name; // "*" for every column
     };
     struct TSource {
-        QString Table; // empty for a sub-query
-        QString Alias;
+        QStringView Table; // empty for a sub-query
+        QStringView Alias;
     };
     struct TItem {
         qsizetype At = 0, To = 0; // the expression, without its alias
-        QString Alias; // as written; empty when none
+        QStringView Alias; // as written; empty when none
         bool Star = false;
     };
     struct TOrderKey {
         TExpr Key;
         bool Descending = false;
-        QString Name;            // a bare name, which may name a result column
+        QStringView Name; // a bare name, which may name a result column
         int Number = 0;          // a result column by its number
         QList<TColumnRef> Refs;  // the columns it reads
     };
@@ -77,12 +83,13 @@ private:
     };
 
     // ---- the buffer (JetSqlWriter.cpp)
-    qsizetype Here() const { return fOut.size(); }
-    void Emit(const QString& text) { fOut += text; }
-    void Emit(QLatin1String text) { fOut += text; }
-    void Emit(QChar c) { fOut += c; }
-    [[gnu::noinline]] void EmitToken(const TToken& t); // one token as SQLite reads it
-    TExpr Begin(const QString& lead); // an expression whose SQL comes next
+    qsizetype Here() const { return qsizetype(fOut.size()); }
+    void Emit(QStringView text) { fOut.append(text.utf16(), size_t(text.size())); }
+    void Emit(QLatin1String text);
+    void Emit(QChar c) { fOut += c.unicode(); }
+    void EmitQuoted(QStringView text, char16_t quote) { AppendQuoted(fOut, text, quote); }
+    [[gnu::noinline]] void EmitToken(const TTokenView& t); // one token as SQLite reads it
+    TExpr Begin(QStringView lead); // an expression whose SQL comes next
     void Open(qsizetype at, const QString& text); // before what begins at `at`
     void Close(TExpr& e, const QString& text); // after e
     void Drop(qsizetype from, qsizetype to); // leaves the text out
@@ -94,27 +101,39 @@ private:
     QString Cut(qsizetype from); // the text from there on, taken out
 
     // ---- tokens (JetSqlWriter.cpp)
-    const TToken* Peek(qsizetype ahead = 0) const;
-    bool PeekWord(const char* word, qsizetype ahead = 0) const;
-    bool PeekSymbol(const char* symbol, qsizetype ahead = 0) const;
-    const TToken& Take();
-    void Expect(const char* symbol); // writes the symbol with its lead; a syntax error without it
-    void Skip(const char* symbol); // the same, written nowhere
-    void ExpectWord(const char* word);
-    void SkipWord(const char* word);
-    [[noreturn]] void Fail(const QString& detail) const;
+    const TTokenView* Peek(qsizetype ahead = 0) const
+    {
+        return fPos + ahead < fTokens.size() ? &fTokens[fPos + ahead] : nullptr;
+    }
+    bool PeekWord(std::string_view word, qsizetype ahead = 0) const
+    {
+        const TTokenView* t = Peek(ahead);
+        return t && t->IsWord(word);
+    }
+    bool PeekSymbol(std::string_view symbol, qsizetype ahead = 0) const
+    {
+        const TTokenView* t = Peek(ahead);
+        return t && t->Is(symbol);
+    }
+    const TTokenView& Take() { return fTokens[fPos++]; }
+    void Expect(std::string_view symbol); // writes the symbol with its lead; a syntax error without it
+    void Skip(std::string_view symbol); // the same, written nowhere
+    void ExpectWord(std::string_view word);
+    void SkipWord(std::string_view word);
+    [[noreturn]] void Fail(QStringView detail) const;
     [[noreturn, gnu::noinline]] void FailAtEnd() const; // the statement ends where an operand is due
-    QString Source(qsizetype from, qsizetype to) const; // the text of tokens [from, to)
+    QStringView Source(qsizetype from, qsizetype to) const; // the text of tokens [from, to)
 
     // ---- statements (JetSqlWriter.cpp)
     void Sequence(bool clause = false); // up to the end, ')' or, in a clause, the next clause's word
     void Into(); // INTO table [(columns)]
     bool StartsExpression(qsizetype at) const;
-    bool KeywordAt(qsizetype at) const; // the word there stays a keyword in the SQLite text (SELECT, JOIN...)
-    QString NameAt(qsizetype at) const; // the word there as a name: quoted where SQLite alone takes it for a keyword
+    // the word there stays a keyword in the SQLite text
+    bool KeywordAt(qsizetype at) const { return fNotes[size_t(at)].Word == TWordKind::Keyword; }
+    void EmitName(qsizetype at); // the word there as a name: quoted where SQLite alone takes it for a keyword
     QList<TSource> Target() const; // the table of UPDATE t, DELETE FROM t
     // The column a reference names, in the sources of the selects around, innermost first.
-    std::optional<TColumnMeta> ColumnOf(const QString& qualifier, const QString& name) const;
+    const TColumnMeta* ColumnOf(QStringView qualifier, QStringView name) const;
     QLatin1String Collation() const; // " COLLATE JET" when text is compared case-blind, else empty
 
     // ---- SELECT (JetSelect.cpp)
@@ -127,13 +146,13 @@ private:
     void SelectItem(TCore& core, const QString& forcedAlias, bool named);
     [[gnu::noinline]] void ItemAlias(
         TCore& core, const TExpr& e, qsizetype start, const QString& forcedAlias, bool named);
-    [[gnu::noinline]] void NoItem(TCore& core);
     static const QString& NoAlias();
+    [[gnu::noinline]] void NoItem(TCore& core);
     void From(TCore& core);
     void TableReference(TCore& core);
     [[gnu::noinline]] void DistinctRowGroups(const TCore& core);
     [[gnu::noinline]] void StarRef(TCore& core);
-    QList<TOrderKey> OrderBy();
+    QList<TOrderKey> OrderBy(bool keep); // its keys when kept (TOP cuts the rows by them)
     [[gnu::noinline]] void Limit(
         const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
     bool KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) const;
@@ -150,7 +169,7 @@ private:
     int OperatorLevel() const; // of the token at the cursor; 0 when it is none
     [[gnu::noinline]] void Concatenation(TExpr& left);
     void Comparison(TExpr& left);
-    void WordComparison(TExpr& left, const TToken& op);
+    void WordComparison(TExpr& left, const TTokenView& op);
     void Compares(TExpr& e); // e is now the comparison that began with it
     void ComparedOperand(TExprKind other);
     [[gnu::noinline]] void DateList();
@@ -158,8 +177,8 @@ private:
     void Compared(TExpr& e, TExprKind other); // e as an operand compared with a value of that kind
     void Operand(TExpr& e, int level, bool left); // bracketed unless it binds on its own
     [[gnu::noinline]] void LikeRange(TExpr& like, const TExpr& column, qsizetype pattern, qsizetype escape);
-    void Quantified(TExpr& left, const QString& op);
-    [[gnu::noinline]] void QuantifiedTest(TExpr& left, const QString& op, bool all);
+    void Quantified(TExpr& left, QStringView op);
+    [[gnu::noinline]] void QuantifiedTest(TExpr& left, QStringView op, bool all);
     static const QString& QuantifiedAlias();
     TExpr Plain(); // one token as EmitToken writes it
     TExpr Group();
@@ -173,14 +192,18 @@ private:
     void FunctionResult(TExpr& e, TExprKind kind);
     TExpr Argument(); // an expression without its lead
 
-    const QList<TToken>& fTokens;
+    const QList<TTokenView>& fTokens;
     qsizetype fPos = 0;
     QStringList& fParams;
     TOptions fOptions;
-    QString fOut;
-    std::vector<TEdit> fEdits;
-    std::vector<int> fClose; // by the index of each '(', that of its ')'; -1 when none
-    mutable std::vector<quint8> fWords; // by token: 1 read, 2 stays a keyword, 4 a keyword of SQLite alone
+    std::u16string fOut;
+    QVarLengthArray<TEdit, 8> fEdits; // room in place for those of most statements
+    // What is known of each token before it is written: how a word reads, where a '(' closes.
+    struct TTokenNote {
+        int Close = -1; // the index of the ')'; -1 when none
+        TWordKind Word = TWordKind::Name; // Name for what is no word
+    };
+    std::vector<TTokenNote> fNotes;
     int fParamCount = 0; // the statement's named parameters: its ranges' numbers follow them
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is

@@ -10,12 +10,12 @@ namespace zdb {
 
 namespace {
 
-bool IsWordAt(const QList<TToken>& tokens, qsizetype i, const char* word)
-{
-    return i >= 0 && i < tokens.size() && tokens[i].IsWord(word);
+    bool IsWordAt(const QList<TTokenView>& tokens, qsizetype i, std::string_view word)
+    {
+        return i >= 0 && i < tokens.size() && tokens[i].IsWord(word);
 }
 
-TTranslation::TKind KindOf(const QList<TToken>& t)
+TTranslation::TKind KindOf(const QList<TTokenView>& t)
 {
     if (IsWordAt(t, 0, "CREATE")) {
         if (IsWordAt(t, 1, "TABLE"))
@@ -31,7 +31,7 @@ TTranslation::TKind KindOf(const QList<TToken>& t)
         return TTranslation::DropIndex;
     if (IsWordAt(t, 0, "SELECT")) {
         int depth = 0;
-        for (const TToken& token : t) {
+        for (const TTokenView& token : t) {
             if (token.Is("("))
                 ++depth;
             else if (token.Is(")"))
@@ -47,11 +47,11 @@ TTranslation::TKind KindOf(const QList<TToken>& t)
 
 // How deep the writer's recursion goes: brackets (calls and sub-queries have theirs), CASE ...
 // END, and prefix operators (NOT, - and +) one after another.
-int NestingDepth(const QList<TToken>& tokens)
+int NestingDepth(const QList<TTokenView>& tokens)
 {
     int depth = 0, deepest = 0, run = 0;
-    const TToken* previous = nullptr;
-    for (const TToken& t : tokens) {
+    const TTokenView* previous = nullptr;
+    for (const TTokenView& t : tokens) {
         const bool sign = (t.Is("-") || t.Is("+"))
             && (!previous || (previous->Kind == TTokenKind::Symbol && !previous->Is(")"))
                 || (previous->Kind == TTokenKind::Word && IsJetKeyword(previous->Text)));
@@ -66,7 +66,7 @@ int NestingDepth(const QList<TToken>& tokens)
     return deepest;
 }
 
-void CheckNesting(const QList<TToken>& tokens, const QString& statement)
+void CheckNesting(const QList<TTokenView>& tokens, const QString& statement)
 {
     const int depth = NestingDepth(tokens);
     if (depth > MaxNesting)
@@ -78,21 +78,23 @@ void CheckNesting(const QList<TToken>& tokens, const QString& statement)
 
 QString TranslateValue(const QList<TToken>& tokens, QStringList& params)
 {
-    CheckNesting(tokens, QString());
-    return TSqlWriter(tokens, params, {false, QString(), {}}).Statement();
+    const QList<TTokenView> views = TokenViews(tokens);
+    CheckNesting(views, QString());
+    return TSqlWriter(views, params, { false, QString(), {} }).Statement();
 }
 
 std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColumnLookup& columns)
 {
     auto translation = std::make_shared<TTranslation>();
-    QList<TToken> tokens = Tokenize(jetSql);
+    TTokenViews views = ViewTokens(jetSql);
+    QList<TTokenView>& tokens = views.Tokens;
     if (!tokens.isEmpty() && tokens.last().Is(";"))
         tokens.removeLast();
     CheckNesting(tokens, jetSql);
     translation->Kind = KindOf(tokens);
     translation->ChangesSchema = translation->Kind != TTranslation::Plain || IsWordAt(tokens, 0, "CREATE")
                               || IsWordAt(tokens, 0, "DROP") || IsWordAt(tokens, 0, "ALTER");
-    const auto write = [&](const QList<TToken>& statement) {
+    const auto write = [&](const QList<TTokenView>& statement) {
         TSqlWriter writer(
             statement, translation->Params, { true, jetSql, columns, &translation->LikeRanges });
         translation->Sql = writer.Statement().toUtf8();
@@ -112,10 +114,10 @@ std::shared_ptr<const TTranslation> Translate(const QString& jetSql, const TColu
         }
         if (!from)
             throw EDatabaseError(TDbErrorKind::Other, DbMessages::Syntax("INTO"), jetSql);
-        translation->Tokens = tokens.mid(into + 1, from - into - 1);
+        translation->Tokens = OwnedTokens(tokens.mid(into + 1, from - into - 1));
         write(tokens.mid(0, into) + tokens.mid(from));
     } else {
-        translation->Tokens = tokens;
+        translation->Tokens = OwnedTokens(tokens);
     }
     return translation;
 }

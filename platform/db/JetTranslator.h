@@ -41,9 +41,9 @@ struct TColumnMeta {
     QString Collation; // "JET" for text, else "BINARY"
 };
 
-// A column of a table by its name; none when the table has no such column or there is no such
-// table.
-using TColumnLookup = std::function<std::optional<TColumnMeta>(const QString& table, const QString& column)>;
+// A column of a table by its name; null when the table has no such column or there is no such
+// table. What it points to lasts as long as the translation that asks.
+using TColumnLookup = std::function<const TColumnMeta*(QStringView table, QStringView column)>;
 
 // Translates a statement; `columns` tells the columns of the tables it reads (their types
 // decide some translations, which then hold while the schema does).
@@ -56,6 +56,6 @@ QString TranslateValue(const QList<TToken>& tokens, QStringList& params);
 
 // True when the word stays a keyword of Jet SQL, or is read as a literal or an operator
 // (TRUE, FALSE, MOD...): it cannot name a table or a column without brackets.
-bool IsJetKeyword(const QString& word);
+bool IsJetKeyword(QStringView word);
 
 } // namespace zdb

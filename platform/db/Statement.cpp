@@ -12,15 +12,16 @@
 
 namespace zdb {
 
-// A statement of a cached translation goes back to the cache, reset and unbound, unless the
-// cache has one already or has forgotten it.
+// A statement of a cached translation run before goes back to the cache, reset and unbound,
+// unless the cache has one already or has forgotten it.
 TStatement::Impl::~Impl()
 {
     if (Connection) {
         (Newer ? Newer->Older : Connection->d->Statements) = Older;
         if (Older)
             Older->Newer = Newer;
-        if (Stmt && Prepared && !Prepared->Forgotten && !Prepared->Idle) {
+        const bool again = Prepared && std::exchange(Prepared->RunBefore, true);
+        if (Stmt && again && !Prepared->Forgotten && !Prepared->Idle) {
             sqlite3_reset(Stmt);
             sqlite3_clear_bindings(Stmt);
             Prepared->Idle = std::exchange(Stmt, nullptr);

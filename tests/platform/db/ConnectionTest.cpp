@@ -380,9 +380,9 @@ TEST(Connection, StatementsOfAClosedConnectionFailCleanly)
     EXPECT_EQ(ErrorOf([&] { f.Db->Execute("SELECT 1"); }).Kind(), TDbErrorKind::Other);
 }
 
-// The connection keeps the statement of a text for its next run: that run starts afresh, with
-// no value bound before and at the first row, beside another run of the same text, and a change
-// of the schema gives it the new columns and their types.
+// From a text's second run on the connection keeps its statement for the next run: that run
+// starts afresh, with no value bound before and at the first row, beside another run of the same
+// text, and a change of the schema gives it the new columns and their types.
 TEST(Connection, AStatementRunAgainStartsAfreshAndFollowsTheSchema)
 {
     TDbFixture f;
@@ -414,6 +414,30 @@ TEST(Connection, AStatementRunAgainStartsAfreshAndFollowsTheSchema)
     EXPECT_EQ(ErrorOf([&] { f.Db->Prepare(select); }).Kind(), TDbErrorKind::Other);
     f.Db->Close();
     EXPECT_FALSE(TConnection::IsFileInUse(f.File)) << "the kept statements are finalized by Close";
+}
+
+// A text run once leaves no statement behind; from its second run on one waits for the next run,
+// which takes it back instead of preparing another.
+TEST(Connection, AStatementIsKeptFromTheSecondRunOfItsText)
+{
+    TDbFixture f;
+    f.Run({ "CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (1)" });
+    const auto kept = [&] {
+        QList<sqlite3_stmt*> statements;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(f.Db->Handle(), nullptr); s;
+             s = sqlite3_next_stmt(f.Db->Handle(), s))
+            statements.append(s);
+        return statements;
+    };
+    EXPECT_EQ(f.Rows("SELECT A FROM T"), QStringList { "1" });
+    EXPECT_TRUE(kept().isEmpty()) << "run once";
+    EXPECT_EQ(f.Rows("SELECT A FROM T"), QStringList { "1" });
+    const QList<sqlite3_stmt*> second = kept();
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(f.Rows("SELECT A FROM T"), QStringList { "1" });
+    ASSERT_EQ(kept(), second);
+    EXPECT_EQ(sqlite3_stmt_status(second.first(), SQLITE_STMTSTATUS_RUN, 0), 2)
+        << "the third run took it back";
 }
 
 // Close reaches every statement still open, whichever of them went before.

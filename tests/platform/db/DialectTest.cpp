@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "JetFunctions.h"
+#include "JetTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,23 @@ TEST(Dialect, KeywordNamesWorkEverywhere)
     for (const TColumnInfo& c : f.Db->GetColumns("ORDER"))
         names << c.Name + " " + c.Type;
     EXPECT_EQ(names, (QStringList{"GROUP VARCHAR(10)", "LIMIT INTEGER", "SELECT MEMO"}));
+}
+
+// A word that stays a keyword is one in any case, whichever letter it begins with and wherever
+// it lies among the words of that letter; a word beside one (shorter, longer, of no letter) is a
+// name, and a keyword of SQLite alone is quoted.
+TEST(Dialect, KeywordsAreToldFromNames)
+{
+    for (const char* word : { "ADD", "as", "Asc", "BETWEEN", "BY", "CASCADE", "cross", "DEFAULT", "DROP",
+             "ELSE", "EXISTS", "FOREIGN", "FULL", "GROUP", "HAVING", "IN", "IS", "JOIN", "KEY", "LEFT",
+             "LIKE", "NOT", "NULL", "ON", "OUTER", "PRAGMA", "PRIMARY", "REFERENCES", "RIGHT", "SELECT",
+             "TABLE", "THEN", "UNION", "VALUES", "WHEN", "where", "TRUE", "False", "MOD", "DISTINCTROW" })
+        EXPECT_TRUE(IsJetKeyword(QString::fromUtf8(word))) << word;
+    for (const char* word : { "A", "AD", "ADDS", "ASCII", "BYE", "CROSSING", "WHER", "WHEREAS", "ZONE", "_AS",
+             "ÉTÉ", "SELECTS", "LIMIT", "REPLACE", "ABCDEFGHIJKLMNOPQRSTUVWXYZ" })
+        EXPECT_FALSE(IsJetKeyword(QString::fromUtf8(word))) << word;
+    EXPECT_EQ(Translate("select ADDS, Wherever, limit, x.Replace from T as x where not ADDS in (1)")->Sql,
+        R"(select ADDS, Wherever, "limit", x."Replace" from T as x where not (ADDS in (1)))");
 }
 
 TEST(Dialect, TranslationErrorsAreClear)

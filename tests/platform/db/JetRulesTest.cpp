@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <list>
 #include <sqlite3.h>
 
 using namespace zdb;
@@ -208,13 +209,14 @@ namespace {
 QByteArray TranslationOf(TDbFixture& f, const QString& sql)
 {
     sqlite3* db = f.Db->Handle();
-    const auto columns = [db](const QString& table, const QString& column) -> std::optional<TColumnMeta> {
+    std::list<TColumnMeta> read; // what the lookup points to, while the translation is made
+    const auto columns = [db, &read](QStringView table, QStringView column) -> const TColumnMeta* {
         const char *type = nullptr, *collation = nullptr;
         if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(),
                 column.toUtf8().constData(), &type, &collation, nullptr, nullptr, nullptr)
             != SQLITE_OK)
-            return {};
-        return TColumnMeta { QString::fromUtf8(type), QString::fromUtf8(collation) };
+            return nullptr;
+        return &read.emplace_back(TColumnMeta { QString::fromUtf8(type), QString::fromUtf8(collation) });
     };
     return Translate(sql, columns)->Sql;
 }
