@@ -371,10 +371,13 @@ QList<TSqlWriter::TOrderKey> TSqlWriter::OrderBy(bool keep)
         fRefs = keep ? &key.Refs : nullptr;
         key.Key = Expression();
         fRefs = refs;
-        if (fPos == start + 1 && fTokens[start].IsName())
-            key.Name = fTokens[start].Text;
-        if (fPos == start + 1 && fTokens[start].Kind == TTokenKind::Number)
-            key.Number = fTokens[start].Text.toInt();
+        if (keep && fPos == start + 1) { // a bare name or number may name a result column
+            const TTokenView& bare = fTokens[start];
+            if (bare.IsName())
+                key.Name = bare.Text;
+            else if (bare.Kind == TTokenKind::Number)
+                key.Number = bare.Text.toInt();
+        }
         if (PeekWord("DESC") || PeekWord("ASC")) {
             key.Descending = PeekWord("DESC");
             EmitToken(Take());

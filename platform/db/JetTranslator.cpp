@@ -10,9 +10,9 @@ namespace zdb {
 
 namespace {
 
-    bool IsWordAt(const QList<TTokenView>& tokens, qsizetype i, std::string_view word)
-    {
-        return i >= 0 && i < tokens.size() && tokens[i].IsWord(word);
+bool IsWordAt(const QList<TTokenView>& tokens, qsizetype i, std::string_view word)
+{
+    return i >= 0 && i < tokens.size() && tokens[i].IsWord(word);
 }
 
 TTranslation::TKind KindOf(const QList<TTokenView>& t)
