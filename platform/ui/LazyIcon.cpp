@@ -1,9 +1,10 @@
 #include "LazyIcon.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -102,32 +103,57 @@ QIcon MadeIcon(TMakeIcon make, bool bySize)
     return QIcon(new TLazyIconEngine(std::make_shared<const TMakeIcon>(std::move(make)), bySize));
 }
 
-// The name of the style's own files of a standard picture, one per size ("NAME-32.png" in the
-// toolkit's resources); none for a picture left to the style.
-const char* StylePictureName(QStyle::StandardPixmap picture)
+// The style's own files of a standard picture: "NAME-SIZE.png" in the toolkit's resources, one
+// for each size the style gives the picture, ascending.
+struct TStyleFiles {
+    QStyle::StandardPixmap Picture;
+    const char* Name;
+    std::array<int, 3> Sizes; // 0 past the last
+};
+
+constexpr TStyleFiles kStyleFiles[] = {
+    { QStyle::SP_MediaSkipBackward, "media-skip-backward", { 16, 32 } },
+    { QStyle::SP_MediaSeekBackward, "media-seek-backward", { 16, 32 } },
+    { QStyle::SP_MediaSeekForward, "media-seek-forward", { 16, 32 } },
+    { QStyle::SP_MediaSkipForward, "media-skip-forward", { 16, 32 } },
+    { QStyle::SP_MediaPlay, "media-play", { 16, 32 } },
+    { QStyle::SP_BrowserReload, "refresh", { 24, 32 } },
+    { QStyle::SP_FileDialogNewFolder, "newdirectory", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogDetailedView, "viewdetailed", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogListView, "viewlist", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogInfoView, "fileinfo", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogContentsView, "filecontents", { 16, 32, 128 } },
+    { QStyle::SP_FileIcon, "file", { 16, 32, 128 } },
+    { QStyle::SP_FileLinkIcon, "filelink", { 16, 32, 128 } },
+    { QStyle::SP_TrashIcon, "trash", { 16, 32, 128 } },
+    { QStyle::SP_ArrowUp, "up", { 16, 32, 128 } },
+    { QStyle::SP_ArrowDown, "down", { 16, 32, 128 } },
+    { QStyle::SP_DialogApplyButton, "standardbutton-apply", { 16, 32, 128 } },
+    { QStyle::SP_DialogCancelButton, "standardbutton-cancel", { 16, 32, 128 } },
+    { QStyle::SP_DialogCloseButton, "standardbutton-close", { 16, 32, 128 } },
+    { QStyle::SP_DialogSaveButton, "standardbutton-save", { 16, 32, 128 } },
+    { QStyle::SP_DialogOpenButton, "standardbutton-open", { 16, 32, 128 } },
+    { QStyle::SP_DialogHelpButton, "standardbutton-help", { 16, 32, 128 } },
+};
+
+const TStyleFiles* StyleFiles(QStyle::StandardPixmap picture)
 {
-    switch (picture) {
-    case QStyle::SP_MediaSkipBackward:
-        return "media-skip-backward";
-    case QStyle::SP_MediaSeekBackward:
-        return "media-seek-backward";
-    case QStyle::SP_MediaSeekForward:
-        return "media-seek-forward";
-    case QStyle::SP_MediaSkipForward:
-        return "media-skip-forward";
-    case QStyle::SP_FileDialogNewFolder:
-        return "newdirectory";
-    case QStyle::SP_FileDialogDetailedView:
-        return "viewdetailed";
-    case QStyle::SP_TrashIcon:
-        return "trash";
-    case QStyle::SP_DialogCancelButton:
-        return "standardbutton-cancel";
-    case QStyle::SP_DialogCloseButton:
-        return "standardbutton-close";
-    default:
-        return nullptr;
-    }
+    for (const TStyleFiles& files : kStyleFiles)
+        if (files.Picture == picture)
+            return &files;
+    return nullptr;
+}
+
+// The file the style draws `pixels` from: its smallest size that is as large, else its largest.
+QString StyleFile(const TStyleFiles& files, int pixels)
+{
+    int size = 0;
+    for (const int each : files.Sizes)
+        if (each > 0 && (size < pixels || each <= size))
+            size = each;
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+        .arg(QLatin1String(files.Name))
+        .arg(size);
 }
 
 } // namespace
@@ -137,24 +163,26 @@ QIcon LazyIcon(std::function<QIcon()> make)
     return MadeIcon([make = std::move(make)](int) { return make(); }, false);
 }
 
-// The style reads every size of its picture (the largest dearest) when asked for it: the one
-// file of the size drawn is read alone where the style would take that very file, with no icon
-// theme over it.
+// The style reads every size of its picture (the largest dearest) when asked for it, and asks the
+// toolkit's picture formats which one knows each file (which loads them all): the one file the
+// style would draw the size from is read alone, as the PNG it is, with no icon theme over it.
 QIcon StandardIcon(QStyle::StandardPixmap picture)
 {
     const auto style = [picture] { return QApplication::style()->standardIcon(picture); };
-    const char* name = StylePictureName(picture);
-    if (!name)
+    const TStyleFiles* files = StyleFiles(picture);
+    if (!files)
         return LazyIcon(style);
     return MadeIcon(
-        [name, style](int pixels) {
-            const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                     .arg(QLatin1String(name))
-                                     .arg(pixels);
-            if (pixels == 0 || !QIcon::themeName().isEmpty() || !QFileInfo::exists(file))
+        [files, style](int pixels) {
+            if (pixels == 0 || !QIcon::themeName().isEmpty())
+                return style();
+            QImageReader reader(StyleFile(*files, pixels), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage file = reader.read();
+            if (file.isNull())
                 return style();
             QIcon icon;
-            icon.addFile(file, QSize(pixels, pixels));
+            icon.addPixmap(QPixmap::fromImage(file));
             return icon;
         },
         true);
