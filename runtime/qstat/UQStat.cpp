@@ -158,6 +158,7 @@ void TfrmQStat::BuildMenu()
         buttons.first()->click();
         return;
     }
+    lbTitle->hide();
     Chart->hide();
     lbNoField->setText(Language.SectionText("frmMain", "msgQStatWithoutField"));
     lbNoField->show();
