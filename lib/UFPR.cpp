@@ -26,7 +26,7 @@ QString Prefixed(const QByteArray& bytes, int offset, int room)
 
 [[noreturn]] void FormatError(const QString& package, const QString& detail = QString())
 {
-    throw EZidoError("TFRP Class: " + package + " format error" + detail);
+    throw EZidoError("TFRP Class : " + package + " format error" + detail);
 }
 
 // The headers of a package file, checked: each lies inside the file and the chain moves forward.
@@ -131,7 +131,7 @@ QByteArray TFRP::ExtractToBytes(const TResourceKey& key) const
             FormatError(FileName);
         return entry.Base64 ? Base64DecodeString(body) : body;
     }
-    throw EZidoError("TFRP Class:  Resource not found");
+    throw EZidoError("TFRP Class :  Resource not found");
 }
 
 void TFRP::ExtractToFile(const TResourceKey& key, const QString& target) const
@@ -139,5 +139,5 @@ void TFRP::ExtractToFile(const TResourceKey& key, const QString& target) const
     const QByteArray bytes = ExtractToBytes(key);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EZidoError("TFRP Class: " + target + " write error");
+        throw EZidoError("TFRP Class : " + target + " write error");
 }

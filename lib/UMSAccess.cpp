@@ -22,7 +22,7 @@ QString BackupName(const QString& fileName)
 
 [[noreturn]] void CreationError(const QString& fileName)
 {
-    throw EZidoError(QStringLiteral("Error creating the file: ") + fileName);
+    throw EZidoError(QStringLiteral("Error creating the file : ") + fileName);
 }
 
 // Where a compaction builds its copy: a fixed name, so the next one replaces a killed one's.

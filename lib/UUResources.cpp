@@ -29,7 +29,7 @@ void TUResource::ExtractType(const QString& type, bool overwrite)
     const QList<TFRPEntry> entries = fFRP.EntriesOfType(type);
     for (const TFRPEntry& entry : entries)
         if (!IsSafeEntryName(entry.Name))
-            throw EZidoError("TFRP Class: " + FileName() + " format error");
+            throw EZidoError("TFRP Class : " + FileName() + " format error");
     for (const TFRPEntry& entry : entries)
         SaveResourceToFile(entry.Type, entry.Name, overwrite, {}, entry.Name);
 }
@@ -52,7 +52,7 @@ QString TUResource::TargetOf(const QString& name, const QString& target) const
 {
     const auto check = [this](const QString& relative) {
         if (!IsSafeEntryName(relative))
-            throw EZidoError("TFRP Class: " + FileName() + " format error");
+            throw EZidoError("TFRP Class : " + FileName() + " format error");
     };
     QString path = QString(target).replace(u'\\', u'/');
     if (path.isEmpty() || path.endsWith(u'/')) {
@@ -91,5 +91,5 @@ void TUResource::SaveResourceToFile(const QString& type, const QString& name, bo
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw failure("TFRP Class: " + path + " write error");
+        throw failure("TFRP Class : " + path + " write error");
 }

@@ -208,20 +208,27 @@ void TObjectListController::Rename()
     LoadObjects(kind, id);
 }
 
-// A form that relation lists of other forms use: the question names those forms.
+// Deleting a form: the question names the forms whose relation lists use it and the
+// statistics queries that go with it.
+QString TObjectListController::DeleteQuestion(const TListEntry& item) const
+{
+    QStringList reasons;
+    if (item.Kind == otForm) {
+        const TObjectStore store(fConnection);
+        if (const QStringList users = store.RelationListUsers(item.Id); !users.isEmpty())
+            reasons << Language.SectionText("frmMain", "msgDeleteFormRelationLists").arg(QuotedCaptions(users));
+        if (const QStringList stats = store.QStatsOfForm(item.Id); !stats.isEmpty())
+            reasons << Language.SectionText("frmMain", "msgDeleteFormQStats").arg(QuotedCaptions(stats));
+    }
+    if (reasons.isEmpty())
+        return Language.SectionText("frmMain", "msgDeleteConfirm");
+    return reasons.join(QLatin1Char(' ')) + QLatin1Char(' ') + Language.SectionText("frmMain", "msgDeleteAllTheSame");
+}
+
 void TObjectListController::Delete()
 {
     const TListEntry* item = Selected();
-    if (!item)
-        return;
-    const QStringList users
-        = item->Kind == otForm ? TObjectStore(fConnection).RelationListUsers(item->Id) : QStringList();
-    QStringList quoted;
-    for (const QString& caption : users)
-        quoted << QLatin1Char('"') + caption + QLatin1Char('"');
-    if (!Confirm(users.isEmpty() ? Language.SectionText("frmMain", "msgDeleteConfirm")
-                                 : Language.SectionText("frmMain", "msgDeleteUsedFormConfirm")
-                                       .arg(quoted.join(QStringLiteral(", ")))))
+    if (!item || !Confirm(DeleteQuestion(*item)))
         return;
     const TObjectKey next = SelectionAfterDelete(fList.Model(), fList.Selected());
     TObjectStore(fConnection).Delete(item->Kind, item->Id);

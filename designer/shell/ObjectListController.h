@@ -73,6 +73,7 @@ private:
     void Edit();
     void Create(int kind);
     void Rename();
+    QString DeleteQuestion(const TListEntry& item) const;
     void Delete();
     void Move(int step);
     void SetStyle(TListStyle style);

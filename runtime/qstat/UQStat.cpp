@@ -1,5 +1,6 @@
 #include "UQStat.h"
 
+#include "PieLabels.h"
 #include "QStatData.h"
 #include "ULang.h"
 #include "UMain.h"
@@ -7,6 +8,7 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLegend>
 #include <QPieSeries>
@@ -47,6 +49,7 @@ TfrmQStat::TfrmQStat(TfrmMain& main, int qstatId, QWidget* parent)
     , sbMenu(new QScrollArea)
     , sSplitter1(new QSplitter(Qt::Horizontal))
     , lbTitle(new QLabel)
+    , lbNoField(new QLabel)
     , Chart(new QChartView)
     , Series1(new QPieSeries)
     , Group(new QButtonGroup(this))
@@ -87,6 +90,13 @@ TfrmQStat::TfrmQStat(TfrmMain& main, int qstatId, QWidget* parent)
     Chart->chart()->addSeries(Series1);
     Chart->chart()->legend()->setVisible(true);
     Chart->chart()->legend()->setAlignment(Qt::AlignRight);
+    connect(Chart->chart(), &QChart::plotAreaChanged, this, [this] { PlaceLabels(); });
+
+    lbNoField->setObjectName(QStringLiteral("lbNoField"));
+    lbNoField->setAlignment(Qt::AlignCenter);
+    lbNoField->setWordWrap(true);
+    lbNoField->setMargin(20);
+    lbNoField->hide();
 
     auto chartPane = new QWidget;
     auto chartLayout = new QVBoxLayout(chartPane);
@@ -94,6 +104,7 @@ TfrmQStat::TfrmQStat(TfrmMain& main, int qstatId, QWidget* parent)
     chartLayout->setSpacing(0);
     chartLayout->addWidget(lbTitle);
     chartLayout->addWidget(Chart, 1);
+    chartLayout->addWidget(lbNoField, 1);
     sSplitter1->setObjectName(QStringLiteral("sSplitter1"));
     sSplitter1->addWidget(sbMenu);
     sSplitter1->addWidget(chartPane);
@@ -143,8 +154,14 @@ void TfrmQStat::BuildMenu()
         fMenuLayout->insertWidget(fMenuLayout->count() - 1, button);
         connect(button, &QToolButton::clicked, this, [this, button] { fMain.Guard([this, button] { FieldButtonClick(button); }); });
     }
-    if (const QList<QToolButton*> buttons = FieldButtons(); !buttons.isEmpty())
+    if (const QList<QToolButton*> buttons = FieldButtons(); !buttons.isEmpty()) {
         buttons.first()->click();
+        return;
+    }
+    lbTitle->hide();
+    Chart->hide();
+    lbNoField->setText(Language.SectionText("frmMain", "msgQStatWithoutField"));
+    lbNoField->show();
 }
 
 void TfrmQStat::FieldButtonClick(QToolButton* button)
@@ -165,10 +182,29 @@ void TfrmQStat::ShowSlices(const QString& title, const QList<TStatSlice>& slices
         QPieSlice* slice = Series1->append(
             s.Label.isEmpty() ? Language.SectionText("frmMain", "msgEmptyValue") : s.Label, double(s.Count));
         slice->setBrush(SliceBrush(int(Series1->count()) - 1));
-        slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelOutside);
         slice->setLabelArmLengthFactor(0.2);
     }
+    PlaceLabels();
+}
+
+// Where the chart lays the pie out (the plot area, the series' size) and the labels' texts
+// decide which labels keep clear of the others.
+void TfrmQStat::PlaceLabels()
+{
+    const QList<QPieSlice*> slices = Series1->slices();
+    const QRectF plot = Chart->chart()->plotArea();
+    const qreal radius = std::min(plot.width(), plot.height()) / 2 * Series1->pieSize();
+    QList<qreal> values;
+    QList<QSizeF> labels;
+    for (const QPieSlice* slice : slices) {
+        values << slice->value();
+        labels << QFontMetricsF(slice->labelFont()).boundingRect(slice->label()).size() + QSizeF(2, 0);
+    }
+    const QList<bool> shown = ShownPieLabels(values, labels,
+        { plot.center(), radius, radius * (slices.isEmpty() ? 0 : slices.first()->labelArmLengthFactor()) });
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        slices[i]->setLabelVisible(shown[i]);
 }
 
 void TfrmQStat::closeEvent(QCloseEvent* event)

@@ -19,7 +19,9 @@ class QPieSeries;
 QT_END_NAMESPACE
 
 // The window of a statistics query: one button per grouping field; a button counts the
-// form's records per value of its field and shows the counts as a pie chart.
+// form's records per value of its field and shows the counts as a pie chart. A label that
+// would cover another is not drawn (its slice is named in the legend). A query without
+// grouping field says so in place of the chart.
 class TfrmQStat : public TfrmMDIChild {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     QScrollArea* sbMenu;
     QSplitter* sSplitter1;
     QLabel* lbTitle; // the chart's title
+    QLabel* lbNoField; // in place of the chart when there is no grouping field
     QChartView* Chart;
     QPieSeries* Series1;
     QButtonGroup* Group;
@@ -43,6 +46,7 @@ protected:
 private:
     void BuildMenu();
     void ShowSlices(const QString& title, const QList<struct TStatSlice>& slices);
+    void PlaceLabels();
 
     TfrmMain& fMain;
     const int fId;

@@ -70,12 +70,12 @@ TEST_F(TFRPTest, FailuresRaiseAndKeepTheTarget)
         const char* entry;
         QString error;
     } cases[] = {
-        { "not found", good, "b.txt", "TFRP Class:  Resource not found" },
-        { "skip mark", good, "skipped.txt", "TFRP Class:  Resource not found" },
-        { "bad header", bad, "a.txt", "TFRP Class: " + fDir.Path("p.frp") + " format error" },
-        { "header backwards", backwards, "a.txt", "TFRP Class: " + fDir.Path("p.frp") + " format error" },
-        { "body past the end", pastEnd, "a.txt", "TFRP Class: " + fDir.Path("p.frp") + " format error" },
-        { "short file", good.left(300), "a.txt", "TFRP Class: " + fDir.Path("p.frp") + " format error" },
+        { "not found", good, "b.txt", "TFRP Class :  Resource not found" },
+        { "skip mark", good, "skipped.txt", "TFRP Class :  Resource not found" },
+        { "bad header", bad, "a.txt", "TFRP Class : " + fDir.Path("p.frp") + " format error" },
+        { "header backwards", backwards, "a.txt", "TFRP Class : " + fDir.Path("p.frp") + " format error" },
+        { "body past the end", pastEnd, "a.txt", "TFRP Class : " + fDir.Path("p.frp") + " format error" },
+        { "short file", good.left(300), "a.txt", "TFRP Class : " + fDir.Path("p.frp") + " format error" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,12 +86,12 @@ TEST_F(TFRPTest, FailuresRaiseAndKeepTheTarget)
     }
     // Enumeration names the header's first text.
     EXPECT_EQ(
-        ErrorOf([&] { Package(bad).Entries(); }), "TFRP Class: " + fDir.Path("p.frp") + " format error XRP");
+        ErrorOf([&] { Package(bad).Entries(); }), "TFRP Class : " + fDir.Path("p.frp") + " format error XRP");
 
     TFRP frp = Package(good);
     EXPECT_EQ(
         ErrorOf([&] { frp.ExtractToFile(MakeResourceKey("", "a.txt", 0), fDir.Path("no/such/dir/x")); }),
-        "TFRP Class: " + fDir.Path("no/such/dir/x") + " write error");
+        "TFRP Class : " + fDir.Path("no/such/dir/x") + " write error");
     frp.FileName = fDir.Path("missing.frp");
     EXPECT_FALSE(ErrorOf([&] { frp.Entries(); }).isEmpty());
 }

@@ -84,14 +84,14 @@ TEST(MSAccess, FailuresKeepTheData)
         open.SetDataSource(file);
         open.Open();
         EXPECT_EQ(ErrorText([&] { CompactMSAccessDatabase(file, QString(), true, 3); }),
-            "Error creating the file: " + dir.Path("Data.bak"));
+            "Error creating the file : " + dir.Path("Data.bak"));
     }
     EXPECT_EQ(Rows(file), 10);
 
     // A file that the engine cannot read: the compaction fails and the original comes back.
     dir.WriteFile("Broken.db", "not a database at all");
     EXPECT_EQ(ErrorText([&] { CompactMSAccessDatabase(dir.Path("Broken.db"), QString(), false, 3); }),
-        "Error creating the file: " + dir.Path("Broken.db"));
+        "Error creating the file : " + dir.Path("Broken.db"));
     QFile broken(dir.Path("Broken.db"));
     ASSERT_TRUE(broken.open(QIODevice::ReadOnly));
     EXPECT_EQ(broken.readAll(), "not a database at all");

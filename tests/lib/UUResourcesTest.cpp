@@ -66,13 +66,13 @@ TEST_F(TUResourceTest, NamesLeavingTheFolderAreAFormatError)
         SCOPED_TRACE(name.toStdString());
         Write({ { "HTML", "good.txt", "good" }, { "HTML", name, "evil" } });
         EXPECT_EQ(ErrorOf([&] { fResource.ExtractType("HTML", true); }),
-            "TFRP Class: " + fDir.Path("p.frp") + " format error");
+            "TFRP Class : " + fDir.Path("p.frp") + " format error");
         EXPECT_FALSE(QFile::exists(fDir.Path("x")));
         EXPECT_FALSE(QFile::exists(Out("good.txt"))); // nothing written from a bad package
     }
     Write({ { "HTML", "../x", "evil" } });
     EXPECT_EQ(ErrorOf([&] { fResource.SaveResourceToFile("HTML", "../x", true, {}, fDir.Path("out/")); }),
-        "TFRP Class: " + fDir.Path("p.frp") + " format error");
+        "TFRP Class : " + fDir.Path("p.frp") + " format error");
     EXPECT_FALSE(QFile::exists(fDir.Path("x")));
 }
 
@@ -84,7 +84,7 @@ TEST_F(TUResourceTest, FailedSavesKeepTheTarget)
     fDir.WriteFile("out/target.txt", "kept");
     EXPECT_EQ(ErrorOf([&] { fResource.SaveResourceToFile("HTML", "b.txt", true, {}, "target.txt"); }),
         "Failure SaveToFile => Resource HTML,b.txt to " + Out("target.txt")
-            + "\nTFRP Class:  Resource not found");
+            + "\nTFRP Class :  Resource not found");
     EXPECT_EQ(ReadAll(Out("target.txt")), "kept");
 
     fDir.WriteFile("p.frp", truncated);

@@ -9,7 +9,7 @@ TFormFixture::TFormFixture(const QList<TFormDef>& forms)
         "[frmForm]\nmsgNotAuthorized=not allowed\nmsgRequired=%1 is required\n"
         "msgForeignErrorDelete=still used in %2 of %1\nmsgFormNotFound=no form %1\nmsgDuplicateValue=%1 is "
         "taken\n"
-        "[frmMain]\nmsgEmptyValue=(none)\n");
+        "[frmMain]\nmsgEmptyValue=(none)\nmsgQStatWithoutField=no grouping field\n");
     Language.SetFileName(Dir.Path("test.lng"));
     WriteApplicationDatabase(Dir.Path("app.res"), forms);
     Design.SetDataSource(Dir.Path("app.res"));

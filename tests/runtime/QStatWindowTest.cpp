@@ -6,7 +6,12 @@
 #include "SkinManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPieSeries>
@@ -89,13 +94,59 @@ TEST_F(QStatWindow, TheFirstFieldIsShownAndEachButtonShowsItsField)
     EXPECT_EQ(window->FieldButtons().size(), 2);
 }
 
-TEST_F(QStatWindow, WithoutGroupingFieldsTheMenuAndTheChartAreEmpty)
+TEST_F(QStatWindow, WithoutGroupingFieldsTheWindowSaysSo)
 {
+    // none chosen, or the only one gone with its field
+    for (const bool gone : { false, true }) {
+        SCOPED_TRACE(gone);
+        if (gone) {
+            fApp.AddGroupingField("STARS", 1, 0);
+            fApp.Design.Execute("DELETE FROM T_FORM_FIELDS WHERE FIELD_NAME='STARS'");
+        }
+        Start();
+        TfrmQStat* window = Open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->FieldButtons().isEmpty());
+        EXPECT_EQ(window->Series1->count(), 0);
+        EXPECT_FALSE(window->Chart->isVisible());
+        EXPECT_TRUE(window->lbNoField->isVisible());
+        EXPECT_EQ(window->lbNoField->text(), "no grouping field");
+        fWindow.reset();
+        fApp.Design.Open();
+        fApp.OpenData();
+    }
+}
+
+// 5 records of 1,000: the thin slices' labels would lie on one spot; one at most is drawn,
+// and the legend names every slice, after a resize too.
+TEST_F(QStatWindow, ThinSlicesLeaveTheirLabelsToTheLegend)
+{
+    fApp.AddGroupingField("TOWN", 1, 0);
+    QVariantList towns(995, "Paris");
+    towns << "Arles" << "Brest" << "Caen" << "Dole" << "Evian";
+    fApp.AddTowns(towns);
     Start();
     TfrmQStat* window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->FieldButtons().isEmpty());
-    EXPECT_EQ(window->Series1->count(), 0);
+    QChart* chart = window->Chart->chart();
+    ASSERT_TRUE(WaitUntil([&] { return chart->plotArea().width() > 0; }));
+    for (const QSize size : { QSize(912, 442), QSize(600, 300) }) {
+        const QRectF before = chart->plotArea();
+        window->resize(size);
+        ASSERT_TRUE(WaitUntil([&] { return size == QSize(912, 442) || chart->plotArea() != before; }));
+        QApplication::processEvents();
+        const QList<QPieSlice*> slices = window->Series1->slices();
+        ASSERT_EQ(slices.size(), 6);
+        EXPECT_EQ(slices[0]->label(), "Paris");
+        EXPECT_TRUE(slices[0]->isLabelVisible());
+        EXPECT_LE(std::count_if(slices.begin() + 1, slices.end(), [](QPieSlice* s) { return s->isLabelVisible(); }), 1)
+            << size.width();
+        QStringList named;
+        for (QLegendMarker* marker : chart->legend()->markers(window->Series1))
+            named << marker->label();
+        named.sort();
+        EXPECT_EQ(named, (QStringList { "Arles", "Brest", "Caen", "Dole", "Evian", "Paris" }));
+    }
 }
 
 TEST_F(QStatWindow, AMissingTableShowsItsErrorAndNoStaleChart)

@@ -1,9 +1,11 @@
 // Adding, deleting, hiding and retyping the controls of the form.
 #include "UFormEdit.h"
 
+#include "DesignObjects.h"
 #include "EditorParts.h"
 #include "FormRules.h"
 #include "MessageBox.h"
+#include "QStatStore.h"
 #include "ULang.h"
 #include "UObjSizer.h"
 
@@ -68,11 +70,18 @@ void TfrmFormEdit::AddField(TDesignFieldType type)
     }
 }
 
+// The question names the statistics queries that group on the field.
 bool TfrmFormEdit::MayDelete(TControlField* control)
 {
-    return !IsDataFieldType(control->FieldType())
-        || MessageDlg(this, Language.FormText(this, "msgFieldDeleteConfirm"), TMsgDlgType::Confirmation,
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (!IsDataFieldType(control->FieldType()))
+        return true;
+    const QStringList stats = control->PkFormField() && fHost.Connection
+        ? TQStatStore(*fHost.Connection).GroupingOn(control->PkFormField())
+        : QStringList();
+    const QString question = stats.isEmpty()
+        ? Language.FormText(this, "msgFieldDeleteConfirm")
+        : Language.FormText(this, "msgFieldDeleteQStatConfirm").arg(QuotedCaptions(stats));
+    return MessageDlg(this, question, TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -74,6 +74,14 @@ TObjectKey SelectionAfterDelete(const TGroupedListModel& list, TEntryRef deleted
     return {list.Entry(before).Kind, list.Entry(before).Id};
 }
 
+QString QuotedCaptions(const QStringList& captions)
+{
+    QStringList quoted;
+    for (const QString& caption : captions)
+        quoted << QLatin1Char('"') + caption + QLatin1Char('"');
+    return quoted.join(QStringLiteral(", "));
+}
+
 QList<TDesignObject> CategoryObjects(const QList<TDesignObject>& objects, const QString& category)
 {
     QList<TDesignObject> found;

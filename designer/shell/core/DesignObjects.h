@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The kind of a design object, as stored and as the image index of the object list.
 enum TDesignObjectType : int { otForm = 0, otView = 1, otReport = 2, otQStat = 3 };
@@ -43,6 +44,9 @@ struct TObjectKey {
     friend bool operator==(const TObjectKey&, const TObjectKey&) = default;
 };
 TObjectKey SelectionAfterDelete(const TGroupedListModel& list, TEntryRef deleted);
+
+// Captions as a question names them: each in double quotes, joined by a comma and a blank.
+QString QuotedCaptions(const QStringList& captions);
 
 // The objects of one category, in list order.
 QList<TDesignObject> CategoryObjects(const QList<TDesignObject>& objects, const QString& category);

@@ -54,6 +54,16 @@ QStringList TObjectStore::RelationListUsers(int formId) const
     return captions;
 }
 
+QStringList TObjectStore::QStatsOfForm(int formId) const
+{
+    QStringList captions;
+    zdb::TStatement q = fConnection.Prepare(QStringLiteral("SELECT CAPTION FROM T_QSTAT WHERE FK_FORM=:FORM ORDER BY 1"));
+    q.Bind(QStringLiteral("FORM"), formId);
+    while (q.Next())
+        captions << q.Value(0).toString();
+    return captions;
+}
+
 void TObjectStore::Rename(int kind, int id, const QString& caption)
 {
     if (caption.size() <= 1)

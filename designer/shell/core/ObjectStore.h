@@ -20,6 +20,8 @@ public:
     // The captions of the other forms whose relation lists take their values from a field of
     // the form `formId`, sorted: their lists would stay empty once it is deleted.
     QStringList RelationListUsers(int formId) const;
+    // The captions of the statistics queries on the form `formId`, sorted: they go with it.
+    QStringList QStatsOfForm(int formId) const;
 
     // The caption must be longer than one character ("msgCaptionLengthError"); a caption that
     // another object of the kind holds gives the kind's "...AlreadyExist" message.

@@ -455,12 +455,13 @@ TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
 }
 
 // Deleting a form whose fields other forms' relation lists take their values from names those
-// forms in the question; a form that none uses gets the plain question.
+// forms in the question, and the statistics queries that go with it; a form that none uses
+// gets the plain question.
 TEST_F(MainWindow, DeletingAFormThatRelationListsUseNamesThemInTheQuestion)
 {
     TTestDir dir;
     const QString design = dir.Path("Shop.rivo");
-    int customers = 0, orders = 0;
+    int customers = 0, orders = 0, invoices = 0;
     WriteNewDesign(design, [&](zdb::TConnection& c) {
         const auto field = [&](int form, const char* caption, int type, int listType, int source) {
             c.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, FIELD_TYPE, LIST_TYPE, FK_FORM_FIELD) "
@@ -470,13 +471,17 @@ TEST_F(MainWindow, DeletingAFormThatRelationListsUseNamesThemInTheQuestion)
         };
         customers = AddTestForm(c, "Customers", "Sales", 1);
         orders = AddTestForm(c, "Orders", "Sales", 2);
-        const int invoices = AddTestForm(c, "Invoices", "Sales", 3);
+        invoices = AddTestForm(c, "Invoices", "Sales", 3);
         const int name = field(customers, "Name", 1, 0, 0);
         field(customers, "Sponsor", 5, 2, name); // its own list goes with it
         field(orders, "Customer", 5, 2, name);
         field(invoices, "Customer", 5, 2, name);
         field(invoices, "Payer", 5, 2, name);
         field(invoices, "Kind", 5, 0, name); // a fixed list takes nothing from it
+        for (const auto& [caption, form] : { std::pair { "Customers by town", customers },
+                 { "Orders by status", orders }, { "Orders by day", orders } })
+            c.Execute("INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES (:C, 'Stats', 1, :F)",
+                { { "C", caption }, { "F", form } });
     });
     TRegistryIniFile("Software\\Zidoruvi").WriteString("", "Version", "V2.3.0.a");
     auto main = Create(design);
@@ -492,8 +497,13 @@ TEST_F(MainWindow, DeletingAFormThatRelationListsUseNamesThemInTheQuestion)
         QString Question;
     } cases[] = {
         { customers,
-            Language.SectionText("frmMain", "msgDeleteUsedFormConfirm").arg("\"Invoices\", \"Orders\"") },
-        { orders, Language.SectionText("frmMain", "msgDeleteConfirm") },
+            Language.SectionText("frmMain", "msgDeleteFormRelationLists").arg("\"Invoices\", \"Orders\"") + ' '
+                + Language.SectionText("frmMain", "msgDeleteFormQStats").arg("\"Customers by town\"") + ' '
+                + Language.SectionText("frmMain", "msgDeleteAllTheSame") },
+        { orders,
+            Language.SectionText("frmMain", "msgDeleteFormQStats").arg("\"Orders by day\", \"Orders by status\"") + ' '
+                + Language.SectionText("frmMain", "msgDeleteAllTheSame") },
+        { invoices, Language.SectionText("frmMain", "msgDeleteConfirm") },
     };
     for (const auto& c : cases) {
         asked.clear();

@@ -134,6 +134,17 @@ QList<QPair<QString, int>> TQStatStore::Forms() const
     return forms;
 }
 
+QStringList TQStatStore::GroupingOn(int fieldId) const
+{
+    QStringList captions;
+    zdb::TStatement q = fDesign.Prepare(QStringLiteral(
+        "SELECT DISTINCT CAPTION FROM T_QSTAT, T_QSTAT_FIELDS WHERE PK_QSTAT=FK_QSTAT AND FK_FORM_FIELD=:FIELD ORDER BY 1"));
+    q.Bind(QStringLiteral("FIELD"), fieldId);
+    while (q.Next())
+        captions << q.Value(0).toString();
+    return captions;
+}
+
 void TQStatStore::Save(int qstatId, const TQStatProps& props, const QList<TQStatField>& grouping)
 {
     zdb::TTransactionGuard transaction(fDesign);

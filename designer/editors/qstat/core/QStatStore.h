@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace zdb {
 class TConnection;
@@ -67,6 +68,9 @@ public:
     QList<TQStatField> Candidates(int formId, const QList<TQStatField>& grouping) const;
     // Form captions, sorted, with their PK_FORM.
     QList<QPair<QString, int>> Forms() const;
+    // The captions of the statistics queries that group on the field `fieldId`, sorted: they
+    // lose that grouping with the field.
+    QStringList GroupingOn(int fieldId) const;
 
     // In one transaction: the grouping fields (NORDER 0 to n-1) in place of the stored ones,
     // then the row. A failure rolls back and leaves the rows as they were.

@@ -174,6 +174,14 @@ void TApplicationBuilder::VerifyGlobal()
     if (relation.Next())
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgIncompleteRelationList")
                              .arg(relation.Value(0).toString(), relation.Value(1).toString()));
+    // A statistics query whose grouping fields all went (with their fields) would show nothing.
+    auto statistics = fDesign.Prepare("SELECT CAPTION FROM T_QSTAT WHERE PK_QSTAT NOT IN (SELECT FK_QSTAT "
+                                      "FROM T_QSTAT_FIELDS, T_FORM_FIELDS WHERE "
+                                      "T_QSTAT_FIELDS.FK_FORM_FIELD=T_FORM_FIELDS.PK_FORM_FIELD "
+                                      "AND FK_QSTAT IS NOT NULL) ORDER BY CAPTION");
+    if (statistics.Next())
+        throw EZidoError(Language.SectionText("frmApplicationBuild", "msgQStatWithoutField")
+                             .arg(statistics.Value(0).toString()));
 }
 
 void TApplicationBuilder::VerifySecurity()

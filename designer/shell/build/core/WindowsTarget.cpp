@@ -38,14 +38,6 @@ QString Quote(const QString& name)
     throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
-QByteArray ReadFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        FileError(file);
-    return file.readAll();
-}
-
 void CopyTableToApplicationDatabase(
     zdb::TConnection& design, zdb::TConnection& application, const QString& table)
 {
@@ -67,8 +59,8 @@ void CopyTableToApplicationDatabase(
     HideJetDatabase(file);
 }
 
-// The skin of the application, from the designer's skins folder. No skin chosen, or one that
-// is not installed (with a warning), gives an empty skin: the runtime keeps its own look.
+// The skin of the application, from the designer's skins folder. No skin chosen gives an empty
+// skin (the runtime keeps its own look); a chosen one that cannot be read stops the target.
 QByteArray SkinBytes(TApplicationBuilder& builder)
 {
     const QString skin = builder.Application().GetParam(TParamGroup::Windows, ParamKey::Skin, QString());
@@ -76,12 +68,11 @@ QByteArray SkinBytes(TApplicationBuilder& builder)
         return {};
     const QString folder = FindCaseBlind(builder.Options().ProgramFolder, "Skins");
     const QString file = FindSkinFile(folder, skin);
-    if (file.isEmpty()) {
-        builder.LogWarning(Language.SectionText("frmApplicationBuild", "msgSkinNotFound")
-                               .arg(QDir(folder).filePath(skin + QString::fromLatin1(kSkinFileSuffix))));
-        return {};
-    }
-    return ReadFile(file);
+    const QString named = file.isEmpty() ? QDir(folder).filePath(skin + QString::fromLatin1(kSkinFileSuffix)) : file;
+    QFile read(named);
+    if (file.isEmpty() || !read.open(QIODevice::ReadOnly))
+        throw EZidoError(Language.SectionText("frmApplicationBuild", "msgSkinNotFound").arg(named));
+    return read.readAll();
 }
 
 // The designer's skins into the staged folder, unless the output folder has a skins folder of

@@ -1,5 +1,6 @@
 // build_demo [--targets NAME[,NAME...]] DESIGN [OUTDIR]: builds the design as the build window
-// does (by default the Windows target alone; no installer, nothing started), printing the log.
+// does, in the designer's language (by default the Windows target alone; no installer, nothing
+// started), printing the log.
 // NAME is a target (Windows, PHP, Jsc, Android, Linux, Mac), whatever the design selects. Exit
 // code 0 when the build succeeded, 1 otherwise; without OUTDIR the design's own output folders,
 // with it OUTDIR itself for one target, OUTDIR/<NAME> for each of several.
@@ -8,6 +9,7 @@
 #include "DesignFile.h"
 #include "LocalTime.h"
 #include "ProgramFolders.h"
+#include "StartupLanguage.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 
@@ -70,7 +72,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: build_demo [--targets NAME[,NAME...]] DESIGN [OUTDIR]\n");
         return 1;
     }
-    Language.SetFileName(ProgramDataPath("Langs/English.lng"));
+    // the language the designer starts in, whose texts its Build writes into the program
+    Language.SetFileName(
+        LanguageFileName(StartupLanguageWithFile(QStringLiteral("Zidoruvi"), ProgramDataPath("Langs"))));
     TBuildOptions options;
     options.DesignFile = QFileInfo(arguments[0]).absoluteFilePath();
     options.Developer = ReadDeveloperSettings();

@@ -118,13 +118,32 @@ TEST_F(FormEditTest, DeletingAsksOnlyForDataFields)
 {
     AddRow({ "NAME", 1, 20, 10 });
     AddRow({ "Shape1", 13, 200, 10, 100, 75 });
+    const int town = AddRow({ "TOWN", 1, 20, 60 });
+    const int note = AddRow({ "NOTE", 1, 20, 110 });
+    // Two statistics queries group on the town (one on it alone), a third on something else.
+    for (const char* caption : { "By town", "Alone", "Other" }) {
+        connection.Execute("INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES (:C, 'S', 1, :F)",
+            { { "C", caption }, { "F", formId } });
+        const int stat = Value("SELECT MAX(PK_QSTAT) FROM T_QSTAT").toInt();
+        const int field = QString(caption) == "Other" ? note : town;
+        connection.Execute("INSERT INTO T_QSTAT_FIELDS (FK_QSTAT, FK_FORM_FIELD, SORT_MODE, NORDER) VALUES (:Q, :F, 0, 0)",
+            { { "Q", stat }, { "F", field } });
+    }
+    connection.Execute("INSERT INTO T_QSTAT_FIELDS (FK_QSTAT, FK_FORM_FIELD, SORT_MODE, NORDER) "
+                       "SELECT PK_QSTAT, :F, 0, 1 FROM T_QSTAT WHERE CAPTION='By town'",
+        { { "F", town } });
     TfrmFormEdit& e = Open();
     {
         TModalWatcher no(QMessageBox::No);
         Frame(Control("_NAME"));
         e.DeleteField();
-        EXPECT_EQ(no.Texts, QStringList { Text("msgFieldDeleteConfirm") });
+        Frame(Control("_TOWN"));
+        e.DeleteField();
+        EXPECT_EQ(no.Texts,
+            (QStringList { Text("msgFieldDeleteConfirm"),
+                Text("msgFieldDeleteQStatConfirm").arg("\"Alone\", \"By town\"") }));
         EXPECT_NE(Control("_NAME"), nullptr);
+        EXPECT_NE(Control("_TOWN"), nullptr);
     }
     TModalWatcher yes(QMessageBox::Yes);
     Frame(Control("_Shape1"));
@@ -132,7 +151,7 @@ TEST_F(FormEditTest, DeletingAsksOnlyForDataFields)
     EXPECT_TRUE(yes.Texts.isEmpty());
     EXPECT_EQ(Control("_Shape1"), nullptr);
     EXPECT_FALSE(e.ObjectSizer->Attached());
-    EXPECT_EQ(e.lvFields->count(), 1);
+    EXPECT_EQ(e.lvFields->count(), 3);
     // The next control is framed and listed on its own.
     Frame(Control("_NAME"));
     EXPECT_EQ(e.lvFields->currentItem()->text(), "name");

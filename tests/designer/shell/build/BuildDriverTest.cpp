@@ -30,6 +30,14 @@ TEST_F(TBuildTest, DesignChecks)
     const auto security = [&](const QString& key, const QVariant& value) {
         fApplication.SetParam(TParamGroup::Security, key, value.toString());
     };
+    const auto statistics = [&](const QVariant& grouping) {
+        fDesign.Execute("INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES ('By town', 'S', 1, :F)",
+            { { "F", form } });
+        if (!grouping.isNull())
+            fDesign.Execute("INSERT INTO T_QSTAT_FIELDS (FK_QSTAT, FK_FORM_FIELD, SORT_MODE, NORDER) "
+                            "VALUES ((SELECT MAX(PK_QSTAT) FROM T_QSTAT), :F, 0, 0)",
+                { { "F", grouping } });
+    };
     const auto secure = [&] {
         security(ParamKey::ACTIVE, 1);
         security(ParamKey::USER_ADMIN, "admin");
@@ -74,6 +82,16 @@ TEST_F(TBuildTest, DesignChecks)
                 field("Town", 5, 2, source);
             },
             nullptr, true },
+        { "statistics query without grouping field", [&] { statistics(QVariant()); }, "msgQStatWithoutField",
+            false },
+        { "statistics query whose grouping field is gone",
+            [&] {
+                statistics(field("Town", 1, 0, QVariant()));
+                fDesign.Execute("DELETE FROM T_FORM_FIELDS WHERE CAPTION='Town'");
+            },
+            "msgQStatWithoutField", false },
+        { "statistics query with a grouping field", [&] { statistics(field("Town", 1, 0, QVariant())); }, nullptr,
+            true },
         { "security without admin", [&] { security(ParamKey::ACTIVE, 1); }, "msgSecurityUserAdminRequired",
             false },
         { "security without password",
@@ -117,6 +135,7 @@ TEST_F(TBuildTest, DesignChecks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fDesign.Execute("DELETE FROM T_FORM_FIELDS");
+        fDesign.Execute("DELETE FROM T_QSTAT");
         fDesign.Execute("DELETE FROM T_SECURITY_PROFIL");
         fDesign.Execute("DELETE FROM T_APPLICATION WHERE PAPPLICATION=1");
         if (fDesign.Scalar("SELECT COUNT(*) FROM T_FORM").toInt() == 0)
@@ -159,6 +178,19 @@ TEST_F(TBuildTest, RelationListErrorNamesFieldAndForm)
     Build();
     EXPECT_EQ(fLog.Lines(TLogKind::Error),
         QStringList { BuildText("msgIncompleteRelationList").arg("Town", "Clients") });
+}
+
+TEST_F(TBuildTest, StatisticsErrorNamesTheQueryWithoutGroupingField)
+{
+    const int form = fDesign.Scalar("SELECT MAX(PK_FORM) FROM T_FORM").toInt();
+    fDesign.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, CAPTION, FIELD_TYPE) VALUES (:F, 'Town', 1)", { { "F", form } });
+    for (const char* caption : { "By town", "Emptied" })
+        fDesign.Execute("INSERT INTO T_QSTAT (CAPTION, CATEGORY, NORDER, FK_FORM) VALUES (:C, 'S', 1, :F)",
+            { { "C", caption }, { "F", form } });
+    fDesign.Execute("INSERT INTO T_QSTAT_FIELDS (FK_QSTAT, FK_FORM_FIELD, SORT_MODE, NORDER) SELECT PK_QSTAT, "
+                    "(SELECT MAX(PK_FORM_FIELD) FROM T_FORM_FIELDS), 0, 0 FROM T_QSTAT WHERE CAPTION='By town'");
+    Build();
+    EXPECT_EQ(fLog.Lines(TLogKind::Error), QStringList { BuildText("msgQStatWithoutField").arg("Emptied") });
 }
 
 TEST_F(TBuildTest, OutputFolders)

@@ -141,14 +141,17 @@ TEST_F(TWindowsTargetTest, ProgramCarriesTheRuntimeResources)
     EXPECT_EQ(resources["SPLASH_JPEG"], "splash bytes");
     EXPECT_EQ(resources["SKIN"], "blue skin");
 
-    // A skin that is not installed, or a name that leads out of the skins folder: a warning,
-    // and the runtime keeps its look.
+    // A skin that is not installed, or a name that leads out of the skins folder: the target
+    // stops on the error naming the file, and the program built before stays.
     for (const char* skin : { "Purple", "../Skins/Blue" }) {
         fApplication.SetParam(TParamGroup::Windows, ParamKey::Skin, skin);
         Build(OutOptions());
-        EXPECT_FALSE(fBuilder->BuildFailed());
-        EXPECT_EQ(fLog.Lines(TLogKind::Warning).size(), 1) << skin;
-        EXPECT_EQ(zres::ReadResources(Out("my_app"))["SKIN"], QByteArray()) << skin;
+        EXPECT_TRUE(fBuilder->BuildFailed()) << skin;
+        EXPECT_EQ(fLog.Lines(TLogKind::Error),
+            QStringList { BuildText("msgSkinNotFound").arg(fProgramFolder + "/Skins/" + skin + ".asz") })
+            << skin;
+        EXPECT_TRUE(fLog.Has(TLogKind::Step, BuildText("msgBuildApplicationAborted").arg("Windows") + '\n')) << skin;
+        EXPECT_EQ(zres::ReadResources(Out("my_app"))["SKIN"], "blue skin") << skin;
     }
 }
 
