@@ -160,7 +160,7 @@ void TfrmExport::ExportTables()
     work->OnProgress = [this](const TExportWork::TProgress& progress) {
         ShowPhase(progress.Phase, progress.Percent);
     };
-    work->OnDone = [this](const QStringList&, qsizetype unmapped) { fUnmapped = unmapped; };
+    work->OnDone = [this](qsizetype unmapped) { fUnmapped = unmapped; };
     for (QWidget* input : std::initializer_list<QWidget*> { lbxForms, cbxFormat, edtFileName, btnOk })
         input->setEnabled(false);
     pbMain->setRange(0, int(tables.size()) * 100);

@@ -54,7 +54,7 @@ void TExportWork::Run(zdb::TConnection& connection)
             fChanged.notify_all();
         };
         exporter.Events.Stopped = [this] { return fStop.load(); };
-        fWritten = exporter.Export(fTables, fFileName, fFormat);
+        exporter.Export(fTables, fFileName, fFormat);
         fUnmapped = exporter.Unmapped();
     } catch (...) {
         error = std::current_exception();
@@ -102,7 +102,7 @@ void TExportWork::Finish()
     if (fError)
         std::rethrow_exception(fError);
     if (OnDone)
-        OnDone(fWritten, fUnmapped);
+        OnDone(fUnmapped);
 }
 
 int TExportWork::Worked() const

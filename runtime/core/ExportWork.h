@@ -32,8 +32,8 @@ public:
     ~TExportWork() override;
 
     std::function<void(const TProgress& progress)> OnProgress; // on the window's thread
-    // On the window's thread once all is written: the files and the characters Windows-1252 lacks.
-    std::function<void(const QStringList& written, qsizetype unmapped)> OnDone;
+    // On the window's thread once all is written, with the characters Windows-1252 lacked.
+    std::function<void(qsizetype unmapped)> OnDone;
 
     bool Done() const override;
     void WorkFor(int milliseconds) override;
@@ -56,7 +56,6 @@ private:
     TProgress fNews;          // under fMutex
     bool fEnded = false;      // under fMutex
     std::exception_ptr fError; // set before fEnded
-    QStringList fWritten;
     qsizetype fUnmapped = 0;
     TProgress fTold;          // the window's thread's
     std::atomic<bool> fStop = false;
