@@ -2,8 +2,10 @@
 // same columns, against the sqlite3 shell's ".mode csv" output of the same columns of a plain
 // copy of the table (the picture left out, as the export does) and its ".import" of the same
 // file, once under the C locale and once under French. Then imports a record of 100 MB and one
-// of 10 MB, and text files of one column (no tab) of 20 MB and of 2 MB. Prints the times and
-// their ratios; csv_export and csv_import are the larger of the two locales' ratios.
+// of 10 MB, and text files of one column (no tab) of 20 MB and of 2 MB. Then exports the table to
+// a spreadsheet page as the export dialog does (a TExportWork driven by a TReportJob) and measures
+// the longest pause of the event loop meanwhile (export_gap, in units of 100 ms). Prints the
+// times and their ratios; csv_export and csv_import are the larger of the two locales' ratios.
 //
 // bench_export [--quick] [--rows N] [--keep DIR]: --quick takes 20,000 rows, records of 1 and
 // 10 MB and files of one column of 0.2 and 2 MB; with --keep, DIR is left holding data.db
@@ -13,6 +15,7 @@
 // files are those of the French run.
 #include "Connection.h"
 #include "DatabaseCopy.h"
+#include "ExportWork.h"
 #include "ImportText.h"
 #include "LocalTime.h"
 #include "RuntimeLanguage.h"
@@ -29,11 +32,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -161,6 +166,52 @@ qint64 ImportItems(zdb::TConnection& data, const QString& file, bool clear)
     return TTableImport(data).Import(file, TImportFormat::Csv, "ITEMS2", mapping, clear);
 }
 
+// The longest pause of the event loop, in ms, while `table` goes to the spreadsheet page `file`
+// as the export dialog sends it; `seconds` receives the export's time.
+double ExportPause(zdb::TConnection& data, const QString& table, const QString& file, double& seconds)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    QString error;
+    bool done = false;
+    std::unique_ptr<TReportJob> job;
+    QTimer::singleShot(0, [&] {
+        job = std::make_unique<TReportJob>(
+            std::make_unique<TExportWork>(data, QStringList(), QStringList { table }, file, TExportFormat::Excel),
+            [&error](const std::function<void()>& slice) {
+                try {
+                    slice();
+                } catch (const std::exception& e) {
+                    error = ExceptionMessage(e);
+                    throw;
+                }
+            });
+        QObject::connect(job.get(), &TReportJob::Finished, &loop, [&](bool written) {
+            tick();
+            done = written;
+            loop.quit();
+        });
+        job->Start();
+    });
+    clock.start();
+    ticks.start();
+    loop.exec();
+    seconds = clock.nsecsElapsed() / 1e9;
+    if (!done)
+        Fail("the spreadsheet export failed: " + error);
+    return longest / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,6 +325,10 @@ int main(int argc, char** argv)
         WriteOneColumn(path("one.txt"), oneColumnSizes[i] * 1000);
         oneColumnSeconds[i] = ImportNotes(data, path("one.txt"));
     }
+    // the spreadsheet page as the dialog writes it, the event loop ticking all along
+    double pageSeconds = 0;
+    const double pause = ExportPause(data, "ITEMS", path("gap.xls"), pageSeconds);
+    QFile::remove(path("gap.xls"));
     data.Close();
     QFile::remove(path("plain.sqlite"));
     QFile::remove(path("shell.csv"));
@@ -282,9 +337,12 @@ int main(int argc, char** argv)
     std::printf("record of %d MB: %.3f s\n", sizes[1], longSeconds[1]);
     std::printf("text of one column, %d kB: %.3f s\n", oneColumnSizes[0], oneColumnSeconds[0]);
     std::printf("text of one column, %d kB: %.3f s\n", oneColumnSizes[1], oneColumnSeconds[1]);
+    std::printf("spreadsheet export of %d rows between the events: %.3f s, longest pause of the event loop %.1f ms\n",
+        rows, pageSeconds, pause);
     std::printf("ratio csv_export: %.2f (target < 1.5)\n", worstExport);
     std::printf("ratio csv_import: %.2f (target < 1.5)\n", worstImport);
     std::printf("ratio long_record: %.2f (target < 1.5)\n", longSeconds[1] / (10 * longSeconds[0]));
     std::printf("ratio text_one_column: %.2f (target < 1.5)\n", oneColumnSeconds[1] / (10 * oneColumnSeconds[0]));
+    std::printf("ratio export_gap: %.2f (target < 1)\n", pause / 100);
     return 0;
 }

@@ -2,13 +2,13 @@
 
 #include "DialogParts.h"
 #include "Errors.h"
+#include "ExportWork.h"
 #include "FileNameEdit.h"
 #include "MessageBox.h"
 #include "TableExport.h"
 #include "TableTransfer.h"
 #include "ULang.h"
 #include "UMain.h"
-#include "WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,6 +46,8 @@ TfrmExport::TfrmExport(TfrmMain& main) : QDialog(&main), fMain(main)
     edtFileName = new TFileNameEdit(TFileNameEdit::TMode::Save, "edtFileName");
     pbMain = ProgressBar("pbMain");
     pbDetail = ProgressBar("pbDetail");
+    lbPhase = new QLabel;
+    lbPhase->setObjectName("lbPhase");
     btnOk = new QPushButton("btnOk");
     btnOk->setObjectName("btnOk");
     btnOk->setDefault(true);
@@ -61,6 +63,7 @@ TfrmExport::TfrmExport(TfrmMain& main) : QDialog(&main), fMain(main)
     layout->addWidget(edtFileName);
     layout->addWidget(pbMain);
     layout->addWidget(pbDetail);
+    layout->addWidget(lbPhase);
     AddButtonRow(layout, btnOk, btnCancel);
 
     connect(lbxForms, &QListWidget::itemChanged, this, &TfrmExport::actExportUpdate);
@@ -70,7 +73,20 @@ TfrmExport::TfrmExport(TfrmMain& main) : QDialog(&main), fMain(main)
     });
     connect(edtFileName, &TFileNameEdit::Changed, this, &TfrmExport::actExportUpdate);
     connect(btnOk, &QPushButton::clicked, this, &TfrmExport::actExportExecute);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmExport::reject);
+}
+
+bool TfrmExport::Exporting() const
+{
+    return fJob && fJob->Running();
+}
+
+void TfrmExport::reject()
+{
+    if (Exporting())
+        fJob->Cancel(); // ExportFinished closes
+    else
+        QDialog::reject();
 }
 
 void TfrmExport::showEvent(QShowEvent* event)
@@ -87,6 +103,7 @@ void TfrmExport::FormShow()
         bar->reset();
         bar->hide();
     }
+    lbPhase->hide();
     lbxForms->clear();
     for (const TTransferForm& form : TransferForms(fMain.ADOConnection)) {
         auto item = new QListWidgetItem(form.Caption, lbxForms);
@@ -118,13 +135,15 @@ void TfrmExport::actExportUpdate()
 
 void TfrmExport::actExportExecute()
 {
-    if (!btnOk->isEnabled())
+    if (!btnOk->isEnabled() || Exporting())
         return;
-    fMain.Guard([this] {
-        TWaitCursor wait;
+    bool started = false;
+    fMain.Guard([this, &started] {
         ExportTables();
+        started = true;
     });
-    accept();
+    if (!started)
+        accept();
 }
 
 void TfrmExport::ExportTables()
@@ -135,22 +154,59 @@ void TfrmExport::ExportTables()
     for (int i = 0; i < lbxForms->count(); ++i)
         if (lbxForms->item(i)->checkState() == Qt::Checked)
             tables << lbxForms->item(i)->data(kTableRole).toString();
-    TTableExport exporter(fMain.ADOConnectionData, { fMain.ADOConnectionData.DataSource(), fMain.ADOConnection.DataSource() });
-    pbMain->setRange(0, int(tables.size()));
+    auto work = std::make_unique<TExportWork>(fMain.ADOConnectionData,
+        QStringList { fMain.ADOConnectionData.DataSource(), fMain.ADOConnection.DataSource() }, tables,
+        edtFileName->FileName(), static_cast<TExportFormat>(cbxFormat->currentIndex()));
+    work->OnProgress = [this](const TExportWork::TProgress& progress) {
+        ShowPhase(progress.Phase, progress.Percent);
+    };
+    work->OnDone = [this](qsizetype unmapped) { fUnmapped = unmapped; };
+    for (QWidget* input : std::initializer_list<QWidget*> { lbxForms, cbxFormat, edtFileName, btnOk })
+        input->setEnabled(false);
+    pbMain->setRange(0, int(tables.size()) * 100);
+    pbMain->setValue(0);
     pbMain->show();
-    pbDetail->setRange(0, 100);
+    ShowPhase(TExportPhase::Counting, 0);
     pbDetail->show();
-    exporter.OnTable = [this](int done, int) {
-        pbMain->setValue(done + 1);
-        repaint();
-    };
-    exporter.OnRecords = [this](int percent) {
-        pbDetail->setValue(percent);
-        pbDetail->repaint();
-    };
-    exporter.Export(tables, edtFileName->FileName(), static_cast<TExportFormat>(cbxFormat->currentIndex()));
+    lbPhase->show();
+    fJob = new TReportJob(
+        std::move(work), [this](const std::function<void()>& slice) { fMain.Guard(slice); }, this);
+    connect(fJob, &TReportJob::Progress, pbMain, [this](int worked, int total) {
+        pbMain->setMaximum(total);
+        pbMain->setValue(worked);
+    });
+    connect(fJob, &TReportJob::Finished, this, &TfrmExport::ExportFinished);
+    fJob->Start();
+}
+
+// Counting the records and making the file whole take no measure: the bar is busy then.
+void TfrmExport::ShowPhase(TExportPhase phase, int percent)
+{
+    static const char* const texts[] = { "msgCounting", "msgRecords", "msgSaving" };
+    lbPhase->setText(Language.FormText(this, QLatin1String(texts[int(phase)])));
+    if (phase != TExportPhase::Records) {
+        pbDetail->setRange(0, 0);
+        return;
+    }
+    pbDetail->setRange(0, 100);
+    pbDetail->setValue(percent);
+}
+
+// Done: the message, then the dialog closes; an error was shown, or Cancel stopped it: it closes.
+void TfrmExport::ExportFinished(bool done)
+{
+    fJob->deleteLater();
+    fJob = nullptr;
+    if (!done) {
+        QDialog::reject();
+        return;
+    }
+    pbMain->setValue(pbMain->maximum());
+    pbDetail->setRange(0, 100);
+    pbDetail->setValue(100);
     QString text = Language.FormText(this, "msgEndExport");
-    if (exporter.Unmapped() > 0)
-        text += u'\n' + Language.FormText(this, "msgUnmapped").arg(exporter.Unmapped());
+    if (fUnmapped > 0)
+        text += u'\n' + Language.FormText(this, "msgUnmapped").arg(fUnmapped);
     MessageDlg(this, text, TMsgDlgType::Information);
+    accept();
 }

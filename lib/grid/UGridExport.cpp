@@ -4,6 +4,7 @@
 #include "UXLS.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace zgrid {
 
@@ -34,35 +35,72 @@ void SetValueStyle(zxls::TCell& cell, TFieldKind kind)
     cell.Borders = zxls::TBorder::Left | zxls::TBorder::Right | zxls::TBorder::Bottom;
 }
 
-void FillWorkbook(zxls::TXLS& workbook, const zdb::TDataSet& dataSet, const QList<int>& fields, const QString& fileName)
+TTableSheet::TTableSheet(
+    QIODevice& out, const QString& fileName, const QStringList& names, const QList<zdb::TFieldKind>& kinds)
+    : fPage(std::make_unique<zxls::TPageWriter>(out, fileName))
 {
-    zxls::TSheet& sheet = workbook.GetSheet(0);
-    if (const QString name = SheetNameOf(fileName); !name.isEmpty())
-        sheet.Name = name;
-    sheet.Options.FreezeFirstRow = true;
-    for (int c = 0; c < fields.size(); ++c) {
-        zxls::TCell& cell = sheet.GetCell(c, 0);
-        cell.SetValue(dataSet.Fields(fields[c]).DisplayLabel().trimmed());
-        SetHeaderStyle(cell);
+    zxls::TCell header;
+    SetHeaderStyle(header);
+    QStringList styles { zxls::CellStyle(header) };
+    for (const TFieldKind kind : kinds) {
+        zxls::TCell value;
+        SetValueStyle(value, kind);
+        const QString style = zxls::CellStyle(value);
+        if (!styles.contains(style))
+            styles << style;
+        fStyles << int(styles.indexOf(style));
     }
-    for (int row = 0;; ++row) {
-        const zdb::TRecord record = dataSet.RowRecord(row);
-        if (!record.IsValid())
-            break;
-        for (int c = 0; c < fields.size(); ++c) {
-            const zdb::TField& field = dataSet.Fields(fields[c]);
-            zxls::TCell& cell = sheet.GetCell(c, row + 1);
-            cell.SetValue(field.TextOf(record));
-            SetValueStyle(cell, field.Kind());
-        }
-    }
+    zxls::TSheetOptions options;
+    options.FreezeFirstRow = true;
+    const QString name = SheetNameOf(fileName);
+    fPage->BeginSheet(name.isEmpty() ? QStringLiteral("Feuille1") : name, options, int(names.size()), styles);
+    fPage->BeginRow();
+    for (const QString& title : names)
+        fPage->Cell(0, title.trimmed());
+    fPage->EndRow();
+}
+
+TTableSheet::~TTableSheet() = default;
+
+void TTableSheet::Row(const QStringList& values)
+{
+    fPage->BeginRow();
+    for (int c = 0; c < fStyles.size(); ++c)
+        fPage->Cell(fStyles[c], values.value(c));
+    fPage->EndRow();
+}
+
+void TTableSheet::Finish()
+{
+    fPage->EndSheet();
+    fPage->Finish();
 }
 
 void ExportToXLS(const zdb::TDataSet& dataSet, const QList<int>& fields, const QString& fileName)
 {
-    zxls::TXLS workbook;
-    FillWorkbook(workbook, dataSet, fields, fileName);
-    workbook.SaveToFile(fileName);
+    const QString target = zxls::PageFileName(fileName);
+    QStringList names;
+    QList<TFieldKind> kinds;
+    for (const int field : fields) {
+        names << dataSet.Fields(field).DisplayLabel();
+        kinds << dataSet.Fields(field).Kind();
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        zxls::RaiseCannotWrite(target, file.errorString());
+    TTableSheet sheet(file, target, names, kinds);
+    QStringList values(fields.size());
+    for (int row = 0;; ++row) {
+        const zdb::TRecord record = dataSet.RowRecord(row);
+        if (!record.IsValid())
+            break;
+        for (int c = 0; c < fields.size(); ++c)
+            values[c] = dataSet.Fields(fields[c]).TextOf(record);
+        sheet.Row(values);
+    }
+    sheet.Finish();
+    if (!file.commit())
+        zxls::RaiseCannotWrite(target, file.errorString());
 }
 
 } // namespace zgrid

@@ -2,15 +2,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace zdb {
 class TDataSet;
 }
 #include "TFieldValue.h"
 
+class QIODevice;
+
 namespace zxls {
 class TCell;
-class TXLS;
+class TPageWriter;
 }
 
 namespace zgrid {
@@ -23,9 +27,23 @@ QString SheetNameOf(const QString& fileName);
 void SetHeaderStyle(zxls::TCell& cell);
 void SetValueStyle(zxls::TCell& cell, zdb::TFieldKind kind);
 
-// A header row and one row per record of the given fields (indexes into the data set's
-// fields), the first row frozen; the current record does not move.
-void FillWorkbook(zxls::TXLS& workbook, const zdb::TDataSet& dataSet, const QList<int>& fields, const QString& fileName);
+// The spreadsheet page of a table written onto `out` row by row: a header row of `names`, then
+// one row per record of values of `kinds`; one sheet named after the file, its first row
+// frozen. Finish ends the page; the file's commit is the caller's.
+class TTableSheet {
+public:
+    TTableSheet(QIODevice& out, const QString& fileName, const QStringList& names, const QList<zdb::TFieldKind>& kinds);
+    ~TTableSheet();
+    void Row(const QStringList& values);
+    void Finish();
+
+private:
+    std::unique_ptr<zxls::TPageWriter> fPage;
+    QList<int> fStyles; // of the value cells, by column
+};
+
+// The visible fields (indexes into the data set's fields), one row per record; the current
+// record does not move. ".xls" is added to a name without extension.
 void ExportToXLS(const zdb::TDataSet& dataSet, const QList<int>& fields, const QString& fileName);
 
 } // namespace zgrid

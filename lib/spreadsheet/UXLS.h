@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 // A workbook written as a single-file web page that spreadsheet programs open (".xls").
 namespace zxls {
@@ -91,13 +94,52 @@ public:
     void SaveToFile(const QString& fileName) const;
 
 private:
-    QStringList Lines(const QString& base, const QStringList& pictures, const QStringList& parts) const;
-
     std::vector<std::unique_ptr<TSheet>> fSheets;
 };
 
+// The page written onto a device piece by piece, so that a sheet of any length goes out without
+// being held: the archive's header, then a sheet row by row, then the pictures' parts and the
+// file list. A sheet's classes are given before its rows, as the page lists them before its
+// table; a cell names its class by its index there. A device that refuses a write raises
+// "msgCannotWrite" with `fileName`.
+class TPageWriter {
+public:
+    TPageWriter(QIODevice& out, const QString& fileName);
+
+    void BeginSheet(const QString& name, const TSheetOptions& options, int colCount, const QStringList& styles);
+    void BeginRow();
+    // A cell: its value escaped, or as it is when `html`, then the picture of that part name.
+    void Cell(int style, QStringView value, bool html = false, const QString& picturePart = QString());
+    void EndRow();
+    void EndSheet();
+    // The pictures' parts (files and their part names) and the file list; all is on the device.
+    void Finish(const QStringList& pictures = {}, const QStringList& parts = {});
+
+private:
+    enum class Trim { Both, End, None };
+    void Add(QStringView line, Trim trim = Trim::Both); // the page's lines are trimmed
+    void Add(const char* line);
+    void PartHeader(const QString& location, const char* encoding, const QString& type);
+    void Flush(qsizetype above);
+
+    QIODevice& fOut;
+    QString fFileName, fBase;
+    QByteArray fBytes;
+    TSheetOptions fOptions;
+    QString fLastColumn;
+    int fRow = 0, fColumn = 0;
+};
+
+// The declarations of a cell's class; `width` and `height` of its column and row where they
+// apply (a first row's cell, a first column's cell), 0 for none.
+QString CellStyle(const TCell& cell, int width = 0, int height = 0);
+
 // Helpers of the writer.
+QString PageFileName(const QString& fileName); // ".xls" added to a name without extension
+[[noreturn]] void RaiseCannotWrite(const QString& fileName, const QString& reason); // "msgCannotWrite"
 QString XLSEscape(const QString& text);
+// XLSEscape's text appended to `bytes` (it is ASCII).
+void AppendXLSEscaped(QByteArray& bytes, QStringView text);
 QString ColorToHTML(quint32 color);
 QString ColumnLetter(int column); // from 1: A, ..., Z, AA...
 

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,7 +114,8 @@ void BindStored(TPlainDatabase& db, sqlite3_stmt* insert, int at, const QVariant
         db.Fail();
 }
 
-void CopyTable(zdb::TConnection& data, TPlainDatabase& db, const QString& table, qint64& done, TPercentProgress& progress)
+void CopyTable(zdb::TConnection& data, TPlainDatabase& db, const QString& table, qint64& done,
+    TPercentProgress& progress, const TExportEvents& events)
 {
     const QList<TTransferColumn> columns = TransferColumns(data, table);
     db.Execute(CreateTable(table, columns));
@@ -139,38 +142,112 @@ void CopyTable(zdb::TConnection& data, TPlainDatabase& db, const QString& table,
             db.Fail();
         sqlite3_reset(insert.get());
         progress.Step(++done);
+        StopWhenAsked(events);
     }
+}
+
+// SQLite's own locks of a file: its pending and reserved bytes and its shared range.
+constexpr off_t kSqliteLocks = 0x40000000;
+constexpr off_t kSqliteLockBytes = 2 + 510;
+
+// A target that another program holds: a SQLite lock on it (a reader's or a writer's), or a
+// journal or a WAL beside it that holds pages (a writer's, or one a crash left, which would be
+// played back into the new file). While the object lives it holds those locks itself, so that
+// no program starts on the old file before the new one takes its place.
+class TTargetLock {
+public:
+    explicit TTargetLock(const QString& target)
+    {
+        if (!QFileInfo::exists(target))
+            return;
+        fHeld = zdb::TConnection::IsFileInUse(target) || Journaled(target);
+        if (fHeld)
+            return; // a connection of this process has it: no descriptor of ours may touch it
+        const QByteArray path = QFile::encodeName(target);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kSqliteLocks;
+        lock.l_len = kSqliteLockBytes;
+        fFd = open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fFd >= 0) {
+            fHeld = fcntl(fFd, F_OFD_SETLK, &lock) != 0;
+            return;
+        }
+        fFd = open(path.constData(), O_RDONLY | O_CLOEXEC); // a read-only file: a look only
+        fHeld = fFd >= 0 && fcntl(fFd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    }
+    ~TTargetLock()
+    {
+        if (fFd >= 0)
+            close(fFd);
+    }
+    TTargetLock(const TTargetLock&) = delete;
+    TTargetLock& operator=(const TTargetLock&) = delete;
+
+    bool Held() const { return fHeld; }
+
+private:
+    static bool Journaled(const QString& target)
+    {
+        if (QFileInfo(target + QStringLiteral("-wal")).size() > 0)
+            return true;
+        QFile journal(target + QStringLiteral("-journal"));
+        if (!journal.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray header = journal.read(8); // zeroed once its transaction is over
+        return header.count('\0') != header.size();
+    }
+
+    int fFd = -1;
+    bool fHeld = false;
+};
+
+[[noreturn]] void RaiseBusy(const QString& target)
+{
+    throw EZidoError(Language.SectionText("frmExport", "msgMSACCESSFileOutBusy").arg(target));
 }
 
 } // namespace
 
 void WriteDatabaseCopy(zdb::TConnection& data, const QStringList& tables, const QString& target,
-    const std::function<void(int percent)>& onRecords)
+    const TExportEvents& events)
 {
-    if (QFileInfo::exists(target) && zdb::TConnection::IsFileInUse(target))
-        throw EZidoError(Language.SectionText("frmExport", "msgMSACCESSFileOutBusy").arg(target));
+    if (TTargetLock(target).Held())
+        RaiseBusy(target);
     const QFileInfo info(target);
     QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         RaiseAbort(temporary.errorString());
     temporary.close();
     try {
+        if (events.OnProgress)
+            events.OnProgress(TExportPhase::Counting, 0);
         qint64 total = 0;
         for (const QString& table : tables)
             total += data.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + zdb::BracketName(table)).toLongLong();
-        TPercentProgress progress(onRecords, total);
+        TPercentProgress progress(events.OnProgress ? [&events](int percent) { events.OnProgress(TExportPhase::Records, percent); }
+                                                     : std::function<void(int)>(),
+            total);
         qint64 done = 0;
         TPlainDatabase db(temporary.fileName());
         db.Execute("PRAGMA journal_mode=OFF");
         db.Execute("BEGIN");
         for (const QString& table : tables)
-            CopyTable(data, db, table, done, progress);
+            CopyTable(data, db, table, done, progress, events);
+        if (events.OnProgress)
+            events.OnProgress(TExportPhase::Saving, 0);
         db.Execute("COMMIT");
         db.Close();
     } catch (const zdb::EDatabaseError& error) {
+        StopWhenAsked(events); // an interrupted read
         RaiseAbort(error.Message());
     }
+    StopWhenAsked(events);
     temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const TTargetLock lock(target);
+    if (lock.Held())
+        RaiseBusy(target);
     if (QString reason; !ReplaceFile(temporary.fileName(), target, &reason))
         RaiseAbort(reason);
     temporary.setAutoRemove(false);

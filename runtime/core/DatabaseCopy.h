@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "TableTransfer.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,9 @@
 // their columns, keys, indexes and rows, and nothing else. The data connection stays open. The
 // file is built under a temporary name beside the target and renamed when whole: a failure
 // ("msgMSACCESSAbortExport") leaves no file and the old target. A target in use is refused
-// ("msgMSACCESSFileOutBusy"). `onRecords` hears the percent of the rows copied.
+// ("msgMSACCESSFileOutBusy") before anything is written and again before the copy takes its
+// place: one that a connection of this process has, that another program holds a SQLite lock
+// on (reading or writing), or that has a journal or a WAL holding pages beside it. `events`
+// hears the phases and may stop the copy (EExportStopped), which leaves no file.
 void WriteDatabaseCopy(zdb::TConnection& data, const QStringList& tables, const QString& target,
-    const std::function<void(int percent)>& onRecords = {});
+    const TExportEvents& events = {});

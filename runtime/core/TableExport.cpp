@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
 using zdb::TFieldKind;
 
@@ -87,14 +88,16 @@ QStringList TTableExport::Export(const QStringList& tables, const QString& fileN
         RefuseOpenFile(fileName, fOpenFiles);
         if (OnTable)
             OnTable(0, 1);
-        WriteDatabaseCopy(fData, tables, fileName, OnRecords);
+        WriteDatabaseCopy(fData, tables, fileName, Events);
         return { fileName };
     }
     QStringList written;
     for (int i = 0; i < tables.size(); ++i) {
         if (OnTable)
             OnTable(i, int(tables.size()));
-        const QString target = ExportTarget(fileName, tables[i], int(tables.size()));
+        QString target = ExportTarget(fileName, tables[i], int(tables.size()));
+        if (format == TExportFormat::Excel)
+            target = zxls::PageFileName(target);
         RefuseOpenFile(target, fOpenFiles);
         if (format == TExportFormat::Excel)
             ExportExcel(tables[i], target);
@@ -107,6 +110,8 @@ QStringList TTableExport::Export(const QStringList& tables, const QString& fileN
 
 qint64 TTableExport::CountRecords(const QString& table)
 {
+    if (Events.OnProgress)
+        Events.OnProgress(TExportPhase::Counting, 0);
     return fData.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + zdb::BracketName(table)).toLongLong();
 }
 
@@ -138,16 +143,33 @@ QString SelectColumns(const QString& table, const QList<TTransferColumn>& column
     throw EZidoError(Language.SectionText("frmExport", "msgCannotWrite").arg(file.fileName(), file.errorString()));
 }
 
+void OpenTarget(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        RaiseCannotWrite(file);
+}
+
 } // namespace
+
+// Synced first, the long part, then renamed over its target unless stopped meanwhile.
+void TTableExport::Commit(QSaveFile& file)
+{
+    if (Events.OnProgress)
+        Events.OnProgress(TExportPhase::Saving, 0);
+    if (!file.flush() || fdatasync(file.handle()) != 0)
+        RaiseCannotWrite(file);
+    StopWhenAsked(Events);
+    if (!file.commit())
+        RaiseCannotWrite(file);
+}
 
 void TTableExport::ExportText(const QString& table, const QString& target, TExportFormat format)
 {
     const QList<TTransferColumn> columns = TransferColumns(fData, table);
     const QList<int> written = WrittenColumns(columns);
-    TPercentProgress progress(OnRecords, CountRecords(table));
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCannotWrite(file);
+    OpenTarget(file);
+    TPercentProgress progress(RecordsProgress(), CountRecords(table));
     constexpr qsizetype kWriteSize = 1 << 20;
     QByteArray buffer;
     buffer.reserve(2 * kWriteSize);
@@ -173,37 +195,44 @@ void TTableExport::ExportText(const QString& table, const QString& target, TExpo
             AppendExportValue(out, zdb::StorageToText(columns[written[c]].Type.Kind, values[c]), format, c == last);
         endLine();
         progress.Step(++done);
+        StopWhenAsked(Events);
     }
-    if (file.write(buffer) != buffer.size() || !file.commit())
+    if (file.write(buffer) != buffer.size())
         RaiseCannotWrite(file);
+    Commit(file);
 }
 
 void TTableExport::ExportExcel(const QString& table, const QString& target)
 {
     const QList<TTransferColumn> columns = TransferColumns(fData, table);
     const QList<int> written = WrittenColumns(columns);
-    TPercentProgress progress(OnRecords, CountRecords(table));
-    zxls::TXLS workbook;
-    zxls::TSheet& sheet = workbook.GetSheet(0);
-    if (const QString name = zgrid::SheetNameOf(target); !name.isEmpty())
-        sheet.Name = name;
-    sheet.Options.FreezeFirstRow = true;
-    for (int c = 0; c < written.size(); ++c) {
-        zxls::TCell& cell = sheet.GetCell(c, 0);
-        cell.SetValue(columns[written[c]].Info.Name.trimmed());
-        zgrid::SetHeaderStyle(cell);
+    QStringList names;
+    QList<TFieldKind> kinds;
+    for (const int c : written) {
+        names << columns[c].Info.Name;
+        kinds << columns[c].Type.Kind;
     }
+    QSaveFile file(target);
+    OpenTarget(file);
+    TPercentProgress progress(RecordsProgress(), CountRecords(table));
+    zgrid::TTableSheet sheet(file, target, names, kinds);
     zdb::TStatement select = fData.Prepare(SelectColumns(table, columns, written));
-    int row = 0;
+    QStringList values(written.size());
+    qint64 done = 0;
     while (select.Next()) {
-        ++row;
-        for (int c = 0; c < written.size(); ++c) {
-            const TTransferColumn& column = columns[written[c]];
-            zxls::TCell& cell = sheet.GetCell(c, row);
-            cell.SetValue(zdb::StorageToText(column.Type.Kind, select.StoredValue(c)));
-            zgrid::SetValueStyle(cell, column.Type.Kind);
-        }
-        progress.Step(row);
+        for (int c = 0; c < written.size(); ++c)
+            values[c] = zdb::StorageToText(kinds[c], select.StoredValue(c));
+        sheet.Row(values);
+        progress.Step(++done);
+        StopWhenAsked(Events);
     }
-    workbook.SaveToFile(target);
+    sheet.Finish();
+    Commit(file);
+}
+
+std::function<void(int)> TTableExport::RecordsProgress() const
+{
+    if (!Events.OnProgress)
+        return {};
+    return [report = Events.OnProgress](int percent) { report(TExportPhase::Records, percent); };
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Connection.h"
+#include "TableTransfer.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QSaveFile;
 
 // The formats of the export, in the order of the dialog's list.
 enum class TExportFormat { Text, Csv, Excel, Database };
@@ -22,17 +25,19 @@ QString FormatExportValue(const QString& value, TExportFormat format, bool last)
 QString ExportTarget(const QString& fileName, const QString& table, int tableCount);
 
 // Writes tables of the data database to files. Text, CSV and the spreadsheet page are
-// Windows-1252, one file per table; the database copy is one plain SQLite file holding the
-// tables given. Every file is written under a temporary name beside its target and renamed
-// when whole; the data and design files (`openFiles`) are refused as targets.
+// Windows-1252, one file per table, written as the records are read; the database copy is one
+// plain SQLite file holding the tables given. Every file is written under a temporary name
+// beside its target, synced, and renamed when whole; the data and design files (`openFiles`)
+// are refused as targets.
 class TTableExport {
 public:
     TTableExport(zdb::TConnection& data, const QStringList& openFiles);
 
-    std::function<void(int done, int count)> OnTable; // before each table
-    std::function<void(int percent)> OnRecords;       // records of the current table
+    std::function<void(int done, int count)> OnTable; // before each table (once for the copy)
+    TExportEvents Events; // the phases of the current table (of the whole copy)
 
-    // The files written. Every error ends the export; the files of earlier tables stay.
+    // The files written. Every error ends the export, and a stop (EExportStopped) too: the file
+    // being written is dropped and its target stays as it was; the files of earlier tables stay.
     QStringList Export(const QStringList& tables, const QString& fileName, TExportFormat format);
     // Characters of the last text or CSV export that Windows-1252 lacks (written as "?").
     qsizetype Unmapped() const { return fUnmapped; }
@@ -41,6 +46,8 @@ private:
     void ExportText(const QString& table, const QString& target, TExportFormat format);
     void ExportExcel(const QString& table, const QString& target);
     qint64 CountRecords(const QString& table);
+    void Commit(QSaveFile& file);
+    std::function<void(int percent)> RecordsProgress() const;
 
     zdb::TConnection& fData;
     QStringList fOpenFiles;

@@ -34,6 +34,12 @@ void RefuseOpenFile(const QString& target, const QStringList& openFiles)
     }
 }
 
+void StopWhenAsked(const TExportEvents& events)
+{
+    if (events.Stopped && events.Stopped())
+        throw EExportStopped();
+}
+
 TPercentProgress::TPercentProgress(std::function<void(int percent)> report, qint64 total)
     : fReport(std::move(report)), fTotal(total)
 {

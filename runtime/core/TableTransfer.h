@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 // What the export and the import of form tables share: the columns of a table with their
@@ -31,6 +32,23 @@ QList<TTransferColumn> TransferColumns(const zdb::TConnection& data, const QStri
 // Refuses ("msgTargetIsOpenFile") a target that is one of `openFiles` (the data and the
 // design file), by identity: a link to one of them is refused too.
 void RefuseOpenFile(const QString& target, const QStringList& openFiles);
+
+// What an export is doing, for its progress bar: counting the records, writing them (with the
+// percent done), making the file whole.
+enum class TExportPhase { Counting, Records, Saving };
+
+// How an export tells its progress and hears a cancel; either may be empty.
+struct TExportEvents {
+    std::function<void(TExportPhase phase, int percent)> OnProgress;
+    std::function<bool()> Stopped; // asked between records and before a file replaces its target
+};
+
+// Raised by an export that Stopped ended; the file it was writing is dropped.
+struct EExportStopped : std::exception {
+    const char* what() const noexcept override { return "export stopped"; }
+};
+// Raises EExportStopped when `events` says so.
+void StopWhenAsked(const TExportEvents& events);
 
 // Calls `report` with the percent done, once per change.
 class TPercentProgress {

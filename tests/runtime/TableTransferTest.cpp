@@ -11,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -305,6 +307,122 @@ print(json.dumps(out))
         QJsonArray({ "1", "Crème € 10", "3", "12.5", "2024-03-01 08:30:00", "-1", "first\nsecond; \"quoted\"" }));
     EXPECT_EQ(json["photo"].toString(), "89504E470001");
     EXPECT_EQ(json["next"].toInt(), 2);
+}
+
+// Each file tells its phases in order: counting its records, writing them up to 100 percent,
+// making the file whole; the copy tells them once for all its tables.
+TEST_F(TableTransfer, EachFileTellsItsPhasesInOrder)
+{
+    const QStringList oneTable { "counting", "records 0", "records 50", "records 100", "saving" };
+    const struct {
+        TExportFormat Format;
+        const char* File;
+        QStringList Phases;
+    } cases[] = {
+        { TExportFormat::Csv, "p.csv", QStringList { "table 0/2" } + oneTable + QStringList { "table 1/2" } + oneTable },
+        { TExportFormat::Excel, "p.xls", QStringList { "table 0/2" } + oneTable + QStringList { "table 1/2" } + oneTable },
+        { TExportFormat::Database, "p.sqlite",
+            { "table 0/1", "counting", "records 0", "records 25", "records 50", "records 75", "records 100", "saving" } },
+    };
+    for (const auto& c : cases) {
+        TTableExport exporter(fApp.Data, {});
+        QStringList seen;
+        exporter.OnTable = [&](int done, int count) { seen << QStringLiteral("table %1/%2").arg(done).arg(count); };
+        exporter.Events.OnProgress = [&](TExportPhase phase, int percent) {
+            seen << (phase == TExportPhase::Counting ? QStringLiteral("counting")
+                        : phase == TExportPhase::Saving  ? QStringLiteral("saving")
+                                                         : QStringLiteral("records %1").arg(percent));
+        };
+        exporter.Export({ "CLIENTS", "ORDERS" }, Path(c.File), c.Format);
+        EXPECT_EQ(seen, c.Phases) << c.File;
+    }
+}
+
+// A stop while the records are written, or while the file is made whole, drops the file: the
+// one that was there stays and no other is left.
+TEST_F(TableTransfer, AStopLeavesTheOldFileAndNoOther)
+{
+    const struct {
+        TExportFormat Format;
+        const char* File;
+        TExportPhase StopIn;
+    } cases[] = {
+        { TExportFormat::Text, "s.txt", TExportPhase::Records }, { TExportFormat::Text, "s.txt", TExportPhase::Saving },
+        { TExportFormat::Excel, "s.xls", TExportPhase::Records }, { TExportFormat::Excel, "s.xls", TExportPhase::Saving },
+        { TExportFormat::Database, "s.sqlite", TExportPhase::Records },
+        { TExportFormat::Database, "s.sqlite", TExportPhase::Saving },
+    };
+    for (const auto& c : cases) {
+        fApp.Dir.WriteFile(c.File, "old");
+        const QStringList before = QDir(Path()).entryList(QDir::Files | QDir::Hidden);
+        TTableExport exporter(fApp.Data, {});
+        bool stop = false;
+        exporter.Events.OnProgress = [&](TExportPhase phase, int percent) {
+            stop = stop || (phase == c.StopIn && (phase != TExportPhase::Records || percent >= 50));
+        };
+        exporter.Events.Stopped = [&] { return stop; };
+        EXPECT_THROW(exporter.Export({ "ORDERS" }, Path(c.File), c.Format), EExportStopped) << c.File;
+        EXPECT_TRUE(stop);
+        EXPECT_EQ(ReadAll(Path(c.File)), "old") << c.File;
+        EXPECT_EQ(QDir(Path()).entryList(QDir::Files | QDir::Hidden), before) << c.File;
+    }
+}
+
+// A copy's target that another program holds is refused before anything is written, with the
+// file and its journal as they were; once the program lets go, the copy replaces it.
+TEST_F(TableTransfer, ACopyTargetThatAnotherProgramHoldsIsRefused)
+{
+    const struct {
+        const char* Holder;
+        const char* Holds; // what the holder runs with the file open
+        bool Crashes;      // it ends at once, its journal left
+    } cases[] = {
+        { "a write transaction", "db.execute('BEGIN IMMEDIATE'); db.execute('INSERT INTO T VALUES (2)')", false },
+        { "an exclusive lock", "db.execute('BEGIN EXCLUSIVE')", false },
+        { "a read transaction", "db.execute('BEGIN'); db.execute('SELECT * FROM T').fetchall()", false },
+        { "a WAL", "db.execute('PRAGMA journal_mode=WAL'); db.execute('INSERT INTO T VALUES (2)')", false },
+        // more than its cache holds: pages go to the file, after the journal that undoes them
+        { "a journal a crash left", "db.execute('PRAGMA cache_size=2'); db.execute('BEGIN IMMEDIATE'); "
+                                    "db.executemany('INSERT INTO T VALUES (?)', [(b'x' * 1000,)] * 200)", true },
+    };
+    for (const auto& c : cases) {
+        const QString target = Path("held.sqlite");
+        for (const QString& file : QDir(Path()).entryList({ "held.sqlite*" }, QDir::Files))
+            QFile::remove(Path(file));
+        QProcess holder;
+        holder.start("python3", { "-c", QStringLiteral(R"py(
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute('CREATE TABLE T (x)')
+db.execute('INSERT INTO T VALUES (1)')
+%1
+print('open', flush=True)
+if %2: os._exit(0)
+sys.stdin.readline()
+db.execute('COMMIT') if db.in_transaction else None
+db.close()
+)py").arg(QLatin1String(c.Holds), c.Crashes ? "True" : "False"), target });
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << c.Holder;
+        ASSERT_EQ(holder.readLine().trimmed(), "open") << c.Holder << holder.readAllStandardError().toStdString();
+        if (c.Crashes) {
+            ASSERT_TRUE(holder.waitForFinished(10000));
+            ASSERT_GT(QFileInfo(target + "-journal").size(), 0);
+        }
+        const QStringList before = QDir(Path()).entryList(QDir::Files | QDir::Hidden);
+        QMap<QString, QByteArray> held;
+        for (const QString& file : QDir(Path()).entryList({ "held.sqlite*" }, QDir::Files))
+            held[file] = ReadAll(Path(file));
+        EXPECT_EQ(ErrorOf([&] { Export({ "CLIENTS" }, "held.sqlite", TExportFormat::Database); }), target + " busy")
+            << c.Holder;
+        EXPECT_EQ(QDir(Path()).entryList(QDir::Files | QDir::Hidden), before) << c.Holder;
+        for (auto file = held.cbegin(); file != held.cend(); ++file)
+            EXPECT_EQ(ReadAll(Path(file.key())), file.value()) << c.Holder << " " << file.key().toStdString();
+        if (c.Crashes)
+            continue;
+        holder.write("\n");
+        ASSERT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(ErrorOf([&] { Export({ "CLIENTS" }, "held.sqlite", TExportFormat::Database); }), QString()) << c.Holder;
+    }
 }
 
 TEST(ImportText, EncodingsAndStandardQuoting)

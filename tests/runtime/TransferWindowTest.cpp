@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ protected:
             "[frmMain]\nmsgReady=ready\n"
             "[frmExport]\ncbxFormat.Items=Text\\nCsv\\nExcel\\nCopy\nmsgEndExport=exported\nmsgUnmapped=%1 unmapped\n"
             "msgNotGranted=export refused\nmsgFilter=%1 (*.%2)\nmsgTargetIsOpenFile=%1 is open\n"
+            "msgCounting=counting\nmsgRecords=records\nmsgSaving=saving\n"
             "[frmImport]\ncbxFormat.Items=Text\\nCsv\nImportCaption=Import\nmsgEndExport=%1 imported\n"
             "msgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgFilter=%1 (*.%2)\n"
             "[frmForm]\nmsgRequired=%1 is required\n");
@@ -99,10 +101,10 @@ TEST_F(TransferWindow, ExportsTheCheckedFormsInTheChosenFormat)
     EXPECT_EQ(dialog.edtFileName->FileName(), fDir.Path("out.csv"));
     TModalWatcher boxes;
     dialog.btnOk->click();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(boxes.Texts, QStringList { "exported\n2 unmapped" });
-    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.pbMain->isVisibleTo(&dialog));
-    EXPECT_EQ(dialog.pbMain->value(), 2);
+    EXPECT_EQ(dialog.pbMain->value(), dialog.pbMain->maximum());
     EXPECT_EQ(dialog.pbDetail->value(), 100);
     QFile clients(fDir.Path("out_CLIENTS.csv"));
     ASSERT_TRUE(clients.open(QIODevice::ReadOnly));
@@ -120,7 +122,7 @@ TEST_F(TransferWindow, AnErrorIsShownAndTheDialogClosesAndTheToolsNeedAllRights)
         dialog.cbxFormat->setCurrentIndex(3);
         dialog.edtFileName->Edit->setText(fDir.Path("app.db"));
         dialog.btnOk->click();
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
     }
     EXPECT_EQ(boxes.Texts, QStringList { fDir.Path("app.db") + " is open" });
     EXPECT_TRUE(fMain->ADOConnectionData.Connected());
@@ -129,6 +131,46 @@ TEST_F(TransferWindow, AnErrorIsShownAndTheDialogClosesAndTheToolsNeedAllRights)
     fMain->actDBExport->trigger();
     EXPECT_EQ(boxes.Texts.value(1), "export refused");
     EXPECT_TRUE(boxes.Dialogs.isEmpty());
+}
+
+// A long export runs while the window answers, its bars short of their ends; Cancel stops it
+// and closes the dialog, leaving the file that was there and no other.
+TEST_F(TransferWindow, TheWindowAnswersDuringAnExportAndCancelKeepsTheOldFile)
+{
+    zdb::TStatement fill = fMain->ADOConnectionData.PrepareNative(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000) "
+        "INSERT INTO ORDERS (ITEM, QTY) SELECT 'item ' || i, i FROM n");
+    fill.Execute();
+    const struct {
+        int Format;
+        const char* File;
+    } cases[] = { { 1, "out.csv" }, { 2, "out.xls" }, { 3, "out.sqlite" } };
+    for (const auto& c : cases) {
+        fDir.WriteFile(c.File, "old");
+        const QStringList before = QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden);
+        TfrmExport dialog(*fMain);
+        dialog.show();
+        dialog.lbxForms->item(1)->setCheckState(Qt::Checked);
+        dialog.cbxFormat->setCurrentIndex(c.Format);
+        dialog.edtFileName->Edit->setText(fDir.Path(c.File));
+        bool answered = false;
+        dialog.btnOk->click();
+        QTimer::singleShot(0, [&] { answered = dialog.isVisible(); });
+        ASSERT_TRUE(WaitUntil([&] { return dialog.pbDetail->maximum() == 100 && dialog.pbDetail->value() > 0; }))
+            << c.File;
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(dialog.lbPhase->text(), "records");
+        EXPECT_LT(dialog.pbMain->value(), dialog.pbMain->maximum());
+        EXPECT_FALSE(dialog.btnOk->isEnabled());
+        TModalWatcher boxes;
+        dialog.btnCancel->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(boxes.Texts.isEmpty());
+        QFile old(fDir.Path(c.File));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old") << c.File;
+        EXPECT_EQ(QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden), before) << c.File;
+    }
 }
 
 TEST_F(TransferWindow, ImportsACsvFileThroughTheMappingPage)

@@ -124,21 +124,24 @@ TEST(GridExport, VisibleFieldsOneRowPerRecordNumbersToTheRight)
     query.SetSQL(zgrid::SampleQuery());
     query.Open();
     query.SetRecNo(3);
-    TXLS workbook;
-    zgrid::FillWorkbook(workbook, query, {1, 2, 3}, "/x/Ventes: [mars]*?.xls");
-    const TSheet& sheet = workbook.GetSheet(0);
+    TTestDir dir;
+    const QString name = dir.Path("Ventes: [mars]*?");
+    zgrid::ExportToXLS(query, {1, 2, 3}, name);
     EXPECT_EQ(query.RecNo(), 3);
-    EXPECT_EQ(sheet.Name, "Ventes mars");
-    EXPECT_EQ(sheet.ColCount(), 3);
-    EXPECT_EQ(sheet.RowCount(), 10);
-    EXPECT_TRUE(sheet.Options.FreezeFirstRow);
-    EXPECT_EQ(sheet.FindCell(0, 0)->Value(), "NAME");
-    EXPECT_EQ(sheet.FindCell(0, 0)->BorderWidth, 2);
-    EXPECT_EQ(sheet.FindCell(0, 1)->Value(), "Delta");
-    EXPECT_EQ(sheet.FindCell(0, 1)->NumberFormat, 1);
-    EXPECT_EQ(sheet.FindCell(0, 1)->HorizontalAlignment, 1);
-    EXPECT_EQ(sheet.FindCell(1, 1)->Value(), "7");
-    EXPECT_EQ(sheet.FindCell(1, 1)->HorizontalAlignment, 3);
-    EXPECT_EQ(sheet.FindCell(1, 1)->NumberFormat, 0);
+    const QByteArray text = ReadAll(name + ".xls");
+    EXPECT_TRUE(text.contains("<x:Name>Ventes&#32;mars</x:Name>"));
+    EXPECT_TRUE(text.contains("<x:FreezePanes/>"));
+    EXPECT_EQ(text.count("<tr>"), 10);
+    // the header's class, then those of the values in the order of their columns
+    EXPECT_TRUE(text.contains(".x0 {border-left:1pt solid windowtext;border-right:1pt solid windowtext;"
+                              "border-top:1pt solid windowtext;border-bottom:1pt solid windowtext;"
+                              "border-color: #A0A0A0;text-align:center;font-weight: bold;background-color: #C0C0C0;}"));
+    EXPECT_TRUE(text.contains(".x1 {border-left:.5pt solid windowtext;border-right:.5pt solid windowtext;"
+                              "border-bottom:.5pt solid windowtext;border-color: #A0A0A0;text-align:left;"
+                              "mso-number-format:\\@;}\r\n.x2 {border-left:.5pt solid windowtext;"
+                              "border-right:.5pt solid windowtext;border-bottom:.5pt solid windowtext;"
+                              "border-color: #A0A0A0;text-align:right;}\r\n</style>"));
+    EXPECT_TRUE(text.contains("<tr>\r\n<td class=3Dx0>NAME\r\n<td class=3Dx0>QTY\r\n<td class=3Dx0>"));
+    EXPECT_TRUE(text.contains("<tr>\r\n<td class=3Dx1>Delta\r\n<td class=3Dx2>7\r\n<td class=3Dx1>"));
     EXPECT_EQ(zgrid::SheetNameOf(QString(40, 'n') + ".xls"), QString(31, 'n'));
 }

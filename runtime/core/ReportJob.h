@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-// Work that a TReportJob runs a slice at a time.
+// Work that a TReportJob runs a slice at a time: a report's printing, a PDF's sending, an export.
 class TJobWork {
 public:
     virtual ~TJobWork() = default;
@@ -16,9 +16,9 @@ public:
     virtual int Total() const = 0;
 };
 
-// Runs a report's work (printing it into its PDF, sending the PDF to a printer) in slices on
-// the thread's event loop, so that the windows stay live meanwhile: each slice works for
-// SliceMs, then the events waiting run.
+// Runs a work (printing a report into its PDF, sending the PDF to a printer, an export) in
+// slices on the thread's event loop, so that the windows stay live meanwhile: each slice works
+// for SliceMs, then the events waiting run.
 class TReportJob : public QObject {
     Q_OBJECT
 public:
