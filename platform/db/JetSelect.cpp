@@ -20,6 +20,7 @@ struct TSqlWriter::TCore {
     QList<TColumnRef> Refs; // the columns the result columns read, noted for DISTINCTROW
     QList<TLooseRef> Loose; // the column references of the result columns and HAVING outside aggregates
     QList<std::pair<qsizetype, qsizetype>> Groups; // the GROUP BY expressions by their tokens
+    qsizetype ItemsEnd = 0; // the token after the result columns
     bool Aggregate = false;
     bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
@@ -110,6 +111,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     fRefs = nullptr;
     fAggregate = nullptr;
     fLoose = nullptr;
+    c.ItemsEnd = fPos;
     c.Sources.clear(); // FROM names them again as it is written
     c.ItemsTo = c.BodyFrom = Here();
     for (;;) {
@@ -167,8 +169,8 @@ bool TSqlWriter::TokensAt(qsizetype at, qsizetype from, qsizetype to) const
 }
 
 // A reference is grouped when a GROUP BY item is its column, or an expression that holds it
-// (YEAR(D) + 1 beside GROUP BY YEAR(D)), or the alias of the result column that holds it; a name
-// of a result column (HAVING, ORDER BY) is no column of the rows.
+// (YEAR(D) + 1 beside GROUP BY YEAR(D)), or the alias of the result column that holds it; in
+// HAVING and ORDER BY, the alias of a result column is no column of the rows.
 void TSqlWriter::CheckGrouped(const TCore& core, const QList<TLooseRef>& refs) const
 {
     const auto sameName = [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
@@ -179,7 +181,7 @@ void TSqlWriter::CheckGrouped(const TCore& core, const QList<TLooseRef>& refs) c
         return static_cast<const TItem*>(nullptr);
     };
     for (const TLooseRef& ref : refs) {
-        if (ref.Ref.Qualifier.isEmpty() && aliased(ref.Ref.Name))
+        if (ref.First >= core.ItemsEnd && ref.Ref.Qualifier.isEmpty() && aliased(ref.Ref.Name))
             continue;
         bool grouped = false;
         for (const auto& [from, to] : core.Groups) {

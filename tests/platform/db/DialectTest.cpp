@@ -271,6 +271,7 @@ TEST(Dialect, AColumnBesideAnAggregateIsGroupedOrRefused)
         {"SELECT DEPT, COUNT(*) FROM E GROUP BY DEPT ORDER BY NAME", "NAME"},
         {"SELECT x.NAME, COUNT(*) FROM E AS x, E AS y GROUP BY y.NAME", "x.NAME"},
         {"SELECT YEAR(HIRED), COUNT(*) FROM E GROUP BY MONTH(HIRED)", "HIRED"},
+        {"SELECT NAME AS SAL, SAL, COUNT(*) FROM E GROUP BY NAME", "SAL"},
         {"SELECT ID FROM E WHERE ID IN (SELECT NAME FROM E GROUP BY DEPT)", "NAME"},
     };
     for (const auto& c : refused) {
