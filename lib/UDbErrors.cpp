@@ -23,6 +23,9 @@ EZidoError TranslatedDbError(const zdb::EDatabaseError& error, const QString& fi
     case zdb::TDbErrorKind::TooDeep:
         message = Language.SectionText("DbErrors", "msgTooDeep");
         break;
+    case zdb::TDbErrorKind::TypeMismatch: message = Language.SectionText("DbErrors", "msgTypeMismatch"); break;
+    case zdb::TDbErrorKind::NotInAggregate: message = Language.SectionText("DbErrors", "msgNotInAggregate"); break;
+    case zdb::TDbErrorKind::TooComplex: message = Language.SectionText("DbErrors", "msgTooComplex"); break;
     case zdb::TDbErrorKind::Other: message = Language.SectionText("DbErrors", "msgRefused"); break;
     }
     // a program without its language texts still says something

@@ -23,6 +23,9 @@ enum class TDbErrorKind {
     NotADatabase, // the file is not one of ours
     Damaged, // the file is one of ours but its database is damaged
     TooDeep, // a statement nests deeper than MaxNesting: Arguments() are its depth and the limit
+    TypeMismatch, // a conversion was given a value it cannot convert: Arguments() are the function and the value
+    NotInAggregate, // a column beside an aggregate or a GROUP BY is in neither: Arguments() is its name
+    TooComplex, // within MaxNesting, but nested deeper than SQLite's parser holds
 };
 
 class EDatabaseError : public EZidoError {

@@ -21,6 +21,7 @@ namespace {
 // Our own constraint and function errors carry a tag and the column name.
 const char LengthTag[] = "CHECK constraint failed: zdb$len$";
 const char ConvertTag[] = "zdb$convert:";
+const char MismatchTag[] = "zdb$mismatch:"; // then the function, ':' and the value
 const char ArgumentCountTag[] = "wrong number of arguments to function ";
 
 // SQLite's refusal of a call by its count names our SQLite name: give the Jet one.
@@ -64,11 +65,25 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& f
         throw EDatabaseError(TDbErrorKind::Damaged, DbMessages::Damaged(fileName), statement);
     default: break;
     }
+    if (message.startsWith(QLatin1String(MismatchTag))) {
+        const QString rest = message.mid(int(sizeof MismatchTag) - 1);
+        const QString function = rest.section(u':', 0, 0), value = rest.section(u':', 1);
+        throw EDatabaseError(TDbErrorKind::TypeMismatch, DbMessages::TypeMismatch(function, value) + u'\n' + statement,
+            statement, { function, value });
+    }
+    // SQLite's parser holds fewer levels than the translator lets through
+    if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+        throw EDatabaseError(TDbErrorKind::TooComplex, DbMessages::TooComplex() + u'\n' + statement, statement);
     if (message.startsWith(QLatin1String(ConvertTag))) {
         const QStringList parts = message.mid(int(sizeof ConvertTag) - 1).split(u':');
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotConvert(parts.value(0), parts.value(1)), statement);
     }
     throw EDatabaseError(TDbErrorKind::Other, statement.isEmpty() ? message : message + u'\n' + statement, statement);
+}
+
+QString MismatchText(const QString& function, const QString& value)
+{
+    return QLatin1String(MismatchTag) + function + u':' + value;
 }
 
 void ExecNative(sqlite3* db, const QString& sql, const QString& statement)

@@ -12,6 +12,10 @@ namespace zdb {
 // message and the statement.
 [[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName = QString());
 
+// The error text by which an SQL function of the engine says that it cannot convert a value;
+// RaiseSqlite reads it back as a TypeMismatch.
+QString MismatchText(const QString& function, const QString& value);
+
 // Runs SQLite text (no parameters, no rows); raises on failure.
 void ExecNative(sqlite3* db, const QString& sql, const QString& statement = QString());
 

@@ -146,4 +146,22 @@ QString Damaged(const QString& fileName)
     return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);
 }
 
+QString TypeMismatch(const QString& function, const QString& value)
+{
+    return QStringLiteral("Type de données incompatible : %1 ne peut pas convertir « %2 ».").arg(function, value);
+}
+
+QString NotInAggregate(const QString& expression)
+{
+    return QStringLiteral("Vous avez essayé d'exécuter une requête ne comprenant pas l'expression spécifiée « %1 » "
+                          "comme une partie de fonction d'agrégat.")
+        .arg(expression);
+}
+
+QString TooComplex()
+{
+    return QStringLiteral("L'instruction imbrique ses parenthèses, appels ou conditions plus profondément que le "
+                          "moteur ne peut l'exécuter.");
+}
+
 } // namespace zdb::DbMessages

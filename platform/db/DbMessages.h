@@ -34,5 +34,8 @@ QString Overflow(const QString& function);
 QString DateOutOfRange(const QString& operation);
 QString TooDeep(int depth, int limit);
 QString Damaged(const QString& fileName);
+QString TypeMismatch(const QString& function, const QString& value);
+QString NotInAggregate(const QString& expression);
+QString TooComplex();
 
 } // namespace zdb::DbMessages

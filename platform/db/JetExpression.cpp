@@ -1,4 +1,6 @@
 // Expressions: Jet's operators by Jet's precedence, written for SQLite.
+#include "Connection.h"
+#include "DbMessages.h"
 #include "JetFunctions.h"
 #include "JetLike.h"
 #include "JetOperators.h"
@@ -274,7 +276,8 @@ void TSqlWriter::WordComparison(TExpr& left, const TTokenView& op)
         ComparedOperand(left.Kind);
     } else if (left.Kind == TExprKind::Date && PeekSymbol("(") && !PeekWord("SELECT", 1)) { // IN (a, b...)
         DateList();
-    } else { // IN: a list or a sub-query
+    } else { // IN: a list or a sub-query, whose brackets stay
+        fKeptGroup = fPos;
         Expression(ConcatLevel);
     }
     Compares(left);
@@ -432,6 +435,8 @@ TExpr TSqlWriter::Primary()
             return Substring();
         if (t->IsWord("TRIM"))
             return Trim();
+        if (t->IsWord("IIF"))
+            return Iif();
         if (!keyword || t->IsWord("LEFT") || t->IsWord("RIGHT"))
             return Call();
     }
@@ -487,15 +492,28 @@ TExpr TSqlWriter::Plain()
     return e;
 }
 
+// Brackets around one expression of several tokens are left out, unless they are a list's
+// (fKeptGroup): the writer brackets each operand that needs it, and SQLite's parser, whose stack
+// holds few levels, is spared the rest.
 TExpr TSqlWriter::Group()
 {
+    const bool kept = fPos == fKeptGroup;
     const TTokenView& open = Take();
     TExpr r = Begin(open.Lead);
     Emit(QChar(u'('));
     if (PeekWord("SELECT")) {
         Select(NoAlias(), false);
     } else if (Peek() && StartsExpression(fPos)) {
-        const TExpr e = Expression();
+        const qsizetype first = fPos;
+        TExpr e = Expression();
+        if (PeekSymbol(")") && !kept && fPos > first + 1) {
+            fOut[size_t(r.At)] = u' '; // a blank keeps apart what the brackets did
+            const TTokenView& close = Take();
+            Emit(close.Lead);
+            Emit(QChar(u' '));
+            e.From = r.From;
+            return e;
+        }
         if (PeekSymbol(")")) { // one expression in brackets keeps what it is
             r.Kind = e.Kind;
             r.Column = e.Column;
@@ -531,6 +549,7 @@ namespace {
 
 TExpr TSqlWriter::Reference()
 {
+    const qsizetype at = fPos;
     const TTokenView& first = Take();
     TExpr r = Begin(first.Lead);
     if (first.Kind == TTokenKind::Name)
@@ -557,6 +576,8 @@ TExpr TSqlWriter::Reference()
     }
     if (fRefs)
         fRefs->append({ qualifier, name });
+    if (fLoose && r.Column)
+        fLoose->append({ { qualifier, name }, at, fPos });
     return r;
 }
 
@@ -589,12 +610,73 @@ TExpr TSqlWriter::Call()
     const JetFunctions::TCall& call = JetFunctions::CallOf(name.Text);
     if (fAggregate && call.Aggregate)
         *fAggregate = true;
+    QList<TLooseRef>* const loose = fLoose;
+    if (call.Aggregate) // what it reads is no loose column
+        fLoose = nullptr;
     TExpr r = Begin(name.Lead);
     Emit(call.SqlName.isEmpty() ? name.Text : QStringView(call.SqlName));
     EmitToken(Take());
+    if (call.Conversion && Peek() && !PeekSymbol(")") && StartsExpression(fPos)) {
+        TExpr value = Expression();
+        if (value.Kind == TExprKind::Date && PeekSymbol(")"))
+            Wrap(value, "SERIAL");
+    }
     Sequence();
     Expect(")");
+    fLoose = loose;
     FunctionResult(r, KindOf(call.Result));
+    return r;
+}
+
+// IIF(c1, a1, IIF(c2, a2, b)) as CASE WHEN c1 THEN a1 WHEN c2 THEN a2 ELSE b END: a chain of IIFs
+// in their false parts is one CASE, which costs SQLite's parser and the writer no depth per IIF.
+TExpr TSqlWriter::Iif()
+{
+    TExpr r = Begin(Take().Lead);
+    Emit(QLatin1String("CASE"));
+    TExprKind kind = TExprKind::Any;
+    bool first = true;
+    const auto refuse = [] {
+        throw EDatabaseError(TDbErrorKind::Other, DbMessages::WrongArgumentCount(QStringLiteral("IIF")));
+    };
+    const auto part = [&](bool last) {
+        if (!Peek() || PeekSymbol(")") || PeekSymbol(","))
+            refuse();
+        const TExpr e = Argument();
+        if (!PeekSymbol(last ? ")" : ","))
+            refuse();
+        return e;
+    };
+    const auto branch = [&](const TExpr& e) {
+        kind = first || kind == e.Kind ? e.Kind : TExprKind::Any;
+        first = false;
+    };
+    int levels = 0;
+    for (;;) {
+        const int close = fNotes[size_t(fPos)].Close;
+        Take(); // (
+        ++levels;
+        Emit(QLatin1String(" WHEN "));
+        part(false);
+        Take();
+        Emit(QLatin1String(" THEN "));
+        branch(part(false));
+        Take();
+        if (PeekWord("IIF") && PeekSymbol("(", 1) && close > 0 && fNotes[size_t(fPos + 1)].Close + 1 == close) {
+            Take();
+            continue;
+        }
+        Emit(QLatin1String(" ELSE "));
+        branch(part(true));
+        break;
+    }
+    for (; levels > 0; --levels) {
+        if (!PeekSymbol(")"))
+            refuse();
+        Take();
+    }
+    Emit(QLatin1String(" END"));
+    FunctionResult(r, kind);
     return r;
 }
 
@@ -676,6 +758,8 @@ TExpr TSqlWriter::Cast()
         : type.SqlType == QLatin1String("DATETIME") ? "CDATE"
         : type.SqlType == QLatin1String("BIT")      ? "CBOOL"
                                                     : numbers.value(type.SqlType, "CLNG");
+    if (value.Kind == TExprKind::Date && !type.Text && type.SqlType != QLatin1String("DATETIME"))
+        Wrap(value, "SERIAL");
     Wrap(value, function);
     if (type.Text) {
         FunctionResult(r, TExprKind::Any);

@@ -44,7 +44,7 @@ TValue ValueOf(const QVariant& value)
         v.Kind = TKind::Date;
         v.Day = d.date();
         v.Time = d.time();
-        v.Number = double(JetValues::DateSeconds(d)) / 86400;
+        v.Number = JetValues::SerialOfSeconds(JetValues::DateSeconds(d));
         return v;
     }
     bool number = false;
@@ -58,7 +58,7 @@ bool ReadAsDate(TValue& v)
 {
     if (!(std::fabs(v.Number) < 3e6))
         return false;
-    const QString text = JetValues::SecondsDateText(std::llround(v.Number * 86400));
+    const QString text = JetValues::SecondsDateText(JetValues::SecondsOfSerial(v.Number));
     return !text.isEmpty() && JetValues::ParseStoredDate(text, v.Day, v.Time);
 }
 
@@ -110,18 +110,20 @@ std::optional<QString> FormatNumber(
 QString FormatTextSection(QString text, const TPieces& section)
 {
     bool fromLeft = false;
-    QList<qsizetype> placeholders;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const TPiece& p = section[i];
+    qsizetype n = 0; // placeholders
+    QChar letterCase; // the last of '<' and '>' decides
+    for (const TPiece& p : section) {
         if (p.IsChar(u'@') || p.IsChar(u'&'))
-            placeholders.append(i);
+            ++n;
         fromLeft = fromLeft || p.IsChar(u'!');
-        if (p.IsChar(u'<'))
-            text = text.toLower();
-        else if (p.IsChar(u'>'))
-            text = text.toUpper();
+        if (p.IsChar(u'<') || p.IsChar(u'>'))
+            letterCase = p.Char;
     }
-    const qsizetype n = placeholders.size(), extra = text.size() - n;
+    if (letterCase == u'<')
+        text = text.toLower();
+    else if (letterCase == u'>')
+        text = text.toUpper();
+    const qsizetype extra = text.size() - n;
     QString out;
     qsizetype k = 0;
     for (const TPiece& p : section) {

@@ -35,8 +35,9 @@ TDateToken TokenAt(const TPieces& pieces, qsizetype i)
         if (Matches(pieces, i, word))
             return { u'A', width };
     const char16_t c = p.Char.toLower().unicode();
-    int run = 1;
-    while (i + run < pieces.size() && pieces[i + run].Literal.isNull() && pieces[i + run].Char.toLower() == c)
+    int run = 1; // up to the longest token, so that a long run of a letter is read in steps of it
+    while (run < 6 && i + run < pieces.size() && pieces[i + run].Literal.isNull()
+        && pieces[i + run].Char.toLower() == c)
         ++run;
     switch (c) {
     case u'd':

@@ -78,14 +78,6 @@ bool IsPlaceholder(const TPiece& p)
     return p.IsChar(u'0') || p.IsChar(u'#');
 }
 
-bool PlaceholderAfter(const TPieces& pieces, qsizetype i)
-{
-    for (++i; i < pieces.size(); ++i)
-        if (IsPlaceholder(pieces[i]))
-            return true;
-    return false;
-}
-
 // A comma between the integer placeholders groups the thousands; one after the last of them (before
 // the point or the end) shows the number in thousands.
 TLayout LayoutOf(const TPieces& pieces)
@@ -94,6 +86,10 @@ TLayout LayoutOf(const TPieces& pieces)
     l.Roles.assign(size_t(pieces.size()), TRole::Literal);
     enum { Integer, Fraction, Exponent } part = Integer;
     int commas = 0;
+    qsizetype lastPlaceholder = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (IsPlaceholder(pieces[i]))
+            lastPlaceholder = i;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const TPiece& p = pieces[i];
         TRole& role = l.Roles[size_t(i)];
@@ -113,8 +109,7 @@ TLayout LayoutOf(const TPieces& pieces)
             l.Point = true;
             role = TRole::Point;
         } else if (part != Exponent && (p.IsChar(u'E') || p.IsChar(u'e')) && i + 1 < pieces.size()
-            && (pieces[i + 1].IsChar(u'+') || pieces[i + 1].IsChar(u'-'))
-            && PlaceholderAfter(pieces, i + 1)) {
+            && (pieces[i + 1].IsChar(u'+') || pieces[i + 1].IsChar(u'-')) && lastPlaceholder > i + 1) {
             part = Exponent;
             role = TRole::Exponent;
             l.Roles[size_t(++i)] = TRole::Marker;
@@ -174,6 +169,11 @@ QString FormatNumberSection(double magnitude, const TPieces& section, const TFor
     for (const QString& t : wholeTexts)
         wholeLeft += t.size();
 
+    // a '#' of the fraction shows no trailing zero: the digits up to the last one that is not 0
+    qsizetype shown = 0;
+    for (qsizetype k = 0; k < l.Fraction.size(); ++k)
+        if (DigitAt(d, d.Point + k) != u'0')
+            shown = k + 1;
     QString out;
     qsizetype integer = 0, fraction = 0, exponentDigit = 0;
     for (qsizetype i = 0; i < section.size(); ++i) {
@@ -200,12 +200,9 @@ QString FormatNumberSection(double magnitude, const TPieces& section, const TFor
             out += texts.Decimal;
             break;
         case TRole::Fraction: {
-            const qsizetype position = d.Point + fraction++;
-            bool zerosOnly = true; // a '#' shows no trailing zero
-            for (qsizetype k = position; k < d.Point + l.Fraction.size() && zerosOnly; ++k)
-                zerosOnly = DigitAt(d, k) == u'0';
-            if (p.Char == u'0' || !zerosOnly)
-                out += DigitAt(d, position);
+            const qsizetype k = fraction++;
+            if (p.Char == u'0' || k < shown)
+                out += DigitAt(d, d.Point + k);
             break;
         }
         case TRole::Exponent:

@@ -1,5 +1,6 @@
 #include "JetFunctions.h"
 
+#include "DbError.h"
 #include "DbMessages.h"
 #include "JetFormat.h"
 #include "JetLike.h"
@@ -345,9 +346,51 @@ constexpr TConversion ToInteger{"CINT", -32768, 32767, 0}, ToLong{"CLNG", -21474
     ToSingle{"CSNG", -3.402823466e38, 3.402823466e38, -1},
     ToDouble{"CDBL", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), -1};
 
+// A conversion's refusal of a value it cannot read: a type mismatch naming the function.
+void ResultMismatch(sqlite3_context* ctx, const char* function, sqlite3_value* v)
+{
+    QString value = sqlite3_value_type(v) == SQLITE_BLOB ? QString() : Text(v);
+    if (value.size() > 40)
+        value = value.left(40) + u'\u2026';
+    ResultError(ctx, MismatchText(QLatin1String(function), value));
+}
+
+// A text that is a number as a user types it (the interface language's or the plain form);
+// one beyond a double's range is infinite, which every range refuses.
+bool TextNumber(const QString& text, double& d)
+{
+    QVariant stored;
+    if (TextToStorage({ TFieldKind::Float }, text, stored) == zdb::TConversion::Ok && !stored.isNull()) {
+        d = stored.toDouble();
+        return true;
+    }
+    const QByteArray plain = text.trimmed().toLatin1();
+    if (plain.isEmpty() || plain.contains('x') || plain.contains('X') || plain.contains('n') || plain.contains('N'))
+        return false; // strtod reads hexadecimal, inf and nan, which are no numbers here
+    char* end = nullptr;
+    const double x = std::strtod(plain.constData(), &end);
+    if (end != plain.constData() + plain.size() || !std::isinf(x))
+        return false;
+    d = x;
+    return true;
+}
+
+// The number a conversion reads: a number, or a text that is one; false for any other value.
+bool NumberArg(sqlite3_value* v, double& d)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: d = sqlite3_value_double(v); return true;
+    case SQLITE_TEXT: return TextNumber(Text(v), d);
+    default: return false;
+    }
+}
+
 void ResultConverted(sqlite3_context* ctx, sqlite3_value* v, const TConversion& c)
 {
-    double d = sqlite3_value_type(v) == SQLITE_TEXT ? Val(Text(v)) : sqlite3_value_double(v);
+    double d = 0;
+    if (!NumberArg(v, d))
+        return ResultMismatch(ctx, c.Name, v);
     if (c.Decimals == 0)
         d = std::nearbyint(d);
     else if (c.Decimals > 0)
@@ -366,17 +409,31 @@ ZFN(CCur) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToCurrency); }
 ZFN(CLng) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToLong); }
 ZFN(CInt) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToInteger); }
 ZFN(CByte) { NULL_IN_NULL_OUT ResultConverted(ctx, argv[0], ToByte); }
-ZFN(CBool) { NULL_IN_NULL_OUT sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0); }
+// True and False by their words in either language, or a number other than 0.
+ZFN(CBool)
+{
+    NULL_IN_NULL_OUT
+    QVariant stored;
+    double d = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT
+        && TextToStorage({ TFieldKind::Boolean }, Text(argv[0]), stored) == zdb::TConversion::Ok && !stored.isNull())
+        d = stored.toDouble();
+    else if (!NumberArg(argv[0], d))
+        return ResultMismatch(ctx, "CBOOL", argv[0]);
+    sqlite3_result_int(ctx, d != 0 ? -1 : 0);
+}
 ZFN(CDate)
 {
     NULL_IN_NULL_OUT
     const int type = sqlite3_value_type(argv[0]);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) { // a Jet serial number: days, fractions are hours
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) { // a Jet serial number
         const double days = sqlite3_value_double(argv[0]);
         if (!(std::fabs(days) < 3e6))
             return ResultError(ctx, DbMessages::DateOutOfRange(QStringLiteral("CDATE")));
-        return JetResults::ResultDateSeconds(ctx, std::llround(days * 86400), QStringLiteral("CDATE"));
+        return JetResults::ResultDateSeconds(ctx, JetValues::SecondsOfSerial(days), QStringLiteral("CDATE"));
     }
+    if (type != SQLITE_TEXT)
+        return ResultMismatch(ctx, "CDATE", argv[0]);
     // a text as the interface language reads dates (the stored and ISO forms, its short format),
     // or as a #date# literal; no date is an error, as Jet's conversion fails
     const QString text = Text(argv[0]);
@@ -384,8 +441,24 @@ ZFN(CDate)
     if (!d.isValid())
         d = JetValues::ParseDateLiteral(text);
     if (!d.isValid())
-        return ResultError(ctx, DbMessages::BadDate(text));
+        return ResultMismatch(ctx, "CDATE", argv[0]);
     ResultDate(ctx, d, "CDATE");
+}
+// The serial number of a date that the translator knows for one (a DATETIME column, a #date#,
+// a date function), for the conversions to numbers; any other value as it is.
+ZFN(Serial)
+{
+    qint64 seconds = 0;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const QString text = Text(argv[0]);
+    if (!JetValues::DateSeconds(text, seconds)) {
+        const QDateTime d = JetValues::ParseDate(text);
+        if (!d.isValid())
+            return sqlite3_result_value(ctx, argv[0]);
+        seconds = JetValues::DateSeconds(d);
+    }
+    sqlite3_result_double(ctx, JetValues::SerialOfSeconds(seconds));
 }
 // Round(x[, decimals]): a half goes to the even neighbour, as Jet rounds.
 ZFN(Round)
@@ -500,7 +573,7 @@ struct TFunctionDef {
     TFunction Function;
     bool Deterministic;
     TResultKind Result;
-    bool Named = true; // false: written for CAST only, Jet SQL has no such function
+    bool Named = true; // false: written by the translator only (CAST, a date's serial), Jet SQL has no such function
 };
 
 constexpr TResultKind Any = TResultKind::Any, Number = TResultKind::Number, Date = TResultKind::Date;
@@ -528,7 +601,7 @@ const TFunctionDef Functions[] = {
     {"STR", 1, 1, Str, true, Any},             {"SPACE", 1, 1, Space, true, Any},
     {"ROUND", 1, 2, Round, true, Number},
     {"CBYTE", 1, 1, CByte, true, Number, false}, {"CSNG", 1, 1, CSng, true, Number, false},
-    {"CCUR", 1, 1, CCur, true, Number, false},
+    {"CCUR", 1, 1, CCur, true, Number, false}, {"SERIAL", 1, 1, Serial, true, Number, false},
 };
 
 // SQLite's own functions that give numbers.
@@ -561,6 +634,8 @@ const TCall& CallOf(QStringView name)
             h[number].Result = TResultKind::Number;
         for (const char* aggregate : { "COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT" })
             h[QLatin1String(aggregate)].Aggregate = true;
+        for (const char* conversion : { "CINT", "CLNG", "CDBL", "CBOOL" })
+            h[QLatin1String(conversion)].Conversion = true;
         return h;
     }();
     static const TCall none;

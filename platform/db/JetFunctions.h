@@ -14,7 +14,8 @@ inline const char* CollationName() { return "JET"; }
 void Register(sqlite3* db);
 
 // The SQLite name of a function that the translator writes itself (CAST as CLNG, EXTRACT as
-// YEAR...), CBYTE, CSNG and CCUR too, which Jet SQL does not call by name.
+// YEAR...), CBYTE, CSNG and CCUR too, which Jet SQL does not call by name, and SERIAL, the
+// serial number of a date.
 QString WrittenSqlName(const char* jetName);
 
 // The Jet name behind an SQLite name of this layer (jet_mid -> MID); empty for any other.
@@ -33,6 +34,7 @@ struct TCall {
     QString SqlName;
     TResultKind Result = TResultKind::Any;
     bool Aggregate = false; // COUNT, SUM...
+    bool Conversion = false; // CINT, CDBL...: a date converts as its serial number (SERIAL)
 };
 
 // The call of a function by its name, without regard to case.

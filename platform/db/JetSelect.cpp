@@ -2,6 +2,9 @@
 // columns of expressions named after their Jet text.
 #include "JetSqlWriter.h"
 
+#include "Connection.h"
+#include "DbMessages.h"
+
 #include <QSet>
 #include <memory>
 #include <set>
@@ -15,6 +18,9 @@ struct TSqlWriter::TCore {
     QList<TItem> Items;
     QList<TSource> Sources;
     QList<TColumnRef> Refs; // the columns the result columns read, noted for DISTINCTROW
+    QList<TLooseRef> Loose; // the column references of the result columns and HAVING outside aggregates
+    QList<std::pair<qsizetype, qsizetype>> Groups; // the GROUP BY expressions by their tokens
+    qsizetype ItemsEnd = 0; // the token after the result columns
     bool Aggregate = false;
     bool Grouped = false; // GROUP BY or HAVING
     bool Distinct = false;
@@ -51,8 +57,10 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
 {
     QList<TColumnRef>* refs = fRefs;
     bool* aggregate = fAggregate;
+    QList<TLooseRef>* loose = fLoose;
     fRefs = nullptr;
     fAggregate = nullptr;
+    fLoose = nullptr;
     const auto first = std::make_unique<TCore>();
     Core(*first, firstAlias, named);
     bool compound = false;
@@ -71,12 +79,19 @@ void TSqlWriter::Select(const QString& firstAlias, bool named)
         }
     }
     const qsizetype bodyTo = Here();
+    const bool grouped = !compound && (first->Aggregate || first->Grouped);
+    QList<TLooseRef> ordered;
+    fLoose = grouped ? &ordered : nullptr;
     const QList<TOrderKey> keys = OrderBy(!first->Top.isEmpty());
+    fLoose = nullptr;
+    if (grouped)
+        CheckGrouped(*first, ordered);
     Sequence();
     if (!first->Top.isEmpty())
         Limit(*first, keys, first->Start, bodyTo, compound);
     fRefs = refs;
     fAggregate = aggregate;
+    fLoose = loose;
 }
 
 void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
@@ -86,6 +101,7 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     EarlySources(c);
     fRefs = c.DistinctRow ? &c.Refs : nullptr;
     fAggregate = &c.Aggregate;
+    fLoose = &c.Loose;
     for (;;) {
         SelectItem(c, c.Items.isEmpty() ? firstAlias : NoAlias(), named);
         if (!PeekSymbol(","))
@@ -94,25 +110,104 @@ void TSqlWriter::Core(TCore& c, const QString& firstAlias, bool named)
     }
     fRefs = nullptr;
     fAggregate = nullptr;
+    fLoose = nullptr;
+    c.ItemsEnd = fPos;
     c.Sources.clear(); // FROM names them again as it is written
     c.ItemsTo = c.BodyFrom = Here();
     for (;;) {
         const bool from = PeekWord("FROM"), group = PeekWord("GROUP") && PeekWord("BY", 1);
-        if (!from && !group && !PeekWord("WHERE") && !PeekWord("HAVING"))
+        const bool having = PeekWord("HAVING");
+        if (!from && !group && !having && !PeekWord("WHERE"))
             break;
-        c.Grouped = c.Grouped || group || PeekWord("HAVING");
+        c.Grouped = c.Grouped || group || having;
         if (group)
             EmitToken(Take());
         EmitToken(Take());
+        const qsizetype clause = fPos;
+        fLoose = having ? &c.Loose : nullptr;
         if (from)
             From(c);
         else
             Sequence(true);
+        fLoose = nullptr;
+        if (group)
+            GroupItems(c, clause, fPos);
     }
+    if (c.Aggregate || c.Grouped)
+        CheckGrouped(c, c.Loose);
     if (c.DistinctRow)
         DistinctRowGroups(c);
     c.BodyTo = Here();
     fScopes.removeLast();
+}
+
+// The expressions of GROUP BY, split at its commas.
+void TSqlWriter::GroupItems(TCore& core, qsizetype from, qsizetype to) const
+{
+    qsizetype first = from;
+    for (qsizetype i = from; i <= to; ++i) {
+        if (i == to || fTokens[i].Is(",")) {
+            if (i > first)
+                core.Groups.append({ first, i });
+            first = i + 1;
+        } else if (fTokens[i].Is("(") && fNotes[size_t(i)].Close > i && fNotes[size_t(i)].Close < to) {
+            i = fNotes[size_t(i)].Close;
+        }
+    }
+}
+
+bool TSqlWriter::TokensAt(qsizetype at, qsizetype from, qsizetype to) const
+{
+    if (at < 0 || at + (to - from) > fTokens.size())
+        return false;
+    for (qsizetype k = 0; k < to - from; ++k) {
+        const TTokenView &a = fTokens[at + k], &b = fTokens[from + k];
+        if (a.Kind != b.Kind || a.Text.compare(b.Text, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A reference is grouped when a GROUP BY item is its column, or an expression that holds it
+// (YEAR(D) + 1 beside GROUP BY YEAR(D)), or the alias of the result column that holds it; in
+// HAVING and ORDER BY, the alias of a result column is no column of the rows.
+void TSqlWriter::CheckGrouped(const TCore& core, const QList<TLooseRef>& refs) const
+{
+    const auto sameName = [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto aliased = [&](QStringView name) {
+        for (const TItem& item : core.Items)
+            if (!item.Alias.isEmpty() && sameName(item.Alias, name))
+                return &item;
+        return static_cast<const TItem*>(nullptr);
+    };
+    for (const TLooseRef& ref : refs) {
+        if (ref.First >= core.ItemsEnd && ref.Ref.Qualifier.isEmpty() && aliased(ref.Ref.Name))
+            continue;
+        bool grouped = false;
+        for (const auto& [from, to] : core.Groups) {
+            const TTokenView& last = fTokens[to - 1];
+            const bool bare = last.IsName() && (to - from == 1 || (to - from == 3 && fTokens[from + 1].Is(".")));
+            if (bare) {
+                const QStringView qualifier = to - from == 3 ? fTokens[from].Text : QStringView();
+                grouped = sameName(last.Text, ref.Ref.Name)
+                    && (qualifier.isEmpty() || ref.Ref.Qualifier.isEmpty() || sameName(qualifier, ref.Ref.Qualifier));
+                if (const TItem* item = to - from == 1 ? aliased(last.Text) : nullptr; !grouped && item)
+                    grouped = ref.First >= item->First && ref.Last <= item->Last;
+            }
+            for (qsizetype k = 0; !grouped && k < to - from; ++k) {
+                const qsizetype at = ref.First - k;
+                grouped = at != from && at + (to - from) >= ref.Last && TokensAt(at, from, to);
+            }
+            if (grouped)
+                break;
+        }
+        if (!grouped) {
+            const QString name = ref.Ref.Qualifier.isEmpty()
+                ? ref.Ref.Name.toString()
+                : ref.Ref.Qualifier.toString() + u'.' + ref.Ref.Name.toString();
+            throw EDatabaseError(TDbErrorKind::NotInAggregate, DbMessages::NotInAggregate(name), QString(), { name });
+        }
+    }
 }
 
 // The tables of the FROM ahead, read before the result columns are written, so that those know
@@ -236,6 +331,8 @@ void TSqlWriter::ItemAlias(
     } else {
         item.At = e.At;
         item.To = e.To;
+        item.First = start;
+        item.Last = end;
         item.Star = !e.Column && QStringView(fOut).mid(e.At, e.To - e.At).endsWith(QLatin1String(".*"));
     }
     const bool column = star || e.Column || item.Star;

@@ -348,10 +348,12 @@ void TSqlWriter::Sequence(bool clause)
             Select(NoAlias(), true);
         else if (t->IsWord("INTO"))
             Into();
-        else if (StartsExpression(fPos))
+        else if (StartsExpression(fPos)) {
+            fKeptGroup = fPos; // VALUES (a + b): a bracket here may be a list's
             Expression();
-        else
+        } else {
             EmitToken(Take());
+        }
     }
 }
 

@@ -61,8 +61,14 @@ private:
     };
     struct TItem {
         qsizetype At = 0, To = 0; // the expression, without its alias
+        qsizetype First = 0, Last = 0; // its tokens [First, Last)
         QStringView Alias; // as written; empty when none
         bool Star = false;
+    };
+    // A column reference outside every aggregate, by its tokens [First, Last).
+    struct TLooseRef {
+        TColumnRef Ref;
+        qsizetype First = 0, Last = 0;
     };
     struct TOrderKey {
         TExpr Key;
@@ -157,6 +163,10 @@ private:
         const TCore& core, const QList<TOrderKey>& keys, qsizetype bodyFrom, qsizetype bodyTo, bool compound);
     bool KeysAreUnique(const TCore& core, const QList<TOrderKey>& keys) const;
     bool ResolveKeys(const TCore& core, const QList<TOrderKey>& keys, QStringList& resolved) const;
+    [[gnu::noinline]] void GroupItems(TCore& core, qsizetype from, qsizetype to) const;
+    // Beside an aggregate or a GROUP BY, each column reference is grouped or inside an aggregate.
+    [[gnu::noinline]] void CheckGrouped(const TCore& core, const QList<TLooseRef>& refs) const;
+    bool TokensAt(qsizetype at, qsizetype from, qsizetype to) const; // tokens [from, to) stand at `at` too
 
     // ---- expressions (JetExpression.cpp)
     TExpr Expression(int level = 0);
@@ -185,6 +195,7 @@ private:
     TExpr Reference();
     TExpr Call();
     TExpr CaseExpression();
+    [[gnu::noinline]] TExpr Iif();
     TExpr Cast();
     TExpr Extract();
     TExpr Substring();
@@ -208,6 +219,8 @@ private:
     QList<const QList<TSource>*> fScopes; // the sources of the selects being written, outermost first
     QList<TColumnRef>* fRefs = nullptr; // where column references are noted, while one is
     bool* fAggregate = nullptr;         // set by an aggregate call, while one is
+    QList<TLooseRef>* fLoose = nullptr; // where column references outside aggregates are noted, while they are
+    qsizetype fKeptGroup = -1; // the '(' of a list (IN, VALUES...), whose brackets Group keeps
 };
 
 } // namespace zdb

@@ -93,6 +93,19 @@ QString SecondsDateText(qint64 seconds)
                              rest / 60 % 60, rest % 60);
 }
 
+double SerialOfSeconds(qint64 seconds)
+{
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const double time = double(seconds - days * 86400) / 86400;
+    return days < 0 ? double(days) - time : double(days) + time;
+}
+
+qint64 SecondsOfSerial(double serial)
+{
+    const double days = std::trunc(serial);
+    return qint64(days) * 86400 + std::llround(std::fabs(serial - days) * 86400);
+}
+
 QDateTime ParseDate(const QString& text)
 {
     QDate storedDate;

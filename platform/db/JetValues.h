@@ -23,6 +23,10 @@ bool DateSeconds(const QString& text, qint64& seconds);
 qint64 DateSeconds(const QDateTime& value);
 // The stored form of such a count; empty outside the years 100 to 9999 that Jet holds.
 QString SecondsDateText(qint64 seconds);
+// Jet's serial number of such a count: the days, and the time of day as a fraction that counts
+// away from day 0, so that -1.25 is 1899-12-29 06:00 (as CDBL gives it, CDATE reads it).
+double SerialOfSeconds(qint64 seconds);
+qint64 SecondsOfSerial(double serial);
 
 // Jet's day of the week, 1 (Sunday) to 7, and week of the year, the first holding January 1.
 int Weekday(QDate date);

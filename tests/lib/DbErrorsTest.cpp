@@ -24,13 +24,32 @@ TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
         EXPECT_EQ(shown.Message(), text.arg("/data/Shop.rivo"));
         EXPECT_EQ(shown.Details(), "message du moteur\nSELECT * FROM T_FORM");
     }
-    // A statement nested too deep: the text names its depth and the limit.
-    const EZidoError deep = TranslatedDbError(
-        zdb::EDatabaseError(zdb::TDbErrorKind::TooDeep, "trop profond", "SELECT ((1))", { "1200", "1000" }),
-        "/data/Shop.rivo");
-    EXPECT_EQ(deep.Message(),
-        Language.SectionText("DbErrors", "msgTooDeep").arg("/data/Shop.rivo", "1200", "1000"));
-    EXPECT_TRUE(deep.Message().contains("1200") && deep.Message().contains("1000"));
+    // Kinds whose text names what the engine tells: a depth and the limit, a function and its value,
+    // a column.
+    const struct {
+        zdb::TDbErrorKind Kind;
+        const char* Key;
+        QStringList Arguments;
+    } named[] = {
+        { zdb::TDbErrorKind::TooDeep, "msgTooDeep", { "1200", "1000" } },
+        { zdb::TDbErrorKind::TypeMismatch, "msgTypeMismatch", { "CINT", "abc" } },
+        { zdb::TDbErrorKind::NotInAggregate, "msgNotInAggregate", { "T.NAME" } },
+        { zdb::TDbErrorKind::TooComplex, "msgTooComplex", {} },
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.Key);
+        const EZidoError shown
+            = TranslatedDbError(zdb::EDatabaseError(c.Kind, "message du moteur", "SELECT 1", c.Arguments), "/data/Shop.rivo");
+        QString expected = Language.SectionText("DbErrors", c.Key);
+        ASSERT_FALSE(expected.isEmpty());
+        expected = expected.arg("/data/Shop.rivo");
+        for (const QString& argument : c.Arguments)
+            expected = expected.arg(argument);
+        EXPECT_EQ(shown.Message(), expected);
+        EXPECT_TRUE(shown.Message().contains("/data/Shop.rivo"));
+        for (const QString& argument : c.Arguments)
+            EXPECT_TRUE(shown.Message().contains(argument)) << argument.toStdString();
+    }
     // Without a language the engine's words are all there is to read.
     Language.SetFileName(QString());
     const EZidoError bare = TranslatedDbError(

@@ -1,3 +1,4 @@
+#include "DbMessages.h"
 #include "DbTestSupport.h"
 #include "JetFunctions.h"
 #include "JetTranslator.h"
@@ -164,7 +165,7 @@ TEST(Dialect, EveryJetFunctionRefusesAnArgumentCountItDoesNotTake)
                 try {
                     f.Rows(sql);
                 } catch (const EDatabaseError& e) {
-                    if (name == "CDATE" && count == 1) // 'd' and 'abc' are no dates: Jet's CDATE fails
+                    if (e.Kind() == TDbErrorKind::TypeMismatch && count == 1) // 'd' and 'abc' are no numbers nor dates
                         continue;
                     EXPECT_TRUE(e.Message().startsWith("wrong number of arguments to " + name + '\n')) << e.what();
                     ++refused;
@@ -232,4 +233,72 @@ TEST(Dialect, TheCollationComparesAccentedLettersBesideTheirBaseLetter)
         const int back = JetFunctions::Compare(QString::fromUtf8(c.B), QString::fromUtf8(c.A));
         EXPECT_EQ((back > 0) - (back < 0), -c.Sign) << c.B << " " << c.A;
     }
+}
+
+// Beside an aggregate or a GROUP BY, a column in the result, HAVING or ORDER BY is grouped (by
+// itself, by an expression that holds it, by its result column's alias) or inside an aggregate;
+// any other is refused, naming it, where SQLite would give one of its values at random.
+TEST(Dialect, AColumnBesideAnAggregateIsGroupedOrRefused)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE E (ID COUNTER, NAME VARCHAR(20), DEPT VARCHAR(10), SAL INTEGER, HIRED DATETIME, PRIMARY KEY (ID))",
+           "INSERT INTO E (NAME, DEPT, SAL, HIRED) VALUES ('ann', 'a', 10, #2020-05-01#)",
+           "INSERT INTO E (NAME, DEPT, SAL, HIRED) VALUES ('bob', 'a', 20, #2021-05-01#)",
+           "INSERT INTO E (NAME, DEPT, SAL, HIRED) VALUES ('cid', 'b', 5, #2021-06-01#)"});
+    const TQueryCase cases[] = {
+        {"SELECT DEPT, COUNT(*) FROM E GROUP BY DEPT ORDER BY DEPT", {"a|2", "b|1"}},
+        {"SELECT E.DEPT, SUM(SAL) AS S FROM E GROUP BY DEPT HAVING SUM(SAL) > 1 AND DEPT <> 'c' ORDER BY S DESC",
+         {"a|30", "b|5"}},
+        {"SELECT [DEPT] & '!', MAX(NAME) FROM E AS x GROUP BY x.DEPT ORDER BY 1", {"a!|bob", "b!|cid"}},
+        {"SELECT YEAR(HIRED) + 1, COUNT(*) FROM E GROUP BY YEAR(HIRED) ORDER BY YEAR(HIRED)", {"2021|1", "2022|2"}},
+        {"SELECT UCASE(DEPT) AS D, COUNT(*) AS N FROM E GROUP BY D ORDER BY N, D", {"B|1", "A|2"}},
+        {"SELECT COUNT(*), MAX(SAL), 7 FROM E", {"3|20|7"}},
+        {"SELECT DEPT, (SELECT COUNT(*) FROM E AS i WHERE i.SAL > 9) FROM E GROUP BY DEPT ORDER BY DEPT", {"a|2", "b|2"}},
+        {"SELECT NAME FROM E WHERE SAL > (SELECT AVG(SAL) FROM E) ORDER BY NAME", {"bob"}},
+        {"SELECT DEPT FROM E GROUP BY DEPT UNION SELECT NAME FROM E ORDER BY 1", {"a", "ann", "b", "bob", "cid"}},
+    };
+    for (const TQueryCase& c : cases)
+        EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+    const struct {
+        const char* Sql;
+        const char* Column;
+    } refused[] = {
+        {"SELECT DEPT, COUNT(*) FROM E", "DEPT"},
+        {"SELECT NAME, SUM(SAL) FROM E GROUP BY DEPT", "NAME"},
+        {"SELECT SAL + COUNT(*) FROM E", "SAL"},
+        {"SELECT DEPT FROM E GROUP BY DEPT HAVING SAL > 1", "SAL"},
+        {"SELECT DEPT FROM E HAVING COUNT(*) > 1", "DEPT"},
+        {"SELECT DEPT, COUNT(*) FROM E GROUP BY DEPT ORDER BY NAME", "NAME"},
+        {"SELECT x.NAME, COUNT(*) FROM E AS x, E AS y GROUP BY y.NAME", "x.NAME"},
+        {"SELECT YEAR(HIRED), COUNT(*) FROM E GROUP BY MONTH(HIRED)", "HIRED"},
+        {"SELECT NAME AS SAL, SAL, COUNT(*) FROM E GROUP BY NAME", "SAL"},
+        {"SELECT ID FROM E WHERE ID IN (SELECT NAME FROM E GROUP BY DEPT)", "NAME"},
+    };
+    for (const auto& c : refused) {
+        const EDatabaseError e = ErrorOf([&] { f.Rows(c.Sql); });
+        EXPECT_EQ(e.Kind(), TDbErrorKind::NotInAggregate) << c.Sql;
+        EXPECT_EQ(e.Arguments(), QStringList{c.Column}) << c.Sql;
+        EXPECT_TRUE(e.Message().startsWith(DbMessages::NotInAggregate(c.Column))) << e.what();
+    }
+}
+
+// Brackets that only group are left out of the SQLite text, those of lists stay.
+TEST(Dialect, BracketsAroundAnExpressionAreLeftOutWhereTheyOnlyGroup)
+{
+    TDbFixture f;
+    f.Run({"CREATE TABLE T (N INTEGER, M INTEGER)", "INSERT INTO T (N, M) VALUES ((1 + 2), 4)",
+           "INSERT INTO T (N, M) VALUES (((2)), (-(-5)))"});
+    const TQueryCase cases[] = {
+        {"SELECT N, M FROM T ORDER BY N", {"2|5", "3|4"}},
+        {"SELECT N FROM T WHERE N IN (1 + 2)", {"3"}},
+        {"SELECT N FROM T WHERE N IN ((1 + 1), 9)", {"2"}},
+        {"SELECT N FROM T WHERE NOT(N=3)AND(M=5)", {"2"}},
+        {"SELECT N FROM T ORDER BY (1) DESC, N", {"3", "2"}},
+        {"SELECT -(-N) * (2 - (1 - M)) FROM T ORDER BY N", {"12", "15"}},
+        {"SELECT (N + 1) * 2, ((N)) FROM T ORDER BY 1", {"6|2", "8|3"}},
+    };
+    for (const TQueryCase& c : cases)
+        EXPECT_EQ(f.Rows(c.Sql), c.Rows) << c.Sql;
+    EXPECT_EQ(QString::fromUtf8(Translate("SELECT ((((1 + 2)))) * ((3))")->Sql).simplified(),
+        R"x(SELECT (1 + 2) * (3) AS "((((1 + 2)))) * ((3))")x");
 }

@@ -59,6 +59,7 @@ TEST(JetFormat, DateTokensAnswerAsJet)
             { "FORMAT(#2024-03-15 14:07:05#, 'Short Time')", "14:07" },
             { "FORMAT(#2024-03-15 14:07:05#, '')", "15/03/2024 14:07:05" },
             { "FORMAT(45366.5, 'dd/mm/yyyy hh:nn')", "15/03/2024 12:00" },
+            { "FORMAT(-1.25, 'dd/mm/yyyy hh:nn')", "29/12/1899 06:00" },
             { "FORMAT('pas une date', 'dd/mm/yyyy')", "pas une date" },
             { "FORMAT(NULL, 'dd/mm/yyyy')", "NULL" },
         });
@@ -95,6 +96,7 @@ TEST(JetFormat, NumberSectionsAnswerAsJet)
             { "FORMAT(1234.5, '0.0e-0')", "1,2e3" },
             { "FORMAT(999.99, '0.0E+00')", "1,0E+03" },
             { "FORMAT(#2024-03-15 12:00#, '0.0')", "45366,5" },
+            { "FORMAT(#1899-12-29 06:00#, '0.00')", "-1,25" },
             { "FORMAT('texte', '0.00')", "texte" },
             { "FORMAT(1234.5, 'General Number')", "1234,5" },
             { "FORMAT(1E20, 'General Number')", "1E+20" },
@@ -156,4 +158,36 @@ TEST(JetFormat, NamesAndSeparatorsFollowTheInterfaceLanguage)
             { "FORMAT(1234.5, '#,##0.00')", "1 234,50" },
             { "FORMAT(-1, 'Yes/No')", "Oui" },
         });
+}
+
+// A format text of any length gives its answer: a run of one character, placeholders, sections,
+// quoted texts, a case mark, each 200,000 long.
+TEST(JetFormat, LongFormatsGiveTheirAnswer)
+{
+    const int n = 200000;
+    const struct {
+        QString Value; // Jet SQL
+        QString Format;
+        QString Expected;
+    } cases[] = {
+        { "1.5", QString(n, u'0'), QString(n - 1, u'0') + u'2' },
+        { "1.5", "0." + QString(n, u'#'), "1,5" },
+        { "1.5", "0." + QString(n, u'0'), "1,5" + QString(n - 1, u'0') },
+        { "1234", "0" + QString(n, u','), "0" },
+        { "#2024-03-15#", QString(n, u'y'), QString("2024").repeated(n / 4) },
+        { "#2024-03-15#", QString("d/").repeated(n / 2), QString("15/").repeated(n / 2) },
+        { "'AbC'", QString(n, u'<') + u'@', "abc" },
+        { "'abc'", QString(n, u'@'), QString(n - 3, u' ') + "abc" },
+        { "'abc'", "!" + QString(n, u'&'), "abc" },
+        { "1.5", QString("\\x").repeated(n / 2) + u'0', QString(n / 2, u'x') + u'2' },
+        { "-1.5", QString("0;").repeated(n / 2), "2" },
+    };
+    TDbFixture f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format.left(12).toStdString());
+        const QStringList rows = f.Rows("SELECT FORMAT(" + c.Value + ", '" + c.Format + "')");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].size(), c.Expected.size());
+        EXPECT_TRUE(rows[0] == c.Expected) << rows[0].left(40).toStdString();
+    }
 }

@@ -121,12 +121,12 @@ TEST_F(JetRules, ADateComparedWithATextReadsTheTextAsADate)
     QLocale::setDefault(QLocale::c());
 
     const TErrorCase errors[] = {
-        {"SELECT ID FROM T_ITEM WHERE DUE = 'soon'", DbMessages::BadDate("soon")},
-        {"SELECT ID FROM T_ITEM WHERE DUE IN ('2024-01-31', '2024-13-45')", DbMessages::BadDate("2024-13-45")},
-        {"SELECT ID FROM T_ITEM WHERE DUE < NOTE", DbMessages::BadDate("blue")},
+        {"SELECT ID FROM T_ITEM WHERE DUE = 'soon'", DbMessages::TypeMismatch("CDATE", "soon")},
+        {"SELECT ID FROM T_ITEM WHERE DUE IN ('2024-01-31', '2024-13-45')", DbMessages::TypeMismatch("CDATE", "2024-13-45")},
+        {"SELECT ID FROM T_ITEM WHERE DUE < NOTE", DbMessages::TypeMismatch("CDATE", "blue")},
     };
     CheckErrors(errors);
-    EXPECT_TRUE(ErrorOf([&] { f.StoredRows(sql, {{"d", "abc"}}); }).Message().startsWith(DbMessages::BadDate("abc")));
+    EXPECT_TRUE(ErrorOf([&] { f.StoredRows(sql, {{"d", "abc"}}); }).Message().startsWith(DbMessages::TypeMismatch("CDATE", "abc")));
 
     // the same statement follows its column's new type
     f.Run({"CREATE TABLE T_DAY (D VARCHAR(30))", "INSERT INTO T_DAY (D) VALUES ('2024-01-31 00:00:00')"});
@@ -163,6 +163,82 @@ TEST_F(JetRules, AConversionBeyondItsTypesRangeOverflows)
         {"SELECT CDBL('1e400')", DbMessages::Overflow("CDBL")},
     };
     CheckErrors(errors);
+}
+
+// A date converts to a number as its serial: days from 1899-12-30, the time a fraction that
+// counts away from that day; a text that looks like a date stays a text, which is no number.
+TEST_F(JetRules, ADateConvertsToItsSerialNumber)
+{
+    const TCase cases[] = {
+        {"SELECT CDBL(#2024-01-01#), CLNG(#2024-01-01 18:00#), CLNG(#2024-01-01 12:00#), CDBL(#1899-12-30 12:00#), "
+         "CDBL(#1899-12-29 06:00#)",
+         {"45292|45293|45292|0.5|-1.25"}},
+        {"SELECT CDBL(NOW()) > 45000, CDBL(DATE()) = CLNG(DATE()), CINT(#1989-09-16#), CBOOL(#1899-12-30#), "
+         "CBOOL(#1899-12-30 00:01#), CAST(#1900-01-01 06:00# AS BYTE), CAST(#2024-01-01# AS DOUBLE)",
+         {"1|1|32767|0|-1|2|45292"}},
+        {"SELECT CLNG(DUE), CAST(DUE AS Currency), CLNG(DUE + 1), CLNG(DATEADD('d', 1, DUE)), CLNG((DUE)), "
+         "CLNG(IIF(ID > 1, DUE, DATESERIAL(2024, 1, 1))) FROM T_ITEM ORDER BY ID",
+         {"45322|45322|45323|45323|45322|45292", "45292|45291.7708|45293|45293|45292|45292", "NULL|NULL|NULL|NULL|NULL|NULL",
+          "45352|45351.5882|45353|45353|45352|45352"}},
+        // CDATE reads a serial back as CDBL gives it
+        {"SELECT CDATE(-1.25), CDATE(CDBL(#1899-12-28 18:00#)), CDATE(45292.75)",
+         {"1899-12-29 06:00:00|1899-12-28 18:00:00|2024-01-01 18:00:00"}},
+    };
+    Check(cases);
+    const TErrorCase errors[] = {
+        {"SELECT CINT(#1989-09-17#)", DbMessages::Overflow("CINT")},
+        {"SELECT CINT(DUE) FROM T_ITEM", DbMessages::Overflow("CINT")},
+        {"SELECT CAST(#2024-01-01# AS BYTE)", DbMessages::Overflow("CBYTE")},
+        {"SELECT CDBL('2024-01-01')", DbMessages::TypeMismatch("CDBL", "2024-01-01")},
+    };
+    CheckErrors(errors);
+}
+
+// A text converts to a number only when it reads as one (the interface language's form or the
+// plain one, blanks around it), to True or False only as a number or a word of either language;
+// any other is a type mismatch naming the function and the value, for every conversion.
+TEST_F(JetRules, AConversionOfATextThatIsNoNumberIsATypeMismatch)
+{
+    const TCase cases[] = {
+        {"SELECT CINT(' 12 '), CDBL('-1.5e3'), CLNG('2.5'), CAST('7' AS BYTE), CAST('0.5' AS REAL), CAST('1.23456' AS Currency)",
+         {"12|-1500|2|7|0.5|1.2346"}},
+        {"SELECT CBOOL('true'), CBOOL('Non'), CBOOL('2'), CBOOL(' 0 '), CBOOL(0.5), CINT(QTY) FROM T_ITEM WHERE ID = 2",
+         {"-1|0|-1|0|-1|7"}},
+    };
+    Check(cases);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(f.StoredRows("SELECT CDBL('2,5'), CDBL('2.5'), CBOOL('vrai')"), QStringList{"2.5|2.5|-1"});
+    QLocale::setDefault(QLocale::c());
+    const struct {
+        const char* Sql;
+        const char* Function;
+        const char* Value;
+    } errors[] = {
+        {"SELECT CINT('abc')", "CINT", "abc"},
+        {"SELECT CINT('12x')", "CINT", "12x"},
+        {"SELECT CLNG('')", "CLNG", ""},
+        {"SELECT CDBL('1.5.2')", "CDBL", "1.5.2"},
+        {"SELECT CDBL('0x10')", "CDBL", "0x10"},
+        {"SELECT CDBL('inf')", "CDBL", "inf"},
+        {"SELECT CAST('x' AS BYTE)", "CBYTE", "x"},
+        {"SELECT CAST('x' AS REAL)", "CSNG", "x"},
+        {"SELECT CAST('x' AS Currency)", "CCUR", "x"},
+        {"SELECT CAST('x' AS SMALLINT)", "CINT", "x"},
+        {"SELECT CBOOL('maybe')", "CBOOL", "maybe"},
+        {"SELECT CAST('x' AS BIT)", "CBOOL", "x"},
+        {"SELECT CDATE('soon')", "CDATE", "soon"},
+        {"SELECT CDBL(NAME) FROM T_ITEM WHERE ID = 1", "CDBL", "pen"},
+        {"SELECT ID FROM T_ITEM WHERE CINT(NOTE) = 0", "CINT", "blue"},
+    };
+    for (const auto& c : errors) {
+        const EDatabaseError e = ErrorOf([&] { f.StoredRows(c.Sql); });
+        EXPECT_EQ(e.Kind(), TDbErrorKind::TypeMismatch) << c.Sql;
+        EXPECT_EQ(e.Arguments(), (QStringList{c.Function, c.Value})) << c.Sql;
+        EXPECT_TRUE(e.Message().startsWith(DbMessages::TypeMismatch(c.Function, c.Value))) << e.what();
+    }
+    EXPECT_EQ(ErrorOf([&] { f.StoredRows("SELECT CINT(:p)", {{"p", "twelve"}}); }).Kind(), TDbErrorKind::TypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { f.StoredRows("SELECT CDBL('1e400')"); }).Message().section(u'\n', 0, 0),
+        DbMessages::Overflow("CDBL"));
 }
 
 // Every date that an operation gives lies in the years 100 to 9999; DATEADD adds whole years,

@@ -17,7 +17,7 @@ QStringList Dump(TDbFixture& f, const QString& table)
     for (const QString& r : f.Rows("SELECT [from], [table], [to], on_delete FROM pragma_foreign_key_list(:t) ORDER BY [from]", t))
         lines << "fk " + r;
     for (const QString& r : f.Rows("SELECT l.name, l.[unique], group_concat(i.name) FROM pragma_index_list(:t) l, "
-                                   "pragma_index_info(l.name) i WHERE l.origin = 'c' GROUP BY l.name ORDER BY l.name", t))
+                                   "pragma_index_info(l.name) i WHERE l.origin = 'c' GROUP BY l.name, l.[unique] ORDER BY l.name", t))
         lines << "index " + r;
     return lines;
 }
