@@ -232,6 +232,15 @@ TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // an empty date too
+    t.Edit();
+    t.FieldByName("DUE").Clear();
+    t.Post();
+    QTest::keyClick(&grid, Qt::Key_3);
+    editor = grid.findChild<QDateEdit*>("DateEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
 }
 
 // The date pop-up changes a cell only when the user changes or chooses a date: leaving it
@@ -268,11 +277,20 @@ TEST_F(DBGrid, TheDatePopupWritesOnlyAChosenDateAndKeepsTheTime)
     t.First();
     EXPECT_TRUE(t.FieldByName("DUE").IsNull());
 
-    openAndLeave(0, [](QDateEdit& editor) {
-        EXPECT_EQ(editor.date(), QDate::currentDate()); // opened on today
-        emit editor.calendarWidget()->clicked(editor.date()); // and today chosen
+    // an empty cell's editor is empty; its calendar opens on today's month, no day chosen
+    const QDate today = QDate::currentDate();
+    openAndLeave(0, [&](QDateEdit& editor) {
+        EXPECT_EQ(editor.text().trimmed(), "");
+        EXPECT_NE(editor.date(), today);
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(editor.width() - 4, editor.height() / 2));
+        QCalendarWidget* calendar = editor.calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->yearShown(), today.year());
+        EXPECT_EQ(calendar->monthShown(), today.month());
+        EXPECT_NE(calendar->selectedDate(), today);
+        emit calendar->clicked(today); // today chosen
     });
-    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(today, QTime(0, 0)));
     t.Post();
     openAndLeave(1, [](QDateEdit& editor) { editor.setDate(QDate(2026, 2, 3)); });
     EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(2026, 2, 3), QTime(14, 30)));
@@ -307,12 +325,28 @@ TEST_F(DBGrid, LookupsAreChosenInAListAndCalculatedColumnsDoNotSort)
     EXPECT_EQ(editor->count(), 3);
     EXPECT_EQ(editor->currentText(), "Lyon");
     editor->setCurrentIndex(2);
-    emit editor->activated(2);
+    emit editor->activated(2); // as a choice in the pop-up list signals it
     QTest::qWait(1);
     EXPECT_EQ(people.FieldByName("FK_CITY").AsInteger(), 3);
     EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
     people.CheckBrowseMode();
     EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 3);
+
+    // A typed letter (then an arrow) moves the choice in the list and writes nothing; Return
+    // writes it and posts the row.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_N);
+    editor = grid.findChild<QComboBox*>("LookupEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), "Nantes");
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(editor->currentText(), "Lyon");
+    EXPECT_EQ(people.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_EQ(people.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 1);
 
     grid.ToggleSort(grid.ColumnIndexOf("ONE"));
     EXPECT_EQ(people.Sort(), "");
