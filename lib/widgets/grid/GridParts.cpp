@@ -202,14 +202,29 @@ std::optional<QDateTime> TGridDateEdit::Chosen() const
     return QDateTime(date(), fTime);
 }
 
-// An empty editor's calendar shows today's month, with no day chosen.
+// An empty editor's calendar shows today, which stays unchosen until it is clicked: its
+// selection is quiet, so the editor stays empty.
 bool TGridDateEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == calendarWidget() && event->type() == QEvent::Show && IsEmpty()) {
-        const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
+        const QSignalBlocker quiet(calendarWidget());
+        calendarWidget()->setSelectedDate(QDate::currentDate());
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+// What is typed into an empty editor goes over the first part of today's date.
+void TGridDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool start = IsEmpty() && !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (start) {
+        const QSignalBlocker quiet(this);
+        setDate(QDate::currentDate());
+        setSelectedSection(sectionAt(0));
+    }
+    QDateEdit::keyPressEvent(event);
+    if (start)
+        fChosen = !IsEmpty();
 }
 
 TGridLookupEdit::TGridLookupEdit(QWidget* parent)

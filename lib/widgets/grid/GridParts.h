@@ -59,8 +59,8 @@ private:
 };
 
 // The date pop-up of a date column's cell: it opens on the cell's date, empty for none (its
-// calendar then on today's month), and gives a date only once the user has changed or chosen
-// one, with the cell's time kept.
+// calendar then on today, a date typed then starting from today's), and gives a date only once
+// the user has changed, typed or chosen one, with the cell's time kept.
 class TGridDateEdit : public QDateEdit {
 public:
     explicit TGridDateEdit(QWidget* parent);
@@ -70,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTime fTime;

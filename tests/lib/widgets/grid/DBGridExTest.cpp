@@ -233,7 +233,8 @@ TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
     QTest::keyClick(editor, Qt::Key_Escape);
-    // an empty date too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // into an empty date, the digit starts a day of today's month
     t.Edit();
     t.FieldByName("DUE").Clear();
     t.Post();
@@ -241,6 +242,10 @@ TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
     editor = grid.findChild<QDateEdit*>("DateEditor");
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(today.year(), today.month(), 3), QTime(0, 0)));
 }
 
 // The date pop-up changes a cell only when the user changes or chooses a date: leaving it
@@ -277,7 +282,7 @@ TEST_F(DBGrid, TheDatePopupWritesOnlyAChosenDateAndKeepsTheTime)
     t.First();
     EXPECT_TRUE(t.FieldByName("DUE").IsNull());
 
-    // an empty cell's editor is empty; its calendar opens on today's month, no day chosen
+    // an empty cell's editor is empty; its calendar opens on today, which is not chosen yet
     const QDate today = QDate::currentDate();
     openAndLeave(0, [&](QDateEdit& editor) {
         EXPECT_EQ(editor.text().trimmed(), "");
@@ -285,9 +290,8 @@ TEST_F(DBGrid, TheDatePopupWritesOnlyAChosenDateAndKeepsTheTime)
         QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(editor.width() - 4, editor.height() / 2));
         QCalendarWidget* calendar = editor.calendarWidget();
         ASSERT_TRUE(calendar->isVisible());
-        EXPECT_EQ(calendar->yearShown(), today.year());
-        EXPECT_EQ(calendar->monthShown(), today.month());
-        EXPECT_NE(calendar->selectedDate(), today);
+        EXPECT_EQ(calendar->selectedDate(), today);
+        EXPECT_EQ(editor.text().trimmed(), "");
         emit calendar->clicked(today); // today chosen
     });
     EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(today, QTime(0, 0)));
