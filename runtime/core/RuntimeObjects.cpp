@@ -87,7 +87,8 @@ QString TRuntimeObjects::Caption(TDesignObjectType kind, int id) const
 {
     const TKindTables& k = TablesOf(kind);
     return fDesign
-        .Scalar(QStringLiteral("SELECT CAPTION FROM %1 WHERE %2=:ID").arg(QLatin1String(k.Table), QLatin1String(k.Key)),
+        .Scalar(QStringLiteral("SELECT CAPTION FROM %1 WHERE %2=:ID")
+                    .arg(QLatin1String(k.Table), QLatin1String(k.Key)),
             { { "ID", id } })
         .toString();
 }

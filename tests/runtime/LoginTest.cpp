@@ -1,14 +1,14 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
 #include "Cp1252.h"
+#include "LoginCheck.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 #include "UBase64.h"
 #include "UDBUpdate.h"
-#include "LoginCheck.h"
+#include "ULang.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
-#include "ULang.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,8 @@ TEST_F(Login, SecurityParametersNamingNothingRaise)
     fDir.WriteFile("test.lng", "[frmLogin]\nmsgSecurityBroken=settings broken\n");
     Language.SetFileName(fDir.Path("test.lng"));
     TdmApplication application(fDesign);
-    for (const char* key : { ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD }) {
+    for (const char* key :
+        { ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD }) {
         SCOPED_TRACE(key);
         const QString kept = application.GetParam(TParamGroup::Security, key, QString());
         application.SetParam(TParamGroup::Security, key, "9999");

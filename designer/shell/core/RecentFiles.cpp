@@ -29,7 +29,8 @@ QStringList TRecentFiles::Folders() const
     for (const QString& f : fFiles) {
         const int cut = std::max(f.lastIndexOf(QLatin1Char('/')), f.lastIndexOf(QLatin1Char('\\')));
         const QString folder = f.left(cut + 1);
-        if (std::none_of(folders.begin(), folders.end(), [&](const QString& f) { return IsSamePath(f, folder); }))
+        const auto same = [&](const QString& known) { return IsSamePath(known, folder); };
+        if (std::none_of(folders.begin(), folders.end(), same))
             folders.append(folder);
     }
     return folders;

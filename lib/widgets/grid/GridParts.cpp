@@ -231,18 +231,25 @@ TGridLookupEdit::TGridLookupEdit(QWidget* parent)
     : QComboBox(parent)
 {
     setObjectName(QStringLiteral("LookupEditor"));
-    // the list signals a choice made by a key as one made in its pop-up: only the latter is one
+    // the list signals a move by a key or the wheel as a choice in its pop-up: only the latter is one
     connect(this, &QComboBox::activated, this, [this] {
-        if (!fTyping)
+        if (!fMoving)
             emit Chosen();
     });
 }
 
 void TGridLookupEdit::keyPressEvent(QKeyEvent* event)
 {
-    fTyping = true;
+    fMoving = true;
     QComboBox::keyPressEvent(event);
-    fTyping = false;
+    fMoving = false;
+}
+
+void TGridLookupEdit::wheelEvent(QWheelEvent* event)
+{
+    fMoving = true;
+    QComboBox::wheelEvent(event);
+    fMoving = false;
 }
 
 TGridDelegate::TGridDelegate(TDBGridEx& grid) : QStyledItemDelegate(&grid), fGrid(grid) {}

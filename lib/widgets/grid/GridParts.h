@@ -77,9 +77,9 @@ private:
     bool fChosen = false;
 };
 
-// The list of a lookup cell. Keys (a letter, the arrows) move its choice and leave the cell
-// editing: Return or leaving the cell writes it. A choice in its pop-up list is written at once
-// (`Chosen`).
+// The list of a lookup cell. Keys (a letter, the arrows) and the wheel move its choice and leave
+// the cell editing: Return or leaving the cell writes it. A choice in its pop-up list is written
+// at once (`Chosen`).
 class TGridLookupEdit : public QComboBox {
     Q_OBJECT
 public:
@@ -90,9 +90,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool fTyping = false;
+    bool fMoving = false;
 };
 
 // Cells drawn by their column's style, the alternate colour on the 1st, 3rd... records.

@@ -223,7 +223,8 @@ TEST_F(SecurityWindow, AFormRightWithNoBoxTickedCanBeReadAndADuplicateIsRefused)
     const auto typeForm = [&](Qt::Key letter) {
         QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
         const int row = w.dbgForms->currentIndex().row();
-        w.dbgForms->setCurrentIndex(w.dbgForms->Model().index(row, rights.FieldByName("CAPTION_FORM").Index()));
+        w.dbgForms->setCurrentIndex(
+            w.dbgForms->Model().index(row, rights.FieldByName("CAPTION_FORM").Index()));
         w.dbgForms->setFocus();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last editor
         QTest::keyClick(w.dbgForms, letter);
@@ -245,8 +246,8 @@ TEST_F(SecurityWindow, AFormRightWithNoBoxTickedCanBeReadAndADuplicateIsRefused)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(watcher.Texts,
-        QStringList { Language.FormText(&w, "msgDuplicateRight").arg("Staff", "Stock") });
+    EXPECT_EQ(
+        watcher.Texts, QStringList { Language.FormText(&w, "msgDuplicateRight").arg("Staff", "Stock") });
     EXPECT_EQ(rights.State(), zdb::TDataSetState::Insert);
     EXPECT_EQ(Count("T_SECURITY_FORM"), 1);
     rights.Cancel();

@@ -245,7 +245,8 @@ TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(1);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(today.year(), today.month(), 3), QTime(0, 0)));
+    EXPECT_EQ(
+        t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(today.year(), today.month(), 3), QTime(0, 0)));
 }
 
 // The date pop-up changes a cell only when the user changes or chooses a date: leaving it
