@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,14 +338,19 @@ TEST_F(DBGrid, LookupsAreChosenInAListAndCalculatedColumnsDoNotSort)
     people.CheckBrowseMode();
     EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 3);
 
-    // A typed letter (then an arrow) moves the choice in the list and writes nothing; Return
-    // writes it and posts the row.
+    // A typed letter (then an arrow, the wheel) moves the choice in the list and writes nothing;
+    // Return writes it and posts the row.
     grid.setFocus();
-    QTest::keyClick(&grid, Qt::Key_N);
+    QTest::keyClick(&grid, Qt::Key_B);
     editor = grid.findChild<QComboBox*>("LookupEditor");
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->currentText(), "Nantes");
+    EXPECT_EQ(editor->currentText(), "Brest");
     QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(editor->currentText(), "Nantes");
+    const QPointF middle(editor->width() / 2.0, editor->height() / 2.0);
+    QWheelEvent wheel(middle, editor->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &wheel);
     EXPECT_EQ(editor->currentText(), "Lyon");
     EXPECT_EQ(people.State(), zdb::TDataSetState::Browse);
     EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
