@@ -16,43 +16,47 @@ namespace {
 
 constexpr auto kNoIcon = QStyle::SP_CustomBase;
 
+// When a command is enabled: once the data file is open (the file menu's, which touch no data,
+// also when the login fails), once the user is in, or while their windows are open (the others).
+enum class TEnabled { Started, LoggedIn, Windows };
+
 struct TActionDef {
     QAction* TfrmMain::*Member;
     const char* Name;
     QStyle::StandardPixmap Icon;
-    bool LoginNeeded; // enabled once the user is in; the others wait for their windows
+    TEnabled Enabled;
 };
 
 const TActionDef kActions[] = {
-    { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, true },
-    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, true },
-    { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, true },
-    { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, false },
-    { &TfrmMain::actDataSetPrev, "actDataSetPrev", QStyle::SP_MediaSeekBackward, false },
-    { &TfrmMain::actDataSetNext, "actDataSetNext", QStyle::SP_MediaSeekForward, false },
-    { &TfrmMain::actDataSetLast, "actDataSetLast", QStyle::SP_MediaSkipForward, false },
-    { &TfrmMain::actDataSetInsert, "actDataSetInsert", QStyle::SP_FileDialogNewFolder, false },
-    { &TfrmMain::actDataSetEdit, "actDataSetEdit", QStyle::SP_FileDialogDetailedView, false },
-    { &TfrmMain::actDataSetDelete, "actDataSetDelete", QStyle::SP_TrashIcon, false },
-    { &TfrmMain::actDataSetPost, "actDataSetPost", QStyle::SP_DialogApplyButton, false },
-    { &TfrmMain::actDataSetCancel, "actDataSetCancel", QStyle::SP_DialogCancelButton, false },
-    { &TfrmMain::actCopy, "actCopy", kNoIcon, false },
-    { &TfrmMain::actPaste, "actPaste", kNoIcon, false },
-    { &TfrmMain::actCut, "actCut", kNoIcon, false },
-    { &TfrmMain::actUndo, "actUndo", kNoIcon, false },
-    { &TfrmMain::actCascade, "actCascade", kNoIcon, false },
-    { &TfrmMain::actTileH, "actTileH", kNoIcon, false },
-    { &TfrmMain::actTileV, "actTileV", kNoIcon, false },
-    { &TfrmMain::actCloseActiveForm, "actCloseActiveForm", QStyle::SP_DialogCloseButton, false },
-    { &TfrmMain::actCloseAll, "actCloseAll", kNoIcon, false },
-    { &TfrmMain::actDBBackup, "actDBBackup", QStyle::SP_DriveHDIcon, true },
-    { &TfrmMain::actDBRestore, "actDBRestore", QStyle::SP_BrowserReload, true },
-    { &TfrmMain::actDBClean, "actDBClean", QStyle::SP_TrashIcon, true },
-    { &TfrmMain::actDBExport, "actDBExport", QStyle::SP_DialogSaveButton, true },
-    { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, true },
-    { &TfrmMain::actShowHomePage, "actShowHomePage", kNoIcon, true },
-    { &TfrmMain::actShowStatusbar, "actShowStatusbar", kNoIcon, true },
-    { &TfrmMain::actClose, "actClose", kNoIcon, true },
+    { &TfrmMain::actChangeSkin, "actChangeSkin", QStyle::SP_DesktopIcon, TEnabled::Started },
+    { &TfrmMain::actAbout, "actAbout", QStyle::SP_MessageBoxInformation, TEnabled::Started },
+    { &TfrmMain::actQuit, "actQuit", QStyle::SP_DialogCloseButton, TEnabled::Started },
+    { &TfrmMain::actDataSetFirst, "actDataSetFirst", QStyle::SP_MediaSkipBackward, TEnabled::Windows },
+    { &TfrmMain::actDataSetPrev, "actDataSetPrev", QStyle::SP_MediaSeekBackward, TEnabled::Windows },
+    { &TfrmMain::actDataSetNext, "actDataSetNext", QStyle::SP_MediaSeekForward, TEnabled::Windows },
+    { &TfrmMain::actDataSetLast, "actDataSetLast", QStyle::SP_MediaSkipForward, TEnabled::Windows },
+    { &TfrmMain::actDataSetInsert, "actDataSetInsert", QStyle::SP_FileDialogNewFolder, TEnabled::Windows },
+    { &TfrmMain::actDataSetEdit, "actDataSetEdit", QStyle::SP_FileDialogDetailedView, TEnabled::Windows },
+    { &TfrmMain::actDataSetDelete, "actDataSetDelete", QStyle::SP_TrashIcon, TEnabled::Windows },
+    { &TfrmMain::actDataSetPost, "actDataSetPost", QStyle::SP_DialogApplyButton, TEnabled::Windows },
+    { &TfrmMain::actDataSetCancel, "actDataSetCancel", QStyle::SP_DialogCancelButton, TEnabled::Windows },
+    { &TfrmMain::actCopy, "actCopy", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actPaste, "actPaste", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actCut, "actCut", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actUndo, "actUndo", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actCascade, "actCascade", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actTileH, "actTileH", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actTileV, "actTileV", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actCloseActiveForm, "actCloseActiveForm", QStyle::SP_DialogCloseButton, TEnabled::Windows },
+    { &TfrmMain::actCloseAll, "actCloseAll", kNoIcon, TEnabled::Windows },
+    { &TfrmMain::actDBBackup, "actDBBackup", QStyle::SP_DriveHDIcon, TEnabled::LoggedIn },
+    { &TfrmMain::actDBRestore, "actDBRestore", QStyle::SP_BrowserReload, TEnabled::LoggedIn },
+    { &TfrmMain::actDBClean, "actDBClean", QStyle::SP_TrashIcon, TEnabled::LoggedIn },
+    { &TfrmMain::actDBExport, "actDBExport", QStyle::SP_DialogSaveButton, TEnabled::LoggedIn },
+    { &TfrmMain::actDBImport, "actDBImport", QStyle::SP_DialogOpenButton, TEnabled::LoggedIn },
+    { &TfrmMain::actShowHomePage, "actShowHomePage", kNoIcon, TEnabled::LoggedIn },
+    { &TfrmMain::actShowStatusbar, "actShowStatusbar", kNoIcon, TEnabled::LoggedIn },
+    { &TfrmMain::actClose, "actClose", kNoIcon, TEnabled::LoggedIn },
 };
 
 } // namespace
@@ -66,7 +70,9 @@ void TfrmMain::CreateActions()
             action->setIcon(StandardIcon(def.Icon));
         action->setEnabled(false);
         this->*def.Member = action;
-        if (def.LoginNeeded)
+        if (def.Enabled == TEnabled::Started)
+            fStartActions << action;
+        else if (def.Enabled == TEnabled::LoggedIn)
             fLoginActions << action;
     }
     actShowHomePage->setCheckable(true);

@@ -119,8 +119,9 @@ void TfrmMain::BuildObjectButtons()
         pcMenubar->insertTab(at++, widget, page.Category);
     }
     pcMenubar->setCurrentWidget(tsHome);
-    // export, import, backup, restore and compaction touch every table: all rights only
-    pcMenubar->setTabVisible(pcMenubar->indexOf(tsTools), LoginState.AllRights);
+    // the options of the tools page are everyone's
+    for (const char* group : { "pnBackupRestore", "pnExportImport" })
+        tsTools->findChild<QWidget*>(group)->setVisible(LoginState.AllRights);
 }
 
 void TfrmMain::ObjectButtonClick(QToolButton* button)
@@ -129,13 +130,10 @@ void TfrmMain::ObjectButtonClick(QToolButton* button)
         false, button->property(kCaption).toString());
 }
 
+// Also an object without a button (hidden from the ribbon, or not the profile's) is captioned.
 QMdiSubWindow* TfrmMain::ShowObject(int id, TDesignObjectType kind, bool reopen)
 {
-    QString caption;
-    for (const QToolButton* button : fObjectButtons)
-        if (button->property(kId).toInt() == id && button->property(kKind).toInt() == static_cast<int>(kind))
-            caption = button->property(kCaption).toString();
-    return OpenObject(id, kind, reopen, caption);
+    return OpenObject(id, kind, reopen, TRuntimeObjects(ADOConnection, LoginState).Caption(kind, id));
 }
 
 QMdiSubWindow* TfrmMain::OpenObject(int id, TDesignObjectType kind, bool reopen, const QString& caption)

@@ -41,6 +41,9 @@ void TfrmMain::CreateRibbon()
         { RibbonGroup("lbBackupRestore", { actDBBackup, actDBRestore, actDBClean }),
             RibbonGroup("lbExportImport", { actDBExport, actDBImport }),
             RibbonGroup("lbOptions", { actChangeSkin, actAbout, actShowHomePage, actShowStatusbar }) });
+    // export, import, backup, restore and compaction touch every table: shown to all rights only
+    for (const char* group : { "pnBackupRestore", "pnExportImport" })
+        tsTools->findChild<QWidget*>(group)->hide();
     for (QWidget* page : { tsFile, tsHome, tsTools })
         pcMenubar->addTab(page, page->objectName().mid(2));
     pcMenubar->setCurrentWidget(tsHome);

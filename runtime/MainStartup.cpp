@@ -13,6 +13,7 @@
 #include "ULang.h"
 #include "UParamKeys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -70,10 +71,18 @@ void TfrmMain::TimerInitTimer()
     }
     ApplySavedWindowState();
     setEnabled(true);
+    for (QAction* action : fStartActions)
+        action->setEnabled(true);
     SetStatusText(Language.FormText(this, "msgLogin"));
-    if (!RunLogin()) {
+    switch (RunLogin()) {
+    case TLoginEnd::Refused:
         close();
         return;
+    case TLoginEnd::Failed: // shown; the window stays without objects
+        SetStatusText(QString());
+        return;
+    case TLoginEnd::LoggedIn:
+        break;
     }
     fLoggedIn = true;
     BuildObjectButtons();
@@ -98,15 +107,16 @@ void TfrmMain::ShowStartError(const std::exception& error, const QString& file)
     ErrorBox(this, shown.Message(), shown.Details());
 }
 
-// A login that raises is a refused one, its message shown.
-bool TfrmMain::RunLogin()
+// A login that raises (security parameters that name a missing form or field) has failed, its
+// message shown; a cancelled one, or one refused with its message already shown, is refused.
+TfrmMain::TLoginEnd TfrmMain::RunLogin()
 {
     try {
-        return Login && Login();
+        return Login && Login() ? TLoginEnd::LoggedIn : TLoginEnd::Refused;
     } catch (const EAbort&) {
-        return false;
+        return TLoginEnd::Refused;
     } catch (const std::exception& e) {
         ShowStartError(e, ADOConnectionData.DataSource());
-        return false;
+        return TLoginEnd::Failed;
     }
 }

@@ -57,9 +57,9 @@ public:
     void SetObjectWindowFactory(TDesignObjectType kind, TObjectWindowFactory factory);
 
     // One window per object (kind and id): an open one comes to the front, or with `reopen` is
-    // closed and made again. An object the login does not grant raises "msgNotGranted".
+    // closed and made again.
     QMdiSubWindow* OpenObject(int id, TDesignObjectType kind, bool reopen, const QString& caption);
-    // OpenObject with the caption of the object's ribbon button (empty without one).
+    // OpenObject with the object's caption in the design, with or without a ribbon button.
     QMdiSubWindow* ShowObject(int id, TDesignObjectType kind, bool reopen);
     // The form of a data table, moved to the record `id`; none for an unknown table.
     QMdiSubWindow* OpenFormAt(const QString& table, qint64 id);
@@ -142,7 +142,8 @@ private:
     void CloseSplash();
     void StartFailed(const std::exception& error);
     void ShowStartError(const std::exception& error, const QString& file);
-    bool RunLogin();
+    enum class TLoginEnd { LoggedIn, Refused, Failed };
+    TLoginEnd RunLogin();
     void ReadSettings();
     void WriteSettings();
     void PrepareSkins();
@@ -175,7 +176,8 @@ private:
     const TDeveloperSettings fDeveloper; // read at start
     std::unique_ptr<TdmApplication> fApplication;
     TfrmSQLParameters* fSQLParameters;
-    QList<QAction*> fLoginActions; // enabled once the user is in
+    QList<QAction*> fStartActions; // enabled once the data file is open
+    QList<QAction*> fLoginActions; // once the user is in
     QList<QAction*> fWindowActions; // and while an object window is open
     TEditCommands* fEditCommands; // and while the focused text lets them act
     struct TOpenWindow {

@@ -231,9 +231,11 @@ void TFileCommands::OpenTask()
             fHost.SetBusy(QString());
         if (!QFileInfo(file).isFile())
             fHost.RemoveFromRecentFiles(file);
+        else if (dynamic_cast<const EDesignInUse*>(&e))
+            fHost.AddToRecentFiles(file); // to be picked once it is free
         return;
     }
-    // Only a design that opened joins the recent files.
+    // A design that opened joins the recent files, and one held elsewhere (above).
     fHost.AddToRecentFiles(file);
     fHost.SetBusy(QString());
     if (offerSample)

@@ -1,6 +1,8 @@
 #include "LoginCheck.h"
 
 #include "Connection.h"
+#include "Errors.h"
+#include "ULang.h"
 #include "TSqlText.h"
 #include "UApplication.h"
 #include "UParamKeys.h"
@@ -32,13 +34,18 @@ TLoginAnswer TLoginCheck::Check(const QString& user, const QString& password, TL
     const int form = application.GetParamInt(TParamGroup::Security, ParamKey::USER_FORM, 0);
     if (form <= 0)
         return TLoginAnswer::BadLogin;
-    const QString table
-        = fDesign.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:ID", { { "ID", form } }).toString();
-    const QString userField = zdb::BracketName(FieldName(ParamKey::USER_FIELD));
-    const QString pwdField = zdb::BracketName(FieldName(ParamKey::PWD_FIELD));
+    const QString names[] = {
+        fDesign.Scalar("SELECT TABLE_NAME FROM T_FORM WHERE PK_FORM=:ID", { { "ID", form } }).toString(),
+        FieldName(ParamKey::USER_FIELD), FieldName(ParamKey::PWD_FIELD), FieldName(ParamKey::PROFIL_FIELD)
+    };
+    for (const QString& name : names)
+        if (name.isEmpty()) // the form or a field is gone
+            throw EZidoError(Language.SectionText("frmLogin", "msgSecurityBroken"));
+    const QString table = zdb::BracketName(names[0]);
+    const QString userField = zdb::BracketName(names[1]);
+    const QString pwdField = zdb::BracketName(names[2]);
     zdb::TStatement users = fData.Prepare(QStringLiteral("SELECT %1, %2, ID FROM %3 WHERE %4=:USER")
-                                              .arg(zdb::BracketName(FieldName(ParamKey::PROFIL_FIELD)), pwdField,
-                                                  zdb::BracketName(table), userField));
+                                              .arg(zdb::BracketName(names[3]), pwdField, table, userField));
     users.Bind("USER", user);
     while (users.Next()) {
         const QString stored = users.Value(1).toString();
@@ -48,7 +55,7 @@ TLoginAnswer TLoginCheck::Check(const QString& user, const QString& password, TL
         const QVariant id = users.Value(2);
         users.Reset(); // the read ends before the write
         if (!IsPasswordHash(stored)) // a clear password of an older data file
-            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:PWD WHERE ID=:ID").arg(zdb::BracketName(table), pwdField),
+            fData.Execute(QStringLiteral("UPDATE %1 SET %2=:PWD WHERE ID=:ID").arg(table, pwdField),
                 { { "PWD", HashPassword(password) }, { "ID", id } });
         state = { false, profile };
         return TLoginAnswer::Accepted;

@@ -27,8 +27,8 @@ public:
     // The administrator: the name exactly, the password through its stored hash. Anyone else is
     // looked up in the user table by name (the database's comparison) and must give the password
     // of the stored hash, or of a clear value an older data file holds, exactly; such a clear
-    // value is replaced by its hash. Raises when the security parameters name a missing form or
-    // field.
+    // value is replaced by its hash. Raises "msgSecurityBroken" when the security parameters
+    // name a missing form or field.
     TLoginAnswer Check(const QString& user, const QString& password, TLoginState& state) const;
 
 private:

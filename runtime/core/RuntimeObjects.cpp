@@ -83,6 +83,16 @@ QByteArray TRuntimeObjects::Icon(TDesignObjectType kind, int id) const
     return query.Value(0).toByteArray();
 }
 
+QString TRuntimeObjects::Caption(TDesignObjectType kind, int id) const
+{
+    const TKindTables& k = TablesOf(kind);
+    return fDesign
+        .Scalar(QStringLiteral("SELECT CAPTION FROM %1 WHERE %2=:ID")
+                    .arg(QLatin1String(k.Table), QLatin1String(k.Key)),
+            { { "ID", id } })
+        .toString();
+}
+
 std::pair<int, QString> TRuntimeObjects::FormOfTable(const QString& table) const
 {
     zdb::TStatement query = fDesign.Prepare("SELECT PK_FORM, CAPTION FROM T_FORM WHERE TABLE_NAME=:TABLE_NAME");

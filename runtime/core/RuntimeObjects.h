@@ -38,6 +38,9 @@ public:
     // The object's ribbon picture: its ICON bytes when ICON and ICON_TYPE are both set.
     QByteArray Icon(TDesignObjectType kind, int id) const;
 
+    // The object's caption; empty for an unknown object.
+    QString Caption(TDesignObjectType kind, int id) const;
+
     // The form of a data table: its id and caption; id 0 when none has that table.
     std::pair<int, QString> FormOfTable(const QString& table) const;
 

@@ -1,11 +1,12 @@
 #include "ApplicationFixture.h"
 #include "Connection.h"
 #include "Cp1252.h"
+#include "LoginCheck.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 #include "UBase64.h"
 #include "UDBUpdate.h"
-#include "LoginCheck.h"
+#include "ULang.h"
 #include "UParamKeys.h"
 #include "UPasswordHash.h"
 
@@ -102,12 +103,28 @@ TEST_F(Login, TheOlderStoredFormStillOpens)
     EXPECT_EQ(Answer("Admin", "Cafe"), "bad login");
 }
 
+// A users' form or field that is gone raises the language's text, whichever it is.
 TEST_F(Login, SecurityParametersNamingNothingRaise)
 {
     Prepare(HashPassword("top"));
-    TdmApplication(fDesign).SetParam(TParamGroup::Security, ParamKey::PWD_FIELD, "9999");
-    EXPECT_THROW(Answer("admin", "secret"), EZidoError);
-    EXPECT_EQ(Answer("Admin", "top"), "admin");
+    fDir.WriteFile("test.lng", "[frmLogin]\nmsgSecurityBroken=settings broken\n");
+    Language.SetFileName(fDir.Path("test.lng"));
+    TdmApplication application(fDesign);
+    for (const char* key :
+        { ParamKey::USER_FORM, ParamKey::USER_FIELD, ParamKey::PWD_FIELD, ParamKey::PROFIL_FIELD }) {
+        SCOPED_TRACE(key);
+        const QString kept = application.GetParam(TParamGroup::Security, key, QString());
+        application.SetParam(TParamGroup::Security, key, "9999");
+        try {
+            Answer("admin", "secret");
+            ADD_FAILURE() << "no error";
+        } catch (const EZidoError& e) {
+            EXPECT_EQ(e.Message(), "settings broken");
+        }
+        EXPECT_EQ(Answer("Admin", "top"), "admin");
+        application.SetParam(TParamGroup::Security, key, kept);
+    }
+    Language.SetFileName(QString());
 }
 
 TEST_F(Login, AnOlderClearPasswordOpensOnceAndIsThenHashed)

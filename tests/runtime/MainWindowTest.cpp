@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -276,15 +277,37 @@ TEST_F(RuntimeWindow, DisabledCommandsDrawTheirPictureFaint)
             << action->objectName().toStdString();
 }
 
-TEST_F(RuntimeWindow, ALoginThatRaisesIsARefusal)
+// A login that raises (security parameters naming a missing field) shows its error; the window
+// stays, without objects, the file menu's commands enabled (they touch no data). A cancelled login
+// ends.
+TEST_F(RuntimeWindow, ALoginThatRaisesLeavesTheWindowWithoutObjects)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
     TfrmMain& main = Start(fDir.Path("app.res"));
-    main.Login = []() -> bool { throw EZidoError("no such user"); };
-    ASSERT_TRUE(WaitForStatus("login"));
-    EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
-    EXPECT_EQ(fBoxes.Texts, QStringList { "no such user" });
-    EXPECT_FALSE(main.actQuit->isEnabled());
+    main.Login = []() -> bool { throw EZidoError("no such field"); };
+    ASSERT_TRUE(WaitUntil([&] { return fBoxes.Texts.size() == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(fBoxes.Texts, QStringList { "no such field" });
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.LoggedIn());
+    QStringList pages;
+    for (int i = 0; i < main.pcMenubar->count(); ++i)
+        pages << main.pcMenubar->widget(i)->objectName();
+    EXPECT_EQ(pages, QStringList({ "tsFile", "tsHome", "tsTools" }));
+    EXPECT_TRUE(main.ObjectButtons().isEmpty());
+    EXPECT_EQ(main.pcMenubar->height(), 30);
+    for (QAction* action : { main.actQuit, main.actAbout })
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    for (QAction* action : { main.actDBBackup, main.actDBExport, main.actDataSetInsert })
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_FALSE(main.tsTools->findChild<QWidget*>("pnBackupRestore")->isVisibleTo(main.tsTools));
+    main.actQuit->trigger();
+    EXPECT_FALSE(main.isVisible());
+
+    fWindow.reset();
+    TfrmMain& again = Start(fDir.Path("app.res"));
+    again.Login = [] { return false; };
+    EXPECT_TRUE(WaitUntil([&] { return !again.isVisible(); }));
 }
 
 // A second instance of the runtime holds the data file: closing this one leaves its header.

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -165,6 +166,8 @@ TEST_F(ObjectWindows, TheAdministratorSeesEveryObjectAndTheTools)
     EXPECT_EQ(fAnswers->Boxes, QStringList({ "who", "bad" }));
     EXPECT_TRUE(main.LoginState.AllRights);
     EXPECT_EQ(PageTitles(), QStringList({ "File", "Home", "Admin", "Sales", "Tools" }));
+    for (const char* name : { "btnDBBackup", "btnDBExport", "btnShowHomePage" })
+        EXPECT_TRUE(main.tsTools->findChild<QToolButton*>(name)->isVisibleTo(main.tsTools)) << name;
     QStringList buttons;
     for (QToolButton* b : main.ObjectButtons()) {
         buttons << b->toolTip();
@@ -185,18 +188,34 @@ TEST_F(ObjectWindows, TheAdministratorSeesEveryObjectAndTheTools)
     EXPECT_EQ(main.MDITab->tabText(0).count('\n'), 0);
 }
 
-TEST_F(ObjectWindows, AUserSeesTheGrantedObjectsWithoutTheTools)
+// The tools page keeps its options for a user; the commands on every table are not there.
+TEST_F(ObjectWindows, AUserSeesTheGrantedObjectsAndTheToolsOptions)
 {
     TfrmMain& main = Start({ { "ann", "PW" }, { "ann", "pw" } });
     ASSERT_TRUE(WaitUntil([&] { return main.LoggedIn(); }));
     EXPECT_EQ(main.LoginState.LoggedProfile, "Desk");
-    EXPECT_EQ(PageTitles(), QStringList({ "File", "Home", "Sales" }));
+    EXPECT_EQ(PageTitles(), QStringList({ "File", "Home", "Sales", "Tools" }));
+    main.pcMenubar->setCurrentWidget(main.tsTools);
+    for (const char* name : { "btnDBBackup", "btnDBRestore", "btnDBClean", "btnDBExport", "btnDBImport" })
+        EXPECT_FALSE(main.tsTools->findChild<QToolButton*>(name)->isVisibleTo(main.tsTools)) << name;
+    for (const char* name : { "btnAbout", "btnShowHomePage", "btnShowStatusbar" }) {
+        const QToolButton* button = main.tsTools->findChild<QToolButton*>(name);
+        EXPECT_TRUE(button->isVisibleTo(main.tsTools) && button->isEnabled()) << name;
+    }
+    main.tsTools->findChild<QToolButton*>("btnShowStatusbar")->click();
+    EXPECT_FALSE(main.StatusBar->isVisibleTo(&main));
+
     ASSERT_EQ(main.ObjectButtons().size(), 1);
     main.ObjectButtons().first()->click();
     EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-    // what a script or a view opens, the designer's script decides: a grant is not asked
-    EXPECT_NE(main.ShowObject(fNotes, TDesignObjectType::Form, false), nullptr);
-    EXPECT_NE(main.ShowObject(1, TDesignObjectType::View, false), nullptr);
+    // what a script or a view opens, the designer's script decides: a grant is not asked, and
+    // the window has the object's caption without a ribbon button
+    QMdiSubWindow* notes = main.ShowObject(fNotes, TDesignObjectType::Form, false);
+    QMdiSubWindow* view = main.ShowObject(1, TDesignObjectType::View, false);
+    ASSERT_TRUE(notes && view);
+    EXPECT_EQ(notes->windowTitle(), "Form: NOTES form");
+    EXPECT_EQ(view->windowTitle(), "View: All the clients (landscape)");
+    EXPECT_EQ(main.MDITab->tabText(1), "Form: NOTES form");
     EXPECT_EQ(main.MdiArea->subWindowList().size(), 3);
 }
 
@@ -207,11 +226,11 @@ TEST_F(ObjectWindows, OneWindowPerObjectKindAndId)
     TTestWindow::Made = 0;
     QMdiSubWindow* form = main.ShowObject(fClients, TDesignObjectType::Form, false);
     QMdiSubWindow* view = main.ShowObject(1, TDesignObjectType::View, false);
-    // two objects without a ribbon button have the same caption and still their own windows
+    // two objects of the same caption still have their own windows
     QMdiSubWindow* notes = main.ShowObject(fNotes, TDesignObjectType::Form, false);
-    QMdiSubWindow* users = main.OpenObject(fNotes + 100, TDesignObjectType::Form, false, QString());
-    EXPECT_EQ(notes->windowTitle(), "Form: ");
-    EXPECT_EQ(users->windowTitle(), "Form: ");
+    QMdiSubWindow* users = main.OpenObject(fNotes + 100, TDesignObjectType::Form, false, "NOTES form");
+    EXPECT_EQ(notes->windowTitle(), "Form: NOTES form");
+    EXPECT_EQ(users->windowTitle(), "Form: NOTES form");
     EXPECT_EQ(TTestWindow::Made, 4);
     EXPECT_EQ(main.MDITab->count(), 4);
     EXPECT_EQ(main.ShowObject(fClients, TDesignObjectType::Form, false), form);

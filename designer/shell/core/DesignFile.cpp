@@ -56,8 +56,10 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName)
     } catch (const zdb::EDatabaseError& e) {
         connection.Close();
         RestoreHeaderPage(fileName, header);
-        if (e.Kind() == zdb::TDbErrorKind::FileInUse)
-            throw TranslatedDbError(e, fileName);
+        if (e.Kind() == zdb::TDbErrorKind::FileInUse) {
+            const EZidoError translated = TranslatedDbError(e, fileName);
+            throw EDesignInUse(translated.Message(), translated.Details());
+        }
         throw EZidoError(Language.SectionText("frmMain", "msgInvalidDesign").arg(QDir::toNativeSeparators(fileName)),
                          DbErrorDetails(e));
     } catch (...) {

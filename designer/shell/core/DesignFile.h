@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Errors.h"
 #include "SameFile.h"
 
 #include <QString>
@@ -10,11 +11,18 @@ namespace zdb {
 class TConnection;
 }
 
+// The refusal of a design that another program or connection holds open: it can be opened once
+// it is free.
+class EDesignInUse : public EZidoError {
+public:
+    using EZidoError::EZidoError;
+};
+
 // Opens the design exclusively and brings its schema to the current level. A missing file is
 // refused with "msgFileNotFound", a built application database (parameter RUNTIME not 0) with
-// "msgInvalidDatabase", a file held elsewhere with the engine's in-use text, any other file
-// that is not a sound design with "msgInvalidDesign" (the engine's words as details). On any
-// failure the connection is closed again and the file is left as it was, byte for byte.
+// "msgInvalidDatabase", a file held elsewhere with the engine's in-use text (EDesignInUse), any
+// other file that is not a sound design with "msgInvalidDesign" (the engine's words as details).
+// On any failure the connection is closed again and the file is left as it was, byte for byte.
 void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 
 // Puts a copy of `source` at `target` through a temporary file beside the target that is then

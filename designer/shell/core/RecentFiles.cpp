@@ -1,5 +1,9 @@
 #include "RecentFiles.h"
 
+#include "SameFile.h"
+
+#include <algorithm>
+
 void TRecentFiles::Add(const QString& path)
 {
     Remove(path);
@@ -16,7 +20,7 @@ void TRecentFiles::Remove(int index)
 
 void TRecentFiles::Remove(const QString& path)
 {
-    fFiles.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    fFiles.removeIf([&](const QString& f) { return IsSamePath(f, path); });
 }
 
 QStringList TRecentFiles::Folders() const
@@ -25,7 +29,8 @@ QStringList TRecentFiles::Folders() const
     for (const QString& f : fFiles) {
         const int cut = std::max(f.lastIndexOf(QLatin1Char('/')), f.lastIndexOf(QLatin1Char('\\')));
         const QString folder = f.left(cut + 1);
-        if (!folders.contains(folder, Qt::CaseInsensitive))
+        const auto same = [&](const QString& known) { return IsSamePath(known, folder); };
+        if (std::none_of(folders.begin(), folders.end(), same))
             folders.append(folder);
     }
     return folders;

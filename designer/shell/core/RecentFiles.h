@@ -9,14 +9,17 @@ class TRecentFiles {
 public:
     static constexpr int MaxCount = 30;
 
-    // Puts the path at the top; an entry that differs only in letter case is moved, not doubled.
+    // Paths compare as the file system spells them (IsSamePath): on Linux, two names that
+    // differ in letter case are two files.
+
+    // Puts the path at the top; an entry of the same path is moved, not doubled.
     void Add(const QString& path);
     void Remove(int index);
-    void Remove(const QString& path); // without regard to case
+    void Remove(const QString& path);
     const QStringList& Files() const { return fFiles; }
 
-    // The folder of each file (up to and including its last separator), each once (compared
-    // without regard to case), in the order of the files.
+    // The folder of each file (up to and including its last separator), each once, in the order
+    // of the files.
     QStringList Folders() const;
 
     // The stored form: each path followed by CR LF.

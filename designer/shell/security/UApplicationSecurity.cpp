@@ -104,7 +104,12 @@ TfrmApplicationSecurity::TfrmApplicationSecurity(
     resize(900, 580);
 
     for (int i = 0; i < rkCount; ++i)
-        fTables.RightsSource(i).OnError = [this](const std::exception& e) { ShowDataError(e); };
+        fTables.RightsSource(i).OnError = [this, i](const std::exception& e) {
+            if (const std::optional<EZidoError> duplicate = fTables.DuplicateRight(i, e))
+                fErrors.Show(std::make_exception_ptr(*duplicate));
+            else
+                ShowDataError(e);
+        };
     fTables.dsSecurityProfil.OnError = [this](const std::exception& e) { ShowDataError(e); };
     fTables.OnProfilesChanged = [this] { UpdateState(); };
     WireChanges();

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -179,25 +179,77 @@ TGridDateEdit::TGridDateEdit(QWidget* parent)
     : QDateEdit(parent)
 {
     setObjectName(QStringLiteral("DateEditor"));
+    setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
     const auto choose = [this] { fChosen = true; };
     connect(this, &QDateEdit::dateChanged, this, choose);
     connect(calendarWidget(), &QCalendarWidget::clicked, this, choose); // the date shown, too
+    calendarWidget()->installEventFilter(this);
 }
 
 void TGridDateEdit::Load(const QDateTime& value)
 {
     const QSignalBlocker block(this);
-    setDate(value.isValid() ? value.date() : QDate::currentDate());
+    setDate(value.isValid() ? value.date() : minimumDate());
     fTime = value.isValid() ? value.time() : QTime(0, 0);
     fChosen = false;
 }
 
 std::optional<QDateTime> TGridDateEdit::Chosen() const
 {
-    if (!fChosen)
+    if (!fChosen || IsEmpty())
         return std::nullopt;
     return QDateTime(date(), fTime);
+}
+
+// An empty editor's calendar shows today, which stays unchosen until it is clicked: its
+// selection is quiet, so the editor stays empty.
+bool TGridDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == calendarWidget() && event->type() == QEvent::Show && IsEmpty()) {
+        const QSignalBlocker quiet(calendarWidget());
+        calendarWidget()->setSelectedDate(QDate::currentDate());
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+// What is typed into an empty editor goes over the first part of today's date.
+void TGridDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool start = IsEmpty() && !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (start) {
+        const QSignalBlocker quiet(this);
+        setDate(QDate::currentDate());
+        setSelectedSection(sectionAt(0));
+    }
+    QDateEdit::keyPressEvent(event);
+    if (start)
+        fChosen = !IsEmpty();
+}
+
+TGridLookupEdit::TGridLookupEdit(QWidget* parent)
+    : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("LookupEditor"));
+    // the list signals a move by a key or the wheel as a choice in its pop-up: only the latter is one
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!fMoving)
+            emit Chosen();
+    });
+}
+
+void TGridLookupEdit::keyPressEvent(QKeyEvent* event)
+{
+    fMoving = true;
+    QComboBox::keyPressEvent(event);
+    fMoving = false;
+}
+
+void TGridLookupEdit::wheelEvent(QWheelEvent* event)
+{
+    fMoving = true;
+    QComboBox::wheelEvent(event);
+    fMoving = false;
 }
 
 TGridDelegate::TGridDelegate(TDBGridEx& grid) : QStyledItemDelegate(&grid), fGrid(grid) {}
@@ -308,12 +360,12 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         return new TGridDateEdit(parent);
     const zdb::TField* field = fGrid.Model().FieldOf(index.column());
     if (field && field->Lookup()) {
-        // A lookup is chosen among the values of its data set; a choice is written at once.
-        auto* editor = new QComboBox(parent);
-        editor->setObjectName(QStringLiteral("LookupEditor"));
+        // A lookup is chosen among the values of its data set; a choice in the pop-up list is
+        // written and posted at once, one by keys on Return (or once the cell is left).
+        auto* editor = new TGridLookupEdit(parent);
         editor->addItems(field->LookupValues());
         auto* self = const_cast<TGridDelegate*>(this);
-        connect(editor, &QComboBox::activated, self, [self, editor] {
+        connect(editor, &TGridLookupEdit::Chosen, self, [self, editor] {
             emit self->commitData(editor);
             emit self->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -57,17 +58,42 @@ private:
     TDBGridEx& fGrid;
 };
 
-// The date pop-up of a date column's cell: it opens on the cell's date (today for none) and
-// gives a date only once the user has changed or chosen one, with the cell's time kept.
+// The date pop-up of a date column's cell: it opens on the cell's date, empty for none (its
+// calendar then on today, a date typed then starting from today's), and gives a date only once
+// the user has changed, typed or chosen one, with the cell's time kept.
 class TGridDateEdit : public QDateEdit {
 public:
     explicit TGridDateEdit(QWidget* parent);
     void Load(const QDateTime& value); // invalid: none
+    bool IsEmpty() const { return date() == minimumDate(); } // the minimum stands for none
     std::optional<QDateTime> Chosen() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTime fTime;
     bool fChosen = false;
+};
+
+// The list of a lookup cell. Keys (a letter, the arrows) and the wheel move its choice and leave
+// the cell editing: Return or leaving the cell writes it. A choice in its pop-up list is written
+// at once (`Chosen`).
+class TGridLookupEdit : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TGridLookupEdit(QWidget* parent);
+
+signals:
+    void Chosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool fMoving = false;
 };
 
 // Cells drawn by their column's style, the alternate colour on the 1st, 3rd... records.

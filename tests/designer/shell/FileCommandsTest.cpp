@@ -299,7 +299,8 @@ TEST_F(FileCommands, ASecondDesignerGetsTheFileInUseError)
     ASSERT_EQ(host.Errors.size(), 1);
     EXPECT_EQ(host.Errors[0], Language.SectionText("DbErrors", "msgFileInUse").arg(design));
     EXPECT_FALSE(host.Details[0].isEmpty()); // the engine's own words
-    EXPECT_TRUE(host.Recent.isEmpty());
+    EXPECT_EQ(host.Recent, QStringList({design})); // to be picked once it is free
+    EXPECT_TRUE(host.Removed.isEmpty());
 }
 
 TEST_F(FileCommands, DialogsOfferDesignsFirstAndStartInTheDocumentsFolder)

@@ -1,6 +1,8 @@
 #include "SecurityTables.h"
 
 #include "Connection.h"
+#include "UDbErrors.h"
+#include "ULang.h"
 
 const std::array<TRightsKind, rkCount> kRightsKinds = { {
     { "T_SECURITY_FORM", "FK_FORM", "T_FORM", "PK_FORM", "CAPTION_FORM" },
@@ -65,4 +67,15 @@ void TSecurityTables::Close()
 int TSecurityTables::ProfileCount() const
 {
     return tblSecurityProfil.Active() ? tblSecurityProfil.RecordCount() : 0;
+}
+
+std::optional<EZidoError> TSecurityTables::DuplicateRight(int kind, const std::exception& error)
+{
+    const auto db = dynamic_cast<const zdb::EDatabaseError*>(&error);
+    if (!db || db->Kind() != zdb::TDbErrorKind::Duplicate)
+        return std::nullopt;
+    return EZidoError(Language.SectionText("frmApplicationSecurity", "msgDuplicateRight")
+                          .arg(tblSecurityProfil.FieldByName("PROFIL").AsString(),
+                              Rights(kind).FieldByName(kRightsKinds[kind].CaptionField).AsString()),
+        DbErrorDetails(*db));
 }

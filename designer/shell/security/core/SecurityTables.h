@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Errors.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // A kind of object that a profile is given rights on, and where its rows lie.
 struct TRightsKind {
@@ -36,6 +38,10 @@ public:
     zdb::TDataSource& RightsSource(int kind) { return *fRightsSources[kind]; }
 
     std::function<void()> OnProfilesChanged; // after a post or a delete of a profile
+
+    // The refusal of a right of the kind that the profile already has, naming the profile and
+    // the object ("msgDuplicateRight"); none for another error.
+    std::optional<EZidoError> DuplicateRight(int kind, const std::exception& error);
 
 private:
     zdb::TConnection& fDesign;

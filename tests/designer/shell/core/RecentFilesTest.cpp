@@ -12,13 +12,18 @@ TEST(RecentFiles, KeepsThirtyMostRecentFirst)
     EXPECT_EQ(recent.Files().last(), "/d/design2.rivo");
 }
 
-TEST(RecentFiles, AnotherCaseMovesTheEntry)
+// Paths compare as Linux spells them: two names in another letter case are two files, a
+// second opening of one path moves its entry, and a removal takes that path alone.
+TEST(RecentFiles, PathsCompareAsTheFileSystemSpellsThem)
 {
     TRecentFiles recent;
-    recent.Add("/d/A.rivo");
+    recent.Add("/d/Shop.rivo");
     recent.Add("/d/B.rivo");
-    recent.Add("/D/a.RIVO");
-    EXPECT_EQ(recent.Files(), QStringList({"/D/a.RIVO", "/d/B.rivo"}));
+    recent.Add("/d/SHOP.rivo");
+    recent.Add("/d/Shop.rivo");
+    EXPECT_EQ(recent.Files(), QStringList({"/d/Shop.rivo", "/d/SHOP.rivo", "/d/B.rivo"}));
+    recent.Remove("/d/SHOP.rivo");
+    EXPECT_EQ(recent.Files(), QStringList({"/d/Shop.rivo", "/d/B.rivo"}));
 }
 
 TEST(RecentFiles, FoldersOnceInOrderAndStoredForm)
@@ -27,14 +32,15 @@ TEST(RecentFiles, FoldersOnceInOrderAndStoredForm)
     recent.Add("/work/x/two.rivo");
     recent.Add("/work/y/three.rivo");
     recent.Add("/work/X/one.rivo");
-    EXPECT_EQ(recent.Folders(), QStringList({"/work/X/", "/work/y/"}));
+    recent.Add("/work/x/four.rivo");
+    EXPECT_EQ(recent.Folders(), QStringList({"/work/x/", "/work/X/", "/work/y/"}));
 
     const QByteArray stored = recent.Save();
-    EXPECT_EQ(stored, "/work/X/one.rivo\r\n/work/y/three.rivo\r\n/work/x/two.rivo\r\n");
+    EXPECT_EQ(stored, "/work/x/four.rivo\r\n/work/X/one.rivo\r\n/work/y/three.rivo\r\n/work/x/two.rivo\r\n");
     TRecentFiles again;
     again.Load(stored);
     EXPECT_EQ(again.Files(), recent.Files());
     again.Remove(1);
     again.Remove(7);
-    EXPECT_EQ(again.Files(), QStringList({"/work/X/one.rivo", "/work/x/two.rivo"}));
+    EXPECT_EQ(again.Files(), QStringList({"/work/x/four.rivo", "/work/y/three.rivo", "/work/x/two.rivo"}));
 }

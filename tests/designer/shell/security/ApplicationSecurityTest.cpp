@@ -210,28 +210,59 @@ TEST_F(SecurityWindow, ClearingTheUserFormStoresMinusOneFourTimes)
     EXPECT_FALSE(w.Modified());
 }
 
+// The form is chosen in its column by a typed letter, which writes nothing yet; Return posts
+// the right, and a duplicate is refused naming the profile and the form.
 TEST_F(SecurityWindow, AFormRightWithNoBoxTickedCanBeReadAndADuplicateIsRefused)
 {
     TfrmApplicationSecurity& w = Open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.pcMain->setCurrentWidget(w.tsSecurityObjects);
     ASSERT_EQ(w.pcMain->currentWidget(), w.tsSecurityObjects);
-    QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
     zdb::TDataSet& rights = *w.dbgForms->DataSet();
-    rights.FieldByName("CAPTION_FORM").SetValue("Stock");
-    QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbPost), Qt::LeftButton);
+    const auto typeForm = [&](Qt::Key letter) {
+        QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
+        const int row = w.dbgForms->currentIndex().row();
+        w.dbgForms->setCurrentIndex(
+            w.dbgForms->Model().index(row, rights.FieldByName("CAPTION_FORM").Index()));
+        w.dbgForms->setFocus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last editor
+        QTest::keyClick(w.dbgForms, letter);
+        return w.dbgForms->findChild<QComboBox*>("LookupEditor");
+    };
+    QComboBox* editor = typeForm(Qt::Key_S);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), "Stock");
+    QApplication::processEvents();
+    EXPECT_EQ(rights.State(), zdb::TDataSetState::Insert);
+    EXPECT_EQ(Count("T_SECURITY_FORM"), 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits from the event loop
+    EXPECT_EQ(rights.State(), zdb::TDataSetState::Browse);
     EXPECT_EQ(Count("T_SECURITY_FORM WHERE CMD_SELECT=true AND FK_FORM=" + QString::number(fOther)), 1);
 
     TModalWatcher watcher;
-    QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbInsert), Qt::LeftButton);
-    rights.FieldByName("CAPTION_FORM").SetValue("Stock");
-    QTest::mouseClick(w.navForms->Button(zdb::TNavigateBtn::nbPost), Qt::LeftButton);
-    ASSERT_EQ(watcher.Texts.size(), 1);
+    editor = typeForm(Qt::Key_S);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(
-        watcher.Texts[0], Language.SectionText("DbErrors", "msgDuplicate").arg(fDir.Path("design.rivo")))
-        << watcher.Texts[0].toStdString();
+        watcher.Texts, QStringList { Language.FormText(&w, "msgDuplicateRight").arg("Staff", "Stock") });
     EXPECT_EQ(rights.State(), zdb::TDataSetState::Insert);
     EXPECT_EQ(Count("T_SECURITY_FORM"), 1);
     rights.Cancel();
+    w.activateWindow(); // back from the box
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // leaving the row posts it too
+    editor = typeForm(Qt::Key_U);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), "Users");
+    const QModelIndex here = w.dbgForms->currentIndex();
+    w.dbgForms->setCurrentIndex(here.siblingAtRow(here.row() == 0 ? 1 : 0));
+    QApplication::processEvents();
+    EXPECT_EQ(Count("T_SECURITY_FORM WHERE FK_FORM=" + QString::number(fUsers)), 1);
+    EXPECT_TRUE(watcher.Texts.size() == 1) << watcher.Texts.join('|').toStdString();
 }
 
 TEST_F(SecurityWindow, DeletingTheLastProfileTakesItsRightsAndClosesTheRightsPage)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +233,21 @@ TEST_F(DBGrid, TypingOpensTheCellsEditorAndReturnInvertsACheckBox)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // into an empty date, the digit starts a day of today's month
+    t.Edit();
+    t.FieldByName("DUE").Clear();
+    t.Post();
+    QTest::keyClick(&grid, Qt::Key_3);
+    editor = grid.findChild<QDateEdit*>("DateEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->text().startsWith('3')) << editor->text().toStdString();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(
+        t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(today.year(), today.month(), 3), QTime(0, 0)));
 }
 
 // The date pop-up changes a cell only when the user changes or chooses a date: leaving it
@@ -268,11 +284,19 @@ TEST_F(DBGrid, TheDatePopupWritesOnlyAChosenDateAndKeepsTheTime)
     t.First();
     EXPECT_TRUE(t.FieldByName("DUE").IsNull());
 
-    openAndLeave(0, [](QDateEdit& editor) {
-        EXPECT_EQ(editor.date(), QDate::currentDate()); // opened on today
-        emit editor.calendarWidget()->clicked(editor.date()); // and today chosen
+    // an empty cell's editor is empty; its calendar opens on today, which is not chosen yet
+    const QDate today = QDate::currentDate();
+    openAndLeave(0, [&](QDateEdit& editor) {
+        EXPECT_EQ(editor.text().trimmed(), "");
+        EXPECT_NE(editor.date(), today);
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(editor.width() - 4, editor.height() / 2));
+        QCalendarWidget* calendar = editor.calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->selectedDate(), today);
+        EXPECT_EQ(editor.text().trimmed(), "");
+        emit calendar->clicked(today); // today chosen
     });
-    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(today, QTime(0, 0)));
     t.Post();
     openAndLeave(1, [](QDateEdit& editor) { editor.setDate(QDate(2026, 2, 3)); });
     EXPECT_EQ(t.FieldByName("DUE").AsDateTime(), QDateTime(QDate(2026, 2, 3), QTime(14, 30)));
@@ -307,12 +331,33 @@ TEST_F(DBGrid, LookupsAreChosenInAListAndCalculatedColumnsDoNotSort)
     EXPECT_EQ(editor->count(), 3);
     EXPECT_EQ(editor->currentText(), "Lyon");
     editor->setCurrentIndex(2);
-    emit editor->activated(2);
+    emit editor->activated(2); // as a choice in the pop-up list signals it
     QTest::qWait(1);
     EXPECT_EQ(people.FieldByName("FK_CITY").AsInteger(), 3);
     EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
     people.CheckBrowseMode();
     EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 3);
+
+    // A typed letter (then an arrow, the wheel) moves the choice in the list and writes nothing;
+    // Return writes it and posts the row.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_B);
+    editor = grid.findChild<QComboBox*>("LookupEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), "Brest");
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(editor->currentText(), "Nantes");
+    const QPointF middle(editor->width() / 2.0, editor->height() / 2.0);
+    QWheelEvent wheel(middle, editor->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &wheel);
+    EXPECT_EQ(editor->currentText(), "Lyon");
+    EXPECT_EQ(people.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(people.FieldByName("CITY").AsString(), "Brest");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_EQ(people.State(), zdb::TDataSetState::Browse);
+    EXPECT_EQ(c.Scalar("SELECT FK_CITY FROM PEOPLE").toInt(), 1);
 
     grid.ToggleSort(grid.ColumnIndexOf("ONE"));
     EXPECT_EQ(people.Sort(), "");
