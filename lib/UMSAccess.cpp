@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Delay.h"
 #include "Errors.h"
+#include "ReplaceFile.h"
 #include "ULang.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ QString BackupName(const QString& fileName)
 // Where a compaction builds its copy: a fixed name, so the next one replaces a killed one's.
 QString TempName(const QString& fileName)
 {
-    const QFileInfo info(fileName);
+    const QFileInfo info(ReplacedFile(fileName));
     return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".compact~"));
 }
 

@@ -55,7 +55,7 @@ TDataMaintenance::TDataMaintenance(zdb::TConnection& design, zdb::TConnection& d
 
 QString TDataMaintenance::TempName(const QString& target)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(ReplacedFile(target));
     return info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".part~"));
 }
 

@@ -189,3 +189,29 @@ TEST_F(DataMaintenance, CompactionReportsItsGainAndReopensTheDataAlsoWhenItFails
     EXPECT_EQ(Clients(fData), kRows);
     EXPECT_EQ(Files(), (QStringList { "app.db", "app.res", "test.lng" }));
 }
+
+// A data file or a backup that is a symbolic link stays one: the file it names takes the new
+// content, and the temporary copy is made beside that file.
+TEST_F(DataMaintenance, FilesThatAreLinksStayLinks)
+{
+    fData.Close();
+    QDir().mkpath(fDir.Path("store"));
+    ASSERT_TRUE(QFile::rename(Data(), fDir.Path("store/app.db")));
+    ASSERT_TRUE(QFile::link("store/app.db", Data()));
+    fDir.WriteFile("store/old.bck", "an older backup");
+    ASSERT_TRUE(QFile::link("store/old.bck", fDir.Path("old.bck")));
+    fData.Open();
+    const auto links = [&] { return QFileInfo(Data()).isSymLink() && QFileInfo(fDir.Path("old.bck")).isSymLink(); };
+
+    EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("old.bck")); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(ClientsOf(fDir.Path("store/old.bck")), kRows);
+    AddClient("Dan");
+    EXPECT_EQ(Outcome([&] { fMaintenance.Compact(); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(Clients(fData), kRows + QStringList { "Dan" });
+    EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path("old.bck")); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(ClientsOf(fDir.Path("store/app.db")), kRows);
+    EXPECT_EQ(QDir(fDir.Path("store")).entryList(QDir::Files | QDir::Hidden), (QStringList { "app.db", "old.bck" }));
+}
