@@ -56,6 +56,16 @@ bool IsSound(const QString& fileName)
 
 } // namespace
 
+QStringList CompactionLeftovers(const QString& fileName)
+{
+    const QString copy = TempName(fileName);
+    QStringList left;
+    for (const QString& file : { copy, copy + QStringLiteral("-journal") })
+        if (QFileInfo::exists(file))
+            left << file;
+    return left;
+}
+
 void CreateMSAccessDatabase(const QString& fileName) { zdb::TConnection::CreateDatabase(fileName); }
 
 void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts)

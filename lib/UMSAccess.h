@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A new, empty database file in Jet form; raises when the file exists or its folder is missing.
 void CreateMSAccessDatabase(const QString& fileName);
@@ -13,3 +14,7 @@ void CreateMSAccessDatabase(const QString& fileName);
 // messages running), the file itself when the compaction fails; the file is then as it was. A
 // password is refused: the engine's files have none.
 void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts = 100);
+
+// What a compaction of `fileName` killed midway left beside it (its copy and the copy's
+// journal): the files of those that exist.
+QStringList CompactionLeftovers(const QString& fileName);

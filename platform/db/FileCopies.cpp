@@ -67,6 +67,10 @@ void TConnection::CompactInPlace(const QString& fileName, const QString& tempFil
     try {
         QFile::remove(tempFile);
         StartNewFile(tempFile, fileName);
+        // open until renamed, so that another program sees the copy in use, not left over; its
+        // engine handles are all closed before this one is
+        QFile held(tempFile);
+        held.open(QIODevice::ReadOnly);
         try {
             const QString uri = QString::fromUtf8(HeaderVfs::Uri(tempFile, true, true));
             ExecNative(db, QStringLiteral("VACUUM INTO '") + uri + u'\'');

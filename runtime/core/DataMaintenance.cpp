@@ -22,12 +22,12 @@ QString Text(const char* key) { return Language.SectionText(QStringLiteral("frmM
     throw EZidoError(file.isEmpty() ? Text(key) : Text(key).arg(file));
 }
 
-// A byte copy. Not synced to the disk: a power cut just after a restore can spoil the new data
-// file, but the backup it came from is still there to restore again.
-bool CopyWhole(const QString& source, const QString& target)
+// A byte copy into `out`, a new file left open. Not synced to the disk: a power cut just after a
+// restore can spoil the new data file, but the backup it came from is still there to restore
+// again.
+bool CopyWhole(const QString& source, QFile& out)
 {
     QFile in(source);
-    QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     QByteArray chunk;
@@ -57,6 +57,16 @@ QString TDataMaintenance::TempName(const QString& target)
 {
     const QFileInfo info(ReplacedFile(target));
     return info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".part~"));
+}
+
+QStringList TDataMaintenance::Leftovers(const QString& dataFile)
+{
+    QStringList left = CompactionLeftovers(dataFile);
+    const QString copy = TempName(dataFile);
+    for (const QString& file : { copy, copy + QStringLiteral("-journal") })
+        if (QFileInfo::exists(file))
+            left << file;
+    return left;
 }
 
 QString TDataMaintenance::DataFile() const { return QFileInfo(fData.DataSource()).absoluteFilePath(); }
@@ -116,8 +126,9 @@ void TDataMaintenance::Restore(const QString& source)
         Refuse("msgRestoreSameFile");
     const QString temp = TempName(data);
     QFile::remove(temp);
+    QFile held(temp); // open until renamed: another start sees it in use, not left over
     try {
-        if (!CopyWhole(source, temp))
+        if (!CopyWhole(source, held))
             Refuse("msgRestoreError");
         CheckCopy(temp, FormTables(fDesign), false, "msgRestoreNotValid");
         if (!fKeepJetForm)

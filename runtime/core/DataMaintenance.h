@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zdb {
 class TConnection;
@@ -27,6 +28,9 @@ public:
 
     // The temporary file beside a target.
     static QString TempName(const QString& target);
+    // What a restore or a compaction of `dataFile` killed midway left beside it: the files of
+    // those that exist.
+    static QStringList Leftovers(const QString& dataFile);
 
 private:
     QString DataFile() const;

@@ -118,7 +118,7 @@ void TdmDBUpdate::UpdateDatabase()
 {
     fStatements.clear();
     fBackupFile.clear();
-    RemoveLeftovers(StartBackupLeftovers(fData.DataSource()));
+    RemoveLeftovers(StartBackupLeftovers(fData.DataSource()) + TDataMaintenance::Leftovers(fData.DataSource()));
     if (!QFileInfo::exists(fData.DataSource()))
         CreateMSAccessDatabase(fData.DataSource());
     fData.Open();

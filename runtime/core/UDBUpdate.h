@@ -31,8 +31,9 @@ public:
     // The backup stays in Jet form (the developer's conveniences are in force).
     bool KeepJetForm = false;
 
-    // Removes what a start killed during its backup left beside the data file (the connection's
-    // Data Source), creates the file when missing, then SyncTables.
+    // Removes what a start killed during its backup, a restore or a compaction killed midway
+    // left beside the data file (the connection's Data Source), unless a running process holds
+    // it; creates the file when missing, then SyncTables.
     void UpdateDatabase();
     void SyncTables();
 

@@ -212,6 +212,29 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
     }
 }
 
+// A restore or a compaction killed midway leaves its copy and the copy's journal beside the data
+// file; the next start removes them, but nothing that only looks alike, nor a copy that a
+// running command still holds.
+TEST_F(DBUpdate, TheStartRemovesWhatAKilledRestoreOrCompactionLeft)
+{
+    Sync({ kClients });
+    const QStringList left { ".app.db.part~", ".app.db.part~-journal", ".app.db.compact~", ".app.db.compact~-journal" };
+    const QStringList alike { ".app.res.compact~", ".app.db.part", "app.db.compact~", ".other.db.part~" };
+    for (const QString& name : left + alike)
+        fDir.WriteFile(name, "a copy");
+    {
+        const TFileHolder compacting(fDir.Path(".app.db.compact~"), fDir.Path());
+        Sync({ kClients });
+        EXPECT_TRUE(QFile::exists(fDir.Path(".app.db.compact~")));
+        EXPECT_FALSE(QFile::exists(fDir.Path(".app.db.part~")));
+    }
+    Sync({ kClients });
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(fDir.Path(name))) << name.toStdString();
+    for (const QString& name : alike)
+        EXPECT_TRUE(QFile::exists(fDir.Path(name))) << name.toStdString();
+}
+
 TEST_F(DBUpdate, NamesAreQuoted)
 {
     Sync({ { "ORDER", { { "SELECT", Text, true }, { "FROM", Numeric } } } });

@@ -313,8 +313,9 @@ TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
 }
 
 // A killed program leaves its private temporary folder, a start killed during its backup the
-// backup's temporary copy beside the data file: the next start removes both kinds whatever
-// their age, but nothing that only looks alike, nor the copy of a backup still being made.
+// backup's temporary copy beside the data file, a restore or a compaction its copy: the next
+// start removes every kind whatever their age, but nothing that only looks alike, nor the copy of
+// a backup still being made.
 TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
@@ -338,8 +339,8 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
     killed.waitForFinished();
 
     const QStringList left { ".app 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31 10-00-00 (2).bck.part~",
-        ".app 2020-01-31 10-00-00.bck.part~-journal" };
-    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part~", ".other 2020-01-31 10-00-00.bck.part~",
+        ".app 2020-01-31 10-00-00.bck.part~-journal", ".app.db.part~", ".app.db.compact~" };
+    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part", ".other 2020-01-31 10-00-00.bck.part~",
         ".app 2020-01-31.bck.part~", ".app 2021-02-28 11-00-00.bck.part~" };
     for (const QString& name : left + alike) {
         fDir.WriteFile(name, "a copy");

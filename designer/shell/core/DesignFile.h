@@ -14,7 +14,8 @@ class TConnection;
 // refused with "msgFileNotFound", a built application database (parameter RUNTIME not 0) with
 // "msgInvalidDatabase", a file held elsewhere with the engine's in-use text, any other file
 // that is not a sound design with "msgInvalidDesign" (the engine's words as details). On any
-// failure the connection is closed again and the file is left as it was, byte for byte.
+// failure the connection is closed again and the file is left as it was, byte for byte. Once
+// open, what a compaction of it killed midway left beside it is removed.
 void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 
 // Puts a copy of `source` at `target` through a temporary file beside the target that is then
