@@ -35,6 +35,9 @@ public:
     // left beside the data file (the connection's Data Source), unless a running process holds
     // it; creates the file when missing, then SyncTables.
     void UpdateDatabase();
+    // Raises "msgDataFileNotValid" naming the file, with nothing written and the connection
+    // closed, when the file is not this application's data: no database of the engine, a design
+    // or an application database, or rows in tables of which none is one of the forms'.
     void SyncTables();
 
     // The statements the last run sent to the data database.
@@ -55,6 +58,8 @@ private:
         bool Exists = false; // the data table, with its columns before the synchronisation
         QList<zdb::TColumnInfo> Columns;
     };
+    void CheckDataFile(const QList<TForm>& forms, const QStringList& tables);
+    [[noreturn]] void RefuseDataFile(const QString& details);
     QList<TForm> Forms() const;
     QList<TField> DataFields(const QString& table) const;
     QStringList DroppedColumns(const TForm& form) const;
