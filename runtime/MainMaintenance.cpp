@@ -3,6 +3,7 @@
 #include "Delay.h"
 #include "Errors.h"
 #include "MessageBox.h"
+#include "ProgressWork.h"
 #include "ULang.h"
 #include "UMain.h"
 
@@ -91,7 +92,7 @@ void TfrmMain::actDBCleanExecute()
         return;
     if (!ReleaseDataFile())
         return;
-    const qint64 gain = maintenance.Compact();
+    const qint64 gain = maintenance.Compact(ProgressRunner(this, Text(this, "msgDBCleanProgress")));
     if (gain > 99)
         MessageDlg(this, Text(this, "msgDBCleanEndGain").arg(gain), TMsgDlgType::Information);
     else

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zdb {
@@ -33,6 +34,75 @@ void CopyPages(sqlite3* from, sqlite3* to)
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
         RaiseSqlite(to, rc, QStringLiteral("BACKUP"));
+}
+
+// The pages a handle reads, told to a progress as `base` plus at most `span` of `total`, while
+// it lives; a progress that says stop interrupts the statement running.
+class TReadProgress {
+public:
+    TReadProgress(sqlite3* db, const TProgress& progress, qint64 base, qint64 span, qint64 total)
+        : fDb(db), fProgress(progress), fBase(base), fSpan(span), fTotal(total), fStart(Misses())
+    {
+        if (fProgress)
+            sqlite3_progress_handler(fDb, StepsPerCall, Call, this);
+    }
+    ~TReadProgress() { sqlite3_progress_handler(fDb, 0, nullptr, nullptr); }
+    TReadProgress(const TReadProgress&) = delete;
+    TReadProgress& operator=(const TReadProgress&) = delete;
+
+private:
+    static constexpr int StepsPerCall = 1000;
+
+    qint64 Misses() const
+    {
+        int current = 0, highest = 0;
+        sqlite3_db_status(fDb, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+        return current;
+    }
+    static int Call(void* self)
+    {
+        auto& p = *static_cast<TReadProgress*>(self);
+        return p.fProgress(p.fBase + std::min(p.Misses() - p.fStart, p.fSpan), p.fTotal) ? 0 : 1;
+    }
+
+    sqlite3* fDb;
+    const TProgress& fProgress;
+    qint64 fBase, fSpan, fTotal, fStart;
+};
+
+qint64 PragmaInt(sqlite3* db, const char* pragma)
+{
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// SQLite finds the copy sound.
+void CheckCopy(const QString& copy, const QString& fileName, const TProgress& progress, qint64 base, qint64 total)
+{
+    sqlite3* db = OpenHandle(copy, true);
+    bool sound = false;
+    try {
+        const TReadProgress reads(db, progress, base, total - base, total);
+        sqlite3_stmt* check = nullptr;
+        const int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        int step = rc == SQLITE_OK ? sqlite3_step(check) : rc;
+        sound = step == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+        if (step == SQLITE_ROW)
+            step = SQLITE_OK;
+        sqlite3_finalize(check);
+        if (step != SQLITE_OK && step != SQLITE_DONE)
+            RaiseSqlite(db, step, QStringLiteral("PRAGMA integrity_check"));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    CloseHandle(db, true);
+    if (!sound)
+        throw EDatabaseError(TDbErrorKind::Damaged, DbMessages::Damaged(fileName));
 }
 
 } // namespace
@@ -61,10 +131,13 @@ void TConnection::SnapshotDatabase(const QString& source, const QString& newFile
 }
 
 void TConnection::CompactInPlace(const QString& fileName, const QString& tempFile,
-                                 const std::function<void(const QString& copy)>& beforeReplace)
+    const std::function<void(const QString& copy)>& beforeReplace, const TProgress& progress)
 {
     sqlite3* db = OpenHandle(fileName, true);
     try {
+        // the copy reads each page in use, the check each page of the copy
+        const qint64 pages = std::max<qint64>(
+            1, PragmaInt(db, "PRAGMA page_count") - PragmaInt(db, "PRAGMA freelist_count"));
         QFile::remove(tempFile);
         StartNewFile(tempFile, fileName);
         // open until renamed, so that another program sees the copy in use, not left over; its
@@ -73,7 +146,11 @@ void TConnection::CompactInPlace(const QString& fileName, const QString& tempFil
         held.open(QIODevice::ReadOnly);
         try {
             const QString uri = QString::fromUtf8(HeaderVfs::Uri(tempFile, true, true));
-            ExecNative(db, QStringLiteral("VACUUM INTO '") + uri + u'\'');
+            {
+                const TReadProgress reads(db, progress, 0, pages, 2 * pages);
+                ExecNative(db, QStringLiteral("VACUUM INTO '") + uri + u'\'');
+            }
+            CheckCopy(tempFile, fileName, progress, pages, 2 * pages);
             beforeReplace(tempFile);
             QString reason;
             if (!ReplaceFile(tempFile, QFileInfo(fileName).absoluteFilePath(), &reason))

@@ -158,13 +158,13 @@ void TDataMaintenance::Restore(const QString& source)
     }
 }
 
-qint64 TDataMaintenance::Compact(int attempts)
+qint64 TDataMaintenance::Compact(const TRunWork& run, int attempts)
 {
     const QString data = DataFile();
     fData.Close();
     const qint64 before = QFileInfo(data).size();
     try {
-        CompactMSAccessDatabase(data, QString(), false, attempts);
+        run([&](const TProgress& progress) { CompactMSAccessDatabase(data, QString(), false, attempts, progress); });
     } catch (const EZidoError&) {
         Reopen();
         throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkProgress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,10 @@ public:
     // connection closed on success (the next start opens the restored file), open on failure.
     void Restore(const QString& source);
     // Compacts the data file with its connection closed meanwhile, open again afterwards also on
-    // failure; returns the bytes gained. `attempts` of 100 ms wait for other users to let go.
-    qint64 Compact(int attempts = 100);
+    // failure or a stop (EAbort); returns the bytes gained. The work runs through `run` (on a
+    // worker with its progress shown, in a window); `attempts` of 100 ms wait for other users to
+    // let go.
+    qint64 Compact(const TRunWork& run = RunHere, int attempts = 100);
 
     // The temporary file beside a target.
     static QString TempName(const QString& target);

@@ -184,7 +184,7 @@ TEST_F(DataMaintenance, CompactionReportsItsGainAndReopensTheDataAlsoWhenItFails
     zdb::TConnection holder;
     holder.SetDataSource(Data());
     holder.Open();
-    EXPECT_NE(Outcome([&] { fMaintenance.Compact(2); }), "done");
+    EXPECT_NE(Outcome([&] { fMaintenance.Compact(RunHere, 2); }), "done");
     EXPECT_TRUE(fData.Connected());
     EXPECT_EQ(Clients(fData), kRows);
     EXPECT_EQ(Files(), (QStringList { "app.db", "app.res", "test.lng" }));

@@ -97,11 +97,11 @@ bool CopyDesignFile(const QString& source, const QString& target)
     return true;
 }
 
-qint64 CompactDesign(const QString& fileName)
+qint64 CompactDesign(const QString& fileName, const TRunWork& run)
 {
     const qint64 before = QFileInfo(fileName).size();
     RestoreJetDatabase(fileName);
-    CompactMSAccessDatabase(fileName, QString(), true);
+    run([&](const TProgress& progress) { CompactMSAccessDatabase(fileName, QString(), true, 100, progress); });
     return before - QFileInfo(fileName).size();
 }
 

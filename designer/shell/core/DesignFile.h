@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SameFile.h"
+#include "WorkProgress.h"
 
 #include <QString>
 
@@ -24,9 +25,10 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 // program holds open, raises "msgCanSaveNewProject".
 bool CopyDesignFile(const QString& source, const QString& target);
 
-// Compacts a closed design in place, keeping its former content as the ".bak" beside it;
-// returns the bytes gained (negative when it grew).
-qint64 CompactDesign(const QString& fileName);
+// Compacts a closed design in place through `run` (a stop raises EAbort with the design as it
+// was), keeping its former content as the ".bak" beside it; returns the bytes gained (negative
+// when it grew).
+qint64 CompactDesign(const QString& fileName, const TRunWork& run = RunHere);
 
 // Copies "Templates.rivo" of the language's templates folder (English when the language has
 // none) to `copyName`; without a catalogue the old copy is removed.
