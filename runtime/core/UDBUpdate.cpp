@@ -132,6 +132,30 @@ void TdmDBUpdate::UpdateDatabase()
         throw;
     }
     SyncTables();
+    GiveBackRoom();
+}
+
+// A table rebuilt or dropped leaves its former pages free in the file, which then stays as large
+// as it was with them (twice the data after a column of a large table goes). When they make a
+// good part of it, a compaction gives them back; it waits for nobody, and a file that another
+// program holds, a failure or a stop leave the room where it is, for the next compaction.
+void TdmDBUpdate::GiveBackRoom()
+{
+    constexpr qint64 MinFreePages = 64;
+    if (fStatements.isEmpty())
+        return;
+    const qint64 pages = fData.Scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 free = fData.Scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    if (free < MinFreePages || 4 * free < pages)
+        return;
+    const QString file = fData.DataSource();
+    fData.Close();
+    try {
+        RunWork([&](const TProgress& progress) { CompactMSAccessDatabase(file, QString(), false, 1, progress); });
+    } catch (const EZidoError&) {
+        // the file as it was
+    }
+    fData.Open();
 }
 
 void TdmDBUpdate::SyncTables()

@@ -242,6 +242,43 @@ TEST_F(DBUpdate, TheStartRemovesWhatAKilledRestoreOrCompactionLeft)
         EXPECT_TRUE(QFile::exists(fDir.Path(name))) << name.toStdString();
 }
 
+// A column dropped rebuilds its table, which frees the room of the former one: the start gives
+// it back, so the file does not grow; a change that frees little leaves the file alone.
+TEST_F(DBUpdate, TheRoomADroppedColumnFreedIsGivenBack)
+{
+    const TFormDef wide { "T", { { "KEEP", Text }, { "GONE", Memo } } };
+    Sync({ wide });
+    fData.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        fData.Execute("INSERT INTO T (KEEP, GONE) VALUES (:k, :g)", { { "k", QString(200, 'k') }, { "g", QString(400, 'g') } });
+    fData.CommitTrans();
+    fData.Close();
+    const qint64 before = QFileInfo(fDir.Path("app.db")).size();
+    int compactions = 0;
+    const auto sync = [&](const QList<TFormDef>& forms) {
+        fDesign.Close();
+        fData.Close();
+        WriteApplicationDatabase(fDir.Path("app.res"), forms);
+        fDesign.Open();
+        TdmDBUpdate update(fDesign, fData);
+        update.RunWork = [&](const TWork& work) {
+            ++compactions;
+            RunHere(work);
+        };
+        update.UpdateDatabase();
+    };
+
+    sync({ { "T", { { "KEEP", Text }, { "GONE", Memo }, { "NEW", Date } } } }); // a column added
+    EXPECT_EQ(compactions, 0);
+    sync({ { "T", { { "KEEP", Text }, { "NEW", Date } } } });
+    EXPECT_EQ(compactions, 1);
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_LT(Value("PRAGMA freelist_count").toLongLong(), 16);
+    EXPECT_EQ(Value("SELECT count(*) FROM T WHERE KEEP LIKE 'k%'").toInt(), 3000);
+    EXPECT_LT(QFileInfo(fDir.Path("app.db")).size(), before);
+    EXPECT_EQ(QDir(fDir.Path()).entryList({ ".app.db*" }, QDir::Files | QDir::Hidden), QStringList());
+}
+
 QByteArray Bytes(const QString& file)
 {
     QFile f(file);
