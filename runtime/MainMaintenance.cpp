@@ -61,7 +61,12 @@ void TfrmMain::actDBBackupExecute()
         MessageDlg(this, Text(this, "msgBackupAbortUser"), TMsgDlgType::Warning);
         return;
     }
-    maintenance.Backup(file);
+    try {
+        maintenance.Backup(file, ProgressRunner(this, Text(this, "msgBackupProgress")));
+    } catch (const EAbort&) {
+        MessageDlg(this, Text(this, "msgBackupAbortUser"), TMsgDlgType::Warning);
+        return;
+    }
     MessageDlg(this, Text(this, "msgBackupEnd"), TMsgDlgType::Information);
 }
 
@@ -79,7 +84,12 @@ void TfrmMain::actDBRestoreExecute()
         MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
         return;
     }
-    maintenance.Restore(file);
+    try {
+        maintenance.Restore(file, ProgressRunner(this, Text(this, "msgRestoreProgress")));
+    } catch (const EAbort&) {
+        MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
+        return;
+    }
     MessageDlg(this, Text(this, "msgRestoreEnd"), TMsgDlgType::Information);
     close();
 }

@@ -17,21 +17,40 @@ namespace zdb {
 namespace {
 
 constexpr int BusyRetries = 250; // 50 ms each: a writer of the source commits meanwhile
+constexpr int StepPages = 256;
 
-void CopyPages(sqlite3* from, sqlite3* to)
+// The pages of `from` into `to`, in steps told to `progress`, all inside one read of the source
+// (as one step would make it), so the copy is of one moment.
+void CopyPages(sqlite3* from, sqlite3* to, const TProgress& progress)
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         RaiseSqlite(to, sqlite3_errcode(to), QStringLiteral("BACKUP"));
     int rc = SQLITE_OK;
+    bool reading = false;
     for (int busy = 0; busy < BusyRetries;) {
-        rc = sqlite3_backup_step(backup, -1);
+        if (!reading) {
+            sqlite3_exec(from, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            reading = !sqlite3_get_autocommit(from); // a lock refused now is taken by the step
+        }
+        rc = sqlite3_backup_step(backup, progress ? StepPages : -1);
+        if (rc == SQLITE_OK) {
+            if (progress
+                && !progress(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
+                    sqlite3_backup_pagecount(backup))) {
+                rc = SQLITE_INTERRUPT;
+                break;
+            }
+            continue;
+        }
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
             break;
         ++busy;
         sqlite3_sleep(50);
     }
     sqlite3_backup_finish(backup);
+    if (!sqlite3_get_autocommit(from))
+        sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE)
         RaiseSqlite(to, rc, QStringLiteral("BACKUP"));
 }
@@ -107,7 +126,7 @@ void CheckCopy(const QString& copy, const QString& fileName, const TProgress& pr
 
 } // namespace
 
-void TConnection::SnapshotDatabase(const QString& source, const QString& newFile)
+void TConnection::SnapshotDatabase(const QString& source, const QString& newFile, const TProgress& progress)
 {
     sqlite3* from = OpenHandle(source, false);
     sqlite3* to = nullptr;
@@ -115,7 +134,7 @@ void TConnection::SnapshotDatabase(const QString& source, const QString& newFile
         StartNewFile(newFile, newFile);
         try {
             to = OpenHandle(newFile, true, true);
-            CopyPages(from, to);
+            CopyPages(from, to, progress);
             CloseHandle(to, true);
         } catch (...) {
             if (to)
