@@ -148,7 +148,8 @@ double CompactionGap(const TFiles& f)
     QObject::connect(&ticks, &QTimer::timeout, tick);
     QTimer::singleShot(0, [&] {
         tick();
-        WithMaintenance(f, [](TDataMaintenance& m) { m.Compact(ProgressRunner(nullptr, QStringLiteral("compacting"))); });
+        WithMaintenance(
+            f, [](TDataMaintenance& m) { m.Compact(ProgressRunner(nullptr, QStringLiteral("compacting"))); });
         tick();
         loop.quit();
     });

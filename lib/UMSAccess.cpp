@@ -55,8 +55,8 @@ QStringList CompactionLeftovers(const QString& fileName)
 
 void CreateMSAccessDatabase(const QString& fileName) { zdb::TConnection::CreateDatabase(fileName); }
 
-void CompactMSAccessDatabase(
-    const QString& fileName, const QString& password, bool keepBackup, int attempts, const TProgress& progress)
+void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts,
+    const TProgress& progress)
 {
     if (!QFileInfo::exists(fileName))
         throw EZidoError(fileName + QStringLiteral(" not found"));

@@ -17,8 +17,8 @@ void CreateMSAccessDatabase(const QString& fileName);
 // password is refused: the engine's files have none. `progress` hears how far it is, on the
 // thread that runs it; when it says stop, the compaction ends at once raising EAbort, the file
 // as it was.
-void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts = 100,
-    const TProgress& progress = {});
+void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup,
+    int attempts = 100, const TProgress& progress = {});
 
 // What a compaction of `fileName` killed midway left beside it (its copy and the copy's
 // journal): the files of those that exist.

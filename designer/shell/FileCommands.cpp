@@ -8,8 +8,8 @@
 #include "FileDialogs.h"
 #include "MessageBox.h"
 #include "ObjectListController.h"
-#include "ProgressWork.h"
 #include "ProgramFolders.h"
+#include "ProgressWork.h"
 #include "UApplication.h"
 #include "ULang.h"
 #include "USelectTemplate.h"
@@ -266,7 +266,8 @@ void TFileCommands::Compact()
         return;
     qint64 gain = 0;
     try {
-        gain = CompactDesign(file, ProgressRunner(&fWindow, Language.SectionText("frmMain", "msgDBCleanProgress")));
+        gain = CompactDesign(
+            file, ProgressRunner(&fWindow, Language.SectionText("frmMain", "msgDBCleanProgress")));
     } catch (const EAbort&) {
         ProjectFileName = file; // stopped: the design as it was, open again
         OpenProject();

@@ -162,7 +162,8 @@ public:
     // Copies a consistent snapshot of a database, open elsewhere or not, page by page into
     // `newFile`, which must not exist; no file is left on failure. `progress` hears of the pages
     // copied; when it says stop, the copy raises.
-    static void SnapshotDatabase(const QString& source, const QString& newFile, const TProgress& progress = {});
+    static void SnapshotDatabase(
+        const QString& source, const QString& newFile, const TProgress& progress = {});
     // Compacts a database in place. While the file is held exclusively (else FileInUse), a
     // compacted copy is built in `tempFile` beside it (a leftover there is replaced) and checked
     // (else Damaged), `beforeReplace` may keep the old content, then the copy is renamed over

@@ -60,7 +60,12 @@ void CopyPages(sqlite3* from, sqlite3* to, const TProgress& progress)
 class TReadProgress {
 public:
     TReadProgress(sqlite3* db, const TProgress& progress, qint64 base, qint64 span, qint64 total)
-        : fDb(db), fProgress(progress), fBase(base), fSpan(span), fTotal(total), fStart(Misses())
+        : fDb(db)
+        , fProgress(progress)
+        , fBase(base)
+        , fSpan(span)
+        , fTotal(total)
+        , fStart(Misses())
     {
         if (fProgress)
             sqlite3_progress_handler(fDb, StepsPerCall, Call, this);
@@ -93,14 +98,16 @@ qint64 PragmaInt(sqlite3* db, const char* pragma)
 {
     sqlite3_stmt* statement = nullptr;
     qint64 value = 0;
-    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
         value = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return value;
 }
 
 // SQLite finds the copy sound.
-void CheckCopy(const QString& copy, const QString& fileName, const TProgress& progress, qint64 base, qint64 total)
+void CheckCopy(
+    const QString& copy, const QString& fileName, const TProgress& progress, qint64 base, qint64 total)
 {
     sqlite3* db = OpenHandle(copy, true);
     bool sound = false;
@@ -109,7 +116,8 @@ void CheckCopy(const QString& copy, const QString& fileName, const TProgress& pr
         sqlite3_stmt* check = nullptr;
         const int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
         int step = rc == SQLITE_OK ? sqlite3_step(check) : rc;
-        sound = step == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+        sound = step == SQLITE_ROW
+            && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
         if (step == SQLITE_ROW)
             step = SQLITE_OK;
         sqlite3_finalize(check);

@@ -22,7 +22,8 @@ QString ReplacedFile(const QString& target)
 
 bool ReplaceFile(const QString& from, const QString& to, QString* error)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(ReplacedFile(to)).constData()) == 0)
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(ReplacedFile(to)).constData())
+        == 0)
         return true;
     if (error)
         *error = QString::fromLocal8Bit(std::strerror(errno));

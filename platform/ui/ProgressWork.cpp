@@ -30,7 +30,11 @@ struct TShared {
 // the work to stop; the window goes once the work has ended.
 class TProgressWindow : public QWidget {
 public:
-    TProgressWindow(QWidget* parent, TShared& shared) : QWidget(parent, Qt::Dialog), fShared(shared) {}
+    TProgressWindow(QWidget* parent, TShared& shared)
+        : QWidget(parent, Qt::Dialog)
+        , fShared(shared)
+    {
+    }
     void Cancel()
     {
         fShared.Stop = true;

@@ -190,7 +190,9 @@ qint64 TDataMaintenance::Compact(const TRunWork& run, int attempts)
     fData.Close();
     const qint64 before = QFileInfo(data).size();
     try {
-        run([&](const TProgress& progress) { CompactMSAccessDatabase(data, QString(), false, attempts, progress); });
+        run([&](const TProgress& progress) {
+            CompactMSAccessDatabase(data, QString(), false, attempts, progress);
+        });
     } catch (const EZidoError&) {
         Reopen();
         throw;

@@ -121,7 +121,8 @@ void TdmDBUpdate::UpdateDatabase()
 {
     fStatements.clear();
     fBackupFile.clear();
-    RemoveLeftovers(StartBackupLeftovers(fData.DataSource()) + TDataMaintenance::Leftovers(fData.DataSource()));
+    RemoveLeftovers(
+        StartBackupLeftovers(fData.DataSource()) + TDataMaintenance::Leftovers(fData.DataSource()));
     if (!QFileInfo::exists(fData.DataSource()))
         CreateMSAccessDatabase(fData.DataSource());
     try {
@@ -151,7 +152,8 @@ void TdmDBUpdate::GiveBackRoom()
     const QString file = fData.DataSource();
     fData.Close();
     try {
-        RunWork([&](const TProgress& progress) { CompactMSAccessDatabase(file, QString(), false, 1, progress); });
+        RunWork(
+            [&](const TProgress& progress) { CompactMSAccessDatabase(file, QString(), false, 1, progress); });
     } catch (const EZidoError&) {
         // the file as it was
     }
@@ -191,9 +193,11 @@ void TdmDBUpdate::SyncTables()
 void TdmDBUpdate::CheckDataFile(const QList<TForm>& forms, const QStringList& tables)
 {
     const auto named = [&](const QString& table) {
-        return std::any_of(forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); });
+        return std::any_of(
+            forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); });
     };
-    const auto present = [&](const char* table) { return tables.contains(QLatin1String(table), Qt::CaseInsensitive); };
+    const auto present
+        = [&](const char* table) { return tables.contains(QLatin1String(table), Qt::CaseInsensitive); };
     const bool design = std::all_of(std::begin(kDesignTables), std::end(kDesignTables),
         [&](const char* table) { return present(table) && !named(QLatin1String(table)); });
     const bool foreign = std::none_of(tables.begin(), tables.end(), named)

@@ -147,8 +147,9 @@ TEST(MSAccess, CompactionTellsHowFarItIsAndStopsWhenAsked)
     for (qsizetype i = 0; i < known.size(); ++i) {
         EXPECT_EQ(known[i].second, known.first().second);
         EXPECT_LE(known[i].first, known[i].second);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(known[i].first, known[i - 1].first);
+        }
     }
     EXPECT_GT(known.last().first, known.last().second / 2) << "the check is told too";
 

@@ -215,7 +215,8 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
         EXPECT_EQ(copy.Scalar(c.Kept).toString(), "lost");
         // the synchronisation itself still drops it
         EXPECT_EQ(Schema(),
-            Lines({ "S: ID AUTOINCREMENT key, X varchar(255)", c.After.first().Table + ": ID AUTOINCREMENT key, KEEP varchar(255)" }));
+            Lines({ "S: ID AUTOINCREMENT key, X varchar(255)",
+                c.After.first().Table + ": ID AUTOINCREMENT key, KEEP varchar(255)" }));
     }
 }
 
@@ -225,7 +226,8 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
 TEST_F(DBUpdate, TheStartRemovesWhatAKilledRestoreOrCompactionLeft)
 {
     Sync({ kClients });
-    const QStringList left { ".app.db.part~", ".app.db.part~-journal", ".app.db.compact~", ".app.db.compact~-journal" };
+    const QStringList left { ".app.db.part~", ".app.db.part~-journal", ".app.db.compact~",
+        ".app.db.compact~-journal" };
     const QStringList alike { ".app.res.compact~", ".app.db.part", "app.db.compact~", ".other.db.part~" };
     for (const QString& name : left + alike)
         fDir.WriteFile(name, "a copy");
@@ -250,7 +252,8 @@ TEST_F(DBUpdate, TheRoomADroppedColumnFreedIsGivenBack)
     Sync({ wide });
     fData.BeginTrans();
     for (int i = 0; i < 3000; ++i)
-        fData.Execute("INSERT INTO T (KEEP, GONE) VALUES (:k, :g)", { { "k", QString(200, 'k') }, { "g", QString(400, 'g') } });
+        fData.Execute("INSERT INTO T (KEEP, GONE) VALUES (:k, :g)",
+            { { "k", QString(200, 'k') }, { "g", QString(400, 'g') } });
     fData.CommitTrans();
     fData.Close();
     const qint64 before = QFileInfo(fDir.Path("app.db")).size();
@@ -302,19 +305,26 @@ TEST_F(DBUpdate, ADataFileOfAnotherKindIsRefusedUntouched)
         std::function<void()> Make; // writes app.db
         bool Refused;
     } cases[] = {
-        { "an application database", [&] { WriteApplicationDatabase(fDir.Path("app.db"), { kClients }); }, true },
+        { "an application database", [&] { WriteApplicationDatabase(fDir.Path("app.db"), { kClients }); },
+            true },
         { "another application's data", otherData("INSERT INTO ORDERS (REF) VALUES ('r1')"), true },
         { "a text file", [&] { fDir.WriteFile("app.db", "name;email\nAnn;ann@example.org\n"); }, true },
         { "an empty file", [&] { fDir.WriteFile("app.db", QByteArray()); }, true },
         { "a plain SQLite file",
-            [&] { ASSERT_EQ(QProcess::execute("sqlite3", { fDir.Path("app.db"), "CREATE TABLE CLIENTS (NAME TEXT);" }), 0); },
+            [&] {
+                ASSERT_EQ(QProcess::execute(
+                              "sqlite3", { fDir.Path("app.db"), "CREATE TABLE CLIENTS (NAME TEXT);" }),
+                    0);
+            },
             true },
         { "other tables without a row", otherData(nullptr), false },
-        { "a table of the forms beside others", [&] {
-             Sync({ kClients, { "ORDERS", { { "REF", Text } } } });
-             fData.Execute("INSERT INTO ORDERS (REF) VALUES ('r1')");
-             fData.Close();
-         }, false },
+        { "a table of the forms beside others",
+            [&] {
+                Sync({ kClients, { "ORDERS", { { "REF", Text } } } });
+                fData.Execute("INSERT INTO ORDERS (REF) VALUES ('r1')");
+                fData.Close();
+            },
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -201,7 +201,8 @@ TEST_F(DataMaintenance, FilesThatAreLinksStayLinks)
     fDir.WriteFile("store/old.bck", "an older backup");
     ASSERT_TRUE(QFile::link("store/old.bck", fDir.Path("old.bck")));
     fData.Open();
-    const auto links = [&] { return QFileInfo(Data()).isSymLink() && QFileInfo(fDir.Path("old.bck")).isSymLink(); };
+    const auto links
+        = [&] { return QFileInfo(Data()).isSymLink() && QFileInfo(fDir.Path("old.bck")).isSymLink(); };
 
     EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("old.bck")); }), "done");
     EXPECT_TRUE(links());
@@ -213,7 +214,8 @@ TEST_F(DataMaintenance, FilesThatAreLinksStayLinks)
     EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path("old.bck")); }), "done");
     EXPECT_TRUE(links());
     EXPECT_EQ(ClientsOf(fDir.Path("store/app.db")), kRows);
-    EXPECT_EQ(QDir(fDir.Path("store")).entryList(QDir::Files | QDir::Hidden), (QStringList { "app.db", "old.bck" }));
+    EXPECT_EQ(QDir(fDir.Path("store")).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "app.db", "old.bck" }));
 }
 
 // Each command tells how far its copy is and stops when asked, wherever it then is, leaving the
@@ -240,9 +242,8 @@ TEST_F(DataMaintenance, EachCommandTellsItsProgressAndAStopLeavesEverythingAsItW
         const qsizetype rows = Clients(fData).size(), copied = ClientsOf(fDir.Path("copy.bck")).size();
         for (int stopAt = 1; stopAt <= 3; ++stopAt) {
             int calls = 0;
-            EXPECT_THROW(c.Command([&](const TWork& work) {
-                work([&](qint64, qint64) { return ++calls < stopAt; });
-            }),
+            EXPECT_THROW(
+                c.Command([&](const TWork& work) { work([&](qint64, qint64) { return ++calls < stopAt; }); }),
                 EAbort);
             EXPECT_TRUE(fData.Connected());
             EXPECT_EQ(Clients(fData).size(), rows);

@@ -344,8 +344,9 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
 
     const QStringList left { ".app 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31 10-00-00 (2).bck.part~",
         ".app 2020-01-31 10-00-00.bck.part~-journal", ".app.db.part~", ".app.db.compact~" };
-    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part", ".other 2020-01-31 10-00-00.bck.part~",
-        ".app 2020-01-31.bck.part~", ".app 2021-02-28 11-00-00.bck.part~" };
+    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part",
+        ".other 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31.bck.part~",
+        ".app 2021-02-28 11-00-00.bck.part~" };
     for (const QString& name : left + alike) {
         fDir.WriteFile(name, "a copy");
         QFile file(fDir.Path(name));

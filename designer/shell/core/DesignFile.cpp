@@ -101,7 +101,9 @@ qint64 CompactDesign(const QString& fileName, const TRunWork& run)
 {
     const qint64 before = QFileInfo(fileName).size();
     RestoreJetDatabase(fileName);
-    run([&](const TProgress& progress) { CompactMSAccessDatabase(fileName, QString(), true, 100, progress); });
+    run([&](const TProgress& progress) {
+        CompactMSAccessDatabase(fileName, QString(), true, 100, progress);
+    });
     return before - QFileInfo(fileName).size();
 }
 

@@ -476,7 +476,8 @@ TEST(Connection, ACompactionHoldsItsCopyUntilItIsInPlace)
         db.Execute("CREATE TABLE T (ID COUNTER, PRIMARY KEY (ID))");
     }
     QStringList held;
-    TConnection::CompactInPlace(file, dir.Path(".a.db.compact~"), [&](const QString& copy) { held = PathsInUse({ copy }); });
+    TConnection::CompactInPlace(
+        file, dir.Path(".a.db.compact~"), [&](const QString& copy) { held = PathsInUse({ copy }); });
     EXPECT_EQ(held, QStringList { dir.Path(".a.db.compact~") });
     EXPECT_FALSE(QFileInfo::exists(dir.Path(".a.db.compact~")));
 }
