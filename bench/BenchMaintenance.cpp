@@ -1,12 +1,14 @@
 // Backup, restore and compaction of a data database against the sqlite3 shell doing the same on
 // a plain copy of it, the longest pause of the window thread while the compaction runs as the
-// window runs it, then each command killed at random moments in a child process with the files
-// examined afterwards. `--keep DIR` only backs up a small data database into DIR.
+// window runs it, a start that drops a column, then each command killed at random moments in a
+// child process with the files examined afterwards. `--keep DIR` only backs up a small data
+// database into DIR.
 #include "ApplicationFixture.h"
 #include "BenchOptions.h"
 #include "Connection.h"
 #include "DataMaintenance.h"
 #include "ProgressWork.h"
+#include "UDBUpdate.h"
 #include "UJetConnection.h"
 
 #include <QApplication>
@@ -159,6 +161,34 @@ double CompactionGap(const TFiles& f)
     return longest / 1e6;
 }
 
+// A start whose design dropped a column of ITEMS: its time and the data file's size, giving the
+// freed room back and leaving it (the run before), each on a fresh copy of the same file.
+void StartDroppingAColumn(const TFiles& f)
+{
+    const auto start = [&](bool giveBack) {
+        QFile::remove(f.Path("drop.db"));
+        QFile::copy(f.Path("app.db"), f.Path("drop.db"));
+        WriteApplicationDatabase(f.Path("drop.res"), { { "ITEMS", { { "NAME", 1 } } } });
+        zdb::TConnection design, data;
+        design.SetDataSource(f.Path("drop.res"));
+        data.SetDataSource(f.Path("drop.db"));
+        design.Open();
+        TdmDBUpdate update(design, data);
+        if (!giveBack)
+            update.RunWork = [](const TWork&) {};
+        const double ms = Ms([&] { update.UpdateDatabase(); });
+        for (const QFileInfo& backup : QDir(f.Dir).entryInfoList({ "drop *.bck" }))
+            QFile::remove(backup.filePath());
+        data.Close();
+        return std::make_pair(ms, QFileInfo(f.Path("drop.db")).size() / 1e6);
+    };
+    const auto kept = start(false);
+    const auto given = start(true);
+    std::printf("start dropping a column of a %.1f MB file: %.0f ms, %.1f MB after (leaving the room: %.0f "
+                "ms, %.1f MB)\n",
+        QFileInfo(f.Path("app.db")).size() / 1e6, given.first, given.second, kept.first, kept.second);
+}
+
 void Ratios(int rows)
 {
     QTemporaryDir dir;
@@ -202,6 +232,7 @@ void Ratios(int rows)
         db.Execute("DELETE FROM ITEMS WHERE ID % 3 = 1");
     }
     const double gap = CompactionGap(f);
+    StartDroppingAColumn(f);
     std::printf("%d rows: backup %.0f ms (shell %.0f), restore %.0f ms (cp and check %.0f), compact %.0f ms (shell %.0f)\n",
         rows, backup, shellBackup, restore, shellRestore, compact, shellCompact);
     std::printf("longest pause of the window thread while it compacts: %.1f ms\n", gap);
