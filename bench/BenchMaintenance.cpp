@@ -1,20 +1,26 @@
 // Backup, restore and compaction of a data database against the sqlite3 shell doing the same on
-// a plain copy of it, then each command killed at random moments in a child process with the
-// files examined afterwards. `--keep DIR` only backs up a small data database into DIR.
+// a plain copy of it, the longest pause of the window thread while the compaction runs as the
+// window runs it, a start that drops a column, then each command killed at random moments in a
+// child process with the files examined afterwards. `--keep DIR` only backs up a small data
+// database into DIR.
 #include "ApplicationFixture.h"
 #include "BenchOptions.h"
 #include "Connection.h"
 #include "DataMaintenance.h"
+#include "ProgressWork.h"
+#include "UDBUpdate.h"
 #include "UJetConnection.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -126,6 +132,63 @@ void PlainDatabase(const QString& file, int rows)
     sqlite3_close(db);
 }
 
+// The longest time, in ms, between two turns of the window thread's event loop while the
+// compaction runs as the tools page runs it, with its progress window.
+double CompactionGap(const TFiles& f)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    QTimer::singleShot(0, [&] {
+        tick();
+        WithMaintenance(
+            f, [](TDataMaintenance& m) { m.Compact(ProgressRunner(nullptr, QStringLiteral("compacting"))); });
+        tick();
+        loop.quit();
+    });
+    clock.start();
+    ticks.start();
+    loop.exec();
+    return longest / 1e6;
+}
+
+// A start whose design dropped a column of ITEMS: its time and the data file's size, giving the
+// freed room back and leaving it (the run before), each on a fresh copy of the same file.
+void StartDroppingAColumn(const TFiles& f)
+{
+    const auto start = [&](bool giveBack) {
+        QFile::remove(f.Path("drop.db"));
+        QFile::copy(f.Path("app.db"), f.Path("drop.db"));
+        WriteApplicationDatabase(f.Path("drop.res"), { { "ITEMS", { { "NAME", 1 } } } });
+        zdb::TConnection design, data;
+        design.SetDataSource(f.Path("drop.res"));
+        data.SetDataSource(f.Path("drop.db"));
+        design.Open();
+        TdmDBUpdate update(design, data);
+        if (!giveBack)
+            update.RunWork = [](const TWork&) {};
+        const double ms = Ms([&] { update.UpdateDatabase(); });
+        for (const QFileInfo& backup : QDir(f.Dir).entryInfoList({ "drop *.bck" }))
+            QFile::remove(backup.filePath());
+        data.Close();
+        return std::make_pair(ms, QFileInfo(f.Path("drop.db")).size() / 1e6);
+    };
+    const auto kept = start(false);
+    const auto given = start(true);
+    std::printf("start dropping a column of a %.1f MB file: %.0f ms, %.1f MB after (leaving the room: %.0f "
+                "ms, %.1f MB)\n",
+        QFileInfo(f.Path("app.db")).size() / 1e6, given.first, given.second, kept.first, kept.second);
+}
+
 void Ratios(int rows)
 {
     QTemporaryDir dir;
@@ -162,11 +225,21 @@ void Ratios(int rows)
     }
     if (Rows(f.Path("app.db")) != Rows(f.Path("copy.bck")))
         throw std::runtime_error("the restored rows differ");
+    {
+        zdb::TConnection db; // room again, as for the timed compactions
+        db.SetDataSource(f.Path("app.db"));
+        db.Open();
+        db.Execute("DELETE FROM ITEMS WHERE ID % 3 = 1");
+    }
+    const double gap = CompactionGap(f);
+    StartDroppingAColumn(f);
     std::printf("%d rows: backup %.0f ms (shell %.0f), restore %.0f ms (cp and check %.0f), compact %.0f ms (shell %.0f)\n",
         rows, backup, shellBackup, restore, shellRestore, compact, shellCompact);
+    std::printf("longest pause of the window thread while it compacts: %.1f ms\n", gap);
     std::printf("ratio backup: %.3f (target < 1.5)\n", backup / shellBackup);
     std::printf("ratio restore: %.3f (target < 1.5)\n", restore / shellRestore);
     std::printf("ratio compact: %.3f (target < 1.5)\n", compact / shellCompact);
+    std::printf("ratio compact_gap: %.2f (target < 1)\n", gap / 100);
 }
 
 // ---- killed commands ----------------------------------------------------------------------
@@ -206,7 +279,7 @@ void CopyFolder(const QString& from, const QString& to)
 QProcess* StartChild(const QString& command, const QString& dir)
 {
     auto* child = new QProcess;
-    child->start(QCoreApplication::applicationFilePath(), { "--child", command, dir });
+    child->start(QApplication::applicationFilePath(), { "--child", command, dir });
     child->waitForStarted();
     return child;
 }
@@ -291,7 +364,9 @@ int Keep(const QString& dir)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
         if (args.size() == 4 && args[1] == "--child")

@@ -137,9 +137,10 @@ QString EConvertError::Text() const
 
 void BuildDatabase(const QString& folder, const QString& database, bool replace)
 {
-    const QFileInfo target(database);
+    // A database that is a symbolic link stays one: the file it names is built and replaced.
+    const QFileInfo target(ReplacedFile(database));
     struct stat old { };
-    const bool existed = stat(QFile::encodeName(database).constData(), &old) == 0;
+    const bool existed = stat(QFile::encodeName(target.filePath()).constData(), &old) == 0;
     RemoveLeftovers(KilledRunLeftovers(target));
     QString work = database;
     // A fresh file beside the old one, renamed over it only once the run succeeded; held open

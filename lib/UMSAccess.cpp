@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Delay.h"
 #include "Errors.h"
+#include "ReplaceFile.h"
 #include "ULang.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ QString BackupName(const QString& fileName)
 // Where a compaction builds its copy: a fixed name, so the next one replaces a killed one's.
 QString TempName(const QString& fileName)
 {
-    const QFileInfo info(fileName);
+    const QFileInfo info(ReplacedFile(fileName));
     return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".compact~"));
 }
 
@@ -40,42 +41,47 @@ bool KeepOldContent(const QString& fileName, const QString& backup)
     return !error || QFile::copy(fileName, backup);
 }
 
-// The compacted file opens and SQLite finds it sound.
-bool IsSound(const QString& fileName)
-{
-    try {
-        zdb::TConnection check;
-        check.SetDataSource(fileName);
-        check.Open();
-        return check.Scalar("PRAGMA integrity_check").toString() == QLatin1String("ok");
-    } catch (const EZidoError&) {
-        return false;
-    }
-}
-
 } // namespace
+
+QStringList CompactionLeftovers(const QString& fileName)
+{
+    const QString copy = TempName(fileName);
+    QStringList left;
+    for (const QString& file : { copy, copy + QStringLiteral("-journal") })
+        if (QFileInfo::exists(file))
+            left << file;
+    return left;
+}
 
 void CreateMSAccessDatabase(const QString& fileName) { zdb::TConnection::CreateDatabase(fileName); }
 
-void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts)
+void CompactMSAccessDatabase(const QString& fileName, const QString& password, bool keepBackup, int attempts,
+    const TProgress& progress)
 {
     if (!QFileInfo::exists(fileName))
         throw EZidoError(fileName + QStringLiteral(" not found"));
     if (!password.isEmpty())
         throw EZidoError(Language.SectionText("MSAccess", "msgPasswordNotSupported"));
     const QString backup = BackupName(fileName);
-    const auto keepOld = [&](const QString& copy) {
-        if (!IsSound(copy))
-            CreationError(fileName);
+    const auto keepOld = [&](const QString&) {
         QFile::remove(backup);
         if (keepBackup && !KeepOldContent(fileName, backup))
             CreationError(backup);
     };
+    bool stopped = false;
+    const TProgress ask = [&](qint64 done, qint64 total) {
+        stopped = stopped || (progress && !progress(done, total));
+        return !stopped;
+    };
     for (int attempt = 1;; ++attempt) {
+        if (!ask(0, 0))
+            throw EAbort();
         try {
-            zdb::TConnection::CompactInPlace(fileName, TempName(fileName), keepOld);
+            zdb::TConnection::CompactInPlace(fileName, TempName(fileName), keepOld, ask);
             return;
         } catch (const zdb::EDatabaseError& e) {
+            if (stopped)
+                throw EAbort();
             if (e.Kind() != zdb::TDbErrorKind::FileInUse)
                 CreationError(fileName);
             if (attempt >= attempts)

@@ -3,6 +3,7 @@
 #include "Delay.h"
 #include "Errors.h"
 #include "MessageBox.h"
+#include "ProgressWork.h"
 #include "ULang.h"
 #include "UMain.h"
 
@@ -60,7 +61,12 @@ void TfrmMain::actDBBackupExecute()
         MessageDlg(this, Text(this, "msgBackupAbortUser"), TMsgDlgType::Warning);
         return;
     }
-    maintenance.Backup(file);
+    try {
+        maintenance.Backup(file, ProgressRunner(this, Text(this, "msgBackupProgress")));
+    } catch (const EAbort&) {
+        MessageDlg(this, Text(this, "msgBackupAbortUser"), TMsgDlgType::Warning);
+        return;
+    }
     MessageDlg(this, Text(this, "msgBackupEnd"), TMsgDlgType::Information);
 }
 
@@ -78,7 +84,12 @@ void TfrmMain::actDBRestoreExecute()
         MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
         return;
     }
-    maintenance.Restore(file);
+    try {
+        maintenance.Restore(file, ProgressRunner(this, Text(this, "msgRestoreProgress")));
+    } catch (const EAbort&) {
+        MessageDlg(this, Text(this, "msgRestoreAbortUser"), TMsgDlgType::Warning);
+        return;
+    }
     MessageDlg(this, Text(this, "msgRestoreEnd"), TMsgDlgType::Information);
     close();
 }
@@ -91,7 +102,7 @@ void TfrmMain::actDBCleanExecute()
         return;
     if (!ReleaseDataFile())
         return;
-    const qint64 gain = maintenance.Compact();
+    const qint64 gain = maintenance.Compact(ProgressRunner(this, Text(this, "msgDBCleanProgress")));
     if (gain > 99)
         MessageDlg(this, Text(this, "msgDBCleanEndGain").arg(gain), TMsgDlgType::Information);
     else

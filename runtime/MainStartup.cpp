@@ -6,6 +6,7 @@
 #include "DesignChoice.h"
 #include "Errors.h"
 #include "MessageBox.h"
+#include "ProgressWork.h"
 #include "SpecialFolders.h"
 #include "UApplication.h"
 #include "UDBUpdate.h"
@@ -55,6 +56,10 @@ void TfrmMain::TimerInitTimer()
         SetStatusText(Language.FormText(this, "msgDBUpdate"));
         TdmDBUpdate update(ADOConnection, ADOConnectionData);
         update.KeepJetForm = fDeveloper.InForce();
+        update.RunWork = [this](const TWork& work) {
+            CloseSplash(); // it stays on top
+            RunWithProgress(this, Language.FormText(this, "msgDBUpdate"), work);
+        };
         update.OnError
             = [this](const EZidoError& error) { ErrorBox(this, error.Message(), error.Details()); };
         update.UpdateDatabase();

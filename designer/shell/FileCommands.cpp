@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "ObjectListController.h"
 #include "ProgramFolders.h"
+#include "ProgressWork.h"
 #include "UApplication.h"
 #include "ULang.h"
 #include "USelectTemplate.h"
@@ -265,7 +266,15 @@ void TFileCommands::Compact()
     const QString file = fConnection.DataSource();
     if (!CloseDesign())
         return;
-    const qint64 gain = CompactDesign(file);
+    qint64 gain = 0;
+    try {
+        gain = CompactDesign(
+            file, ProgressRunner(&fWindow, Language.SectionText("frmMain", "msgDBCleanProgress")));
+    } catch (const EAbort&) {
+        ProjectFileName = file; // stopped: the design as it was, open again
+        OpenProject();
+        return;
+    }
     Inform(gain > 99 ? Language.SectionText("frmMain", "msgDBCleanEndGain").arg(gain)
                      : Language.SectionText("frmMain", "msgDBCleanEnd"));
     ProjectFileName = file;

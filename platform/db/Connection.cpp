@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <mutex>
 #include <sqlite3.h>
 #include <utility>
 
@@ -22,10 +23,25 @@ namespace {
 
 constexpr qsizetype CacheLimit = 500;
 
-QHash<QString, int>& OpenFiles()
+// The files open through connections of this process, with how many each; connections may
+// open and close on several threads.
+struct TOpenFiles {
+    std::mutex Lock;
+    QHash<QString, int> Count;
+};
+
+TOpenFiles& OpenFiles()
 {
-    static QHash<QString, int> files;
+    static TOpenFiles files;
     return files;
+}
+
+void CountOpen(const QString& path, int change)
+{
+    TOpenFiles& files = OpenFiles();
+    const std::lock_guard guard(files.Lock);
+    if ((files.Count[path] += change) <= 0)
+        files.Count.remove(path);
 }
 
 QString CanonicalPath(const QString& fileName)
@@ -226,7 +242,7 @@ void TConnection::Open()
     d->OpenPath = CanonicalPath(d->DataSource);
     d->TransDepth = 0;
     d->SchemaTrans = false;
-    OpenFiles()[d->OpenPath]++;
+    CountOpen(d->OpenPath, 1);
 }
 
 void TConnection::Close()
@@ -241,9 +257,7 @@ void TConnection::Close()
     d->Db = nullptr;
     d->TransDepth = 0;
     d->SchemaTrans = false;
-    auto it = OpenFiles().find(d->OpenPath);
-    if (it != OpenFiles().end() && --*it <= 0)
-        OpenFiles().erase(it);
+    CountOpen(d->OpenPath, -1);
     if (AfterDisconnect)
         AfterDisconnect(*this);
 }
@@ -467,7 +481,13 @@ void TConnection::CompactDatabase(const QString& source, const QString& target)
     CloseHandle(db, true);
 }
 
-int TConnection::OpenCount(const QString& fileName) { return OpenFiles().value(CanonicalPath(fileName)); }
+int TConnection::OpenCount(const QString& fileName)
+{
+    const QString path = CanonicalPath(fileName);
+    TOpenFiles& files = OpenFiles();
+    const std::lock_guard guard(files.Lock);
+    return files.Count.value(path);
+}
 
 bool TConnection::IsFileInUse(const QString& fileName)
 {

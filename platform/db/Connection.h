@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Errors.h"
+#include "WorkProgress.h"
 
 #include <QList>
 #include <QString>
@@ -162,14 +163,18 @@ public:
     // Writes a compacted copy of a closed database into a new file, built the same way.
     static void CompactDatabase(const QString& source, const QString& target);
     // Copies a consistent snapshot of a database, open elsewhere or not, page by page into
-    // `newFile`, which must not exist; no file is left on failure.
-    static void SnapshotDatabase(const QString& source, const QString& newFile);
+    // `newFile`, which must not exist; no file is left on failure. `progress` hears of the pages
+    // copied; when it says stop, the copy raises.
+    static void SnapshotDatabase(
+        const QString& source, const QString& newFile, const TProgress& progress = {});
     // Compacts a database in place. While the file is held exclusively (else FileInUse), a
-    // compacted copy is built in `tempFile` beside it (a leftover there is replaced),
-    // `beforeReplace` checks the copy and may keep the old content, then the copy is renamed over
-    // the file. A failure removes the copy and leaves the file as it was.
+    // compacted copy is built in `tempFile` beside it (a leftover there is replaced) and checked
+    // (else Damaged), `beforeReplace` may keep the old content, then the copy is renamed over
+    // the file. A failure removes the copy and leaves the file as it was. `progress` hears of
+    // the pages read, from the thread that runs this; when it says stop, the statement running
+    // is interrupted and raises.
     static void CompactInPlace(const QString& fileName, const QString& tempFile,
-                               const std::function<void(const QString& copy)>& beforeReplace);
+        const std::function<void(const QString& copy)>& beforeReplace, const TProgress& progress = {});
     // Connections of this process open on the file.
     static int OpenCount(const QString& fileName);
     // True when a connection of this process or another program has the file open.

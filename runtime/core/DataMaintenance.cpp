@@ -22,19 +22,29 @@ QString Text(const char* key) { return Language.SectionText(QStringLiteral("frmM
     throw EZidoError(file.isEmpty() ? Text(key) : Text(key).arg(file));
 }
 
-// A byte copy. Not synced to the disk: a power cut just after a restore can spoil the new data
-// file, but the backup it came from is still there to restore again.
-bool CopyWhole(const QString& source, const QString& target)
+// A byte copy into `out`, a new file left open, told to `progress` (a stop raises EAbort). Not
+// synced to the disk: a power cut just after a restore can spoil the new data file, but the
+// backup it came from is still there to restore again.
+bool CopyWhole(const QString& source, QFile& out, const TProgress& progress)
 {
     QFile in(source);
-    QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
             return false;
+        if (!progress(in.pos(), in.size()))
+            throw EAbort();
+    }
     return in.error() == QFileDevice::NoError && out.flush();
+}
+
+// Raises EAbort once `progress` has said stop.
+void GoOn(const TProgress& progress)
+{
+    if (!progress(0, 0))
+        throw EAbort();
 }
 
 QStringList FormTables(zdb::TConnection& design)
@@ -55,8 +65,18 @@ TDataMaintenance::TDataMaintenance(zdb::TConnection& design, zdb::TConnection& d
 
 QString TDataMaintenance::TempName(const QString& target)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(ReplacedFile(target));
     return info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".part~"));
+}
+
+QStringList TDataMaintenance::Leftovers(const QString& dataFile)
+{
+    QStringList left = CompactionLeftovers(dataFile);
+    const QString copy = TempName(dataFile);
+    for (const QString& file : { copy, copy + QStringLiteral("-journal") })
+        if (QFileInfo::exists(file))
+            left << file;
+    return left;
 }
 
 QString TDataMaintenance::DataFile() const { return QFileInfo(fData.DataSource()).absoluteFilePath(); }
@@ -81,47 +101,64 @@ void TDataMaintenance::CheckCopy(const QString& copy, const QStringList& tables,
         Refuse(errorKey);
 }
 
-void TDataMaintenance::Backup(const QString& target)
+void TDataMaintenance::Backup(const QString& target, const TRunWork& run)
 {
     const QString data = DataFile();
     if (IsSameFile(target, data))
         Refuse("msgBackupSameFile");
     if (QFileInfo::exists(target) && zdb::TConnection::IsFileInUse(target))
         Refuse("msgBackupFileBusy", target);
+    const QStringList tables = fData.GetTableNames();
     const QString temp = TempName(target);
     QFile::remove(temp);
     try {
-        try {
-            zdb::TConnection::SnapshotDatabase(data, temp);
-        } catch (const EZidoError&) {
-            Refuse("msgBackupError");
-        }
-        QFile held(temp); // open until renamed: another start sees it in use, not left over
-        held.open(QIODevice::ReadOnly);
-        CheckCopy(temp, fData.GetTableNames(), true, "msgBackupError");
-        if (!fKeepJetForm)
-            HideJetDatabase(temp);
-        if (!ReplaceFile(temp, target))
-            Refuse("msgBackupError");
+        run([&](const TProgress& progress) {
+            bool stopped = false;
+            try {
+                zdb::TConnection::SnapshotDatabase(data, temp, [&](qint64 done, qint64 total) {
+                    stopped = !progress(done, total);
+                    return !stopped;
+                });
+            } catch (const EZidoError&) {
+                if (stopped)
+                    throw EAbort();
+                Refuse("msgBackupError");
+            }
+            QFile held(temp); // open until renamed: another start sees it in use, not left over
+            held.open(QIODevice::ReadOnly);
+            GoOn(progress);
+            CheckCopy(temp, tables, true, "msgBackupError");
+            GoOn(progress);
+            if (!fKeepJetForm)
+                HideJetDatabase(temp);
+            if (!ReplaceFile(temp, target))
+                Refuse("msgBackupError");
+        });
     } catch (const EZidoError&) {
         QFile::remove(temp);
         throw;
     }
 }
 
-void TDataMaintenance::Restore(const QString& source)
+void TDataMaintenance::Restore(const QString& source, const TRunWork& run)
 {
     const QString data = DataFile();
     if (IsSameFile(source, data))
         Refuse("msgRestoreSameFile");
+    const QStringList forms = FormTables(fDesign);
     const QString temp = TempName(data);
     QFile::remove(temp);
+    QFile held(temp); // open until renamed: another start sees it in use, not left over
     try {
-        if (!CopyWhole(source, temp))
-            Refuse("msgRestoreError");
-        CheckCopy(temp, FormTables(fDesign), false, "msgRestoreNotValid");
-        if (!fKeepJetForm)
-            HideJetDatabase(temp);
+        run([&](const TProgress& progress) {
+            if (!CopyWhole(source, held, progress))
+                Refuse("msgRestoreError");
+            GoOn(progress);
+            CheckCopy(temp, forms, false, "msgRestoreNotValid");
+            GoOn(progress);
+            if (!fKeepJetForm)
+                HideJetDatabase(temp);
+        });
         fData.Close();
         if (zdb::TConnection::IsFileInUse(data)) {
             Reopen();
@@ -147,13 +184,15 @@ void TDataMaintenance::Restore(const QString& source)
     }
 }
 
-qint64 TDataMaintenance::Compact(int attempts)
+qint64 TDataMaintenance::Compact(const TRunWork& run, int attempts)
 {
     const QString data = DataFile();
     fData.Close();
     const qint64 before = QFileInfo(data).size();
     try {
-        CompactMSAccessDatabase(data, QString(), false, attempts);
+        run([&](const TProgress& progress) {
+            CompactMSAccessDatabase(data, QString(), false, attempts, progress);
+        });
     } catch (const EZidoError&) {
         Reopen();
         throw;

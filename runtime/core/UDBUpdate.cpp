@@ -32,6 +32,9 @@ zdb::TFieldKind KindOf(const zdb::TColumnInfo& column)
     return zdb::FieldTypeOf(column.Type, column.Size, column.AutoIncrement).Kind;
 }
 
+// Tables that every design holds and no data file of an application.
+const char* const kDesignTables[] = { "T_APPLICATION", "T_FORM", "T_FORM_FIELDS" };
+
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -118,17 +121,50 @@ void TdmDBUpdate::UpdateDatabase()
 {
     fStatements.clear();
     fBackupFile.clear();
-    RemoveLeftovers(StartBackupLeftovers(fData.DataSource()));
+    RemoveLeftovers(
+        StartBackupLeftovers(fData.DataSource()) + TDataMaintenance::Leftovers(fData.DataSource()));
     if (!QFileInfo::exists(fData.DataSource()))
         CreateMSAccessDatabase(fData.DataSource());
-    fData.Open();
+    try {
+        fData.Open();
+    } catch (const zdb::EDatabaseError& e) {
+        if (e.Kind() == zdb::TDbErrorKind::NotADatabase)
+            RefuseDataFile(DbErrorDetails(e));
+        throw;
+    }
     SyncTables();
+    GiveBackRoom();
+}
+
+// A table rebuilt or dropped leaves its former pages free in the file, which then stays as large
+// as it was with them (twice the data after a column of a large table goes). When they make a
+// good part of it, a compaction gives them back; it waits for nobody, and a file that another
+// program holds, a failure or a stop leave the room where it is, for the next compaction.
+void TdmDBUpdate::GiveBackRoom()
+{
+    constexpr qint64 MinFreePages = 64;
+    if (fStatements.isEmpty())
+        return;
+    const qint64 pages = fData.Scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 free = fData.Scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    if (free < MinFreePages || 4 * free < pages)
+        return;
+    const QString file = fData.DataSource();
+    fData.Close();
+    try {
+        RunWork(
+            [&](const TProgress& progress) { CompactMSAccessDatabase(file, QString(), false, 1, progress); });
+    } catch (const EZidoError&) {
+        // the file as it was
+    }
+    fData.Open();
 }
 
 void TdmDBUpdate::SyncTables()
 {
     QList<TForm> forms = Forms();
     QStringList dropped = fData.GetTableNames();
+    CheckDataFile(forms, dropped);
     for (TForm& form : forms) {
         form.Exists = dropped.contains(form.Table, Qt::CaseInsensitive);
         if (form.Exists)
@@ -149,6 +185,35 @@ void TdmDBUpdate::SyncTables()
     }
     for (const QString& table : dropped)
         Run("DROP TABLE " + BracketName(table));
+}
+
+// A file of the engine is refused, before anything is written to it, when it holds the system
+// tables of a design (a design or an application database put in its place), or when it holds
+// rows and none of its tables is one of this application's forms (another application's data).
+void TdmDBUpdate::CheckDataFile(const QList<TForm>& forms, const QStringList& tables)
+{
+    const auto named = [&](const QString& table) {
+        return std::any_of(
+            forms.begin(), forms.end(), [&](const TForm& form) { return SameName(form.Table, table); });
+    };
+    const auto present
+        = [&](const char* table) { return tables.contains(QLatin1String(table), Qt::CaseInsensitive); };
+    const bool design = std::all_of(std::begin(kDesignTables), std::end(kDesignTables),
+        [&](const char* table) { return present(table) && !named(QLatin1String(table)); });
+    const bool foreign = std::none_of(tables.begin(), tables.end(), named)
+        && std::any_of(tables.begin(), tables.end(), [&](const QString& table) {
+               return fData.Prepare("SELECT TOP 1 * FROM " + BracketName(table)).Next();
+           });
+    if (design || foreign)
+        RefuseDataFile(QString());
+}
+
+[[noreturn]] void TdmDBUpdate::RefuseDataFile(const QString& details)
+{
+    fData.Close();
+    throw EZidoError(Language.SectionText("frmMain", "msgDataFileNotValid")
+                         .arg(QDir::toNativeSeparators(QFileInfo(fData.DataSource()).absoluteFilePath())),
+        details);
 }
 
 // The forms by NORDER, each table once.

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "TFieldValue.h"
 #include "UFieldTypes.h"
+#include "WorkProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +31,18 @@ public:
     std::function<void(const EZidoError& error)> OnError;
     // The backup stays in Jet form (the developer's conveniences are in force).
     bool KeepJetForm = false;
+    // Runs the compaction that gives back the room a synchronisation freed (a window shows its
+    // progress; a stop leaves the room in the file).
+    TRunWork RunWork = RunHere;
 
-    // Removes what a start killed during its backup left beside the data file (the connection's
-    // Data Source), creates the file when missing, then SyncTables.
+    // Removes what a start killed during its backup, a restore or a compaction killed midway
+    // left beside the data file (the connection's Data Source), unless a running process holds
+    // it; creates the file when missing, then SyncTables; then, when the changes freed a good
+    // part of the file (a column dropped rebuilds its table), compacts it.
     void UpdateDatabase();
+    // Raises "msgDataFileNotValid" naming the file, with nothing written and the connection
+    // closed, when the file is not this application's data: no database of the engine, a design
+    // or an application database, or rows in tables of which none is one of the forms'.
     void SyncTables();
 
     // The statements the last run sent to the data database.
@@ -54,6 +63,9 @@ private:
         bool Exists = false; // the data table, with its columns before the synchronisation
         QList<zdb::TColumnInfo> Columns;
     };
+    void CheckDataFile(const QList<TForm>& forms, const QStringList& tables);
+    void GiveBackRoom();
+    [[noreturn]] void RefuseDataFile(const QString& details);
     QList<TForm> Forms() const;
     QList<TField> DataFields(const QString& table) const;
     QStringList DroppedColumns(const TForm& form) const;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -241,6 +242,27 @@ TEST_F(TConverterTest, ReplacingKeepsTheModeAndRemovesLeftovers)
     }
     EXPECT_EQ(QDir(fDir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList { ".app.res.Ab12Cd", ".app.res.Ab1~", ".app.res.backup", "app.res" }));
+}
+
+// With /F a database that is a symbolic link stays one: the file it names is rebuilt, in its
+// own folder, with the mode it had.
+TEST_F(TConverterTest, ReplacingThroughALinkRebuildsTheFileItNames)
+{
+    Dump("T.dbtext", "A\t\r\n1\t\r\n");
+    fDir.WriteFile("store/app.db", QByteArray());
+    ASSERT_EQ(Run({ "data", "store/app.db" }).ExitCode, 0); // the old data: T with one row
+    ASSERT_EQ(chmod(QFile::encodeName(fDir.Path("store/app.db")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("store/app.db", Db()));
+    Dump("T.dbtext", "A\t\r\n2\t\r\n3\t\r\n");
+
+    const TRun run = Run({ "data", "app.res", "/F" });
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Output);
+    EXPECT_TRUE(QFileInfo(Db()).isSymLink());
+    EXPECT_EQ(Rows(fDir.Path("store/app.db"), "T"), (QStringList { "2", "3" }));
+    struct stat info { };
+    ASSERT_EQ(stat(QFile::encodeName(fDir.Path("store/app.db")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(QDir(fDir.Path("store")).entryList(QDir::Files | QDir::Hidden), QStringList { "app.db" });
 }
 
 // A run with /F that is killed leaves its temporary database; the next run, with /F or not,

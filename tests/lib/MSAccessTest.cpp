@@ -3,6 +3,7 @@
 #include "UMSAccess.h"
 #include "USimpleBase.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,55 @@ TEST(MSAccess, CompactionReplacesWhatAKilledOneLeftAndKeepsTheBackupApart)
         db.Execute("DELETE FROM T");
     }
     EXPECT_EQ(Rows(dir.Path("Data.bak")), 10) << "the backup is not the compacted file";
+}
+
+// A compaction tells how far it is, the copy then its check, and stops when asked, leaving the
+// file as it was and nothing beside it.
+TEST(MSAccess, CompactionTellsHowFarItIsAndStopsWhenAsked)
+{
+    TTestDir dir;
+    const QString file = dir.Path("Data.db");
+    CreateMSAccessDatabase(file);
+    {
+        zdb::TConnection db;
+        db.SetDataSource(file);
+        db.Open();
+        db.Execute("CREATE TABLE T (ID COUNTER, S VARCHAR(255), PRIMARY KEY (ID))");
+        db.BeginTrans();
+        for (int i = 0; i < 5000; ++i)
+            db.Execute("INSERT INTO T (S) VALUES (:s)", { { "s", QString(200, QChar(u'a' + i % 26)) } });
+        db.CommitTrans();
+        db.Execute("DELETE FROM T WHERE ID % 2 = 0");
+    }
+    QList<QPair<qint64, qint64>> told;
+    CompactMSAccessDatabase(file, QString(), false, 3, [&](qint64 done, qint64 total) {
+        told.append({ done, total });
+        return true;
+    });
+    EXPECT_EQ(Rows(file), 2500);
+    QList<QPair<qint64, qint64>> known;
+    for (const auto& step : told)
+        if (step.second > 0)
+            known.append(step);
+    ASSERT_GT(known.size(), 2);
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        EXPECT_EQ(known[i].second, known.first().second);
+        EXPECT_LE(known[i].first, known[i].second);
+        if (i > 0) {
+            EXPECT_GE(known[i].first, known[i - 1].first);
+        }
+    }
+    EXPECT_GT(known.last().first, known.last().second / 2) << "the check is told too";
+
+    QFile data(file);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    int calls = 0;
+    EXPECT_THROW(CompactMSAccessDatabase(file, QString(), true, 3,
+                     [&](qint64, qint64 total) { return total == 0 || ++calls < 2; }),
+        EAbort);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), before);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Data.db" });
 }

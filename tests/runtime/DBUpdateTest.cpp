@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     {
         fDir.WriteFile("test.lng",
             "[frmMain]\nmsgSyncTypeRefused=type %1.%2\nmsgSyncUniqueRefused=unique %1.%2\n"
-            "msgSyncBackupError=no copy %1\n");
+            "msgSyncBackupError=no copy %1\nmsgDataFileNotValid=foreign %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
         InstallJetFileHandlers(fDesign, {});
         InstallJetFileHandlers(fData, {});
@@ -125,16 +126,19 @@ TEST_F(DBUpdate, AFieldWithAUniqueIndexCanBeRemoved)
 
 TEST_F(DBUpdate, TablesNoFormNamesAreDroppedAndTheKeyStays)
 {
-    Sync({ kClients });
+    const TFormDef items { "ITEMS", { { "LABEL", Text } } };
+    Sync({ kClients, items });
     fData.Execute("CREATE TABLE BYHAND (X INTEGER)");
     fData.Execute("INSERT INTO CLIENTS (NAME) VALUES ('old')");
     // The form's table was renamed: a new, empty table; the old one goes with its rows.
-    Sync({ { "CUSTOMERS", { { "NAME", Text } } } });
-    EXPECT_EQ(Schema(), Lines({ "CUSTOMERS: ID AUTOINCREMENT key, NAME varchar(255)" }));
+    Sync({ { "CUSTOMERS", { { "NAME", Text } } }, items });
+    const std::string schema = Lines({ "CUSTOMERS: ID AUTOINCREMENT key, NAME varchar(255)",
+        "ITEMS: ID AUTOINCREMENT key, LABEL varchar(255)" });
+    EXPECT_EQ(Schema(), schema);
     EXPECT_EQ(Value("SELECT count(*) FROM CUSTOMERS").toInt(), 0);
     // A field named ID is the key itself.
-    Sync({ { "CUSTOMERS", { { "ID", Numeric }, { "NAME", Text } } } });
-    EXPECT_EQ(Schema(), Lines({ "CUSTOMERS: ID AUTOINCREMENT key, NAME varchar(255)" }));
+    Sync({ { "CUSTOMERS", { { "ID", Numeric }, { "NAME", Text } } }, items });
+    EXPECT_EQ(Schema(), schema);
 }
 
 TEST_F(DBUpdate, RefusedChangesAreReportedByNameAndTheRestIsDone)
@@ -162,6 +166,8 @@ TEST_F(DBUpdate, RefusedChangesAreReportedByNameAndTheRestIsDone)
 // holds what was dropped.
 TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
 {
+    // S stays: a data file in which no table is a form's is another application's
+    const TFormDef stays { "S", { { "X", Text } } };
     const TFormDef before { "T", { { "KEEP", Text }, { "GONE", Text } } };
     const struct {
         const char* Name;
@@ -186,10 +192,10 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
         QFile::remove(fDir.Path("app.db"));
         for (const QString& old : dir.entryList({ "*.bck" }))
             QFile::remove(dir.filePath(old));
-        Sync({ before });
+        Sync({ stays, before });
         if (c.Fill)
             fData.Execute(c.Fill);
-        Sync(c.After);
+        Sync({ stays, c.After.first() });
         const QStringList backups = dir.entryList({ "*.bck" });
         if (!c.Kept) {
             EXPECT_TRUE(backups.isEmpty()) << backups.join(' ').toStdString();
@@ -208,7 +214,139 @@ TEST_F(DBUpdate, DroppingAValueBacksTheDataFileUpFirst)
         copy.Open();
         EXPECT_EQ(copy.Scalar(c.Kept).toString(), "lost");
         // the synchronisation itself still drops it
-        EXPECT_EQ(Schema(), Lines({ c.After.first().Table + ": ID AUTOINCREMENT key, KEEP varchar(255)" }));
+        EXPECT_EQ(Schema(),
+            Lines({ "S: ID AUTOINCREMENT key, X varchar(255)",
+                c.After.first().Table + ": ID AUTOINCREMENT key, KEEP varchar(255)" }));
+    }
+}
+
+// A restore or a compaction killed midway leaves its copy and the copy's journal beside the data
+// file; the next start removes them, but nothing that only looks alike, nor a copy that a
+// running command still holds.
+TEST_F(DBUpdate, TheStartRemovesWhatAKilledRestoreOrCompactionLeft)
+{
+    Sync({ kClients });
+    const QStringList left { ".app.db.part~", ".app.db.part~-journal", ".app.db.compact~",
+        ".app.db.compact~-journal" };
+    const QStringList alike { ".app.res.compact~", ".app.db.part", "app.db.compact~", ".other.db.part~" };
+    for (const QString& name : left + alike)
+        fDir.WriteFile(name, "a copy");
+    {
+        const TFileHolder compacting(fDir.Path(".app.db.compact~"), fDir.Path());
+        Sync({ kClients });
+        EXPECT_TRUE(QFile::exists(fDir.Path(".app.db.compact~")));
+        EXPECT_FALSE(QFile::exists(fDir.Path(".app.db.part~")));
+    }
+    Sync({ kClients });
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(fDir.Path(name))) << name.toStdString();
+    for (const QString& name : alike)
+        EXPECT_TRUE(QFile::exists(fDir.Path(name))) << name.toStdString();
+}
+
+// A column dropped rebuilds its table, which frees the room of the former one: the start gives
+// it back, so the file does not grow; a change that frees little leaves the file alone.
+TEST_F(DBUpdate, TheRoomADroppedColumnFreedIsGivenBack)
+{
+    const TFormDef wide { "T", { { "KEEP", Text }, { "GONE", Memo } } };
+    Sync({ wide });
+    fData.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        fData.Execute("INSERT INTO T (KEEP, GONE) VALUES (:k, :g)",
+            { { "k", QString(200, 'k') }, { "g", QString(400, 'g') } });
+    fData.CommitTrans();
+    fData.Close();
+    const qint64 before = QFileInfo(fDir.Path("app.db")).size();
+    int compactions = 0;
+    const auto sync = [&](const QList<TFormDef>& forms) {
+        fDesign.Close();
+        fData.Close();
+        WriteApplicationDatabase(fDir.Path("app.res"), forms);
+        fDesign.Open();
+        TdmDBUpdate update(fDesign, fData);
+        update.RunWork = [&](const TWork& work) {
+            ++compactions;
+            RunHere(work);
+        };
+        update.UpdateDatabase();
+    };
+
+    sync({ { "T", { { "KEEP", Text }, { "GONE", Memo }, { "NEW", Date } } } }); // a column added
+    EXPECT_EQ(compactions, 0);
+    sync({ { "T", { { "KEEP", Text }, { "NEW", Date } } } });
+    EXPECT_EQ(compactions, 1);
+    EXPECT_TRUE(fData.Connected());
+    EXPECT_LT(Value("PRAGMA freelist_count").toLongLong(), 16);
+    EXPECT_EQ(Value("SELECT count(*) FROM T WHERE KEEP LIKE 'k%'").toInt(), 3000);
+    EXPECT_LT(QFileInfo(fDir.Path("app.db")).size(), before);
+    EXPECT_EQ(QDir(fDir.Path()).entryList({ ".app.db*" }, QDir::Files | QDir::Hidden), QStringList());
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A file that is not this application's data is refused naming it, before anything is written
+// to it; one that shares a table with the forms, or holds no row, is this application's.
+TEST_F(DBUpdate, ADataFileOfAnotherKindIsRefusedUntouched)
+{
+    const auto otherData = [&](const char* fill) {
+        return [this, fill] {
+            Sync({ { "ORDERS", { { "REF", Text } } } });
+            if (fill)
+                fData.Execute(fill);
+            fData.Close();
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Make; // writes app.db
+        bool Refused;
+    } cases[] = {
+        { "an application database", [&] { WriteApplicationDatabase(fDir.Path("app.db"), { kClients }); },
+            true },
+        { "another application's data", otherData("INSERT INTO ORDERS (REF) VALUES ('r1')"), true },
+        { "a text file", [&] { fDir.WriteFile("app.db", "name;email\nAnn;ann@example.org\n"); }, true },
+        { "an empty file", [&] { fDir.WriteFile("app.db", QByteArray()); }, true },
+        { "a plain SQLite file",
+            [&] {
+                ASSERT_EQ(QProcess::execute(
+                              "sqlite3", { fDir.Path("app.db"), "CREATE TABLE CLIENTS (NAME TEXT);" }),
+                    0);
+            },
+            true },
+        { "other tables without a row", otherData(nullptr), false },
+        { "a table of the forms beside others",
+            [&] {
+                Sync({ kClients, { "ORDERS", { { "REF", Text } } } });
+                fData.Execute("INSERT INTO ORDERS (REF) VALUES ('r1')");
+                fData.Close();
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fData.Close();
+        QFile::remove(fDir.Path("app.db"));
+        c.Make();
+        const QByteArray before = Bytes(fDir.Path("app.db"));
+        QString refusal;
+        try {
+            Sync({ kClients });
+        } catch (const EZidoError& e) {
+            refusal = e.Message();
+        }
+        if (!c.Refused) {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_TRUE(fData.GetTableNames().contains("CLIENTS"));
+            continue;
+        }
+        EXPECT_EQ(refusal, "foreign " + fDir.Path("app.db"));
+        EXPECT_FALSE(fData.Connected());
+        EXPECT_EQ(Bytes(fDir.Path("app.db")), before);
+        EXPECT_EQ(QDir(fDir.Path()).entryList({ "*.bck" }), QStringList());
     }
 }
 

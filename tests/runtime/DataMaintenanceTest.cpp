@@ -184,8 +184,82 @@ TEST_F(DataMaintenance, CompactionReportsItsGainAndReopensTheDataAlsoWhenItFails
     zdb::TConnection holder;
     holder.SetDataSource(Data());
     holder.Open();
-    EXPECT_NE(Outcome([&] { fMaintenance.Compact(2); }), "done");
+    EXPECT_NE(Outcome([&] { fMaintenance.Compact(RunHere, 2); }), "done");
     EXPECT_TRUE(fData.Connected());
     EXPECT_EQ(Clients(fData), kRows);
     EXPECT_EQ(Files(), (QStringList { "app.db", "app.res", "test.lng" }));
+}
+
+// A data file or a backup that is a symbolic link stays one: the file it names takes the new
+// content, and the temporary copy is made beside that file.
+TEST_F(DataMaintenance, FilesThatAreLinksStayLinks)
+{
+    fData.Close();
+    QDir().mkpath(fDir.Path("store"));
+    ASSERT_TRUE(QFile::rename(Data(), fDir.Path("store/app.db")));
+    ASSERT_TRUE(QFile::link("store/app.db", Data()));
+    fDir.WriteFile("store/old.bck", "an older backup");
+    ASSERT_TRUE(QFile::link("store/old.bck", fDir.Path("old.bck")));
+    fData.Open();
+    const auto links
+        = [&] { return QFileInfo(Data()).isSymLink() && QFileInfo(fDir.Path("old.bck")).isSymLink(); };
+
+    EXPECT_EQ(Outcome([&] { fMaintenance.Backup(fDir.Path("old.bck")); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(ClientsOf(fDir.Path("store/old.bck")), kRows);
+    AddClient("Dan");
+    EXPECT_EQ(Outcome([&] { fMaintenance.Compact(); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(Clients(fData), kRows + QStringList { "Dan" });
+    EXPECT_EQ(Outcome([&] { fMaintenance.Restore(fDir.Path("old.bck")); }), "done");
+    EXPECT_TRUE(links());
+    EXPECT_EQ(ClientsOf(fDir.Path("store/app.db")), kRows);
+    EXPECT_EQ(QDir(fDir.Path("store")).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "app.db", "old.bck" }));
+}
+
+// Each command tells how far its copy is and stops when asked, wherever it then is, leaving the
+// data, the backup and the folder as they were and the data open.
+TEST_F(DataMaintenance, EachCommandTellsItsProgressAndAStopLeavesEverythingAsItWas)
+{
+    fData.BeginTrans();
+    for (int i = 0; i < 20000; ++i)
+        AddClient(QString(50, QChar('a' + i % 26)));
+    fData.CommitTrans();
+    fMaintenance.Backup(fDir.Path("copy.bck"));
+    AddClient("Dan");
+    const struct {
+        const char* Name;
+        std::function<void(const TRunWork&)> Command;
+    } commands[] = {
+        { "backup", [&](const TRunWork& run) { fMaintenance.Backup(fDir.Path("copy.bck"), run); } },
+        { "restore", [&](const TRunWork& run) { fMaintenance.Restore(fDir.Path("copy.bck"), run); } },
+        { "compact", [&](const TRunWork& run) { fMaintenance.Compact(run); } },
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Name);
+        const QStringList files = Files();
+        const qsizetype rows = Clients(fData).size(), copied = ClientsOf(fDir.Path("copy.bck")).size();
+        for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+            int calls = 0;
+            EXPECT_THROW(
+                c.Command([&](const TWork& work) { work([&](qint64, qint64) { return ++calls < stopAt; }); }),
+                EAbort);
+            EXPECT_TRUE(fData.Connected());
+            EXPECT_EQ(Clients(fData).size(), rows);
+            EXPECT_EQ(ClientsOf(fDir.Path("copy.bck")).size(), copied);
+            EXPECT_EQ(Files(), files);
+        }
+        qint64 known = 0;
+        c.Command([&](const TWork& work) {
+            work([&](qint64 done, qint64 total) {
+                EXPECT_LE(done, total == 0 ? 0 : total);
+                known += total > 0;
+                return true;
+            });
+        });
+        EXPECT_GT(known, 0) << "the copy tells how far it is";
+        if (!fData.Connected()) // restored: the program would end and start again
+            fData.Open();
+    }
 }

@@ -16,15 +16,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -42,7 +46,7 @@ protected:
             "msgRestoreAbortUser=restore cancelled\nmsgDBCleanWarning=compact?\nmsgDBCleanEnd=compacted\n"
             "msgDBCleanEndGain=compacted %1\nmsgAdminOnly=admin "
             "only\nmsgGlobalVarName=name\nmsgGlobalVarValue=value\n"
-            "[DbErrors]\nmsgNotADatabase=not ours: %1\n");
+            "msgDBCleanProgress=compacting\nmsgDataFileNotValid=not ours: %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~RuntimeWindow() override { Language.SetFileName(QString()); }
@@ -170,7 +174,7 @@ TEST_F(RuntimeWindow, ASynchronisationFailureShowsItsErrorAndEndsTheProgram)
     EXPECT_TRUE(WaitUntil([&] { return !main.isVisible(); }));
     EXPECT_FALSE(fSplash.isVisible());
     EXPECT_FALSE(main.LoggedIn());
-    // the language's text of the error's kind names the file
+    // a file that is no database is refused naming it
     EXPECT_EQ(fBoxes.Texts.first(), "not ours: " + QDir::toNativeSeparators(fDir.Path("app.db")));
     EXPECT_FALSE(fBoxes.Details.first().isEmpty());
 }
@@ -336,8 +340,9 @@ TEST_F(RuntimeWindow, TheDataFileStaysOpenForAnotherInstance)
 }
 
 // A killed program leaves its private temporary folder, a start killed during its backup the
-// backup's temporary copy beside the data file: the next start removes both kinds whatever
-// their age, but nothing that only looks alike, nor the copy of a backup still being made.
+// backup's temporary copy beside the data file, a restore or a compaction its copy: the next
+// start removes every kind whatever their age, but nothing that only looks alike, nor the copy of
+// a backup still being made.
 TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
 {
     WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
@@ -361,9 +366,10 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
     killed.waitForFinished();
 
     const QStringList left { ".app 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31 10-00-00 (2).bck.part~",
-        ".app 2020-01-31 10-00-00.bck.part~-journal" };
-    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part~", ".other 2020-01-31 10-00-00.bck.part~",
-        ".app 2020-01-31.bck.part~", ".app 2021-02-28 11-00-00.bck.part~" };
+        ".app 2020-01-31 10-00-00.bck.part~-journal", ".app.db.part~", ".app.db.compact~" };
+    const QStringList alike { "app 2020-01-31 10-00-00.bck", ".app.db.part",
+        ".other 2020-01-31 10-00-00.bck.part~", ".app 2020-01-31.bck.part~",
+        ".app 2021-02-28 11-00-00.bck.part~" };
     for (const QString& name : left + alike) {
         fDir.WriteFile(name, "a copy");
         QFile file(fDir.Path(name));
@@ -382,6 +388,59 @@ TEST_F(RuntimeWindow, TheNextStartRemovesWhatAKilledOneLeft)
         EXPECT_TRUE(QFileInfo::exists(fDir.Path(name))) << name.toStdString();
     next.kill();
     next.waitForFinished();
+}
+
+// The compaction runs away from the window, which shows its progress and answers meanwhile; its
+// Cancel stops it with the data as they were and open again.
+TEST_F(RuntimeWindow, CompactionShowsItsProgressAndStopsOnCancel)
+{
+    WriteApplicationDatabase(fDir.Path("app.res"), { kClients });
+    TfrmMain& main = Start(fDir.Path("app.res"));
+    ASSERT_TRUE(WaitForStatus("ready"));
+    main.ADOConnectionData.Execute("INSERT INTO CLIENTS (NAME, EMAIL) VALUES ('Ann', 'ann@example.org')");
+    fBoxes.Answer = QMessageBox::Yes;
+    // what the progress window shows, looked at as the user would while the command runs
+    int looks = 0;
+    bool busyBar = false;
+    std::optional<TLoopPauses> pauses;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || shown->objectName() != "frmProgress")
+            return;
+        if (!pauses)
+            pauses.emplace();
+        auto* bar = shown->findChild<QProgressBar*>("pbProgress");
+        busyBar = busyBar || (bar && bar->maximum() == 0);
+        EXPECT_EQ(shown->findChild<QLabel*>("lbProgress")->text(), "compacting");
+        if (++looks == 30)
+            shown->findChild<QPushButton*>("btnCancel")->click();
+    });
+    look.start();
+    {
+        zdb::TConnection other; // another user: the compaction waits for it to let go
+        other.SetDataSource(fDir.Path("app.db"));
+        other.Open();
+        main.actDBClean->trigger();
+    }
+    EXPECT_GE(looks, 30);
+    EXPECT_TRUE(busyBar) << "waiting for the other user, it cannot tell how far it is";
+    ASSERT_TRUE(pauses);
+    EXPECT_LT(pauses->LongestMs(), 100);
+    EXPECT_EQ(fBoxes.Texts, QStringList { "compact?" }) << "a Cancel says nothing more";
+    EXPECT_TRUE(main.ADOConnectionData.Connected());
+    EXPECT_EQ(main.ADOConnectionData.Scalar("SELECT NAME FROM CLIENTS").toString(), "Ann");
+    EXPECT_EQ(QDir(fDir.Path()).entryList({ ".app.db*" }, QDir::Files | QDir::Hidden), QStringList());
+
+    fBoxes.Texts.clear();
+    looks = -1000; // no Cancel this time
+    main.actDBClean->trigger();
+    ASSERT_EQ(fBoxes.Texts.size(), 2);
+    EXPECT_TRUE(fBoxes.Texts[1].startsWith("compacted"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(main.ADOConnectionData.Scalar("SELECT NAME FROM CLIENTS").toString(), "Ann");
+    main.close();
 }
 
 TEST_F(RuntimeWindow, TheDataCommandsAskTheUserAndLeaveTheDataOpen)

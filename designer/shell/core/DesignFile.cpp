@@ -3,6 +3,7 @@
 #include "BuildFolders.h"
 #include "Connection.h"
 #include "DTools.h"
+#include "Leftovers.h"
 #include "ProgramFolders.h"
 #include "ReplaceFile.h"
 #include "TemplateGallery.h"
@@ -49,6 +50,8 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName)
     const QByteArray header = HeaderPage(fileName);
     try {
         connection.Open();
+        // held alone now, so no compaction of it runs: what one left goes
+        RemoveLeftovers(CompactionLeftovers(fileName));
         TdmApplication application(connection);
         if (application.GetParamInt(TParamGroup::Windows, QStringLiteral("RUNTIME"), 0) != 0)
             throw EZidoError(Language.SectionText("frmMain", "msgInvalidDatabase"));
@@ -96,11 +99,13 @@ bool CopyDesignFile(const QString& source, const QString& target)
     return true;
 }
 
-qint64 CompactDesign(const QString& fileName)
+qint64 CompactDesign(const QString& fileName, const TRunWork& run)
 {
     const qint64 before = QFileInfo(fileName).size();
     RestoreJetDatabase(fileName);
-    CompactMSAccessDatabase(fileName, QString(), true);
+    run([&](const TProgress& progress) {
+        CompactMSAccessDatabase(fileName, QString(), true, 100, progress);
+    });
     return before - QFileInfo(fileName).size();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "SameFile.h"
+#include "WorkProgress.h"
 
 #include <QString>
 
@@ -23,6 +24,7 @@ public:
 // "msgInvalidDatabase", a file held elsewhere with the engine's in-use text (EDesignInUse), any
 // other file that is not a sound design with "msgInvalidDesign" (the engine's words as details).
 // On any failure the connection is closed again and the file is left as it was, byte for byte.
+// Once open, what a compaction of it killed midway left beside it is removed.
 void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 
 // Puts a copy of `source` at `target` through a temporary file beside the target that is then
@@ -31,9 +33,10 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName);
 // program holds open, raises "msgCanSaveNewProject".
 bool CopyDesignFile(const QString& source, const QString& target);
 
-// Compacts a closed design in place, keeping its former content as the ".bak" beside it;
-// returns the bytes gained (negative when it grew).
-qint64 CompactDesign(const QString& fileName);
+// Compacts a closed design in place through `run` (a stop raises EAbort with the design as it
+// was), keeping its former content as the ".bak" beside it; returns the bytes gained (negative
+// when it grew).
+qint64 CompactDesign(const QString& fileName, const TRunWork& run = RunHere);
 
 // Copies "Templates.rivo" of the language's templates folder (English when the language has
 // none) to `copyName`; without a catalogue the old copy is removed.

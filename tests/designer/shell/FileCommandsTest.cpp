@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -434,6 +435,41 @@ TEST_F(FileCommands, CompactionReportsTheGainAndReopens)
     EXPECT_TRUE(messages[0].startsWith("The application has been compacted: ")) << messages[0].toStdString();
     EXPECT_TRUE(QFile::exists(dir.Path("Shop.bak")));
     EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(projectFileName, design);
+}
+
+// The compaction shows its progress away from the window; a Cancel leaves the design as it was
+// and opens it again.
+TEST_F(FileCommands, ACompactionShowsItsProgressAndACancelReopensTheDesign)
+{
+    Open(design);
+    // another program takes the design as soon as it is closed: the compaction waits for it
+    zdb::TConnection other;
+    other.SetDataSource(design);
+    const auto hide = connection.AfterDisconnect;
+    connection.AfterDisconnect = [&](zdb::TConnection& closed) {
+        if (hide)
+            hide(closed);
+        if (!other.Connected())
+            other.Open();
+    };
+    int looks = 0;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown && shown->objectName() == "frmProgress" && ++looks == 20) {
+            other.Close();
+            shown->findChild<QPushButton*>("btnCancel")->click();
+        }
+    });
+    look.start();
+    Compact()->trigger();
+    connection.AfterDisconnect = hide;
+    EXPECT_GE(looks, 20);
+    QTRY_VERIFY(connection.Connected());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.Path("Shop.bak")));
     EXPECT_EQ(projectFileName, design);
 }
 

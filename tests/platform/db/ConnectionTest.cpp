@@ -1,5 +1,6 @@
 #include "DbFileHeader.h"
 #include "DbTestSupport.h"
+#include "Leftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,4 +460,24 @@ TEST(Connection, CloseEndsTheStatementsLeftWhateverWentBefore)
             EXPECT_EQ(ErrorOf([&] { open[size_t(i)]->Next(); }).Kind(), TDbErrorKind::Other) << i;
         EXPECT_FALSE(TConnection::IsFileInUse(f.File));
     }
+}
+
+// A compaction's copy is held open until it is in place, so that another program's sweep of
+// what killed compactions left never takes it.
+TEST(Connection, ACompactionHoldsItsCopyUntilItIsInPlace)
+{
+    TTestDir dir;
+    const QString file = dir.Path("a.db");
+    TConnection::CreateDatabase(file);
+    {
+        TConnection db;
+        db.SetDataSource(file);
+        db.Open();
+        db.Execute("CREATE TABLE T (ID COUNTER, PRIMARY KEY (ID))");
+    }
+    QStringList held;
+    TConnection::CompactInPlace(
+        file, dir.Path(".a.db.compact~"), [&](const QString& copy) { held = PathsInUse({ copy }); });
+    EXPECT_EQ(held, QStringList { dir.Path(".a.db.compact~") });
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(".a.db.compact~")));
 }

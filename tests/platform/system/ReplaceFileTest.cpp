@@ -1,6 +1,7 @@
 #include "ReplaceFile.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -52,4 +53,48 @@ TEST(ReplaceFile, AFailureGivesTheReasonAndLeavesBothFiles)
     EXPECT_EQ(Read(dir.Path("target")), "old");
     EXPECT_EQ(Read(dir.Path("new")), "new");
     EXPECT_EQ(Read(dir.Path("sub/file")), "x");
+}
+
+// A target that is a symbolic link stays one: the file it names takes the new content.
+TEST(ReplaceFile, WritesTheFileALinkNames)
+{
+    const struct {
+        const char* Name;
+        QStringList Links; // each names the next; the last names `Named`
+        QString Named;
+        bool NamedExists;
+    } cases[] = {
+        { "beside", { "target" }, "real", true },
+        { "other folder", { "target" }, "elsewhere/real", true },
+        { "relative chain", { "target", "middle" }, "real", true },
+        { "link to nothing yet", { "target" }, "elsewhere/new", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestDir dir;
+        dir.WriteFile("elsewhere/keep", "x");
+        if (c.NamedExists)
+            dir.WriteFile(c.Named, "old");
+        for (qsizetype i = c.Links.size() - 1; i >= 0; --i) {
+            const QString next = i + 1 < c.Links.size() ? c.Links[i + 1] : c.Named;
+            ASSERT_TRUE(QFile::link(next, dir.Path(c.Links[i]))); // relative to the link's folder
+        }
+        EXPECT_EQ(ReplacedFile(dir.Path("target")), QFileInfo(dir.Path(c.Named)).absoluteFilePath());
+        const QString temp = QFileInfo(ReplacedFile(dir.Path("target"))).dir().filePath(".target.part~");
+        QFile out(temp);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("new");
+        out.close();
+        ASSERT_TRUE(ReplaceFile(temp, dir.Path("target")));
+        for (const QString& link : c.Links)
+            EXPECT_TRUE(QFileInfo(dir.Path(link)).isSymLink()) << link.toStdString();
+        EXPECT_EQ(Read(dir.Path(c.Named)), "new");
+        EXPECT_EQ(Read(dir.Path("target")), "new");
+    }
+    TTestDir dir;
+    dir.WriteFile("plain", "x");
+    EXPECT_EQ(ReplacedFile(dir.Path("plain")), QFileInfo(dir.Path("plain")).absoluteFilePath());
+    EXPECT_EQ(ReplacedFile(dir.Path("missing")), QFileInfo(dir.Path("missing")).absoluteFilePath());
+    ASSERT_TRUE(QFile::link(dir.Path(), dir.Path("folderLink")));
+    EXPECT_EQ(ReplacedFile(dir.Path("folderLink")), QFileInfo(dir.Path("folderLink")).absoluteFilePath());
 }

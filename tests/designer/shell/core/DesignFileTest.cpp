@@ -146,6 +146,21 @@ TEST_F(DesignFile, CompactionAfterDeletingRowsGainsAndKeepsTheBackup)
     EXPECT_EQ(FormCount(dir.Path("Shop.bak")), 0);
 }
 
+// A compaction killed midway leaves its copy and the copy's journal beside the design; opening
+// the design removes them, and nothing that only looks alike.
+TEST_F(DesignFile, OpeningRemovesWhatAKilledCompactionLeft)
+{
+    const QStringList left { ".Shop.rivo.compact~", ".Shop.rivo.compact~-journal" };
+    const QStringList alike { ".Other.rivo.compact~", ".Shop.rivo.compact", "Shop.rivo.compact~" };
+    for (const QString& name : left + alike)
+        dir.WriteFile(name, "a copy");
+    EXPECT_EQ(FormCount(design), 0);
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(dir.Path(name))) << name.toStdString();
+    for (const QString& name : alike)
+        EXPECT_TRUE(QFile::exists(dir.Path(name))) << name.toStdString();
+}
+
 TEST_F(DesignFile, CatalogueOfTheLanguageOrEnglish)
 {
     const QString copy = dir.Path("tmp/Templates.rivo");

@@ -1,0 +1,6 @@
+#include "WorkProgress.h"
+
+void RunHere(const TWork& work)
+{
+    work([](qint64, qint64) { return true; });
+}
