@@ -188,8 +188,8 @@ void TdmDBUpdate::SyncTables()
 }
 
 // A file of the engine is refused, before anything is written to it, when it holds the system
-// tables of a design (a design or an application database put in its place), or when it holds
-// rows and none of its tables is one of this application's forms (another application's data).
+// tables of a design (a design or an application database put in its place). Tables of no form
+// are this application's old ones: they are dropped, after a backup when they hold rows.
 void TdmDBUpdate::CheckDataFile(const QList<TForm>& forms, const QStringList& tables)
 {
     const auto named = [&](const QString& table) {
@@ -198,13 +198,8 @@ void TdmDBUpdate::CheckDataFile(const QList<TForm>& forms, const QStringList& ta
     };
     const auto present
         = [&](const char* table) { return tables.contains(QLatin1String(table), Qt::CaseInsensitive); };
-    const bool design = std::all_of(std::begin(kDesignTables), std::end(kDesignTables),
-        [&](const char* table) { return present(table) && !named(QLatin1String(table)); });
-    const bool foreign = std::none_of(tables.begin(), tables.end(), named)
-        && std::any_of(tables.begin(), tables.end(), [&](const QString& table) {
-               return fData.Prepare("SELECT TOP 1 * FROM " + BracketName(table)).Next();
-           });
-    if (design || foreign)
+    if (std::all_of(std::begin(kDesignTables), std::end(kDesignTables),
+            [&](const char* table) { return present(table) && !named(QLatin1String(table)); }))
         RefuseDataFile(QString());
 }
 

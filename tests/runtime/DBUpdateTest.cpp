@@ -307,7 +307,7 @@ TEST_F(DBUpdate, ADataFileOfAnotherKindIsRefusedUntouched)
     } cases[] = {
         { "an application database", [&] { WriteApplicationDatabase(fDir.Path("app.db"), { kClients }); },
             true },
-        { "another application's data", otherData("INSERT INTO ORDERS (REF) VALUES ('r1')"), true },
+        { "tables of no form that hold rows", otherData("INSERT INTO ORDERS (REF) VALUES ('r1')"), false },
         { "a text file", [&] { fDir.WriteFile("app.db", "name;email\nAnn;ann@example.org\n"); }, true },
         { "an empty file", [&] { fDir.WriteFile("app.db", QByteArray()); }, true },
         { "a plain SQLite file",
@@ -329,7 +329,8 @@ TEST_F(DBUpdate, ADataFileOfAnotherKindIsRefusedUntouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         fData.Close();
-        QFile::remove(fDir.Path("app.db"));
+        for (const QString& file : QDir(fDir.Path()).entryList({ "app.db", "*.bck" }))
+            QFile::remove(fDir.Path(file));
         c.Make();
         const QByteArray before = Bytes(fDir.Path("app.db"));
         QString refusal;
@@ -341,6 +342,7 @@ TEST_F(DBUpdate, ADataFileOfAnotherKindIsRefusedUntouched)
         if (!c.Refused) {
             EXPECT_EQ(refusal, QString());
             EXPECT_TRUE(fData.GetTableNames().contains("CLIENTS"));
+            EXPECT_FALSE(fData.GetTableNames().contains("ORDERS"));
             continue;
         }
         EXPECT_EQ(refusal, "foreign " + fDir.Path("app.db"));
