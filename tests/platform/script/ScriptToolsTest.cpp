@@ -135,14 +135,18 @@ TEST(ScriptEngine, AScriptAsksToContinueEvery20MsAlsoWhenItOnlyComputes)
     }
 }
 
-// A poll that takes 60 ms of every 80: the script computes 150 ms of the 600, within its limit of
-// 200; a runaway loop is stopped all the same.
+// The first poll takes 400 ms of the 500 that the script runs: its 100 ms of its own stay within
+// its limit of 200; a runaway loop is stopped all the same.
 TEST(ScriptEngine, TheTimeThePollsGiveTheProgramDoesNotCountTowardsTheStop)
 {
     TEngine engine;
     engine.Script.SetStopLimit(200);
-    engine.Script.OnQueryContinue = [](bool&) { QThread::msleep(60); };
-    EXPECT_TRUE(engine.Run("var end = Date.now() + 600;\nwhile (Date.now() < end) {}\nHost.Echo('end');"));
+    int queries = 0;
+    engine.Script.OnQueryContinue = [&](bool&) {
+        if (queries++ == 0)
+            QThread::msleep(400);
+    };
+    EXPECT_TRUE(engine.Run("var end = Date.now() + 500;\nwhile (Date.now() < end) {}\nHost.Echo('end');"));
     EXPECT_EQ(engine.Host.Log, QStringList { "Echo(end)" });
     EXPECT_FALSE(engine.Run("while (true) {}"));
     ASSERT_EQ(engine.Errors.size(), 1);
