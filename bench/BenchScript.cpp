@@ -112,7 +112,9 @@ TFormTimes Clicking(int clicks, int longMs)
         formId = connection.Scalar("SELECT PK_FORM FROM T_FORM").toInt();
         connection.Execute("UPDATE T_FORM SET JS_ACTION=:S",
             { { "S",
-                QStringLiteral("$(\"#GO\").click(function () { $(\"#N\").val(str2num($(\"#N\").val()) + 1); });\r\n"
+                QStringLiteral("$(\"#GO\").click(function () {\r\n"
+                               "  $(\"#N\").val(str2num($(\"#N\").val()) + 1);\r\n"
+                               "});\r\n"
                                "$(\"#SLOW\").click(function () {\r\n"
                                "  var end = Date.now() + %1, n = 0;\r\n"
                                "  while (Date.now() < end) n = (n * 31 + 7) % 1000003;\r\n"
@@ -188,8 +190,8 @@ int main(int argc, char** argv)
     const TFormTimes form = Clicking(options.Size(2000, 50), longMs);
     std::printf("click, handler adds 1 by val: %.1f us a click\n", form.Script);
     std::printf("click, C++ slot adds 1:       %.1f us a click\n", form.Plain);
-    std::printf("%.1f s of a handler that only computes: the window paused %.0f ms at most\n", longMs / 1000.0,
-        form.GapMs);
+    std::printf("%.1f s of a handler that only computes: the window paused %.0f ms at most\n",
+        longMs / 1000.0, form.GapMs);
     const int limit = options.Size(1000, 200);
     const double stop = RunawayStop(limit);
     std::printf("while (true) {} stopped after %.0f ms (limit %d ms)\n", stop, limit);

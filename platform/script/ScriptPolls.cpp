@@ -21,9 +21,9 @@ const QString Poll = QStringLiteral("__zidoPoll()");
 const QString Entry = QStringLiteral("if (--__zidoCalls < 0) __zidoPoll(); var __zidoLoop = 0;");
 
 // Longest first.
-const char* const Puncts[] = { ">>>=", "...", "===", "!==", "**=", "<<=", ">>=", ">>>", "&&=", "||=", "?\?=",
-    "=>", "==", "!=", "<=", ">=", "&&", "||", "?\?", "?.", "++", "--", "+=", "-=", "*=", "/=", "%=", "&=",
-    "|=", "^=", "<<", ">>", "**" };
+const char* const Puncts[] = { ">>>=", "...", "===", "!==", "**=", "<<=", ">>=", ">>>",
+    "&&=", "||=", "?\?=", "=>", "==", "!=", "<=", ">=", "&&", "||", "?\?", "?.", "++", "--",
+    "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<", ">>", "**" };
 
 // Words after which a "/" begins a regular expression.
 const char* const RegexWords[] = { "return", "typeof", "instanceof", "in", "of", "new", "delete", "void",
@@ -118,7 +118,8 @@ bool TLexer::SkipRegex(qsizetype& i) const
 
 void TLexer::SkipNumber(qsizetype& i, qsizetype start) const
 {
-    const bool hexadecimal = QStringView(fText).mid(start, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0;
+    const bool hexadecimal
+        = QStringView(fText).mid(start, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0;
     while (i < fText.size()) {
         const QChar c = fText[i];
         const bool exponentSign
@@ -171,8 +172,10 @@ bool TLexer::RegexAllowed() const
             // "if (...) /x/.test(s)": a statement, not a division
             const int before = last.Match - 1;
             return before >= 0 && Tokens[before].Kind == TKind::Word
-                && (Tokens[before].Text == QLatin1String("if") || Tokens[before].Text == QLatin1String("while")
-                    || Tokens[before].Text == QLatin1String("for") || Tokens[before].Text == QLatin1String("with"));
+                && (Tokens[before].Text == QLatin1String("if")
+                    || Tokens[before].Text == QLatin1String("while")
+                    || Tokens[before].Text == QLatin1String("for")
+                    || Tokens[before].Text == QLatin1String("with"));
         }
         return last.Text == QLatin1String("}");
     }
@@ -355,7 +358,8 @@ QString TPolls::Apply(const QString& text)
         const bool member
             = k > 0 && (Is(fTokens[k - 1], TKind::Punct, ".") || Is(fTokens[k - 1], TKind::Punct, "?."));
         if (token.Kind == TKind::Word && !member
-            && (token.Text == QLatin1String("while") || token.Text == QLatin1String("for")) && IsOpen(k + 1, "("))
+            && (token.Text == QLatin1String("while") || token.Text == QLatin1String("for"))
+            && IsOpen(k + 1, "("))
             Loop(k);
         else if (token.Kind == TKind::Word && !member && token.Text == QLatin1String("function"))
             Function(k);

@@ -33,9 +33,8 @@ int ScriptLineOf(const QStringList& trace)
 QString PolledText(QJSEngine& engine, const QString& text)
 {
     const QString polled = WithPolls(text);
-    if (polled == text || !engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({ polled }).isError())
-        return polled;
-    return text;
+    const QJSValue compiler = engine.globalObject().property(QStringLiteral("Function"));
+    return polled == text || !compiler.callAsConstructor({ polled }).isError() ? polled : text;
 }
 
 } // namespace

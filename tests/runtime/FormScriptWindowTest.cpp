@@ -417,13 +417,16 @@ TEST_F(FormScriptWindow, ClosingTheFormOrTheProgramDuringAScriptStopsItFirst)
 // handler, typing reaches AGE, the NOTES window comes to the front and a timer goes on.
 TEST_F(FormScriptWindow, WhileAHandlerOnlyComputesTheUserClicksTypesAndActivatesAnotherWindow)
 {
-    auto notes = qobject_cast<TfrmForm*>(fWindow->ShowObject(FormId("NOTES"), TDesignObjectType::Form, false));
+    auto notes
+        = qobject_cast<TfrmForm*>(fWindow->ShowObject(FormId("NOTES"), TDesignObjectType::Form, false));
     TfrmForm* form = Open(R"js($("#GO").click(function () {
     var end = Date.now() + 1500;
     while (Date.now() < end) {}
     action.setGlobalVar("GO", "done");
 });
-$("#NAME").click(function () { action.setGlobalVar("CLICK", action.getGlobalVar("GO") || "during GO"); });)js");
+$("#NAME").click(function () {
+    action.setGlobalVar("CLICK", action.getGlobalVar("GO") || "during GO");
+});)js");
     ASSERT_TRUE(notes && form);
     int ticks = 0;
     QTimer ticker;

@@ -187,7 +187,8 @@ TEST(FormScripts, AnEventDuringAScriptThatOnlyComputesRunsItsHandlerOneLevelDeep
     TFakeWindow window;
     window.Scripts.Start("CLIENTS",
         "var nested = false;\n"
-        "$('#LONG').click(function () {\n  var end = Date.now() + 2000;\n  while (!nested && Date.now() < end) {}\n"
+        "$('#LONG').click(function () {\n  var end = Date.now() + 2000;\n"
+        "  while (!nested && Date.now() < end) {}\n"
         "  Host.call('long done', nested ? 'after the nested run' : 'ran out');\n});\n"
         "$('#NEST').click(function () { Host.call('depth'); nested = true; });");
     window.Pending = [&] { window.Nested << window.Scripts.Run(TScriptEvent::Click, "_NEST"); };

@@ -119,7 +119,8 @@ TEST(ScriptEngine, AScriptAsksToContinueEvery20MsAlsoWhenItOnlyComputes)
         "var end = Date.now() + 300;\nwhile (Date.now() < end) {}",
         "function spin(end) {\n  for (;;) if (Date.now() >= end) return;\n}\nspin(Date.now() + 300);",
         "var end = Date.now() + 300, n = 0;\ndo n++; while (Date.now() < end);",
-        "var end = Date.now() + 300;\nvar tree = d => { return d === 0 || Date.now() >= end ? 0 : tree(d - 1) + tree(d - 1); };\n"
+        "var end = Date.now() + 300;\n"
+        "var tree = d => { return d === 0 || Date.now() >= end ? 0 : tree(d - 1) + tree(d - 1); };\n"
         "tree(40);",
     };
     for (const char* script : scripts) {
