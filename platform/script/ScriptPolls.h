@@ -4,7 +4,7 @@
 
 // The script with a poll of its engine at each turn of its loops and at the start of each of its
 // functions, so that a script that computes without calling the program still lets the program
-// run. Nothing is added to a line break, so every line keeps its number:
+// run. No line break is added, so every line keeps its number:
 // - a while or for condition C becomes "(<turn> || __zidoPoll()) && (C)", an empty for
 //   condition "<turn> || __zidoPoll()", and a for-in or for-of body in braces begins with
 //   "<turn> || __zidoPoll();", where <turn> counts the turns in __zidoLoop and is 0 every 64th;
