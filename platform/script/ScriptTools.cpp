@@ -161,10 +161,11 @@ bool TJavaScript::Execute()
     for (const auto& item : fItems)
         engine.globalObject().setProperty(item->Name(), item->Install(*fSession));
     SetState(TScriptState::Started);
+    const QString prelude = PolledText(engine, Prelude);
     const QString text = PolledText(engine, Lines.join(QStringLiteral("\r\n")));
     const bool ran = Run([&](QStringList& trace) {
-        if (!Prelude.isEmpty()) {
-            QJSValue result = engine.evaluate(Prelude, PreludeFile, 1, &trace);
+        if (!prelude.isEmpty()) {
+            QJSValue result = engine.evaluate(prelude, PreludeFile, 1, &trace);
             if (!trace.isEmpty() || engine.isInterrupted())
                 return result;
         }

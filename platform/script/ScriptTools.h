@@ -64,8 +64,8 @@ private:
 
 // Runs a JavaScript text on a QJSEngine that has no extension installed: the script reaches
 // only the named items. The engine stays after a run, so the functions the script defined can
-// be called, until the next Execute or Close. The lines run with polls (ScriptPolls.h), so a
-// script that only computes still asks to continue; the prelude runs as it stands.
+// be called, until the next Execute or Close. The prelude and the lines run with polls
+// (ScriptPolls.h), so a script that only computes still asks to continue.
 class TJavaScript {
 public:
     TJavaScript();
