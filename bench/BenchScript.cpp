@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -183,7 +184,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const TBenchOptions options(argc, argv);
     const int calls = options.Size(200000, 2000);
-    const double host = HostCalls(calls), plain = PlainCalls(calls);
+    double host = 1e9, plain = 1e9; // the best of three, taken in turns so that a busy spell hits both
+    for (int run = 0; run < 3; ++run) {
+        host = std::min(host, HostCalls(calls));
+        plain = std::min(plain, PlainCalls(calls));
+    }
     std::printf("Host.call, two spellings: %.2f us a call\n", host);
     std::printf("plain QObject method:     %.2f us a call\n", plain);
     const int longMs = options.Size(3000, 300);
