@@ -1,6 +1,7 @@
 // Calls into the program from form scripts: Host members in any case against a plain QObject
-// method, a click on a form whose handler adds 1 to a field against a C++ slot doing it, and
-// the time the watchdog takes to stop a runaway loop against its limit. Offscreen.
+// method, a click on a form whose handler adds 1 to a field against a C++ slot doing it, the
+// longest pause of the window thread while a click handler computes 3 s without calling the
+// host, and the time the watchdog takes to stop a runaway loop against its limit. Offscreen.
 #include "ApplicationFixture.h"
 #include "BenchOptions.h"
 #include "Connection.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,14 +90,21 @@ void RunEventsUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Microseconds a click takes on a form whose button GO adds 1 to the field N by the script,
-// and on one whose button PLAIN does it in a C++ slot.
-std::pair<double, double> Clicking(int clicks)
+struct TFormTimes {
+    double Script = 0, Plain = 0; // microseconds a click
+    double GapMs = 0; // the longest pause of the window thread during the long handler
+};
+
+// A click on a form whose button GO adds 1 to the field N by the script, and on one whose button
+// PLAIN does it in a C++ slot; then a click on SLOW, whose handler computes for `longMs`, while a
+// timer of the window thread notes its ticks.
+TFormTimes Clicking(int clicks, int longMs)
 {
     QTemporaryDir dir;
     qputenv("ZIDO_REGISTRY_DIR", dir.filePath("registry").toLocal8Bit());
     const QString design = dir.filePath("app.res");
-    WriteApplicationDatabase(design, { { "COUNTERS", { { "N", 2 }, { "GO", 16 }, { "PLAIN", 16 } } } });
+    WriteApplicationDatabase(
+        design, { { "COUNTERS", { { "N", 2 }, { "GO", 16 }, { "PLAIN", 16 }, { "SLOW", 16 } } } });
     int formId = 0;
     {
         zdb::TConnection connection;
@@ -103,8 +112,17 @@ std::pair<double, double> Clicking(int clicks)
         connection.Open();
         formId = connection.Scalar("SELECT PK_FORM FROM T_FORM").toInt();
         connection.Execute("UPDATE T_FORM SET JS_ACTION=:S",
-            { { "S", "$(\"#GO\").click(function () { $(\"#N\").val(str2num($(\"#N\").val()) + 1); });\r\n"
-                     "action.setGlobalVar(\"READY\", \"1\");" } });
+            { { "S",
+                QStringLiteral("$(\"#GO\").click(function () {\r\n"
+                               "  $(\"#N\").val(str2num($(\"#N\").val()) + 1);\r\n"
+                               "});\r\n"
+                               "$(\"#SLOW\").click(function () {\r\n"
+                               "  var end = Date.now() + %1, n = 0;\r\n"
+                               "  while (Date.now() < end) n = (n * 31 + 7) % 1000003;\r\n"
+                               "  action.setGlobalVar(\"SLOW\", n > 0 ? \"1\" : \"0\");\r\n"
+                               "});\r\n"
+                               "action.setGlobalVar(\"READY\", \"1\");")
+                    .arg(longMs) } });
     }
     const QString tempSkin = dir.filePath("default.asz");
     TSkinManager skins;
@@ -141,8 +159,21 @@ std::pair<double, double> Clicking(int clicks)
         std::exit(1);
     }
     table.Cancel(); // the counts are not kept: the window closes without asking
+
+    QElapsedTimer tick;
+    double gap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { gap = std::max(gap, double(tick.restart())); });
+    ticks.start(5);
+    tick.start();
+    form->findChild<QPushButton*>("_SLOW")->click();
+    gap = std::max(gap, double(tick.elapsed()));
+    if (main.GlobalVars.Value("SLOW") != "1") {
+        std::printf("script_gap: the handler did not run its %d ms\n", longMs);
+        std::exit(1);
+    }
     main.close();
-    return { script, plain };
+    return { script, plain, gap };
 }
 
 } // namespace
@@ -153,18 +184,26 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const TBenchOptions options(argc, argv);
     const int calls = options.Size(200000, 2000);
-    const double host = HostCalls(calls), plain = PlainCalls(calls);
+    double host = 1e9, plain = 1e9; // the best of three, taken in turns so that a busy spell hits both
+    for (int run = 0; run < 3; ++run) {
+        host = std::min(host, HostCalls(calls));
+        plain = std::min(plain, PlainCalls(calls));
+    }
     std::printf("Host.call, two spellings: %.2f us a call\n", host);
     std::printf("plain QObject method:     %.2f us a call\n", plain);
-    const auto [click, slot] = Clicking(options.Size(2000, 50));
-    std::printf("click, handler adds 1 by val: %.1f us a click\n", click);
-    std::printf("click, C++ slot adds 1:       %.1f us a click\n", slot);
+    const int longMs = options.Size(3000, 300);
+    const TFormTimes form = Clicking(options.Size(2000, 50), longMs);
+    std::printf("click, handler adds 1 by val: %.1f us a click\n", form.Script);
+    std::printf("click, C++ slot adds 1:       %.1f us a click\n", form.Plain);
+    std::printf("%.1f s of a handler that only computes: the window paused %.0f ms at most\n",
+        longMs / 1000.0, form.GapMs);
     const int limit = options.Size(1000, 200);
     const double stop = RunawayStop(limit);
     std::printf("while (true) {} stopped after %.0f ms (limit %d ms)\n", stop, limit);
     std::printf("ratio host_call: %.2f (target < 2)\n", host / plain);
-    std::printf("ratio click_script: %.2f (target < 5)\n", click / slot);
+    std::printf("ratio click_script: %.2f (target < 5)\n", form.Script / form.Plain);
     std::printf("ratio runaway_stop: %.2f (target < 1.5)\n", stop / limit);
+    std::printf("ratio script_gap: %.2f (target < 1)\n", form.GapMs / 100);
     return 0;
 }
 

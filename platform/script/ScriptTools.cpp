@@ -1,5 +1,7 @@
 #include "ScriptTools.h"
 
+#include "ScriptFiles.h"
+#include "ScriptPolls.h"
 #include "ScriptWatchdog.h"
 
 #include <QElapsedTimer>
@@ -12,7 +14,7 @@ namespace {
 const QString PreludeFile = QStringLiteral("prelude");
 const QString ScriptFile = QStringLiteral("script");
 const QString CallFile = QStringLiteral("call");
-constexpr int QueryContinueMs = 100;
+constexpr int QueryContinueMs = 20;
 
 // The first frame of the script's own text: "function:line:column:file" (the engine writes the
 // file as a URL, "file:script").
@@ -26,7 +28,34 @@ int ScriptLineOf(const QStringList& trace)
     return 0;
 }
 
+// The text with its polls, or as it stands when they would not compile (the brackets of a text
+// that the engine reads otherwise than ScriptPolls does).
+QString PolledText(QJSEngine& engine, const QString& text)
+{
+    const QString polled = WithPolls(text);
+    const QJSValue compiler = engine.globalObject().property(QStringLiteral("Function"));
+    return polled == text || !compiler.callAsConstructor({ polled }).isError() ? polled : text;
+}
+
 } // namespace
+
+// What the polls of a running script call.
+class TPollBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit TPollBridge(std::function<void()> poll)
+        : fPoll(std::move(poll))
+    {
+    }
+    Q_INVOKABLE bool Poll()
+    {
+        fPoll();
+        return true;
+    }
+
+private:
+    std::function<void()> fPoll;
+};
 
 class TJavaScript::TSession : public TScriptSession {
 public:
@@ -34,6 +63,9 @@ public:
         : fOwner(owner)
         , fEngine(std::make_unique<QJSEngine>())
     {
+        static const QString polls = ScriptResource(QStringLiteral("polls.js"));
+        QObject* bridge = Keep(std::make_unique<TPollBridge>([this] { Poll(); }));
+        fEngine->evaluate(polls).call({ fEngine->globalObject(), fEngine->newQObject(bridge) });
     }
 
     QJSEngine& Engine() override { return *fEngine; }
@@ -46,13 +78,16 @@ public:
     void EnterHost() override
     {
         fOwner.fWatchdog->Disarm();
-        if (fOwner.OnQueryContinue && SinceQuery.elapsed() >= QueryContinueMs) {
-            SinceQuery.restart();
-            bool allow = true;
-            fOwner.OnQueryContinue(allow);
-            if (!allow)
-                fOwner.Interrupt();
-        }
+        QueryContinue();
+    }
+    // From the script's loops and functions: the time the program takes is not the script's.
+    void Poll()
+    {
+        if (!fOwner.OnQueryContinue || SinceQuery.elapsed() < QueryContinueMs)
+            return;
+        const TScriptWatchdog::TPause pause = fOwner.fWatchdog->Pause();
+        QueryContinue();
+        fOwner.fWatchdog->Resume(pause);
     }
     void LeaveHost() override
     {
@@ -63,6 +98,17 @@ public:
     QElapsedTimer SinceQuery;
 
 private:
+    void QueryContinue()
+    {
+        if (!fOwner.OnQueryContinue || SinceQuery.elapsed() < QueryContinueMs)
+            return;
+        bool allow = true;
+        fOwner.OnQueryContinue(allow);
+        SinceQuery.restart(); // the script's own time until the next
+        if (!allow)
+            fOwner.Interrupt();
+    }
+
     TJavaScript& fOwner;
     std::vector<std::unique_ptr<QObject>> fBridges; // freed after the engine
     std::unique_ptr<QJSEngine> fEngine;
@@ -115,13 +161,15 @@ bool TJavaScript::Execute()
     for (const auto& item : fItems)
         engine.globalObject().setProperty(item->Name(), item->Install(*fSession));
     SetState(TScriptState::Started);
+    const QString prelude = PolledText(engine, Prelude);
+    const QString text = PolledText(engine, Lines.join(QStringLiteral("\r\n")));
     const bool ran = Run([&](QStringList& trace) {
-        if (!Prelude.isEmpty()) {
-            QJSValue result = engine.evaluate(Prelude, PreludeFile, 1, &trace);
+        if (!prelude.isEmpty()) {
+            QJSValue result = engine.evaluate(prelude, PreludeFile, 1, &trace);
             if (!trace.isEmpty() || engine.isInterrupted())
                 return result;
         }
-        return engine.evaluate(Lines.join(QStringLiteral("\r\n")), ScriptFile, 1, &trace);
+        return engine.evaluate(text, ScriptFile, 1, &trace);
     });
     if (HasEngine())
         SetState(TScriptState::Connected);
@@ -224,3 +272,5 @@ void TJavaScript::SetState(TScriptState state)
     if (OnStateChange)
         OnStateChange(state);
 }
+
+#include "ScriptTools.moc"

@@ -64,7 +64,8 @@ private:
 
 // Runs a JavaScript text on a QJSEngine that has no extension installed: the script reaches
 // only the named items. The engine stays after a run, so the functions the script defined can
-// be called, until the next Execute or Close.
+// be called, until the next Execute or Close. The prelude and the lines run with polls
+// (ScriptPolls.h), so a script that only computes still asks to continue.
 class TJavaScript {
 public:
     TJavaScript();
@@ -77,7 +78,9 @@ public:
 
     std::function<void(const TScriptError&)> OnError;
     std::function<void()> OnEnter, OnLeave;
-    std::function<void(bool& allow)> OnQueryContinue; // from host calls, at most every 100 ms
+    // From host calls and the script's polls, at most every 20 ms; the time it takes does not
+    // count towards the stop limit.
+    std::function<void(bool& allow)> OnQueryContinue;
     std::function<void(TScriptState)> OnStateChange;
 
     // Time a script may run without calling the program before it is stopped.

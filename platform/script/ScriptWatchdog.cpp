@@ -60,6 +60,17 @@ void TScriptWatchdog::Disarm()
     fArmedAt = 0;
 }
 
+TScriptWatchdog::TPause TScriptWatchdog::Pause()
+{
+    return { fArmedAt.exchange(0), TClock::now().time_since_epoch().count() };
+}
+
+void TScriptWatchdog::Resume(const TPause& pause)
+{
+    if (pause.ArmedAt != 0)
+        fArmedAt = (pause.ArmedAt + (TClock::now().time_since_epoch().count() - pause.At)) | 1;
+}
+
 bool TScriptWatchdog::TakeFired()
 {
     return fFired.exchange(false);

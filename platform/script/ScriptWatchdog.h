@@ -28,6 +28,13 @@ public:
     void Disarm(); // the program runs
     bool TakeFired(); // whether it interrupted since the last call
 
+    // A poll: the program runs meanwhile, and the script's time goes on afterwards.
+    struct TPause {
+        std::chrono::steady_clock::rep ArmedAt, At;
+    };
+    TPause Pause();
+    void Resume(const TPause& pause);
+
 private:
     using TClock = std::chrono::steady_clock;
     void Loop();

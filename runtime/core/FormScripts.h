@@ -39,8 +39,9 @@ QString ScriptEventName(TScriptEvent event, const QString& subject);
 
 // The scripts of one form window: the action script runs once on an engine kept until Close,
 // and registers through Host.set the handlers that the window's events then run on it. Runs
-// nest (an event during a host call) up to eleven deep; deeper ones are skipped. Each run has
-// its own "exception". The error box gives the line of the action script.
+// nest (an event during a host call, or during a poll of a script that only computes) up to
+// eleven deep; deeper ones are skipped. Each run has its own "exception". The error box gives
+// the line of the action script.
 class TFormScripts {
 public:
     static constexpr int MaxDepth = 11;

@@ -413,6 +413,62 @@ TEST_F(FormScriptWindow, ClosingTheFormOrTheProgramDuringAScriptStopsItFirst)
     EXPECT_TRUE(WaitUntil([&] { return Gone(alive); }));
 }
 
+// The handler of GO computes 1.5 s without calling the host; meanwhile a click on NAME runs its
+// handler, typing reaches AGE, the NOTES window comes to the front and a timer goes on.
+TEST_F(FormScriptWindow, WhileAHandlerOnlyComputesTheUserClicksTypesAndActivatesAnotherWindow)
+{
+    auto notes
+        = qobject_cast<TfrmForm*>(fWindow->ShowObject(FormId("NOTES"), TDesignObjectType::Form, false));
+    TfrmForm* form = Open(R"js($("#GO").click(function () {
+    var end = Date.now() + 1500;
+    while (Date.now() < end) {}
+    action.setGlobalVar("GO", "done");
+});
+$("#NAME").click(function () {
+    action.setGlobalVar("CLICK", action.getGlobalVar("GO") || "during GO");
+});)js");
+    ASSERT_TRUE(notes && form);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    bool running = false, active = false;
+    QTimer::singleShot(100, form, [&] {
+        running = form->ScriptHost->Scripts.Depth() == 0;
+        QTest::mouseClick(form->findChild<QLineEdit*>("_NAME"), Qt::LeftButton);
+        auto age = form->findChild<QLineEdit*>("_AGE");
+        age->selectAll();
+        QTest::keyClicks(age, "41");
+        fWindow->MdiArea->setActiveSubWindow(notes);
+        active = fWindow->MdiArea->activeSubWindow() == notes;
+    });
+    form->findChild<QPushButton*>("_GO")->click();
+    EXPECT_GE(ticks, 20);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(Var("CLICK"), "during GO");
+    EXPECT_EQ(form->findChild<QLineEdit*>("_AGE")->text(), "41");
+    EXPECT_TRUE(active);
+    EXPECT_EQ(Var("GO"), "done");
+    form->Data().Table.Cancel();
+}
+
+// The close comes while the script loops without calling the host: no stop message, the window goes.
+TEST_F(FormScriptWindow, ClosingTheFormOrTheProgramDuringAScriptThatOnlyComputesStopsIt)
+{
+    for (const bool program : { false, true }) {
+        SCOPED_TRACE(program ? "program" : "form");
+        TfrmForm* form = Open(R"js($("#GO").click(function () { while (true) {} });)js");
+        form->ScriptHost->Scripts.SetStopLimit(3000);
+        QPointer<TfrmForm> alive(form);
+        TModalWatcher boxes;
+        QTimer::singleShot(100, form, [&] { program ? fWindow->close() : form->close(); });
+        form->findChild<QPushButton*>("_GO")->click();
+        EXPECT_EQ(boxes.Texts, QStringList());
+        EXPECT_TRUE(WaitUntil([&] { return Gone(alive); }));
+        EXPECT_EQ(fWindow->AppClosing(), program);
+    }
+}
+
 TEST_F(FormScriptWindow, RunsAreLoggedWhileTheDebugPanelShows)
 {
     TfrmForm* form = Open(R"js($("#GO").click(function () { action.showDebug("hello"); action.exception("x"); });)js");

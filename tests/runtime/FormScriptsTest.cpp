@@ -11,7 +11,8 @@
 namespace {
 
 // A form window that writes down what its scripts ask; "nest" runs the click handler of
-// _NEST inside the running script, "close" closes the scripts, "refuse" fails.
+// _NEST inside the running script, "depth" notes the depth, "close" closes the scripts,
+// "refuse" fails. Asked to continue, it does once what `Pending` says.
 class TFakeWindow : public IScriptWindow {
 public:
     TFakeWindow()
@@ -27,6 +28,8 @@ public:
         if (command == "nest") {
             Depths << Scripts.Depth();
             Nested << Scripts.Run(TScriptEvent::Click, "_NEST");
+        } else if (command == "depth") {
+            Depths << Scripts.Depth();
         } else if (command == "close") {
             Scripts.Close();
         } else if (command == "refuse") {
@@ -44,7 +47,11 @@ public:
             Errors << ExceptionMessage(e);
         }
     }
-    void QueryContinue() override { }
+    void QueryContinue() override
+    {
+        if (auto pending = std::exchange(Pending, nullptr))
+            pending();
+    }
     QString ControlCaption(const QString& name) const override { return name.mid(1).toLower(); }
 
     TScriptRun Click(const QString& control) { return Scripts.Run(TScriptEvent::Click, control); }
@@ -53,6 +60,7 @@ public:
     QStringList Log, Errors;
     QList<int> Depths;
     QList<TScriptRun> Nested;
+    std::function<void()> Pending;
 };
 
 QString RefusalOf(const TScriptRun& run)
@@ -170,6 +178,26 @@ TEST(FormScripts, TheTwelfthNestedRunIsSkipped)
     EXPECT_FALSE(window.Nested[0].Ran);
     EXPECT_TRUE(window.Nested[1].Ran);
     EXPECT_EQ(window.Scripts.Depth(), -1);
+}
+
+// The user clicks while a handler computes without calling the host: that click's handler runs
+// one level deeper, before the first has ended (its loop sees what the second did).
+TEST(FormScripts, AnEventDuringAScriptThatOnlyComputesRunsItsHandlerOneLevelDeeper)
+{
+    TFakeWindow window;
+    window.Scripts.Start("CLIENTS",
+        "var nested = false;\n"
+        "$('#LONG').click(function () {\n  var end = Date.now() + 2000;\n"
+        "  while (!nested && Date.now() < end) {}\n"
+        "  Host.call('long done', nested ? 'after the nested run' : 'ran out');\n});\n"
+        "$('#NEST').click(function () { Host.call('depth'); nested = true; });");
+    window.Pending = [&] { window.Nested << window.Scripts.Run(TScriptEvent::Click, "_NEST"); };
+    EXPECT_TRUE(window.Click("_LONG").Ran);
+    EXPECT_EQ(window.Log, QStringList({ "depth|||||", "long done|after the nested run||||" }));
+    EXPECT_EQ(window.Depths, QList<int> { 1 });
+    ASSERT_EQ(window.Nested.size(), 1);
+    EXPECT_TRUE(window.Nested[0].Ran);
+    EXPECT_TRUE(window.Errors.isEmpty());
 }
 
 TEST(FormScripts, ARunawayHandlerIsStoppedWithABoxAndTheFormGoesOn)

@@ -4,6 +4,8 @@
     "use strict";
     function two(n) { return (n < 10 ? "0" : "") + n; }
     function text(value) {
+        if (typeof value === "string")
+            return value;
         if (value === undefined || value === null)
             return "";
         if (value === true)

@@ -98,14 +98,17 @@ TEST(Prelude, ReplaceAllReplacesUntilTheTextNoLongerOccurs)
     EXPECT_TRUE(prelude.Errors.isEmpty());
 }
 
-TEST(Prelude, AReplaceAllThatNeverEndsIsStoppedAsAnyScript)
+TEST(Prelude, AReplaceAllThatNeverEndsAsksToContinueAndIsStoppedAsAnyScript)
 {
     TPrelude prelude;
     prelude.Script.SetStopLimit(150);
+    int queries = 0;
+    prelude.Script.OnQueryContinue = [&](bool&) { ++queries; };
     // "ab" -> "bbaa" forms "ab" again with the "a" before it, each time further on
     prelude.Log("var r = 'aab'.replaceAll('ab', 'bbaa'); Host.Echo('ended')");
     ASSERT_EQ(prelude.Errors.size(), 1);
     EXPECT_TRUE(prelude.Host.Log.isEmpty());
+    EXPECT_GE(queries, 3);
 }
 
 TEST(Prelude, ActionsAndControlsReachTheirHostCommands)

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,8 @@ TEST(ScriptEngine, ErrorsGiveTheLineOfTheScriptWithoutThePrelude)
         { "var a = 1;\npreludeFails({});", 2, "TypeError" },
         { "\npreludeThrows();", 2, "from prelude" },
         { "\n\nHost.NoSuchMember(1);", 3, "NoSuchMember" },
+        { "for (var i = 0; i < 2; i++) {\n  if (i) {\n    throw 'in a loop';\n  }\n}", 3, "in a loop" },
+        { "function f() {\n\n  nope();\n}\nf();", 3, "nope" },
         { "Host.Alert = 1;", 1, "Alert" },
     };
     for (const auto& c : cases) {
@@ -108,16 +111,56 @@ TEST(ScriptEngine, ARunawayScriptIsStoppedAndTheEngineGoesOn)
     EXPECT_EQ(engine.Host.Log, QStringList { "Echo(later)" });
 }
 
-TEST(ScriptEngine, HostCallsKeepAScriptAliveAndAskToContinueAtMostEvery100Ms)
+// Each script runs 300 ms; only the first calls the host.
+TEST(ScriptEngine, AScriptAsksToContinueEvery20MsAlsoWhenItOnlyComputes)
+{
+    const char* const scripts[] = {
+        "var end = Date.now() + 300;\nwhile (Date.now() < end) Host.Call('tick');",
+        "var end = Date.now() + 300;\nwhile (Date.now() < end) {}",
+        "function spin(end) {\n  for (;;) if (Date.now() >= end) return;\n}\nspin(Date.now() + 300);",
+        "var end = Date.now() + 300, n = 0;\ndo n++; while (Date.now() < end);",
+        "var end = Date.now() + 300;\n"
+        "var tree = d => { return d === 0 || Date.now() >= end ? 0 : tree(d - 1) + tree(d - 1); };\n"
+        "tree(40);",
+    };
+    for (const char* script : scripts) {
+        TEngine engine;
+        int queries = 0;
+        engine.Script.OnQueryContinue = [&](bool&) { ++queries; };
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(engine.Run(script)) << script;
+        EXPECT_TRUE(engine.Errors.isEmpty()) << script;
+        EXPECT_GE(queries, 5) << script;
+        EXPECT_LE(queries, timer.elapsed() / 20 + 2) << script;
+    }
+}
+
+// The first poll takes 400 ms of the 500 that the script runs: its 100 ms of its own stay within
+// its limit of 200; a runaway loop is stopped all the same.
+TEST(ScriptEngine, TheTimeThePollsGiveTheProgramDoesNotCountTowardsTheStop)
 {
     TEngine engine;
-    engine.Script.SetStopLimit(250);
+    engine.Script.SetStopLimit(200);
     int queries = 0;
-    engine.Script.OnQueryContinue = [&](bool&) { ++queries; };
-    EXPECT_TRUE(engine.Run("var end = Date.now() + 600;\nwhile (Date.now() < end) Host.Call('tick');"));
+    engine.Script.OnQueryContinue = [&](bool&) {
+        if (queries++ == 0)
+            QThread::msleep(400);
+    };
+    EXPECT_TRUE(engine.Run("var end = Date.now() + 500;\nwhile (Date.now() < end) {}\nHost.Echo('end');"));
+    EXPECT_EQ(engine.Host.Log, QStringList { "Echo(end)" });
+    EXPECT_FALSE(engine.Run("while (true) {}"));
+    ASSERT_EQ(engine.Errors.size(), 1);
+    EXPECT_TRUE(engine.Errors[0].Stopped);
+}
+
+// ScriptPolls cannot tell a method named "while" from a loop: that text runs as it stands.
+TEST(ScriptEngine, AScriptThatItsPollsWouldBreakRunsWithoutThem)
+{
+    TEngine engine;
+    EXPECT_TRUE(engine.Run("var o = { while(x) { return x + 1; } };\nHost.Echo(o.while(1));"));
+    EXPECT_EQ(engine.Host.Log, QStringList { "Echo(2)" });
     EXPECT_TRUE(engine.Errors.isEmpty());
-    EXPECT_GE(queries, 2);
-    EXPECT_LE(queries, 6);
 }
 
 TEST(ScriptEngine, CloseDuringARunStopsItAndFreesTheEngineAfterwards)
