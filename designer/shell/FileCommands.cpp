@@ -270,6 +270,12 @@ void TFileCommands::Compact()
     OpenProject();
 }
 
+QString TFileCommands::TemplateCatalogueSource()
+{
+    return ::TemplateCatalogueSource(
+        ProgramDataPath(QStringLiteral("Templates")), QFileInfo(Language.GetFileName()).completeBaseName());
+}
+
 void TFileCommands::PrepareTemplates()
 {
     PrepareTemplateCatalogue(ProgramDataPath(QStringLiteral("Templates")),

@@ -202,10 +202,17 @@ void TObjectListController::Rename()
     const int kind = item->Kind;
     const int id = item->Id;
     QString caption = item->Caption;
-    if (!AskCaption(caption))
+    // A refused caption is shown, then asked for again with the text as typed.
+    while (AskCaption(caption)) {
+        try {
+            TObjectStore(fConnection).Rename(kind, id, caption);
+        } catch (const std::exception&) {
+            fErrors.Show(std::current_exception());
+            continue;
+        }
+        LoadObjects(kind, id);
         return;
-    TObjectStore(fConnection).Rename(kind, id, caption);
-    LoadObjects(kind, id);
+    }
 }
 
 // A form that relation lists of other forms use: the question names those forms.

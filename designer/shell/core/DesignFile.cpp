@@ -102,9 +102,14 @@ qint64 CompactDesign(const QString& fileName)
     return before - QFileInfo(fileName).size();
 }
 
+QString TemplateCatalogueSource(const QString& templatesFolder, const QString& language)
+{
+    return FindCaseBlind(TemplateBaseFolder(templatesFolder, language), QStringLiteral("Templates.rivo"));
+}
+
 void PrepareTemplateCatalogue(const QString& templatesFolder, const QString& language, const QString& copyName)
 {
-    const QString catalogue = FindCaseBlind(TemplateBaseFolder(templatesFolder, language), QStringLiteral("Templates.rivo"));
+    const QString catalogue = TemplateCatalogueSource(templatesFolder, language);
     QFile::remove(copyName);
     if (QFileInfo(catalogue).isFile())
         QFile::copy(catalogue, copyName);
