@@ -10,6 +10,7 @@
 #include "ObjectListController.h"
 #include "ProgramFolders.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "USelectTemplate.h"
 
@@ -225,8 +226,10 @@ void TFileCommands::OpenTask()
         // No half-open design: whatever failed, the design is closed and the error shown once.
         CloseProject();
         fObjects.Clear();
-        if (!dynamic_cast<const EAbort*>(&e))
-            fHost.ShowError(ExceptionMessage(e), DetailsOf(e));
+        if (!dynamic_cast<const EAbort*>(&e)) {
+            const EZidoError shown = UserError(e, file);
+            fHost.ShowError(shown.Message(), shown.Details());
+        }
         else
             fHost.SetBusy(QString());
         if (!QFileInfo(file).isFile())

@@ -23,6 +23,9 @@ enum class TDbErrorKind {
     NotADatabase, // the file is not one of ours
     Damaged, // the file is one of ours but its database is damaged
     TooDeep, // a statement nests deeper than MaxNesting: Arguments() are its depth and the limit
+    NotFound, // the file, or the folder it goes into, is missing
+    ReadOnly, // the file, or the folder it goes into, may not be written (IsReadOnlyPath)
+    DiskFull, // its disk has no room left
 };
 
 class EDatabaseError : public EZidoError {
@@ -32,11 +35,15 @@ public:
     TDbErrorKind Kind() const noexcept { return fKind; }
     const QString& Statement() const noexcept { return fStatement; }
     const QStringList& Arguments() const noexcept { return fArguments; } // what the kind's text names
+    // The database file the error was met on, when the engine knows it.
+    const QString& FileName() const noexcept { return fFileName; }
+    void SetFileName(const QString& fileName) { fFileName = fileName; }
 
 private:
     TDbErrorKind fKind;
     QString fStatement;
     QStringList fArguments;
+    QString fFileName;
 };
 
 // A column as declared in Jet SQL: `Type` reads back as written ("VARCHAR(50)", "INTEGER",

@@ -34,5 +34,7 @@ QString Overflow(const QString& function);
 QString DateOutOfRange(const QString& operation);
 QString TooDeep(int depth, int limit);
 QString Damaged(const QString& fileName);
+QString ReadOnly(const QString& fileName);
+QString DiskFull(const QString& fileName);
 
 } // namespace zdb::DbMessages

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "TestSupport.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "USimpleBase.h"
 
@@ -23,7 +24,7 @@ protected:
     }
     ~ApplicationDatabase() override { Language.SetFileName(QString()); }
 
-    // The message OpenApplicationDatabase raises, or "opened".
+    // The message of what OpenApplicationDatabase raises as the user reads it, or "opened".
     QString Open(const QString& file)
     {
         try {
@@ -31,7 +32,7 @@ protected:
             return "opened";
         } catch (const EZidoError& e) {
             EXPECT_FALSE(fConnection.Connected());
-            return e.Message();
+            return UserError(e, file).Message();
         }
     }
 

@@ -56,7 +56,8 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName)
     } catch (const zdb::EDatabaseError& e) {
         connection.Close();
         RestoreHeaderPage(fileName, header);
-        if (e.Kind() == zdb::TDbErrorKind::FileInUse)
+        // a file that is no design of ours is told as such, any other failure by its kind
+        if (e.Kind() != zdb::TDbErrorKind::NotADatabase && e.Kind() != zdb::TDbErrorKind::Other)
             throw TranslatedDbError(e, fileName);
         throw EZidoError(Language.SectionText("frmMain", "msgInvalidDesign").arg(QDir::toNativeSeparators(fileName)),
                          DbErrorDetails(e));

@@ -70,7 +70,7 @@ TEST(Connection, RefusesFilesThatAreNotOurs)
     }
     TConnection missing;
     missing.SetDataSource(dir.Path("missing.rivo"));
-    EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::Other);
+    EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::NotFound);
     EXPECT_FALSE(QFile::exists(dir.Path("missing.rivo")));
 }
 
