@@ -61,6 +61,8 @@ void BuildWhole(const QString& fileName, const std::function<void(const QString&
     if (QFileInfo::exists(fileName))
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
     const QFileInfo info(fileName);
+    if (IsReadOnlyPath(info.absolutePath()))
+        RaiseSqlite(nullptr, SQLITE_READONLY, QString(), fileName);
     QString temp;
     for (int attempt = 0; attempt < 10 && temp.isEmpty(); ++attempt) {
         const QString name = info.absoluteDir().filePath(

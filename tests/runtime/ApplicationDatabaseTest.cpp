@@ -8,6 +8,7 @@
 #include "USimpleBase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     {
         fDir.WriteFile("test.lng",
             "[frmMain]\nmsgResDBNotValid=not built\nmsgApplicationInUse=in use\nSharedDatabases=Shared\n"
-            "[DbErrors]\nmsgNotFound=no %1\n");
+            "[DbErrors]\nmsgNotFound=no %1\nmsgReadOnly=read-only %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~ApplicationDatabase() override { Language.SetFileName(QString()); }
@@ -60,6 +61,10 @@ TEST_F(ApplicationDatabase, OtherFilesAreRefusedWithTheirReason)
     zdb::TConnection::CreateDatabase(fDir.Path("empty.res")); // a database without the design tables
     EXPECT_EQ(Open(fDir.Path("empty.res")), "not built");
     EXPECT_EQ(Open(fDir.Path("missing.res")), "no " + QDir::toNativeSeparators(fDir.Path("missing.res")));
+    const QString sealed = fDir.Path("sealed.res"); // an application installed read-only
+    WriteApplicationDatabase(sealed, {});
+    QFile::setPermissions(sealed, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(Open(sealed), "read-only " + QDir::toNativeSeparators(sealed));
 }
 
 TEST_F(ApplicationDatabase, AFileHeldElsewhereIsInUse)
