@@ -3,7 +3,6 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "UApplication.h"
-#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
