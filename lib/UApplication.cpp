@@ -87,12 +87,15 @@ void TdmApplication::SetParamInt(TParamGroup group, const QString& key, int valu
 
 void TdmApplication::SetPictureParam(TParamGroup group, const QString& key, const TPictureData& picture)
 {
-    QVariantMap params = KeyParams(group, key);
-    if (picture.IsEmpty()) {
-        fConnection.Execute(
-            "UPDATE T_APPLICATION SET BVALUE=NULL WHERE PAPPLICATION=:PAPPLICATION AND PNAME=:PNAME", params);
+    if (picture.IsEmpty())
         return;
-    }
+    QVariantMap params = KeyParams(group, key);
     params.insert("BVALUE", picture.Bytes);
     Upsert(fConnection, "BVALUE", params);
+}
+
+void TdmApplication::ErasePictureParam(TParamGroup group, const QString& key)
+{
+    fConnection.Execute(
+        "UPDATE T_APPLICATION SET BVALUE=NULL WHERE PAPPLICATION=:PAPPLICATION AND PNAME=:PNAME", KeyParams(group, key));
 }

@@ -44,8 +44,10 @@ public:
     // Insert or update of PVALUE in one statement; any failure raises.
     void SetParam(TParamGroup group, const QString& key, const QString& value);
     void SetParamInt(TParamGroup group, const QString& key, int value);
-    // Insert or update of BVALUE; an empty picture erases the stored one (null).
+    // Insert or update of BVALUE; an empty picture stores nothing and leaves the stored one.
     void SetPictureParam(TParamGroup group, const QString& key, const TPictureData& picture);
+    // Removes the stored picture (BVALUE null), keeping the row's text.
+    void ErasePictureParam(TParamGroup group, const QString& key);
 
 private:
     zdb::TConnection& fConnection;

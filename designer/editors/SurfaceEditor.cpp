@@ -2,6 +2,7 @@
 #include "SurfaceEditor.h"
 
 #include "EditorParts.h"
+#include "InputBox.h"
 #include "UGrid.h"
 #include "ULang.h"
 #include "UMultisel.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,11 +25,7 @@ TSurfaceEditor::TSurfaceEditor(TEditHost host, QWidget* parent)
 {
     AskPictureFileName = [this] { return OpenPictureDialog(this); };
     AskLabel = [this](const QString& title, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = typed;
-        return ok;
+        return InputQuery(this, title, prompt, text);
     };
 }
 

@@ -11,6 +11,7 @@
 #include "ProgramFolders.h"
 #include "ProgressWork.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "USelectTemplate.h"
 
@@ -226,8 +227,10 @@ void TFileCommands::OpenTask()
         // No half-open design: whatever failed, the design is closed and the error shown once.
         CloseProject();
         fObjects.Clear();
-        if (!dynamic_cast<const EAbort*>(&e))
-            fHost.ShowError(ExceptionMessage(e), DetailsOf(e));
+        if (!dynamic_cast<const EAbort*>(&e)) {
+            const EZidoError shown = UserError(e, file);
+            fHost.ShowError(shown.Message(), shown.Details());
+        }
         else
             fHost.SetBusy(QString());
         if (!QFileInfo(file).isFile())
@@ -279,6 +282,12 @@ void TFileCommands::Compact()
                      : Language.SectionText("frmMain", "msgDBCleanEnd"));
     ProjectFileName = file;
     OpenProject();
+}
+
+QString TFileCommands::TemplateCatalogueSource()
+{
+    return ::TemplateCatalogueSource(
+        ProgramDataPath(QStringLiteral("Templates")), QFileInfo(Language.GetFileName()).completeBaseName());
 }
 
 void TFileCommands::PrepareTemplates()

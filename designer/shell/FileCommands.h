@@ -56,6 +56,8 @@ public:
     void PrepareTemplates();
     // The process's own copy of the form catalogue.
     static QString TemplateCatalogueFile();
+    // The catalogue of the current language that PrepareTemplates copies.
+    static QString TemplateCatalogueSource();
     // The name filters of the file dialogs: designs first, then every file.
     static QStringList DesignFileFilters();
     // Where dialogs propose designs: the user's documents folder, made when it is missing.

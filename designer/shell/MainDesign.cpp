@@ -81,8 +81,9 @@ void TfrmMain::CreateDesignControllers()
             actViewReport, actView, actSave });
     // What each kind of object brings: the form-creation dialog.
     ObjectList->SetKindHandlers(otForm, { {}, [this](QString& caption) {
-        return TfrmFormCreate(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this)
-            .Run(CurrentObjectId, caption);
+        TfrmFormCreate dialog(ADOConnection, ProjectFileName, TFileCommands::TemplateCatalogueFile(), this);
+        dialog.CatalogueSource = TFileCommands::TemplateCatalogueSource();
+        return dialog.Run(CurrentObjectId, caption);
     } });
     ObjectList->SetKindHandlers(otView, { {}, [this](QString& caption) {
         return TfrmViewCreate(ADOConnection, this).Run(CurrentObjectId, caption);

@@ -4,6 +4,7 @@
 #include "EditorTabs.h"
 #include "ErrorDisplay.h"
 #include "GroupedListView.h"
+#include "InputBox.h"
 #include "MessageBox.h"
 #include "ObjectIcons.h"
 #include "ObjectStore.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QInputDialog>
 #include <QMenu>
 
 TObjectListController::TObjectListController(QWidget& window, TGroupedListView& list, zdb::TConnection& connection,
@@ -86,13 +86,8 @@ TObjectListController::TObjectListController(QWidget& window, TGroupedListView& 
             == QMessageBox::Yes;
     };
     AskCaption = [this](QString& caption) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(&fWindow, Language.SectionText("frmMain", "inputRename"),
-                                                    Language.SectionText("frmMain", "inputNewCaption"),
-                                                    QLineEdit::Normal, caption, &ok);
-        if (ok)
-            caption = typed;
-        return ok;
+        return InputQuery(&fWindow, Language.SectionText("frmMain", "inputRename"),
+                          Language.SectionText("frmMain", "inputNewCaption"), caption);
     };
     UpdateActions();
 }
@@ -202,10 +197,17 @@ void TObjectListController::Rename()
     const int kind = item->Kind;
     const int id = item->Id;
     QString caption = item->Caption;
-    if (!AskCaption(caption))
+    // A refused caption is shown, then asked for again with the text as typed.
+    while (AskCaption(caption)) {
+        try {
+            TObjectStore(fConnection).Rename(kind, id, caption);
+        } catch (const std::exception&) {
+            fErrors.Show(std::current_exception());
+            continue;
+        }
+        LoadObjects(kind, id);
         return;
-    TObjectStore(fConnection).Rename(kind, id, caption);
-    LoadObjects(kind, id);
+    }
 }
 
 // Deleting a form: the question names the forms whose relation lists use it and the

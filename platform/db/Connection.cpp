@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbFileHeader.h"
 #include "DbMessages.h"
+#include "FileError.h"
 #include "FileHandles.h"
 #include "HeaderVfs.h"
 #include "JetFunctions.h"
@@ -76,6 +77,8 @@ void BuildWhole(const QString& fileName, const std::function<void(const QString&
     if (QFileInfo::exists(fileName))
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::AlreadyExists(fileName));
     const QFileInfo info(fileName);
+    if (IsReadOnlyPath(info.absolutePath()))
+        RaiseSqlite(nullptr, SQLITE_READONLY, QString(), fileName);
     QString temp;
     for (int attempt = 0; attempt < 10 && temp.isEmpty(); ++attempt) {
         const QString name = info.absoluteDir().filePath(
@@ -227,12 +230,18 @@ void TConnection::Open()
 {
     if (d->Db)
         return;
+    // A file that may not be written is not opened, nor touched by the hooks.
+    if (QFileInfo(d->DataSource).isFile() && IsReadOnlyPath(d->DataSource))
+        RaiseSqlite(nullptr, SQLITE_READONLY, QString(), d->DataSource);
     const QByteArray before = ReadHead(d->DataSource);
     try {
         if (BeforeConnect)
             BeforeConnect(*this);
-        if (!QFileInfo(d->DataSource).isFile())
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(d->DataSource));
+        if (!QFileInfo(d->DataSource).isFile()) {
+            EDatabaseError missing(TDbErrorKind::NotFound, DbMessages::NotFound(d->DataSource));
+            missing.SetFileName(d->DataSource);
+            throw missing;
+        }
         d->Db = OpenHandle(d->DataSource, d->Exclusive);
         d->OpenExclusive = d->Exclusive;
     } catch (...) {

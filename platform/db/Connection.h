@@ -27,6 +27,9 @@ enum class TDbErrorKind {
     TypeMismatch, // a conversion was given a value it cannot convert: Arguments() are the function and the value
     NotInAggregate, // a column beside an aggregate or a GROUP BY is in neither: Arguments() is its name
     TooComplex, // within MaxNesting, but nested deeper than SQLite's parser holds
+    NotFound, // the file, or the folder it goes into, is missing
+    ReadOnly, // the file, or the folder it goes into, may not be written (IsReadOnlyPath)
+    DiskFull, // its disk has no room left
 };
 
 class EDatabaseError : public EZidoError {
@@ -36,11 +39,15 @@ public:
     TDbErrorKind Kind() const noexcept { return fKind; }
     const QString& Statement() const noexcept { return fStatement; }
     const QStringList& Arguments() const noexcept { return fArguments; } // what the kind's text names
+    // The database file the error was met on, when the engine knows it.
+    const QString& FileName() const noexcept { return fFileName; }
+    void SetFileName(const QString& fileName) { fFileName = fileName; }
 
 private:
     TDbErrorKind fKind;
     QString fStatement;
     QStringList fArguments;
+    QString fFileName;
 };
 
 // A column as declared in Jet SQL: `Type` reads back as written ("VARCHAR(50)", "INTEGER",

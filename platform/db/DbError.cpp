@@ -38,8 +38,21 @@ QString JetMessage(const QString& message)
 
 } // namespace
 
-void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& fileName)
+namespace {
+
+[[noreturn]] void RaiseKind(TDbErrorKind kind, const QString& message, const QString& statement, const QString& fileName)
 {
+    EDatabaseError error(kind, message, statement);
+    error.SetFileName(fileName);
+    throw error;
+}
+
+} // namespace
+
+void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& givenName)
+{
+    const char* own = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString fileName = givenName.isEmpty() && own ? QString::fromUtf8(own) : givenName;
     const QString message = JetMessage(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     switch (extended) {
@@ -57,12 +70,11 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& f
     }
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        throw EDatabaseError(TDbErrorKind::FileInUse, DbMessages::FileInUse(fileName), statement);
-    case SQLITE_NOTADB:
-        throw EDatabaseError(TDbErrorKind::NotADatabase, DbMessages::NotADatabase(fileName), statement);
-    case SQLITE_CORRUPT:
-        throw EDatabaseError(TDbErrorKind::Damaged, DbMessages::Damaged(fileName), statement);
+    case SQLITE_LOCKED: RaiseKind(TDbErrorKind::FileInUse, DbMessages::FileInUse(fileName), statement, fileName);
+    case SQLITE_NOTADB: RaiseKind(TDbErrorKind::NotADatabase, DbMessages::NotADatabase(fileName), statement, fileName);
+    case SQLITE_CORRUPT: RaiseKind(TDbErrorKind::Damaged, DbMessages::Damaged(fileName), statement, fileName);
+    case SQLITE_READONLY: RaiseKind(TDbErrorKind::ReadOnly, DbMessages::ReadOnly(fileName), statement, fileName);
+    case SQLITE_FULL: RaiseKind(TDbErrorKind::DiskFull, DbMessages::DiskFull(fileName), statement, fileName);
     default: break;
     }
     if (message.startsWith(QLatin1String(MismatchTag))) {
@@ -78,7 +90,7 @@ void RaiseSqlite(sqlite3* db, int rc, const QString& statement, const QString& f
         const QStringList parts = message.mid(int(sizeof ConvertTag) - 1).split(u':');
         throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotConvert(parts.value(0), parts.value(1)), statement);
     }
-    throw EDatabaseError(TDbErrorKind::Other, statement.isEmpty() ? message : message + u'\n' + statement, statement);
+    RaiseKind(TDbErrorKind::Other, statement.isEmpty() ? message : message + u'\n' + statement, statement, fileName);
 }
 
 QString MismatchText(const QString& function, const QString& value)

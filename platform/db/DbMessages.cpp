@@ -143,7 +143,19 @@ QString TooDeep(int depth, int limit)
 
 QString Damaged(const QString& fileName)
 {
-    return QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);
+    return fileName.isEmpty() ? QStringLiteral("La base de données est endommagée.")
+                              : QStringLiteral("La base de données « %1 » est endommagée.").arg(fileName);
+}
+
+QString ReadOnly(const QString& fileName)
+{
+    return QStringLiteral("« %1 » est en lecture seule.").arg(fileName);
+}
+
+QString DiskFull(const QString& fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("Le disque est plein.")
+                              : QStringLiteral("Le disque de « %1 » est plein.").arg(fileName);
 }
 
 QString TypeMismatch(const QString& function, const QString& value)

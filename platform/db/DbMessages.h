@@ -37,5 +37,7 @@ QString Damaged(const QString& fileName);
 QString TypeMismatch(const QString& function, const QString& value);
 QString NotInAggregate(const QString& expression);
 QString TooComplex();
+QString ReadOnly(const QString& fileName);
+QString DiskFull(const QString& fileName);
 
 } // namespace zdb::DbMessages

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbFileHeader.h"
 #include "DbMessages.h"
+#include "FileError.h"
 #include "HeaderVfs.h"
 #include "JetFunctions.h"
 
@@ -43,8 +44,13 @@ sqlite3* OpenHandle(const QString& fileName, bool exclusive, bool building)
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        if ((code & 0xFF) == SQLITE_CANTOPEN)
-            throw EDatabaseError(TDbErrorKind::Other, DbMessages::NotFound(fileName));
+        if ((code & 0xFF) == SQLITE_CANTOPEN && IsReadOnlyPath(fileName))
+            RaiseSqlite(nullptr, SQLITE_READONLY, QString(), fileName);
+        if ((code & 0xFF) == SQLITE_CANTOPEN) {
+            EDatabaseError missing(TDbErrorKind::NotFound, DbMessages::NotFound(fileName));
+            missing.SetFileName(fileName);
+            throw missing;
+        }
         RaiseSqlite(nullptr, code, QString(), fileName);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -61,6 +67,8 @@ sqlite3* OpenHandle(const QString& fileName, bool exclusive, bool building)
         case TDbErrorKind::FileInUse: RaiseSqlite(nullptr, SQLITE_BUSY, QString(), fileName);
         case TDbErrorKind::NotADatabase: RaiseSqlite(nullptr, SQLITE_NOTADB, QString(), fileName);
         case TDbErrorKind::Damaged: RaiseSqlite(nullptr, SQLITE_CORRUPT, e.Statement(), fileName);
+        case TDbErrorKind::ReadOnly: RaiseSqlite(nullptr, SQLITE_READONLY, e.Statement(), fileName);
+        case TDbErrorKind::DiskFull: RaiseSqlite(nullptr, SQLITE_FULL, e.Statement(), fileName);
         default: throw;
         }
     }
@@ -73,9 +81,18 @@ void StartNewFile(const QString& fileName, const QString& reportedName)
     const QByteArray page = DbFileHeader::NewPage();
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(page) != page.size() || !file.flush()) {
         const QString reason = file.errorString();
+        const TFileFault fault = FileFaultOf(fileName, true, file.error() == QFileDevice::ResourceError);
         if (file.isOpen())
             file.remove();
-        throw EDatabaseError(TDbErrorKind::Other, DbMessages::CannotCreate(reportedName, reason));
+        switch (fault) {
+        case TFileFault::ReadOnly: RaiseSqlite(nullptr, SQLITE_READONLY, QString(), reportedName);
+        case TFileFault::DiskFull: RaiseSqlite(nullptr, SQLITE_FULL, QString(), reportedName);
+        default: break;
+        }
+        EDatabaseError error(fault == TFileFault::NotFound ? TDbErrorKind::NotFound : TDbErrorKind::Other,
+            DbMessages::CannotCreate(reportedName, reason));
+        error.SetFileName(reportedName);
+        throw error;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ProgramResources.h"
 
 #include "Errors.h"
+#include "FileError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 
     [[noreturn]] void Fail(const QFileDevice& file)
     {
-        throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
+        RaiseFileError(file, file.openMode() & QIODevice::WriteOnly);
     }
 
     [[noreturn]] void Damaged(const QString& fileName)
@@ -147,7 +148,7 @@ void WriteResources(const QString& sourceProgram, const QString& targetProgram, 
 
     QSaveFile target(targetProgram);
     if (!target.open(QIODevice::WriteOnly))
-        Fail(target);
+        RaiseFileError(target, true);
     if (!source.seek(0))
         Fail(source);
     for (qint64 left = old.programSize; left > 0;) {
@@ -168,10 +169,10 @@ void WriteResources(const QString& sourceProgram, const QString& targetProgram, 
     const QFileDevice::Permissions permissions = source.permissions();
     source.close();
     if (!target.commit())
-        Fail(target);
+        RaiseFileError(target, true);
     QFile written(targetProgram);
     if (!written.setPermissions(permissions))
-        Fail(written);
+        RaiseFileError(written, true);
 }
 
 } // namespace zres

@@ -3,7 +3,6 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "UApplication.h"
-#include "UDbErrors.h"
 #include "ULang.h"
 #include "UParamKeys.h"
 
@@ -20,10 +19,7 @@ void OpenApplicationDatabase(zdb::TConnection& connection, const QString& fileNa
     } catch (const zdb::EDatabaseError& e) {
         if (e.Kind() == zdb::TDbErrorKind::FileInUse)
             throw EZidoError(Language.SectionText("frmMain", "msgApplicationInUse"));
-        const QString missing = Language.SectionText("DbErrors", "msgNotFound");
-        if (!QFileInfo(fileName).isFile() && !missing.isEmpty())
-            throw EZidoError(missing.arg(QDir::toNativeSeparators(fileName)), DbErrorDetails(e));
-        throw;
+        throw; // told by its kind where it is shown
     }
     try {
         if (TdmApplication(connection).GetParamInt(TParamGroup::Windows, ParamKey::RUNTIME, 0) != 1)

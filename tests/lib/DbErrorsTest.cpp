@@ -1,4 +1,5 @@
 #include "FieldError.h"
+#include "FileError.h"
 #include "TestSupport.h"
 #include "UDbErrors.h"
 #include "ULang.h"
@@ -13,7 +14,8 @@ TEST(DbErrors, EveryKindReadsAsTheLanguagesTextNamingTheFile)
     const std::pair<zdb::TDbErrorKind, const char*> kinds[] = {
         { zdb::TDbErrorKind::Duplicate, "msgDuplicate" },       { zdb::TDbErrorKind::FileInUse, "msgFileInUse" },
         { zdb::TDbErrorKind::NotADatabase, "msgNotADatabase" }, { zdb::TDbErrorKind::Damaged, "msgDamaged" },
-        { zdb::TDbErrorKind::Other, "msgRefused" },
+        { zdb::TDbErrorKind::Other, "msgRefused" },            { zdb::TDbErrorKind::NotFound, "msgNotFound" },
+        { zdb::TDbErrorKind::ReadOnly, "msgReadOnly" },         { zdb::TDbErrorKind::DiskFull, "msgDiskFull" },
     };
     for (const auto& [kind, key] : kinds) {
         SCOPED_TRACE(key);
@@ -84,5 +86,36 @@ TEST(DbErrors, AFieldErrorReadsAsTheLanguagesTextWithValueAndField)
         EXPECT_NE(error.Message(), c.Expected); // the layer's own words
         EXPECT_EQ(UserError(error, "/data/Shop.db").Message(), c.Expected);
     }
+    Language.SetFileName(QString());
+}
+
+// A file that cannot be written reads as the engine's kind of the same fault naming the file,
+// the system's words in the details; an engine error names its own file when the caller has none.
+TEST(DbErrors, FileFaultsReadAsTheEngineKindOfTheSameName)
+{
+    Language.SetFileName(StagePath("Langs/English.lng"));
+    const struct {
+        TFileFault Fault;
+        const char* Key; // nullptr: the system's words stay the message
+    } cases[] = {
+        { TFileFault::ReadOnly, "msgReadOnly" },
+        { TFileFault::DiskFull, "msgDiskFull" },
+        { TFileFault::NotFound, "msgNotFound" },
+        { TFileFault::Other, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key ? c.Key : "other");
+        const EZidoError shown = UserError(EFileError(c.Fault, "/out/Shop", "Unknown error"), QString());
+        EXPECT_EQ(shown.Message(),
+            c.Key ? Language.SectionText("DbErrors", c.Key).arg("/out/Shop") : QString("/out/Shop: Unknown error"));
+        if (c.Key) {
+            EXPECT_EQ(shown.Details(), "/out/Shop: Unknown error");
+        }
+    }
+    zdb::EDatabaseError full(zdb::TDbErrorKind::DiskFull, "Le disque est plein.");
+    full.SetFileName("/out/Shop.res");
+    EXPECT_EQ(UserError(full, QString()).Message(), Language.SectionText("DbErrors", "msgDiskFull").arg("/out/Shop.res"));
+    EXPECT_EQ(UserError(zdb::EDatabaseError(zdb::TDbErrorKind::DiskFull, "Le disque est plein."), QString()).Message(),
+        "Le disque est plein."); // no file to name: the engine's words
     Language.SetFileName(QString());
 }

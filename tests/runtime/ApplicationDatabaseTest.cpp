@@ -3,10 +3,12 @@
 #include "Connection.h"
 #include "TestSupport.h"
 #include "UApplication.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "USimpleBase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -18,12 +20,12 @@ protected:
     {
         fDir.WriteFile("test.lng",
             "[frmMain]\nmsgResDBNotValid=not built\nmsgApplicationInUse=in use\nSharedDatabases=Shared\n"
-            "[DbErrors]\nmsgNotFound=no %1\n");
+            "[DbErrors]\nmsgNotFound=no %1\nmsgReadOnly=read-only %1\n");
         Language.SetFileName(fDir.Path("test.lng"));
     }
     ~ApplicationDatabase() override { Language.SetFileName(QString()); }
 
-    // The message OpenApplicationDatabase raises, or "opened".
+    // The message of what OpenApplicationDatabase raises as the user reads it, or "opened".
     QString Open(const QString& file)
     {
         try {
@@ -31,7 +33,7 @@ protected:
             return "opened";
         } catch (const EZidoError& e) {
             EXPECT_FALSE(fConnection.Connected());
-            return e.Message();
+            return UserError(e, file).Message();
         }
     }
 
@@ -59,6 +61,10 @@ TEST_F(ApplicationDatabase, OtherFilesAreRefusedWithTheirReason)
     zdb::TConnection::CreateDatabase(fDir.Path("empty.res")); // a database without the design tables
     EXPECT_EQ(Open(fDir.Path("empty.res")), "not built");
     EXPECT_EQ(Open(fDir.Path("missing.res")), "no " + QDir::toNativeSeparators(fDir.Path("missing.res")));
+    const QString sealed = fDir.Path("sealed.res"); // an application installed read-only
+    WriteApplicationDatabase(sealed, {});
+    QFile::setPermissions(sealed, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(Open(sealed), "read-only " + QDir::toNativeSeparators(sealed));
 }
 
 TEST_F(ApplicationDatabase, AFileHeldElsewhereIsInUse)

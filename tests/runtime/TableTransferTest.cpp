@@ -81,7 +81,7 @@ protected:
             "[frmImport]\nmsgAtLine=Line %1:\nmsgAtField=Line %1, %2:\nmsgCannotRead=cannot read %1 %2\n"
             "msgInvalidValue=bad %1 for %2\nmsgRecordTooLong=line %1 over %2\nmsgNoColumnMapped=no column\n"
             "[frmForm]\nmsgRequired=%1 required\n"
-            "[DbErrors]\nmsgDuplicate=duplicate in %1\n");
+            "[DbErrors]\nmsgDuplicate=duplicate in %1\nmsgDiskFull=disk full for %1\n");
         Language.SetFileName(fApp.Dir.Path("transfer.lng"));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         fApp.OpenData();
@@ -594,6 +594,24 @@ TEST_F(TableTransfer, AFailureRollsTheEmptyingBackAndNamesLineFieldAndCause)
                      .isEmpty());
     EXPECT_EQ(ErrorOf([&] { TTableImport(fApp.Data).Import(Path("none.txt"), TImportFormat::Text, "CLIENTS", names, false); }),
         "cannot read " + Path("none.txt") + " No such file or directory");
+}
+
+// An import that fills the disk says so, naming the data file, and leaves the table as it was.
+TEST_F(TableTransfer, AFullDiskIsToldNamingTheDataFile)
+{
+    const QList<QStringList> before = Table("CLIENTS");
+    QByteArray lines = "NAME;CITY\n";
+    for (int line = 2; line <= 3000; ++line)
+        lines += "n" + QByteArray::number(line) + ';' + QByteArray(40, 'c') + '\n';
+    fApp.Dir.WriteFile("big.csv", lines);
+    TImportMapping mapping({ "NAME", "CITY" });
+    mapping.Auto({ "ID", "NAME", "CITY", "PHOTO" });
+    fApp.Data.PrepareNative("PRAGMA max_page_count = " + QString::number(fApp.Data.Scalar("PRAGMA page_count").toInt() + 3))
+        .Execute();
+    const QString error
+        = ErrorOf([&] { TTableImport(fApp.Data).Import(Path("big.csv"), TImportFormat::Csv, "CLIENTS", mapping, true); });
+    EXPECT_TRUE(error.endsWith("disk full for " + QDir::toNativeSeparators(fApp.Data.DataSource()))) << error.toStdString();
+    EXPECT_EQ(Table("CLIENTS"), before);
 }
 
 // Rows go in by runs of many: a refused row names its own line, also when a later line of its

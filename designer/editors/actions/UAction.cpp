@@ -147,11 +147,22 @@ void TfrmAction::BuildPage()
     const QString page = fPage.Produce(ActionsFolder());
     WB->hide();
     WB->load(QUrl::fromLocalFile(page));
+    fBuilt = true;
 }
 
 bool TfrmAction::PageShown() const
 {
     return !WB->isHidden();
+}
+
+void TfrmAction::Translate()
+{
+    Language.TranslateForm(this);
+    if (!fBuilt || fPage.LanguageFileName == Language.GetFileName())
+        return;
+    QString xml = fPage.Xml, js;
+    GetProject(xml, js); // keeps the blocks placed since the page was built
+    BuildPage();
 }
 
 void TfrmAction::WBLoadEnd(bool ok)

@@ -42,6 +42,9 @@ public:
     // does not answer in time or answers without them.
     bool GetProject(QString& xml, QString& js);
     bool PageShown() const; // the workspace is loaded and shows
+    // The language changed: the editor's texts again and, when the page was built in another
+    // language, the page anew with the workspace as it stands in it.
+    void Translate();
 
     void ZoomIn();
     void ZoomOut();
@@ -82,6 +85,7 @@ private:
     TActionPage fPage;
     bool fDevToolsConnected = false;
     bool fWaiting = false;
+    bool fBuilt = false; // a page was produced and loaded
 };
 
 // Creates the editor in `tab` the first time (`editor` empty), then gives it the workspace and

@@ -2,12 +2,15 @@
 
 #include "CreationLayout.h"
 #include "DesignObjects.h"
+#include "MessageBox.h"
+#include "UDbErrors.h"
 #include "UFormCreation.h"
 #include "UJetConnection.h"
 #include "ULang.h"
 #include "UObjectCreate.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -41,6 +44,7 @@ TfrmFormCreate::TfrmFormCreate(
 
     InstallJetFileHandlers(ADOConnection, ReadDeveloperSettings());
     ADOConnection.SetDataSource(catalogueFile);
+    CatalogueSource = catalogueFile;
     fErrors.SetParent(this);
 
     LayOutCreationDialog(*this, lbCaption, edtCaption, lbCategory, cbxCategory, lbModel, cbxModel, btnOk, btnCancel);
@@ -104,16 +108,21 @@ void TfrmFormCreate::FillModelList()
     };
     cbxModel->clear();
     cbxModel->addItem(Language.FormText(this, "DefaultModel"), -1);
-    // Without a readable catalogue, the design's own forms remain models.
+    // Without a readable catalogue, the design's own forms remain models, and the user is told.
     ADOConnection.Close();
     ADOConnection.SetExclusive(true);
     try {
         ADOConnection.Open();
         addForms(ADOConnection, QString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         ADOConnection.Close();
         while (cbxModel->count() > 1)
             cbxModel->removeItem(1);
+        const EZidoError told = UserError(error, CatalogueSource);
+        MessageDlg(this,
+            Language.FormText(this, "msgCatalogueUnreadable").arg(QDir::toNativeSeparators(CatalogueSource)),
+            TMsgDlgType::Warning, QMessageBox::Ok, QMessageBox::NoButton,
+            told.Details().isEmpty() ? told.Message() : told.Details());
     }
     fCatalogueCount = cbxModel->count();
     fErrors.Guard([&] { addForms(fDesign, QFileInfo(fDesignFile).completeBaseName()); });

@@ -27,6 +27,10 @@ public:
 
     int CurrentObjectId() const { return fFormId; }
 
+    // The file a catalogue that cannot be read is told by: the one it was copied from; the
+    // catalogue file itself unless replaced.
+    QString CatalogueSource;
+
 protected:
     void showEvent(QShowEvent* event) override;
     // A caption the model put there stays selected when the edit is clicked into, so typing

@@ -37,6 +37,13 @@ void TfrmFormEdit::ShowActionTab()
         fActionEditor->Guard = [this](const std::function<void()>& command) { Run(command); };
 }
 
+void TfrmFormEdit::Translate()
+{
+    TSurfaceEditor::Translate();
+    if (fActionEditor)
+        Run([this] { fActionEditor->Translate(); });
+}
+
 void TfrmFormEdit::TakeActions()
 {
     QString xml = fXmlAction, js = fJsAction;

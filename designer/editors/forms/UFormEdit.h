@@ -34,6 +34,7 @@ public:
     // TEditor
     bool CloseQuery() override;
     void Save() override { SaveForm(); }
+    void Translate() override; // the action editor's page too
 
     void LoadForm();
     void SaveForm();

@@ -55,6 +55,7 @@ TfrmQStatEdit::TfrmQStatEdit(TEditHost host, QWidget* parent)
     StatGroup = new QTreeWidgetItem(lvFields);
     FreeGroup = new QTreeWidgetItem(lvFields);
     for (QTreeWidgetItem* group : { StatGroup, FreeGroup }) {
+        group->setFirstColumnSpanned(true); // a heading is not cut to the width of the field names
         group->setFlags(Qt::ItemIsEnabled);
         group->setSizeHint(0, QSize(0, 40));
         QFont font = group->font(0);

@@ -63,6 +63,9 @@ void OpenDesign(zdb::TConnection& connection, const QString& fileName)
             const EZidoError translated = TranslatedDbError(e, fileName);
             throw EDesignInUse(translated.Message(), translated.Details());
         }
+        // a file that is no design of ours is told as such, any other failure by its kind
+        if (e.Kind() != zdb::TDbErrorKind::NotADatabase && e.Kind() != zdb::TDbErrorKind::Other)
+            throw TranslatedDbError(e, fileName);
         throw EZidoError(Language.SectionText("frmMain", "msgInvalidDesign").arg(QDir::toNativeSeparators(fileName)),
                          DbErrorDetails(e));
     } catch (...) {
@@ -109,9 +112,14 @@ qint64 CompactDesign(const QString& fileName, const TRunWork& run)
     return before - QFileInfo(fileName).size();
 }
 
+QString TemplateCatalogueSource(const QString& templatesFolder, const QString& language)
+{
+    return FindCaseBlind(TemplateBaseFolder(templatesFolder, language), QStringLiteral("Templates.rivo"));
+}
+
 void PrepareTemplateCatalogue(const QString& templatesFolder, const QString& language, const QString& copyName)
 {
-    const QString catalogue = FindCaseBlind(TemplateBaseFolder(templatesFolder, language), QStringLiteral("Templates.rivo"));
+    const QString catalogue = TemplateCatalogueSource(templatesFolder, language);
     QFile::remove(copyName);
     if (QFileInfo(catalogue).isFile())
         QFile::copy(catalogue, copyName);

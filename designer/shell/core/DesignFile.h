@@ -38,8 +38,9 @@ bool CopyDesignFile(const QString& source, const QString& target);
 // when it grew).
 qint64 CompactDesign(const QString& fileName, const TRunWork& run = RunHere);
 
-// Copies "Templates.rivo" of the language's templates folder (English when the language has
-// none) to `copyName`; without a catalogue the old copy is removed.
+// "Templates.rivo" of the language's templates folder (English when the language has none).
+QString TemplateCatalogueSource(const QString& templatesFolder, const QString& language);
+// Copies that catalogue to `copyName`; without a catalogue the old copy is removed.
 void PrepareTemplateCatalogue(const QString& templatesFolder, const QString& language, const QString& copyName);
 
 // Where a template's sample data go beside a new design: the design's default Windows output

@@ -594,6 +594,7 @@ void TfrmApplicationSetup::LoadPictureFile(TSetupPicture picture, const QString&
         throw EZidoError(
             Language.FormText(this, "msgPictureNotRead").arg(QDir::toNativeSeparators(fileName)));
     fSettings.Pictures[picture] = data;
+    fSettings.Erased[picture] = false;
     ShowPicture(picture);
     fModified = true;
 }
@@ -601,6 +602,7 @@ void TfrmApplicationSetup::LoadPictureFile(TSetupPicture picture, const QString&
 void TfrmApplicationSetup::ErasePicture(TSetupPicture picture)
 {
     fSettings.Pictures[picture] = {};
+    fSettings.Erased[picture] = true;
     ShowPicture(picture);
     fModified = true;
 }

@@ -226,6 +226,7 @@ QWidget* TSQLForm::CreateSortingPage()
     lvSortDest->setSelectionMode(QAbstractItemView::SingleSelection);
     lvSortDest->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvSortDest->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvSortDest->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents); // whole names
     layout->addWidget(lvSortDest, 1);
     auto* moves = new QVBoxLayout;
     tool(actSortUp, moves);

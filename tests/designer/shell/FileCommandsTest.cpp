@@ -202,8 +202,10 @@ TEST_F(FileCommands, AFailedOpenLeavesTheFileAsItWasAndOutOfTheRecentFiles)
     dir.WriteFile("text.rivo", "A plain text file, not a design.\n");
     dir.WriteFile("empty.rivo", "");
     const QString invalid = Language.SectionText("frmMain", "msgInvalidDesign");
+    const QString damaged = Language.SectionText("DbErrors", "msgDamaged");
     ASSERT_TRUE(invalid.contains("%1"));
-    for (const char* name : {"truncated.rivo", "header.rivo", "text.rivo", "empty.rivo"}) {
+    for (const auto& [name, told] : {std::pair{"truncated.rivo", damaged}, std::pair{"header.rivo", invalid},
+             std::pair{"text.rivo", invalid}, std::pair{"empty.rivo", invalid}}) {
         SCOPED_TRACE(name);
         const QString file = dir.Path(name);
         const QByteArray hash = QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256);
@@ -212,7 +214,7 @@ TEST_F(FileCommands, AFailedOpenLeavesTheFileAsItWasAndOutOfTheRecentFiles)
         Open(file);
         EXPECT_FALSE(connection.Connected());
         ASSERT_EQ(host.Errors.size(), 1);
-        EXPECT_EQ(host.Errors[0], invalid.arg(file));
+        EXPECT_EQ(host.Errors[0], told.arg(file));
         EXPECT_FALSE(host.Errors[0].contains("SELECT"));
         EXPECT_EQ(QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha256), hash);
         EXPECT_EQ(host.Busy, 0);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,7 +397,10 @@ TEST_F(MainWindow, RecentFilesKeepOnlyWhatOpened)
     main->OpenProject();
     ASSERT_TRUE(WaitUntil([&] { return main->IsDesignOpen(); }));
     EXPECT_EQ(main->RecentFiles.Files(), QStringList({ design, text }));
-    EXPECT_EQ(watcher.Texts.size(), 2);
+    // no error of the open; the empty design offers the form creation dialog, which tells
+    // that the test program has no model catalogue
+    EXPECT_EQ(watcher.Texts.mid(2), QStringList({ Language.SectionText("frmFormCreate", "msgCatalogueUnreadable")
+                                                      .arg(QDir::toNativeSeparators(TFileCommands::TemplateCatalogueSource())) }));
     main->FileCommands->CloseDesign();
 }
 
@@ -422,7 +426,13 @@ TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
     // The dialog runs its own event loop: it is answered from a timer.
     bool offered = false;
     QTimer answer;
+    QStringList told;
     QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text(); // no catalogue beside the test program
+            box->accept();
+            return;
+        }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || dialog->objectName() != "frmFormCreate")
             return;
@@ -434,6 +444,8 @@ TEST_F(MainWindow, AnEmptyDesignOffersTheFormCreationDialog)
     Start(*main);
     ASSERT_TRUE(WaitUntil([&] { return !main->ObjectList->IsEmpty(); }));
     EXPECT_TRUE(offered) << "on the Create tab";
+    EXPECT_EQ(told, QStringList({ Language.SectionText("frmFormCreate", "msgCatalogueUnreadable")
+                                      .arg(QDir::toNativeSeparators(TFileCommands::TemplateCatalogueSource())) }));
     EXPECT_EQ(main->ADOConnection.Scalar("SELECT TABLE_NAME FROM T_FORM").toString(), "CLIENTS");
     EXPECT_EQ(main->CurrentObjectId, main->ADOConnection.Scalar("SELECT PK_FORM FROM T_FORM").toInt());
     EXPECT_TRUE(main->actCreateForm->isEnabled());
@@ -515,5 +527,40 @@ TEST_F(MainWindow, DeletingAFormThatRelationListsUseNamesThemInTheQuestion)
         EXPECT_EQ(asked, QStringList { c.Question });
     }
     EXPECT_EQ(main->ADOConnection.Scalar("SELECT COUNT(*) FROM T_FORM").toInt(), 3); // refused: all stay
+    main->FileCommands->CloseDesign();
+}
+
+TEST_F(MainWindow, ARefusedRenameIsShownAndAsksAgainWithTheTypedCaption)
+{
+    TTestDir dir;
+    const QString design = dir.Path("Shop.rivo");
+    int customers = 0;
+    WriteNewDesign(design, [&](zdb::TConnection& c) {
+        customers = AddTestForm(c, "Customers", "Sales", 1);
+        AddTestForm(c, "Orders", "Sales", 2);
+    });
+    TRegistryIniFile("Software\\Zidoruvi").WriteString("", "Version", "V2.3.0.a");
+    auto main = Create(design);
+    Start(*main);
+    ASSERT_TRUE(WaitUntil([&] { return !main->ObjectList->IsEmpty(); }));
+    QStringList offered;
+    const QStringList typed { "Orders", "x", "Clients" };
+    main->ObjectList->AskCaption = [&](QString& caption) {
+        offered << caption;
+        caption = typed.value(offered.size() - 1);
+        return true;
+    };
+    main->LoadObjects(0, customers);
+    main->lvObjects->setFocus();
+    main->UpdateActions();
+    TModalWatcher watcher;
+    main->actRename->trigger();
+    EXPECT_EQ(offered, QStringList({ "Customers", "Orders", "x" }));
+    EXPECT_EQ(watcher.Texts,
+        QStringList({ Language.SectionText("frmMain", "msgFormAlreadyExist").arg("Orders"),
+            Language.SectionText("frmMain", "msgCaptionLengthError") }));
+    EXPECT_EQ(main->ADOConnection.Scalar("SELECT CAPTION FROM T_FORM WHERE PK_FORM=:P", { { "P", customers } })
+                  .toString(),
+        "Clients");
     main->FileCommands->CloseDesign();
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -71,7 +72,7 @@ TEST(Connection, RefusesFilesThatAreNotOurs)
     }
     TConnection missing;
     missing.SetDataSource(dir.Path("missing.rivo"));
-    EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::Other);
+    EXPECT_EQ(ErrorOf([&] { missing.Open(); }).Kind(), TDbErrorKind::NotFound);
     EXPECT_FALSE(QFile::exists(dir.Path("missing.rivo")));
 }
 
@@ -480,4 +481,67 @@ TEST(Connection, ACompactionHoldsItsCopyUntilItIsInPlace)
         file, dir.Path(".a.db.compact~"), [&](const QString& copy) { held = PathsInUse({ copy }); });
     EXPECT_EQ(held, QStringList { dir.Path(".a.db.compact~") });
     EXPECT_FALSE(QFileInfo::exists(dir.Path(".a.db.compact~")));
+}
+
+// What keeps a file from being used is told by its kind, naming the file: a file or a folder
+// that may not be written (by its mode, so also for a superuser) is not touched at all; a full
+// disk; a missing file.
+TEST(Connection, BadSurroundingsAreToldByTheirKindNamingTheFile)
+{
+    TTestDir dir;
+    const QString design = dir.Path("design.rivo"), sealed = dir.Path("sealed.rivo"), locked = dir.Path("locked");
+    TConnection::CreateDatabase(design);
+    TConnection::CreateDatabase(sealed);
+    QFile::setPermissions(sealed, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QByteArray sealedBytes = ReadBytes(sealed);
+    bool hooked = false;
+    const struct {
+        const char* Name;
+        QString File;
+        std::function<void()> Fail;
+        TDbErrorKind Kind;
+    } cases[] = {
+        { "read-only file", sealed,
+            [&] {
+                TConnection db;
+                db.SetDataSource(sealed);
+                db.SetExclusive(true);
+                db.BeforeConnect = [&](TConnection&) { hooked = true; };
+                db.Open();
+            },
+            TDbErrorKind::ReadOnly },
+        { "read-only folder", locked + "/new.db", [&] { TConnection::CreateDatabase(locked + "/new.db"); },
+            TDbErrorKind::ReadOnly },
+        { "full disk", design,
+            [&] {
+                TConnection db;
+                db.SetDataSource(design);
+                db.Open();
+                db.Execute("CREATE TABLE T (TEXT MEMO)");
+                db.PrepareNative("PRAGMA max_page_count = " + QString::number(db.Scalar("PRAGMA page_count").toInt() + 2))
+                    .Execute();
+                for (int i = 0; i < 100; ++i)
+                    db.Execute("INSERT INTO T (TEXT) VALUES (:T)", { { "T", QString(4000, 'x') } });
+            },
+            TDbErrorKind::DiskFull },
+        { "missing file", dir.Path("gone.rivo"),
+            [&] {
+                TConnection db;
+                db.SetDataSource(dir.Path("gone.rivo"));
+                db.Open();
+            },
+            TDbErrorKind::NotFound },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const EDatabaseError error = ErrorOf(c.Fail);
+        EXPECT_EQ(error.Kind(), c.Kind);
+        EXPECT_EQ(QFileInfo(error.FileName()).absoluteFilePath(), QFileInfo(c.File).absoluteFilePath());
+    }
+    EXPECT_FALSE(hooked) << "a read-only file is not restored";
+    EXPECT_EQ(ReadBytes(sealed), sealedBytes);
+    EXPECT_FALSE(QFileInfo::exists(locked + "/new.db"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

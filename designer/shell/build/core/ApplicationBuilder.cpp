@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DTools.h"
 #include "ProgramFolders.h"
+#include "UDbErrors.h"
 #include "ULang.h"
 #include "OtherTargets.h"
 #include "UParamKeys.h"
@@ -114,7 +115,7 @@ void TApplicationBuilder::Run()
         fCancelled = true;
         Write(TLogKind::Warning, Language.SectionText("frmApplicationBuild", "msgBuildCancelled"));
     } catch (const std::exception& e) {
-        LogError(ExceptionMessage(e));
+        LogError(UserError(e, QString()).Message());
         Write(TLogKind::Step,
             Language.SectionText("frmApplicationBuild", "msgBuildApplicationAborted").arg(QString()) + '\n');
     }
@@ -148,7 +149,7 @@ void TApplicationBuilder::BuildTarget(TParamGroup group)
     } catch (const EBuildCancelled&) {
         throw;
     } catch (const std::exception& e) {
-        LogError(ExceptionMessage(e));
+        LogError(UserError(e, QString()).Message());
         LogStep(Language.SectionText("frmApplicationBuild", "msgBuildApplicationAborted").arg(name) + '\n');
     }
 }

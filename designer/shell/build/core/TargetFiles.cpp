@@ -1,6 +1,6 @@
 #include "TargetFiles.h"
 
-#include "Errors.h"
+#include "FileError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,7 +9,7 @@ QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
+        RaiseFileError(file, false);
     return file.readAll();
 }
 
@@ -17,5 +17,5 @@ void WriteWholeFile(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZidoError(fileName + QStringLiteral(": ") + file.errorString());
+        RaiseFileError(file, true);
 }

@@ -3,6 +3,7 @@
 #include "ApplicationBuilder.h"
 #include "Connection.h"
 #include "DTools.h"
+#include "FileError.h"
 #include "Installer.h"
 #include "ProgramFolders.h"
 #include "ProgramResources.h"
@@ -33,9 +34,9 @@ QString Quote(const QString& name)
     return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
 }
 
-[[noreturn]] void FileError(const QFile& file)
+[[noreturn]] void FileError(const QFile& file, bool writing = false)
 {
-    throw EZidoError(file.fileName() + QStringLiteral(": ") + file.errorString());
+    RaiseFileError(file, writing);
 }
 
 void CopyTableToApplicationDatabase(
@@ -89,7 +90,7 @@ void CopySkinsFolder(TApplicationBuilder& builder, const QString& files)
         throw EZidoError(Language.SectionText("frmApplicationBuild", "msgCreateDirFailed").arg(target));
     QFile marker(target + kBuiltSkinsMarker);
     if (!marker.open(QIODevice::WriteOnly))
-        FileError(marker);
+        FileError(marker, true);
     const QDir source(FindCaseBlind(builder.Options().ProgramFolder, "Skins"));
     for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
         CopyFileTo(entry.filePath(), target + entry.fileName());
@@ -239,7 +240,8 @@ void BuildWindowsTarget(TApplicationBuilder& builder)
     if (QFile delivered(database); !delivered.exists())
         CreateMSAccessDatabase(stagedDatabase);
     else if (!delivered.copy(stagedDatabase))
-        FileError(delivered);
+        throw EFileError(FileFaultOf(stagedDatabase, true, delivered.error() == QFileDevice::ResourceError),
+            stagedDatabase, delivered.errorString());
 
     zdb::TConnection application;
     application.SetDataSource(stagedDatabase);

@@ -89,8 +89,13 @@ void SaveApplicationSettings(zdb::TConnection& connection, const TApplicationSet
     for (int i = 0; i < spCount; ++i) {
         const TSetupPictureKey& key = kPictureKeys[i];
         a.SetParam(key.Group, key.Key, QString());
-        a.SetPictureParam(key.Group, key.Key, s.Pictures[i]);
-        a.SetParam(key.Group, key.ExtKey, s.Pictures[i].IsEmpty() ? QString() : s.Pictures[i].Extension);
+        if (s.Erased[i]) {
+            a.ErasePictureParam(key.Group, key.Key);
+            a.SetParam(key.Group, key.ExtKey, QString());
+        } else if (!s.Pictures[i].IsEmpty()) {
+            a.SetPictureParam(key.Group, key.Key, s.Pictures[i]);
+            a.SetParam(key.Group, key.ExtKey, s.Pictures[i].Extension);
+        }
     }
     for (int i = 0; i < kTargetCount; ++i) {
         a.SetParamInt(TargetGroup(i), ParamKey::Selected, Flag(s.Selected[i]));

@@ -28,7 +28,10 @@ struct TApplicationSettings {
     QString Title, Version, Author, Description, Path;
     bool MultiTarget = false;
     bool HvPub = false;
+    // An empty picture the user did not erase (none stored, or one the window cannot read)
+    // leaves the stored picture and its extension as they are; an erased one is removed.
     std::array<TPictureData, spCount> Pictures;
+    std::array<bool, spCount> Erased {};
     std::array<bool, kTargetCount> Selected {};
     std::array<QString, kTargetCount> TargetPaths;
     QString Skin;

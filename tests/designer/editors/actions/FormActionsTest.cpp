@@ -1,6 +1,7 @@
 #include "ActionEditorFixture.h"
 #include "TestEditHost.h"
 #include "UFormEdit.h"
+#include "ULang.h"
 
 #include <QFile>
 #include <QTabWidget>
@@ -89,4 +90,23 @@ TEST_F(FormActionsTest, AnImportedWorkspaceMarksTheFormModifiedAndExports)
     EXPECT_TRUE(xml.contains("<field name=\"TEXT\">Dupont</field>")) << xml.toStdString();
     form->pcMain->setCurrentWidget(form->tsVisual);
     EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(FormActionsTest, ALanguageChangeRebuildsTheToolboxAndKeepsTheBlocksPlaced)
+{
+    Open();
+    TfrmAction& actions = ActionsTab();
+    EXPECT_EQ(EvalIn(actions, "Blockly.Msg['Z_CAT_EVENTS']").toString(), "Events");
+    EvalIn(actions, QString("Blockly.Xml.domToWorkspace(Blockly.utils.xml.textToDom('%1'), Blockly.mainWorkspace); true")
+                        .arg(kWorkspace));
+    Language.SetFileName(StagePath("Langs/Français.lng"));
+    form->Translate();
+    ASSERT_TRUE(WaitForProject(actions));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(EvalIn(actions, "Blockly.Msg['Z_CAT_EVENTS']").toString(), "Événements");
+    EXPECT_EQ(EvalIn(actions, "Blockly.mainWorkspace.getToolbox().getToolboxItems()[0].getName()").toString(),
+        "Événements");
+    EXPECT_EQ(EvalIn(actions, "Blockly.mainWorkspace.getAllBlocks(false).length").toInt(), 3);
+    form->pcMain->setCurrentWidget(form->tsVisual);
+    EXPECT_TRUE(form->Modified()); // the blocks placed before the change are the form's
 }

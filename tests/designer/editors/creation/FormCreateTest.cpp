@@ -150,10 +150,18 @@ TEST_F(FormCreate, ARefusalIsShownAndKeepsTheDialogOpen)
     EXPECT_EQ(Forms(), 1);
 }
 
-TEST_F(FormCreate, WithoutACatalogueTheDesignFormsRemainModels)
+TEST_F(FormCreate, ACatalogueThatCannotBeReadIsToldAndTheDesignFormsRemainModels)
 {
+    dir.WriteFile("Text.rivo", "not a database");
+    for (const char* name : { "Text.rivo", "Missing.rivo" }) {
+        TModalWatcher watcher;
+        auto dlg = Show(name);
+        EXPECT_EQ(watcher.Texts,
+            QStringList({ Language.SectionText("frmFormCreate", "msgCatalogueUnreadable").arg(dir.Path(name)) }));
+        EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop: Clients" })) << name;
+    }
+    TModalWatcher watcher;
     auto dlg = Show("Missing.rivo");
-    EXPECT_EQ(Items(model), QStringList({ "(no model)", "Shop: Clients" }));
     QTest::keyClick(model, Qt::Key_Down);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);

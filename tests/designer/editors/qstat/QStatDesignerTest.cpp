@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
@@ -311,4 +312,17 @@ TEST_F(QStatDesigner, ADuplicateCaptionIsRefusedAndTheDialogStays)
         EXPECT_EQ(dlg.isVisible(), round == 1);
     }
     EXPECT_EQ(design.Scalar("SELECT count(*) FROM T_QSTAT").toInt(), 2);
+}
+
+TEST_F(QStatDesigner, TheGroupHeadingsShowWholeInEachLanguage)
+{
+    for (const char* lang : { "English", "Français" }) {
+        Language.SetFileName(SourcePath(QString("data/Langs/%1.lng").arg(QString::fromUtf8(lang))));
+        auto editor = Open(); // no grouping field: nothing else widens the first column
+        for (QTreeWidgetItem* group : { editor->StatGroup, editor->FreeGroup }) {
+            const int needed = QFontMetrics(group->font(0)).horizontalAdvance(group->text(0));
+            EXPECT_GE(editor->lvFields->visualRect(editor->lvFields->indexFromItem(group, 0)).width(), needed + 8)
+                << lang << ": " << group->text(0).toStdString();
+        }
+    }
 }

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -315,4 +316,23 @@ TEST_F(ViewEditTest, ANewTableOverlapsNoOtherWindow)
     for (int i = 0; i < windows.size(); ++i)
         for (int j = i + 1; j < windows.size(); ++j)
             EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << " " << j;
+}
+
+TEST_F(ViewEditTest, TheSortingListShowsEachFieldWhole)
+{
+    const int lines = AddTestForm(design, "Order lines", "Sales", 2);
+    design.Execute("INSERT INTO T_FORM_FIELDS (FK_FORM, FIELD_NAME, FIELD_TYPE, CAPTION, NORDER) VALUES "
+                   "(:F, 'PRODUCT', 1, 'Product', 1), (:F, 'UNIT_PRICE', 3, 'Unit price', 2)",
+        { { "F", lines } });
+    TfrmViewEdit& e = Open(CreateView(design, "Lines", "Lists", lines));
+    e.resize(1366, 560);
+    e.SQLForm->pcMain->setCurrentWidget(e.SQLForm->tsSorting);
+    e.SQLForm->lbxSortSrc->selectAll();
+    e.SQLForm->actSortAdd->trigger();
+    QTreeWidget* sorted = e.SQLForm->lvSortDest;
+    ASSERT_EQ(sorted->topLevelItemCount(), 3);
+    for (int i = 0; i < sorted->topLevelItemCount(); ++i) {
+        const QString field = sorted->topLevelItem(i)->text(0);
+        EXPECT_GE(sorted->columnWidth(0), sorted->fontMetrics().horizontalAdvance(field)) << field.toStdString();
+    }
 }

@@ -89,12 +89,16 @@ TEST_F(ApplicationTest, GetPictureParamTakesOnlyASafeExtension)
     EXPECT_EQ(missing.Bytes, "old");
 }
 
-TEST_F(ApplicationTest, ErasingAPictureStoresNullAndKeepsTheText)
+TEST_F(ApplicationTest, AnEmptyPictureLeavesTheStoredOneAndErasingStoresNullAndKeepsTheText)
 {
     fApplication.SetParam(TParamGroup::Linux, ParamKey::LinuxSplash, "kept");
     fApplication.SetPictureParam(TParamGroup::Linux, ParamKey::LinuxSplash, { Png, ".png" });
     fApplication.SetPictureParam(TParamGroup::Linux, ParamKey::LinuxSplash, {});
+    EXPECT_EQ(Value("SELECT BVALUE FROM T_APPLICATION WHERE PAPPLICATION=6").toByteArray(), Png);
+    fApplication.SetPictureParam(TParamGroup::Mac, ParamKey::MacSplash, {});
+    EXPECT_EQ(Count("T_APPLICATION WHERE PAPPLICATION=7"), 0);
 
+    fApplication.ErasePictureParam(TParamGroup::Linux, ParamKey::LinuxSplash);
     EXPECT_TRUE(Value("SELECT BVALUE FROM T_APPLICATION WHERE PAPPLICATION=6").isNull());
     EXPECT_EQ(fApplication.GetParam(TParamGroup::Linux, ParamKey::LinuxSplash, {}), "kept");
     TPictureData picture;

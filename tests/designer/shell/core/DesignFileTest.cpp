@@ -195,3 +195,44 @@ TEST_F(DesignFile, SampleDataGoBesideTheNewDesignUnlessAPathIsSet)
     application.SetParam(TParamGroup::Common, "Path", "/somewhere");
     EXPECT_TRUE(PlanSampleDataCopy(dir.Path("Templates/Stock.rivo"), newDesign, application).IsEmpty());
 }
+
+// A design that cannot be opened says why in the session's language, naming the file, and is
+// left as it was: read-only (nothing is opened for writing), damaged, not a design.
+TEST_F(DesignFile, ARefusedOpenSaysWhyNamingTheFileAndLeavesItAsItWas)
+{
+    {
+        TDesignConnection c;
+        OpenDesign(c, design);
+        for (int i = 0; i < 100; ++i)
+            c.Execute("INSERT INTO T_GLOBAL_VAR (VARNAME, DESCRIPTION) VALUES (:N, :D)",
+                { { "N", QString("V%1").arg(i) }, { "D", QString(70, 'x') } });
+    }
+    const QByteArray whole = Bytes(design);
+    dir.WriteFile("sealed.rivo", whole);
+    QFile::setPermissions(dir.Path("sealed.rivo"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    dir.WriteFile("damaged.rivo", whole.left(whole.size() / 2));
+    dir.WriteFile("text.rivo", "not a design at all");
+    const struct {
+        const char* Name;
+        const char* Section;
+        const char* Key;
+    } cases[] = {
+        { "sealed.rivo", "DbErrors", "msgReadOnly" },
+        { "damaged.rivo", "DbErrors", "msgDamaged" },
+        { "text.rivo", "frmMain", "msgInvalidDesign" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = dir.Path(c.Name);
+        const QByteArray before = Bytes(file);
+        TDesignConnection connection;
+        try {
+            OpenDesign(connection, file);
+            ADD_FAILURE() << "opened";
+        } catch (const EZidoError& e) {
+            EXPECT_EQ(e.Message(), Language.SectionText(c.Section, c.Key).arg(QDir::toNativeSeparators(file)));
+        }
+        EXPECT_FALSE(connection.Connected());
+        EXPECT_EQ(Bytes(file), before);
+    }
+}

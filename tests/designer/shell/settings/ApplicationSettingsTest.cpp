@@ -121,11 +121,34 @@ TEST_F(Settings, AnErasedPictureIsStoredAsNullWithAnEmptyExtension)
     s.Pictures[spAndroidSplash] = { Png, ".jpg" };
     SaveApplicationSettings(fDesign, s);
     s.Pictures[spLinuxSplash] = {};
+    s.Erased[spLinuxSplash] = true;
     SaveApplicationSettings(fDesign, s);
     EXPECT_TRUE(Stored(TParamGroup::Linux, ParamKey::LinuxSplash, "BVALUE").isNull());
     EXPECT_EQ(Stored(TParamGroup::Linux, ParamKey::LinuxSplashFileExt).toString(), "");
     EXPECT_EQ(Stored(TParamGroup::Android, ParamKey::AndroidSplash, "BVALUE").toByteArray(), Png);
     EXPECT_EQ(Stored(TParamGroup::Android, ParamKey::AndroidSplashFileExt).toString(), ".jpg");
+}
+
+TEST_F(Settings, APictureTheWindowCouldNotReadOutlivesASaveWithItsExtension)
+{
+    const QByteArray icon(70, 'i');
+    const struct {
+        const char* ext; // nullptr: no IconFileExt row
+    } cases[] = { { nullptr }, { "" }, { "../x" }, { ".toolongextension" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext ? c.ext : "(no row)");
+        fDesign.Execute("DELETE FROM T_APPLICATION");
+        fApplication.SetPictureParam(TParamGroup::Common, ParamKey::Icon, { icon, ".ico" });
+        if (c.ext)
+            fApplication.SetParam(TParamGroup::Common, ParamKey::IconFileExt, c.ext);
+        const TApplicationSettings loaded = LoadApplicationSettings(fApplication);
+        ASSERT_TRUE(loaded.Pictures[spIcon].IsEmpty());
+        SaveApplicationSettings(fDesign, loaded);
+        EXPECT_EQ(Stored(TParamGroup::Common, ParamKey::Icon, "BVALUE").toByteArray(), icon);
+        const QVariant ext = Stored(TParamGroup::Common, ParamKey::IconFileExt);
+        EXPECT_EQ(ext.isNull(), !c.ext);
+        EXPECT_EQ(ext.toString(), QString(c.ext));
+    }
 }
 
 TEST_F(Settings, AFailedSaveLeavesEveryStoredParameterAsItWas)

@@ -208,6 +208,24 @@ TEST_F(Setup, ErasingTheLinuxSplashStoresNullAndAnEmptyExtensionForItAlone)
     EXPECT_EQ(Stored(TParamGroup::Android, ParamKey::AndroidSplashFileExt), ".png");
 }
 
+TEST_F(Setup, OkKeepsAStoredIconTheWindowCannotShowUntilTheUserErasesIt)
+{
+    const QByteArray icon(70, 'i'); // no IconFileExt: the window cannot read it
+    fApplication.SetPictureParam(TParamGroup::Common, ParamKey::Icon, { icon, ".ico" });
+    const auto storedIcon = [this] {
+        return fDesign.Scalar("SELECT BVALUE FROM T_APPLICATION WHERE PAPPLICATION=0 AND PNAME='Icon'");
+    };
+    TfrmApplicationSetup& w = Open();
+    EXPECT_TRUE(w.Picture(spIcon).IsEmpty());
+    w.btnOk->click();
+    EXPECT_EQ(storedIcon().toByteArray(), icon);
+
+    TfrmApplicationSetup& again = Open();
+    again.EraseActions[spIcon]->trigger();
+    again.btnOk->click();
+    EXPECT_TRUE(storedIcon().isNull());
+}
+
 TEST_F(Setup, APictureFileThatCannotBeReadChangesNothing)
 {
     fDir.WriteFile("not-a-picture.png", "text");
