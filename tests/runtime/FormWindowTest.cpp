@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -415,6 +416,74 @@ TEST_F(FormWindow, TheControlsOfARecordTheUserMayNotChangeAreReadOnly)
     EXPECT_FALSE(form->findChild<QLineEdit*>("_NAME")->isReadOnly());
     EXPECT_EQ(form->findChild<QCheckBox*>("_VIP")->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(form->findChild<QComboBox*>("_CITY")->palette().color(QPalette::Button), editableFace);
+}
+
+// A text's background as drawn tells whether it may be changed, also for the password edit,
+// which has a style sheet of its own, and whether a skin draws it or the palette does; a
+// disabled one keeps its look. The edits start read-only (a record, no update right) or
+// editable (an empty table, the insert right), and a new record makes them editable.
+TEST_F(FormWindow, WhatTheUserMayNotChangeIsDrawnReadOnlyWithOrWithoutASkin)
+{
+    zdb::TConnection& design = fWindow->ADOConnection;
+    design.Execute("INSERT INTO T_SECURITY_PROFIL (PROFIL) VALUES ('Guest')");
+    design.Execute("INSERT INTO T_SECURITY_FORM (FK_PROFIL, FK_FORM, CMD_SELECT, CMD_UPDATE, CMD_INSERT, "
+                   "CMD_DELETE) SELECT PK_PROFIL, PK_FORM, -1, 0, -1, 0 FROM T_SECURITY_PROFIL, T_FORM "
+                   "WHERE TABLE_NAME='CUSTOMERS'");
+    design.Execute("UPDATE T_FORM_FIELDS SET ENABLED=0 WHERE FIELD_NAME='AGE'");
+    fWindow->LoginState = { false, "Guest" };
+    const QPalette plain = QApplication::palette();
+    const auto name = [](const QColor& colour) { return colour.name().toStdString(); };
+    const struct {
+        const char* Skin; // none: the palette draws
+        std::string Editable, ReadOnly, Disabled;
+    } cases[] = {
+        { nullptr, name(plain.color(QPalette::Base)), name(plain.color(QPalette::Window)),
+            name(plain.color(QPalette::Disabled, QPalette::Base)) },
+        { "QLineEdit { background-color: #fafafa; } QLineEdit:read-only { background-color: #d0dae6; } "
+          "QLineEdit:disabled { background-color: #e0e0e0; }",
+            "#fafafa", "#d0dae6", "#e0e0e0" },
+    };
+    const auto unskin = qScopeGuard([&] { fSkins.SetActive(false); });
+    for (const auto& c : cases) {
+        if (c.Skin) {
+            fSkins.InternalSkins.insert("Test", c.Skin);
+            fSkins.SetSkinName("Test");
+        }
+        fSkins.SetActive(c.Skin != nullptr);
+        for (const bool empty : { false, true }) {
+            SCOPED_TRACE(std::string(c.Skin ? "skin" : "no skin") + (empty ? ", empty table" : ", a record"));
+            fWindow->ADOConnectionData.Execute("DELETE FROM CUSTOMERS");
+            if (!empty)
+                fWindow->ADOConnectionData.Execute("INSERT INTO CUSTOMERS (NAME) VALUES ('Ann')");
+            TfrmForm* form = Open("CUSTOMERS");
+            auto text = form->findChild<QLineEdit*>("_NAME");
+            auto code = form->findChild<QLineEdit*>("_CODE");
+            auto age = form->findChild<QLineEdit*>("_AGE");
+            ASSERT_TRUE(text && code && age);
+            const auto drawnAs = [&](bool editable) {
+                EXPECT_EQ(code->isReadOnly(), !editable);
+                for (QLineEdit* edit : { text, code, age }) {
+                    const QImage image = edit->grab().toImage();
+                    const std::string& look = editable ? c.Editable : c.ReadOnly;
+                    EXPECT_EQ(name(image.pixelColor(image.width() - 6, image.height() / 2)),
+                        edit == age ? c.Disabled : look)
+                        << edit->objectName().toStdString();
+                }
+            };
+            if (empty) {
+                drawnAs(true);
+                text->setFocus();
+                QTest::keyClicks(text, "Bob");
+                fWindow->actDataSetPost->trigger();
+            }
+            drawnAs(false);
+            fWindow->actDataSetInsert->trigger();
+            drawnAs(true);
+            fWindow->actDataSetCancel->trigger();
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 // A cancelled file dialog leaves the record as it was: no edit, no question at the close.

@@ -154,10 +154,8 @@ TFieldBinder::~TFieldBinder() = default;
 
 void TFieldBinder::Attach()
 {
-    if (fWidget) {
+    if (fWidget)
         fFocusPolicy = fWidget->focusPolicy();
-        fBase = fWidget->palette().color(QPalette::Base);
-    }
     if (fWidget && fKind != TKind::Custom)
         fWidget->installEventFilter(this);
     fLink->SetDataSource(&fSource); // shows the value
@@ -216,23 +214,32 @@ void TFieldBinder::UpdateReadOnly()
         widget->setFocusPolicy(readOnly ? Qt::NoFocus : fFocusPolicy);
         widget->setProperty("readOnly", readOnly);
     }
-    // the window's colour behind the value, as the style draws a disabled field, also on the
-    // face of a list, which the style draws as a button; a skin's style sheet draws its own
+    // The window's colour behind the value, as the style draws a disabled field, also on the
+    // face of a list, which the style draws as a button; a skin's style sheet draws its own. A
+    // style sheet's unpolish puts back the palette its polish found: the colours change in
+    // between, or a widget with a sheet of its own would keep its first ones.
+    QStyle* style = widget->style();
+    style->unpolish(widget);
     if (readOnly != fColoursReadOnly) {
         QPalette palette = widget->palette();
-        if (readOnly) {
-            fBase = palette.color(QPalette::Base);
-            fButton = palette.color(QPalette::Button);
+        const bool list = qobject_cast<QComboBox*>(widget) != nullptr;
+        // in each group, so that a disabled control keeps the disabled colours
+        for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            if (readOnly) {
+                fColours.setColor(group, QPalette::Base, palette.color(group, QPalette::Base));
+                fColours.setColor(group, QPalette::Button, palette.color(group, QPalette::Button));
+            }
+            const QColor window = palette.color(group, QPalette::Window);
+            const QColor base = fColours.color(group, QPalette::Base);
+            palette.setColor(group, QPalette::Base, readOnly ? window : base);
+            const QColor face = fColours.color(group, QPalette::Button);
+            if (list)
+                palette.setColor(group, QPalette::Button, readOnly ? window.darker(106) : face);
         }
-        palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Window) : fBase);
-        if (qobject_cast<QComboBox*>(widget))
-            palette.setColor(
-                QPalette::Button, readOnly ? palette.color(QPalette::Window).darker(106) : fButton);
         widget->setPalette(palette);
         fColoursReadOnly = readOnly;
     }
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    style->polish(widget);
 }
 
 bool TFieldBinder::BeginChange()

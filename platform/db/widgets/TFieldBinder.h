@@ -2,8 +2,8 @@
 
 #include "TDataSource.h"
 
-#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -76,8 +76,7 @@ private:
     bool fWindowLeft = false; // the last focus out went to another window
     Qt::FocusPolicy fFocusPolicy = Qt::NoFocus; // while the value may be changed
     bool fColoursReadOnly = false; // the colours of a read-only value are shown
-    QColor fBase; // the background of the value before
-    QColor fButton; // the face of a list before
+    QPalette fColours; // the background of the value and the face of a list before
 };
 
 } // namespace zdb
