@@ -109,6 +109,13 @@ void RunWithProgress(QWidget* parent, const QString& label, const TWork& work)
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    // over the program's window, as a dialog stands (a window that is no dialog gets no place)
+    if (parent) {
+        progressWindow.adjustSize();
+        QRect place(QPoint(), progressWindow.size());
+        place.moveCenter(parent->window()->frameGeometry().center());
+        progressWindow.move(place.topLeft());
+    }
     progressWindow.show();
     ticks.start();
     loop.exec();

@@ -84,8 +84,16 @@ void TExportWork::WorkFor(int milliseconds)
         Run(fData);
         return;
     }
+    {
+        std::unique_lock lock(fMutex);
+        fChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return fEnded || fNews != fTold; });
+    }
+    TellNews();
+}
+
+void TExportWork::TellNews()
+{
     std::unique_lock lock(fMutex);
-    fChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return fEnded || fNews != fTold; });
     const TProgress news = fNews;
     lock.unlock();
     if (news == fTold)
@@ -101,6 +109,7 @@ void TExportWork::Finish()
         fWorker.join();
     if (fError)
         std::rethrow_exception(fError);
+    TellNews(); // a worker that ended before a slice asked has its last phase told too
     if (OnDone)
         OnDone(fUnmapped);
 }

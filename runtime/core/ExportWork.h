@@ -44,6 +44,7 @@ public:
 private:
     void Run(zdb::TConnection& connection); // on the worker
     void Tell(const TProgress& progress);
+    void TellNews(); // on the window's thread: the worker's news, once each
 
     zdb::TConnection& fData;
     std::unique_ptr<zdb::TConnection> fReader;

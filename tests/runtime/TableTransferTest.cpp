@@ -1,6 +1,7 @@
 // Export and import of form tables on real files, read back by outside readers.
 #include "Cp1252.h"
 #include "DatabaseCopy.h"
+#include "ExportWork.h"
 #include "Errors.h"
 #include "FormDesign.h"
 #include "FormFixture.h"
@@ -18,6 +19,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -336,6 +338,21 @@ TEST_F(TableTransfer, EachFileTellsItsPhasesInOrder)
         exporter.Export({ "CLIENTS", "ORDERS" }, Path(c.File), c.Format);
         EXPECT_EQ(seen, c.Phases) << c.File;
     }
+}
+
+// An export whose worker ends before the window's first slice asks for its news still tells its
+// last phase as it finishes, so the dialog's label does not stay on the first one.
+TEST_F(TableTransfer, AnExportThatEndsBeforeItsFirstSliceTellsItsLastPhase)
+{
+    TExportWork work(fApp.Data, {}, { "CLIENTS" }, Path("w.csv"), TExportFormat::Csv);
+    QList<TExportPhase> told;
+    work.OnProgress = [&](const TExportWork::TProgress& progress) { told << progress.Phase; };
+    while (!work.Done())
+        QThread::msleep(1);
+    work.Finish();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), TExportPhase::Saving);
+    EXPECT_EQ(work.Worked(), work.Total());
 }
 
 // A stop while the records are written, or while the file is made whole, drops the file: the

@@ -106,6 +106,7 @@ TEST_F(TransferWindow, ExportsTheCheckedFormsInTheChosenFormat)
     EXPECT_TRUE(dialog.pbMain->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.pbMain->value(), dialog.pbMain->maximum());
     EXPECT_EQ(dialog.pbDetail->value(), 100);
+    EXPECT_EQ(dialog.lbPhase->text(), "saving"); // the bars are full: the label does not stay on an earlier phase
     QFile clients(fDir.Path("out_CLIENTS.csv"));
     ASSERT_TRUE(clients.open(QIODevice::ReadOnly));
     EXPECT_EQ(clients.readAll(), StringToCp1252("\"ID\";\"NAME\";\"CITY\"\r\n\"1\";\"Dupré\";\"Lyon\"\r\n"));
